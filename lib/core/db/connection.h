@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/row.h"
+#include "db/value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvel::db {
+
+class Connection;
+
+// A prepared statement that can be executed many times; finalized by its destructor.
+class Statement {
+ public:
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  // Binds the values to the positional parameters in order and runs the statement to its end.
+  void execute(const std::vector<Value>& values);
+  // Binds and runs a selection, returning all rows.
+  Rows query(const std::vector<Value>& values = {});
+
+ private:
+  friend class Connection;
+  Statement(sqlite3* db, sqlite3_stmt* stmt) : _db(db), _stmt(stmt) {}
+  void _bind(const std::vector<Value>& values);
+  sqlite3* _db;
+  sqlite3_stmt* _stmt;
+};
+
+// One connection for one operation. The destructor always closes it, also after an error.
+class Connection {
+ public:
+  // How long a statement waits for another process's lock before it fails.
+  static constexpr int kBusyTimeoutMs = 3000;
+
+  // Opens the file for reading and writing, creating it when missing.
+  static Connection open(const std::string& path);
+  // Opens the database at the current path of the documents directory.
+  static Connection openDefault();
+
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  // Runs one selection whose text holds no typed input (only constant text and integers).
+  Rows select(const std::string& sql);
+  Statement prepare(const std::string& sql);
+  // Prepare, bind, run and finalize one statement.
+  void execute(const std::string& sql, const std::vector<Value>& values = {});
+  // Runs every statement of a script, in order.
+  void executeScript(const std::string& script);
+
+  std::int64_t lastInsertRowId() const;
+  int changes() const;
+
+  sqlite3* handle() const { return _db; }
+
+ private:
+  explicit Connection(sqlite3* db) : _db(db) {}
+  sqlite3* _db;
+};
+
+// Writes that belong together. Rolls back unless committed; the destructor never throws.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+  void commit();
+
+ private:
+  Connection& _connection;
+  bool _done = false;
+};
+
+[[noreturn]] void throwError(sqlite3* db, int code, const std::string& context);
+
+}  // namespace orvel::db

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace orvel {
+
+// What a screen's state may ask of the window it lives in. The view layer implements it once
+// per open screen; tests drive states with a fake. Callbacks normally arrive later on the main
+// loop; a test double may answer at once, so states must not rely on either.
+class ScreenHost {
+ public:
+  virtual ~ScreenHost() = default;
+
+  // The state changed: the view redraws from it.
+  virtual void redraw() = 0;
+  // A short message at the bottom of the window; dropped when this screen has closed.
+  virtual void showSnackBar(const std::string& text) = 0;
+  // Opens a route; onClosed runs when that screen has been closed again.
+  virtual void push(const std::string& route, std::function<void()> onClosed = {}) = 0;
+  // Closes this screen.
+  virtual void pop() = 0;
+  // Closes this screen and opens the route in its place, in one step.
+  virtual void popAndPush(const std::string& route) = 0;
+  // True while this screen is still open.
+  virtual bool isMounted() const = 0;
+  // The delete confirmation: done(true) only for "Löschen".
+  virtual void confirmDelete(const std::string& title, const std::string& content,
+                             std::function<void(bool)> done) = 0;
+  // The desktop's save dialog; done(path) or done(nullopt) when the user cancelled.
+  virtual void chooseSavePath(const std::string& title, const std::string& suggestedName,
+                              std::function<void(std::optional<std::string>)> done) = 0;
+  // Hands an address to the desktop (mail program, browser).
+  virtual void launchUrl(const std::string& uri) = 0;
+};
+
+}  // namespace orvel
