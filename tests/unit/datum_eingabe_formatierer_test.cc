@@ -133,6 +133,13 @@ TEST(MuskeyFormatterTest, ASelectionIsReplacedByWhatIsTyped) {
   });
 }
 
+TEST(MuskeyFormatterTest, ACursorOutsideTheTextIsNotPassedOn) {
+  // An old cursor beyond the text must not carry over into the shown value.
+  const MuskeyFormatter formatter = MuskeyFormatter::datumMaske();
+  EXPECT_EQ(formatter.formatEditUpdate(field("12.05", 9), field("12..05", 3)), field("12.05", 5));
+  EXPECT_EQ(formatter.formatEditUpdate(field("12", 2), field("123", 7)), field("12.3", 4));
+}
+
 TEST(MuskeyFormatterTest, DateMaskIsConfiguredWithoutOverflow) {
   const MuskeyFormatter formatter = MuskeyFormatter::datumMaske();
   EXPECT_FALSE(formatter.overflow().allowed);

@@ -85,6 +85,12 @@ TEST(PatternInputFormatterTest, DeletingAroundTheSeparator) {
                          });
 }
 
+TEST(PatternInputFormatterTest, ASeparatorDeletionThatIsNoneIsIgnored) {
+  // Looks like Backspace on the comma but leaves fewer digits than stood before it.
+  const PatternInputFormatter formatter({"#,##"});
+  EXPECT_EQ(formatter.formatEditUpdate(field("12,3", 3), field(",,,", 2)), field("", 0));
+}
+
 TEST(PatternInputFormatterTest, TheBestOfSeveralPatternsIsTaken) {
   const PatternInputFormatter formatter({"AA-###", "###-##"});
   expectEdits(formatter, {

@@ -35,8 +35,8 @@ void PatternInputFormatter::_checkSeparatorDeletion(const TextEditingValue& oldV
   const std::u32string oldText = utf8ToU32(oldValue.text);
   const int oldLen = static_cast<int>(oldText.size());
   const int newCursor = newValue.selectionBase;
-  if (utf8Length(newValue.text) != oldLen - 1 || oldValue.selectionBase != newCursor + 1 ||
-      newCursor < 0 || newCursor >= oldLen || isAsciiAlphanumeric(oldText[newCursor])) {
+  if (utf8Length(newValue.text) != oldLen - 1 || newCursor < 0 || newCursor >= oldLen ||
+      oldValue.selectionBase != newCursor + 1 || isAsciiAlphanumeric(oldText[newCursor])) {
     return;
   }
   const auto n = static_cast<std::size_t>(

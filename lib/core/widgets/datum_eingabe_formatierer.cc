@@ -167,7 +167,9 @@ TextEditingValue MuskeyFormatter::_addedDecorator(const TextEditingValue& oldVal
   const int cursor = newValue.selectionBase;
   if (cursor != length(newText)) {
     // A separator typed inside the text only steps over the separator there.
-    const int moved = _moveToNextNonDecorator(oldText, oldValue.selectionBase, cursor);
+    // Clamped because nothing ties the old cursor to the new one but the caller's good faith.
+    const int oldCursor = std::clamp(oldValue.selectionBase, -1, length(oldText));
+    const int moved = _moveToNextNonDecorator(oldText, oldCursor, cursor);
     return TextEditingValue::collapsed(oldValue.text, std::clamp(moved, 0, length(oldText)));
   }
   const std::u32string* mask = _charByCharSearch(newText);
