@@ -7,12 +7,13 @@
 namespace orvel {
 
 // Text fields hand us UTF-8 but count positions in code points, so every offset in the
-// formatters is a code-point offset. Decoding never fails: a field may briefly hold bytes
-// that are not UTF-8 (pasted from elsewhere), and a formatter must not throw on a keystroke.
+// formatters is a code-point offset. Decoding never fails: text may come from elsewhere
+// without being UTF-8, and a formatter must not throw on a keystroke.
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 // Decodes the character that starts at byte `pos` and moves `pos` behind it. Each maximal
-// ill-formed subsequence becomes one U+FFFD, the same count that GLib and ICU arrive at.
+// ill-formed subsequence becomes one U+FFFD (the practice Unicode recommends, which ICU
+// follows), so a byte that cannot continue a sequence is never swallowed by it.
 char32_t decodeUtf8At(std::string_view text, std::size_t& pos);
 
 std::u32string utf8ToU32(std::string_view text);
