@@ -75,30 +75,12 @@ TEST(DezimalTest, ParseDoubleLiestGanzeZahltexte) {
 }
 
 TEST(DezimalTest, ParseDoubleLehntAllesAndereAb) {
-  const char* const texte[] = {"",
-                               "   ",
-                               "12,5",
-                               "abc",
-                               "1.2.3",
-                               "NaN",
-                               "nan",
-                               "inf",
-                               "Infinity",
-                               "-Infinity",
-                               "1e400",
-                               "1e-400",
-                               "0x10",
-                               "+-3",
-                               "++3",
-                               "1 2",
-                               "12a",
-                               "e3",
-                               ".",
-                               "-",
-                               "+",
-                               "1e",
-                               "\xC2\xA0"
-                               "1"};
+  const char* const texte[] = {
+      "",         "   ",       "12,5",  "abc",    "1.2.3", "NaN", "nan",    "inf",
+      "Infinity", "-Infinity", "1e400", "1e-400", "0x10",  "+-3", "++3",    "1 2",
+      "12a",      "e3",        ".",     "-",      "+",     "1e",  "\u00A01"};  // a non-breaking
+                                                                               // space is not ASCII
+                                                                               // white space
   for (const char* text : texte) {
     EXPECT_EQ(parseDouble(text), std::nullopt) << text;
   }
