@@ -10,11 +10,15 @@ TEST(DatumTextTest, ConvertDatumZuDateOrdnetZehnZeichenUm) {
     const char* text;
     const char* ergebnis;
   };
+  // The characters are rearranged, not checked; "ää.öö.üüüß" has ten characters in 18 bytes.
   const Fall faelle[] = {
-      {"01.09.2015", "20150901"}, {"31.02.2020", "20200231"},  // the order is rearranged, not
-                                                               // checked
-      {"ab.cd.efgh", "efghcdab"}, {"ää.öö.üüüß", "üüüßööää"},  // ten characters, eighteen bytes
-      {"1.9.2015", ""},           {"01.09.20151", ""},        {"", ""},
+      {"01.09.2015", "20150901"},
+      {"31.02.2020", "20200231"},
+      {"ab.cd.efgh", "efghcdab"},
+      {"ää.öö.üüüß", "üüüßööää"},
+      {"1.9.2015", ""},
+      {"01.09.20151", ""},
+      {"", ""},
   };
   for (const Fall& fall : faelle) {
     EXPECT_EQ(convertDatumZuDate(fall.text), fall.ergebnis) << fall.text;
