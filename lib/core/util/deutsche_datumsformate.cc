@@ -1,0 +1,161 @@
+#include "core/util/deutsche_datumsformate.h"
+
+#include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace orvel {
+
+namespace {
+
+// ICU's own time-zone detection is read once per process and would not follow a change of
+// TZ, and it could disagree with the C library that stores the times. So the C library
+// turns milliseconds into local wall-clock fields, and ICU only spells those fields out: it
+// formats them as if they were UTC, with a calendar that does not shift the day.
+
+// A wall-clock reading may lie up to a day beyond the range of stored instants.
+constexpr double kMaxWandzeitMillis = static_cast<double>(kMaxEpochMillis) + 2.0 * 86'400'000.0;
+
+std::int64_t abgerundetGeteilt(std::int64_t zaehler, std::int64_t nenner) {
+  std::int64_t q = zaehler / nenner;
+  if ((zaehler % nenner != 0) && ((zaehler < 0) != (nenner < 0))) --q;
+  return q;
+}
+
+// Days from 1970-01-01 to the given day of the proleptic Gregorian calendar (the calendar
+// the C library uses for every year). Month outside 1..12 carries into the year; the day
+// may be any number.
+std::int64_t tageSeitEpoche(std::int64_t jahr, std::int64_t monat, std::int64_t tag) {
+  jahr += abgerundetGeteilt(monat - 1, 12);
+  monat = monat - 12 * abgerundetGeteilt(monat - 1, 12);
+  if (monat <= 2) --jahr;
+  const std::int64_t aera = abgerundetGeteilt(jahr, 400);
+  const std::int64_t jahrDerAera = jahr - aera * 400;
+  const std::int64_t tagDesJahres = (153 * (monat > 2 ? monat - 3 : monat + 9) + 2) / 5;
+  const std::int64_t tagDerAera =
+      jahrDerAera * 365 + jahrDerAera / 4 - jahrDerAera / 100 + tagDesJahres;
+  return aera * 146'097 + tagDerAera - 719'468 + (tag - 1);
+}
+
+std::optional<double> alsUtcWandzeit(const LocalDateTime& z) {
+  const double millis =
+      static_cast<double>(tageSeitEpoche(z.year, z.month, z.day)) * 86'400'000.0 +
+      static_cast<double>(z.hour) * 3'600'000.0 + static_cast<double>(z.minute) * 60'000.0 +
+      static_cast<double>(z.second) * 1'000.0 + static_cast<double>(z.millisecond);
+  if (!(millis <= kMaxWandzeitMillis && millis >= -kMaxWandzeitMillis)) return std::nullopt;
+  return millis;
+}
+
+void pruefe(UErrorCode status, const char* was) {
+  if (U_FAILURE(status)) {
+    throw std::runtime_error(std::string("ICU: ") + was + ": " + u_errorName(status));
+  }
+}
+
+enum class Art { langMitZeit, wochentagMitZeit, kurz };
+
+// The three formatters, built on first use.
+class Formatierer {
+ public:
+  static const Formatierer& instanz() {
+    static const Formatierer formatierer;
+    return formatierer;
+  }
+
+  std::string formatiere(Art art, const LocalDateTime& z) const {
+    const auto millis = alsUtcWandzeit(z);
+    if (!millis) return {};
+    icu::UnicodeString text;
+    _format(art).format(*millis, text);
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+  }
+
+ private:
+  Formatierer() {
+    const icu::Locale deutsch("de", "DE");
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(deutsch, status));
+    pruefe(status, "Mustergenerator");
+    _langMitZeit = _erzeuge(*generator, deutsch, "yMMMMd", " HH:mm");
+    _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
+    _kurz = _erzeuge(*generator, deutsch, "yMd", "");
+  }
+
+  const icu::SimpleDateFormat& _format(Art art) const {
+    switch (art) {
+      case Art::langMitZeit:
+        return *_langMitZeit;
+      case Art::wochentagMitZeit:
+        return *_wochentagMitZeit;
+      case Art::kurz:
+        break;
+    }
+    return *_kurz;
+  }
+
+  static std::unique_ptr<icu::SimpleDateFormat> _erzeuge(icu::DateTimePatternGenerator& generator,
+                                                         const icu::Locale& locale,
+                                                         const char* skelett,
+                                                         const char* zeitAnhang) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString muster = generator.getBestPattern(icu::UnicodeString(skelett), status);
+    pruefe(status, skelett);
+    muster += icu::UnicodeString(zeitAnhang);
+    auto format = std::make_unique<icu::SimpleDateFormat>(muster, locale, status);
+    pruefe(status, skelett);
+    auto kalender =
+        std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), locale, status);
+    pruefe(status, "Kalender");
+    // Without this ICU switches to the Julian calendar before 1582 and the weekdays of old
+    // dates would disagree with the C library's.
+    kalender->setGregorianChange(-std::numeric_limits<double>::infinity(), status);
+    pruefe(status, "Kalender");
+    format->adoptCalendar(kalender.release());
+    return format;
+  }
+
+  std::unique_ptr<icu::SimpleDateFormat> _langMitZeit;
+  std::unique_ptr<icu::SimpleDateFormat> _wochentagMitZeit;
+  std::unique_ptr<icu::SimpleDateFormat> _kurz;
+};
+
+std::string formatiereMillis(Art art, std::int64_t millis) {
+  const auto zeit = fromEpochMillis(millis);
+  if (!zeit) return {};
+  return Formatierer::instanz().formatiere(art, *zeit);
+}
+
+}  // namespace
+
+std::string langesDatumMitZeit(std::int64_t millis) {
+  return formatiereMillis(Art::langMitZeit, millis);
+}
+
+std::string langesDatumMitZeit(const LocalDateTime& zeit) {
+  return Formatierer::instanz().formatiere(Art::langMitZeit, zeit);
+}
+
+std::string convertIntToWoDateTime(std::int64_t millis) {
+  return formatiereMillis(Art::wochentagMitZeit, millis);
+}
+
+std::string convertIntToWoDateTime(const LocalDateTime& zeit) {
+  return Formatierer::instanz().formatiere(Art::wochentagMitZeit, zeit);
+}
+
+std::string kurzesDatum(std::int64_t millis) { return formatiereMillis(Art::kurz, millis); }
+
+std::string kurzesDatum(const LocalDateTime& zeit) {
+  return Formatierer::instanz().formatiere(Art::kurz, zeit);
+}
+
+}  // namespace orvel

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/util/zeit.h"
+
+namespace orvel {
+
+// German date texts (ICU, locale de_DE, whatever the process locale is). Milliseconds are
+// read in the process's local time zone, the same zone toEpochMillis stores in. A value
+// that cannot be turned into a date (outside ±kMaxEpochMillis) gives the empty text.
+//
+// The formatters are built once and reused: lists format thousands of rows. They are not
+// safe for concurrent use; the program formats on its one UI thread.
+
+// "14. März 2024 09:30"
+std::string langesDatumMitZeit(std::int64_t millis);
+std::string langesDatumMitZeit(const LocalDateTime& zeit);
+
+// "Do., 14. März 2024 09:30"
+std::string convertIntToWoDateTime(std::int64_t millis);
+std::string convertIntToWoDateTime(const LocalDateTime& zeit);
+
+// "5.3.2024"
+std::string kurzesDatum(std::int64_t millis);
+std::string kurzesDatum(const LocalDateTime& zeit);
+
+}  // namespace orvel

@@ -1,0 +1,94 @@
+#include "core/util/zeit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "feste_zeitzone.h"
+
+namespace orvel {
+namespace {
+
+using test::FesteZeitzone;
+
+struct ZeitFall {
+  const char* zone;
+  LocalDateTime lokal;
+  std::int64_t millis;
+};
+
+// Instants checked against an independent time-zone database; summer and winter in two
+// zones show that the daylight-saving offset comes from the date itself.
+const ZeitFall kFaelle[] = {
+    {"Europe/Berlin", {1970, 1, 1, 1, 0, 0, 0}, 0},
+    {"Europe/Berlin", {1970, 1, 1, 0, 59, 59, 999}, -1},
+    {"Europe/Berlin", {2024, 3, 14, 9, 30}, 1'710'405'000'000},
+    {"Europe/Berlin", {2024, 7, 1, 12, 0}, 1'719'828'000'000},
+    {"Europe/Berlin", {2015, 9, 1, 0, 0}, 1'441'058'400'000},
+    {"Europe/Berlin", {2024, 3, 31, 1, 59, 59}, 1'711'846'799'000},
+    {"America/New_York", {2024, 7, 1, 12, 0}, 1'719'849'600'000},
+    {"America/New_York", {2024, 1, 15, 23, 59, 59, 250}, 1'705'381'199'250},
+    {"UTC", {1969, 12, 31, 23, 59, 59, 999}, -1},
+};
+
+TEST(ZeitTest, LokaleZeitUndMillisekundenEntsprechenSichInBeideRichtungen) {
+  for (const ZeitFall& fall : kFaelle) {
+    FesteZeitzone zone(fall.zone);
+    SCOPED_TRACE(std::string(fall.zone) + " " + std::to_string(fall.millis));
+    EXPECT_EQ(toEpochMillis(fall.lokal), fall.millis);
+    EXPECT_EQ(fromEpochMillis(fall.millis), fall.lokal);
+  }
+}
+
+TEST(ZeitTest, FelderAusserhalbIhresBereichsTragenUeber) {
+  FesteZeitzone zone("Europe/Berlin");
+  struct Fall {
+    LocalDateTime uebervoll;
+    LocalDateTime gemeint;
+  };
+  const Fall faelle[] = {
+      {{2024, 1, 32, 10, 0}, {2024, 2, 1, 10, 0}},
+      {{2023, 13, 1, 0, 0}, {2024, 1, 1, 0, 0}},
+      {{2024, 3, 1, 0, 0, 0, -1}, {2024, 2, 29, 23, 59, 59, 999}},
+      {{2024, 6, 30, 23, 59, 59, 1500}, {2024, 7, 1, 0, 0, 0, 500}},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(toEpochMillis(fall.uebervoll), toEpochMillis(fall.gemeint));
+  }
+}
+
+TEST(ZeitTest, UhrzeitInDerSommerzeitLueckeErgibtEinenZeitpunktDieserStunde) {
+  FesteZeitzone zone("Europe/Berlin");
+  // 02:30 on 31 March 2024 does not exist in Berlin: read with either offset, it is 00:30 or
+  // 01:30 UTC, and it must not fail.
+  const std::int64_t millis = toEpochMillis({2024, 3, 31, 2, 30});
+  EXPECT_TRUE(millis == 1'711'845'000'000 || millis == 1'711'848'600'000) << millis;
+}
+
+TEST(ZeitTest, BereichsgrenzenDerGespeichertenZeitpunkte) {
+  FesteZeitzone zone("Europe/Berlin");
+  for (std::int64_t grenze : {kMaxEpochMillis, -kMaxEpochMillis}) {
+    const auto lokal = fromEpochMillis(grenze);
+    ASSERT_TRUE(lokal.has_value()) << grenze;
+    EXPECT_EQ(toEpochMillis(*lokal), grenze);
+  }
+  EXPECT_FALSE(fromEpochMillis(kMaxEpochMillis + 1).has_value());
+  EXPECT_FALSE(fromEpochMillis(-kMaxEpochMillis - 1).has_value());
+  EXPECT_THROW(toEpochMillis({300'000, 1, 1, 0, 0}), std::out_of_range);
+  EXPECT_THROW(toEpochMillis({-300'000, 1, 1, 0, 0}), std::out_of_range);
+}
+
+TEST(ZeitTest, JetztLiegtZwischenZweiAblesungenDerSystemuhr) {
+  FesteZeitzone zone("UTC");
+  using namespace std::chrono;
+  const auto vorher = floor<milliseconds>(system_clock::now().time_since_epoch()).count();
+  const LocalDateTime jetzt = now();
+  const auto nachher = floor<milliseconds>(system_clock::now().time_since_epoch()).count();
+  const std::int64_t millis = toEpochMillis(jetzt);
+  EXPECT_LE(vorher, millis);
+  EXPECT_LE(millis, nachher);
+}
+
+}  // namespace
+}  // namespace orvel
