@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/util/datum_text.h"
-#include "core/util/utf8.h"
+#include "util/datum_text.h"
+#include "util/utf8.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/util/dezimal.h"
+#include "util/dezimal.h"
 
 namespace {
 

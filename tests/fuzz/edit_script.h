@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "../support/text_edit.h"
-#include "core/util/code_points.h"
-#include "core/widgets/text_input_formatter.h"
+#include "text_edit.h"
+#include "util/code_points.h"
+#include "widgets/text_input_formatter.h"
 
 namespace orvel::fuzz {
 

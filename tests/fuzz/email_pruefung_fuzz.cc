@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/util/email_pruefung.h"
-#include "core/util/utf8.h"
+#include "util/email_pruefung.h"
+#include "util/utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/widgets/datum_eingabe_formatierer.h"
+#include "widgets/datum_eingabe_formatierer.h"
 #include "edit_script.h"
 
 namespace {

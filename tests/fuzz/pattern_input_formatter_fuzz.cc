@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/pattern_input_formatter/pattern_input_formatter.h"
+#include "pattern_input_formatter/pattern_input_formatter.h"
 #include "edit_script.h"
 
 namespace {

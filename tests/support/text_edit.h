@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/util/code_points.h"
-#include "core/widgets/text_editing_value.h"
+#include "util/code_points.h"
+#include "widgets/text_editing_value.h"
 
 namespace orvel {
 

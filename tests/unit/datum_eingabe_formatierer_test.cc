@@ -1,4 +1,4 @@
-#include "core/widgets/datum_eingabe_formatierer.h"
+#include "widgets/datum_eingabe_formatierer.h"
 
 #include <gtest/gtest.h>
 

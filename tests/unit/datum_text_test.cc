@@ -1,4 +1,4 @@
-#include "core/util/datum_text.h"
+#include "util/datum_text.h"
 
 #include <gtest/gtest.h>
 

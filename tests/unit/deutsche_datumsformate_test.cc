@@ -1,4 +1,4 @@
-#include "core/util/deutsche_datumsformate.h"
+#include "util/deutsche_datumsformate.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>

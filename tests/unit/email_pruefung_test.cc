@@ -1,4 +1,4 @@
-#include "core/util/email_pruefung.h"
+#include "util/email_pruefung.h"
 
 #include <gtest/gtest.h>
 

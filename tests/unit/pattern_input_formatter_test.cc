@@ -1,13 +1,13 @@
-#include "core/pattern_input_formatter/pattern_input_formatter.h"
+#include "pattern_input_formatter/pattern_input_formatter.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "core/pattern_input_formatter/formatter_engine.h"
-#include "core/pattern_input_formatter/pattern_detector.h"
-#include "core/pattern_input_formatter/pattern_matcher.h"
+#include "pattern_input_formatter/formatter_engine.h"
+#include "pattern_input_formatter/pattern_detector.h"
+#include "pattern_input_formatter/pattern_matcher.h"
 #include "text_edit.h"
 
 namespace orvel {

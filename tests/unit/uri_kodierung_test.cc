@@ -1,4 +1,4 @@
-#include "core/util/uri_kodierung.h"
+#include "util/uri_kodierung.h"
 
 #include <gtest/gtest.h>
 

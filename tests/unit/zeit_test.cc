@@ -1,4 +1,4 @@
-#include "core/util/zeit.h"
+#include "util/zeit.h"
 
 #include <gtest/gtest.h>
 

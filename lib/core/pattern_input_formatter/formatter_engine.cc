@@ -1,9 +1,9 @@
-#include "core/pattern_input_formatter/formatter_engine.h"
+#include "pattern_input_formatter/formatter_engine.h"
 
 #include <algorithm>
 
-#include "core/util/char_class.h"
-#include "core/util/code_points.h"
+#include "util/char_class.h"
+#include "util/code_points.h"
 
 namespace orvel {
 

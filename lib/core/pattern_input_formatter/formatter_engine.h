@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pattern_input_formatter/types.h"
-#include "core/widgets/text_editing_value.h"
+#include "pattern_input_formatter/types.h"
+#include "widgets/text_editing_value.h"
 
 namespace orvel {
 

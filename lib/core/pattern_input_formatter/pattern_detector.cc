@@ -1,4 +1,4 @@
-#include "core/pattern_input_formatter/pattern_detector.h"
+#include "pattern_input_formatter/pattern_detector.h"
 
 namespace orvel {
 

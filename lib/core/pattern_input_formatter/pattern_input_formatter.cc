@@ -1,9 +1,9 @@
-#include "core/pattern_input_formatter/pattern_input_formatter.h"
+#include "pattern_input_formatter/pattern_input_formatter.h"
 
 #include <algorithm>
 
-#include "core/util/char_class.h"
-#include "core/util/code_points.h"
+#include "util/char_class.h"
+#include "util/code_points.h"
 
 namespace orvel {
 

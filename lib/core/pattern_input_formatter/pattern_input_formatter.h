@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/pattern_input_formatter/formatter_engine.h"
-#include "core/pattern_input_formatter/pattern_matcher.h"
-#include "core/pattern_input_formatter/types.h"
-#include "core/widgets/text_input_formatter.h"
+#include "pattern_input_formatter/formatter_engine.h"
+#include "pattern_input_formatter/pattern_matcher.h"
+#include "pattern_input_formatter/types.h"
+#include "widgets/text_input_formatter.h"
 
 namespace orvel {
 

@@ -1,11 +1,11 @@
-#include "core/pattern_input_formatter/pattern_matcher.h"
+#include "pattern_input_formatter/pattern_matcher.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/pattern_input_formatter/pattern_detector.h"
-#include "core/util/char_class.h"
-#include "core/util/code_points.h"
+#include "pattern_input_formatter/pattern_detector.h"
+#include "util/char_class.h"
+#include "util/code_points.h"
 
 namespace orvel {
 

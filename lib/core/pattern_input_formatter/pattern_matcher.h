@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pattern_input_formatter/types.h"
+#include "pattern_input_formatter/types.h"
 
 namespace orvel {
 

@@ -1,4 +1,4 @@
-#include "core/util/code_points.h"
+#include "util/code_points.h"
 
 namespace orvel {
 

@@ -1,10 +1,10 @@
-#include "core/util/datum_text.h"
+#include "util/datum_text.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "core/util/dezimal.h"
-#include "core/util/utf8.h"
+#include "util/dezimal.h"
+#include "util/utf8.h"
 
 namespace orvel {
 

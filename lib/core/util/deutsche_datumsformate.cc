@@ -1,4 +1,4 @@
-#include "core/util/deutsche_datumsformate.h"
+#include "util/deutsche_datumsformate.h"
 
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/util/zeit.h"
+#include "util/zeit.h"
 
 namespace orvel {
 

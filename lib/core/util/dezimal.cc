@@ -1,4 +1,4 @@
-#include "core/util/dezimal.h"
+#include "util/dezimal.h"
 
 #include <array>
 #include <charconv>

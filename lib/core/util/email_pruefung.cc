@@ -1,11 +1,11 @@
-#include "core/util/email_pruefung.h"
+#include "util/email_pruefung.h"
 
 #include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "core/util/utf8.h"
+#include "util/utf8.h"
 
 namespace orvel {
 

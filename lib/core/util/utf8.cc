@@ -1,4 +1,4 @@
-#include "core/util/utf8.h"
+#include "util/utf8.h"
 
 namespace orvel {
 

@@ -1,10 +1,10 @@
-#include "core/widgets/datum_eingabe_formatierer.h"
+#include "widgets/datum_eingabe_formatierer.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/util/char_class.h"
-#include "core/util/code_points.h"
+#include "util/char_class.h"
+#include "util/code_points.h"
 
 namespace orvel {
 

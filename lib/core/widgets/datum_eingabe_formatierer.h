@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/widgets/text_input_formatter.h"
+#include "widgets/text_input_formatter.h"
 
 namespace orvel {
 

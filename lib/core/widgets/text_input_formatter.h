@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/text_editing_value.h"
+#include "widgets/text_editing_value.h"
 
 namespace orvel {
 
