@@ -86,6 +86,8 @@ GeleseneMappe GeleseneMappe::lesen(const std::filesystem::path& datei) {
   return mappe;
 }
 
-double gespeicherteBreite(double breite) { return std::floor((std::floor(breite * 7 + 0.5) + 5) / 7 * 256) / 256; }
+double gespeicherteBreite(double breite) {
+  return std::floor((std::floor(breite * 7 + 0.5) + 5) / 7 * 256) / 256;
+}
 
 }  // namespace orvel::test

@@ -337,6 +337,8 @@ TEST(Abrechnung, BlattName) {
       {"", "Dienstgeber"},
       {"///", "Dienstgeber"},
       {"   ", "Dienstgeber"},
+      {"History", "Dienstgeber"},
+      {"HiStOrY/", "HiStOrY "},
   };
   for (const auto& [gemeinde, blatt] : faelle) {
     EXPECT_EQ(abrechnungsBlattName(gemeinde), blatt) << gemeinde;

@@ -41,7 +41,8 @@ TEST(Arbeitsmappe, UngueltigeBlattNamenWerdenAbgelehnt) {
   for (const std::string& name :
        {std::string(), std::string("   "), einunddreissig + "x", std::string("a/b"),
         std::string("a:b"), std::string("a[1]"), std::string("wer?"), std::string("a*"),
-        std::string("a\\b"), std::string("'a"), std::string("a'"), std::string("\xC3\x28")}) {
+        std::string("a\\b"), std::string("'a"), std::string("a'"), std::string("\xC3\x28"),
+        std::string("HISTORY")}) {
     EXPECT_THROW(Arbeitsmappe::blattNamePruefen(name), ExportFehler) << name;
     Arbeitsmappe mappe;
     EXPECT_THROW(mappe.blattHolenOderAnlegen(name), ExportFehler) << name;

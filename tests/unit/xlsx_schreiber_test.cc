@@ -1,10 +1,13 @@
 #include "core/reports/xlsx_schreiber.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -163,6 +166,17 @@ TEST(XlsxSchreiber, FehlschlagHinterlaesstKeineDateiUndLaesstDieAlteStehen) {
     EXPECT_EQ(inhalt(ordner / "alt.xlsx"), "alter Inhalt");
     EXPECT_EQ(eintraege(ordner / "ordner"), std::vector<std::string>{"drin"});
   }
+}
+
+TEST(XlsxSchreiber, SchreibgeschuetzterOrdner) {
+  if (geteuid() == 0) GTEST_SKIP() << "root schreibt auch in schreibgeschützte Ordner";
+  const fs::path ordner = test::freshDir("schreibgeschuetzt");
+  std::ofstream(ordner / "alt.xlsx") << "alter Inhalt";
+  fs::permissions(ordner, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_THROW(XlsxSchreiber::schreiben(alleZellarten(), ordner / "alt.xlsx"), ExportFehler);
+  fs::permissions(ordner, fs::perms::owner_all);
+  EXPECT_EQ(eintraege(ordner), std::vector<std::string>{"alt.xlsx"});
+  EXPECT_EQ(inhalt(ordner / "alt.xlsx"), "alter Inhalt");
 }
 
 TEST(XlsxSchreiber, UngueltigeWerteBrechenAb) {

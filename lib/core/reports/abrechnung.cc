@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -181,7 +182,9 @@ std::string abrechnungsBlattName(std::string_view gemeindeName) {
       name.push_back(' ');
     }
   }
-  return nurLeerzeichen ? kErsatzBlattName : name;
+  std::string klein = name;
+  for (char& c : klein) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return nurLeerzeichen || klein == "history" ? kErsatzBlattName : name;
 }
 
 std::optional<double> abrechnungsKilometer(std::string_view text) {

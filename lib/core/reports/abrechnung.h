@@ -54,8 +54,9 @@ Arbeitsmappe abrechnungErstellen(const AbrechnungsBenutzer& benutzer,
 // and digits, the space, ".", ",", "!", "ß", "ö", "ä" and "ü" becomes a space
 // (one per character; bytes that are not UTF-8 count as one character each).
 // The result is cut to 31 characters, the limit of the spreadsheet programs.
-// A result of blanks only is no valid sheet name and becomes "Dienstgeber";
-// the kept characters include no apostrophe, so none can begin or end it.
+// A result of blanks only, and "History" (reserved by Excel), are no valid
+// sheet names and become "Dienstgeber"; the kept characters include no
+// apostrophe, so none can begin or end the name.
 std::string abrechnungsBlattName(std::string_view gemeindeName);
 
 // The kilometres of an entry: "," counts as the decimal point; a text that is

@@ -90,6 +90,7 @@ void Arbeitsmappe::blattNamePruefen(std::string_view name) {
   if (name.front() == '\'' || name.back() == '\'') {
     ungueltig("Er darf nicht mit einem Apostroph beginnen oder enden.");
   }
+  if (gefaltet(name) == "history") ungueltig("Das Wort ist dem Tabellenprogramm vorbehalten.");
 }
 
 }  // namespace orvel

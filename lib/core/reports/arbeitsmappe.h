@@ -34,7 +34,8 @@ class Arbeitsmappe {
 
   // Throws ExportFehler unless name is a sheet name the spreadsheet programs
   // accept: 1 to 31 characters, not only blanks, none of : \ / ? * [ ], no
-  // apostrophe at either end, valid UTF-8.
+  // apostrophe at either end, valid UTF-8, and not "History", which English
+  // versions of Excel reserve.
   static void blattNamePruefen(std::string_view name);
 
  private:

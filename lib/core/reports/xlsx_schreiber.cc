@@ -55,9 +55,34 @@ std::string inAnfuehrung(const std::string& text) { return "„" + text + "“";
   throw ExportFehler("Die Excel-Datei konnte nicht erstellt werden: " + grund);
 }
 
+std::string lxwFehlerText(lxw_error fehler) {
+  switch (fehler) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "Nicht genug Arbeitsspeicher";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return "Die Datei ließ sich nicht anlegen";
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return "Eine temporäre Datei ließ sich nicht schreiben oder lesen";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return "Die Datei ließ sich nicht packen";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return "Ein Text ist länger als 32.767 Zeichen";
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return "Außerhalb der möglichen Zeilen und Spalten";
+    default:
+      return lxw_strerror(fehler);
+  }
+}
+
 // The one place where libxlsxwriter's error codes become exceptions.
 void pruefen(lxw_error fehler, const std::string& wobei) {
-  if (fehler != LXW_NO_ERROR) scheitern(wobei + " (" + lxw_strerror(fehler) + ")");
+  if (fehler != LXW_NO_ERROR) scheitern(lxwFehlerText(fehler) + " (" + wobei + ").");
 }
 
 std::string systemFehler(int nummer) {
@@ -235,7 +260,9 @@ class Schreibvorgang {
     pruefen(workbook_validate_sheet_name(_mappe.get(), blatt.name().c_str()),
             "Tabellenblatt " + inAnfuehrung(blatt.name()));
     lxw_worksheet* ws = workbook_add_worksheet(_mappe.get(), blatt.name().c_str());
-    if (ws == nullptr) scheitern("Tabellenblatt " + inAnfuehrung(blatt.name()));
+    if (ws == nullptr) {
+      scheitern("Das Tabellenblatt " + inAnfuehrung(blatt.name()) + " ließ sich nicht anlegen.");
+    }
 
     for (const Bereich& b : blatt.verbundeneBereiche()) {
       const Zelle* erste = blatt.zelle(b.ersteZeile, b.ersteSpalte);
@@ -269,7 +296,7 @@ class Schreibvorgang {
   // libxlsxwriter frees the workbook in workbook_close() whatever the outcome.
   void abschliessen() {
     _leereTexteEinsetzen();
-    pruefen(workbook_close(_mappe.release()), "Speichern");
+    pruefen(workbook_close(_mappe.release()), "beim Speichern");
   }
 
   // libxlsxwriter writes "" as no cell at all. Empty texts are therefore
