@@ -1,0 +1,255 @@
+#include "core/reports/abrechnung.h"
+
+#include <unicode/utf8.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "core/reports/export_fehler.h"
+
+namespace orvel {
+
+namespace {
+
+enum Spalte : std::size_t { A, B, C, D, E, F, G, H };
+
+constexpr const char* kStandardBlatt = "Tabelle1";
+constexpr const char* kErsatzBlattName = "Dienstgeber";
+constexpr std::size_t kMaxBlattNamenLaenge = 31;
+
+// The local calendar date of an instant given in milliseconds since the epoch.
+Datum lokalesDatum(std::int64_t millisekunden) {
+  std::int64_t sekunden = millisekunden / 1000;
+  if (millisekunden % 1000 < 0) --sekunden;
+  const auto zeitpunkt = static_cast<std::time_t>(sekunden);
+  std::tm teile{};
+  if (localtime_r(&zeitpunkt, &teile) == nullptr) {
+    throw ExportFehler("Export abgebrochen: Ein Dienst hat ein ungültiges Datum.");
+  }
+  return Datum{teile.tm_year + 1900, teile.tm_mon + 1, teile.tm_mday};
+}
+
+std::string datumText(const Datum& datum) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", datum.tag, datum.monat, datum.jahr);
+  return text;
+}
+
+std::string inAnfuehrung(std::string_view text) { return "„" + std::string(text) + "“"; }
+
+const std::string& benutzerAngabe(const std::optional<std::string>& wert, const char* was) {
+  if (!wert)
+    throw ExportFehler(std::string("Export abgebrochen: Beim Benutzer fehlt ") + was + ".");
+  return *wert;
+}
+
+double kilometer(const AbrechnungsEintrag& eintrag, const Datum& datum,
+                 const AbrechnungsGemeinde& gemeinde) {
+  const std::string dienst =
+      "beim Dienst vom " + datumText(datum) + " für " + inAnfuehrung(gemeinde.name);
+  if (!eintrag.km) {
+    throw ExportFehler("Export abgebrochen: Die Kilometerangabe fehlt " + dienst + ".");
+  }
+  std::optional<double> km = abrechnungsKilometer(*eintrag.km);
+  if (!km) {
+    throw ExportFehler("Export abgebrochen: Die Kilometerangabe " + inAnfuehrung(*eintrag.km) +
+                       " " + dienst + " ist keine Zahl.");
+  }
+  return *km;
+}
+
+double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
+  const Zelle* zelle = blatt.zelle(zeile, spalte);
+  if (zelle == nullptr) return 0;
+  if (const auto* zahl = std::get_if<double>(&zelle->wert)) return *zahl;
+  if (const auto* zahl = std::get_if<std::int64_t>(&zelle->wert)) return static_cast<double>(*zahl);
+  return 0;
+}
+
+// Rows are counted from 1 here, as the formulas count them.
+void abrechnungSchreiben(Arbeitsblatt& blatt, const AbrechnungsBenutzer& benutzer,
+                         const AbrechnungsGemeinde& gemeinde,
+                         const AbrechnungsEintraegeLaden& eintraegeLaden, int aktuellesJahr) {
+  const std::string& name = benutzerAngabe(benutzer.name, "der Name");
+  const std::string& strasse = benutzerAngabe(benutzer.strasse, "die Straße");
+  const std::string& ort = benutzerAngabe(benutzer.ort, "der Ort");
+  const std::string leer;
+
+  blatt.zeileAnhaengen({name, leer, leer, leer, "Organistenabrechnung für:"});
+  blatt.zeileAnhaengen({strasse, leer, leer, leer, leer, "Jahr:", std::int64_t{aktuellesJahr}});
+  blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:"});
+  blatt.zeileAnhaengen(
+      {leer, leer, leer, leer, leer, "Tarifgruppe:", benutzer.pruefung.value_or("")});
+  blatt.zeileAnhaengen(
+      {gemeinde.name, leer, leer, leer, leer, "Stundensatz:", benutzer.stundenSatz.value_or(0.0)});
+  blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
+  blatt.zeileAnhaengen({leer});
+  blatt.zeileAnhaengen({"Besondere Vereinbarungen:"});
+  blatt.zeileAnhaengen({gemeinde.vereinbarung.value_or("")});
+  blatt.zeileAnhaengen({leer});
+  blatt.zeileAnhaengen(
+      {"Datum", "Ort", "Art des Gottesdienstes", "Anmerkung", "Stunden", "Wert", "km", "Wert"});
+
+  // The heading looks and merges belong to the top of the sheet, also when a
+  // second statement is appended below a first one.
+  blatt.verbinden(Bereich{0, E, 0, G});
+  blatt.stilSetzen(0, E, ZellStil::Grau);
+  for (std::size_t zeile = 1; zeile <= 5; ++zeile) blatt.stilSetzen(zeile, F, ZellStil::Grau);
+  blatt.stilSetzen(4, G, ZellStil::Euro);
+
+  const std::vector<AbrechnungsEintrag> eintraege = eintraegeLaden(gemeinde);
+
+  // The value formulas refer to G5, whichever statement on the sheet wrote it.
+  const double stundenSatz = zahlIn(blatt, 4, G);
+  const std::size_t erste = blatt.benutzteZeilen() + 1;
+  double stundenSumme = 0;
+  for (std::size_t j = 0; j < eintraege.size(); ++j) {
+    const AbrechnungsEintrag& eintrag = eintraege[j];
+    const std::size_t r = erste + j;
+    const Datum datum = lokalesDatum(eintrag.datumVon);
+    const double km = kilometer(eintrag, datum, gemeinde);
+    const double stunden = eintrag.stundenFaktor.value_or(0.0);
+    stundenSumme += stunden;
+    blatt.zeileSchreiben(r - 1,
+                         {datum, leer, eintrag.gruppe + " | " + eintrag.dienstart, leer, stunden,
+                          Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
+    blatt.stilSetzen(r - 1, F, ZellStil::Euro);
+  }
+
+  const std::size_t s = blatt.benutzteZeilen() + 1;
+  blatt.zelleSchreiben(s - 1, D, "Summe:");
+  blatt.stilSetzen(s - 1, D, ZellStil::GrauZentriert);
+  if (eintraege.empty()) {
+    // A range from the first entry row up to the row above would reach into
+    // the heading and the sum cell itself.
+    blatt.zelleSchreiben(s - 1, E, 0.0);
+  } else {
+    blatt.zelleSchreiben(
+        s - 1, E,
+        Formel{"=SUM(E" + std::to_string(erste) + ":E" + std::to_string(s - 1) + ")",
+               stundenSumme});
+  }
+  blatt.stilSetzen(s - 1, E, ZellStil::ZweiNachkommastellen);
+
+  blatt.spaltenBreiteSetzen(A, 11.5);
+  blatt.spaltenBreiteSetzen(B, 4.5);
+  blatt.spaltenBreiteSetzen(C, 21.5);
+  blatt.spaltenBreiteSetzen(G, 10);
+  blatt.automatischeBreiteSetzen(F);
+
+  const std::string linie(41, '_');
+  blatt.zeileAnhaengen({leer});
+  blatt.zeileAnhaengen({"Für die Richtigkeit:", leer, leer, "Zur Zahlung angewiesen:"});
+  blatt.zeileAnhaengen({leer});
+  blatt.zeileAnhaengen({leer});
+  blatt.zeileAnhaengen({linie, leer, leer, linie});
+  blatt.zeileAnhaengen(
+      {"Unterschrift Organist/Organistin", leer, leer, "Unterschrift Pfarrer/Pfarrerin"});
+
+  blatt.verbinden(Bereich{0, A, 2, C}, name + "\n" + strasse + "\n" + ort);
+}
+
+bool blattNamenZeichen(UChar32 c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+         c == '.' || c == ',' || c == '!' || c == U'ß' || c == U'ö' || c == U'ä' || c == U'ü';
+}
+
+bool leerzeichen(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+std::string abrechnungsBlattName(std::string_view gemeindeName) {
+  std::string name;
+  std::size_t zeichen = 0;
+  bool nurLeerzeichen = true;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(gemeindeName.data());
+  const auto laenge = static_cast<int32_t>(gemeindeName.size());
+  for (int32_t i = 0; i < laenge && zeichen < kMaxBlattNamenLaenge; ++zeichen) {
+    const int32_t anfang = i;
+    UChar32 c;
+    U8_NEXT(bytes, i, laenge, c);
+    if (c >= 0 && blattNamenZeichen(c)) {
+      name.append(gemeindeName.substr(anfang, i - anfang));
+      if (c != ' ') nurLeerzeichen = false;
+    } else {
+      name.push_back(' ');
+    }
+  }
+  std::string klein = name;
+  for (char& c : klein) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return nurLeerzeichen || klein == "history" ? kErsatzBlattName : name;
+}
+
+std::optional<double> abrechnungsKilometer(std::string_view text) {
+  while (!text.empty() && leerzeichen(text.front())) text.remove_prefix(1);
+  while (!text.empty() && leerzeichen(text.back())) text.remove_suffix(1);
+  if (text.empty()) return 0.0;
+
+  std::string zahl(text);
+  for (char& c : zahl) {
+    if (c == ',') c = '.';
+  }
+  // from_chars would also take "inf", "nan" and hexadecimal forms; only plain
+  // decimal notation is a kilometre figure.
+  std::size_t i = 0;
+  if (zahl[i] == '+' || zahl[i] == '-') ++i;
+  const auto ziffern = [&] {
+    std::size_t start = i;
+    while (i < zahl.size() && zahl[i] >= '0' && zahl[i] <= '9') ++i;
+    return i - start;
+  };
+  std::size_t stellen = ziffern();
+  if (i < zahl.size() && zahl[i] == '.') {
+    ++i;
+    stellen += ziffern();
+  }
+  if (stellen == 0) return std::nullopt;
+  if (i < zahl.size() && (zahl[i] == 'e' || zahl[i] == 'E')) {
+    ++i;
+    if (i < zahl.size() && (zahl[i] == '+' || zahl[i] == '-')) ++i;
+    if (ziffern() == 0) return std::nullopt;
+  }
+  if (i != zahl.size()) return std::nullopt;
+
+  const char* anfang = zahl.data() + (zahl[0] == '+' ? 1 : 0);
+  double wert = 0;
+  auto [ende, fehler] = std::from_chars(anfang, zahl.data() + zahl.size(), wert);
+  if (fehler != std::errc() || ende != zahl.data() + zahl.size() || !std::isfinite(wert)) {
+    return std::nullopt;
+  }
+  return wert;
+}
+
+Arbeitsmappe abrechnungErstellen(const AbrechnungsBenutzer& benutzer,
+                                 const std::vector<AbrechnungsGemeinde>& gemeinden,
+                                 const AbrechnungsEintraegeLaden& eintraegeLaden,
+                                 int aktuellesJahr) {
+  Arbeitsmappe mappe;
+  const Arbeitsblatt* standardBlatt = &mappe.blatt(0);
+  mappe.umbenennen(mappe.blatt(0), kStandardBlatt);
+
+  for (const AbrechnungsGemeinde& gemeinde : gemeinden) {
+    const std::string blattName = abrechnungsBlattName(gemeinde.name);
+    // An employer whose sheet name is that of the still empty default sheet
+    // gets a sheet of its own at the end, in employer order; the default
+    // sheet would otherwise be taken and then deleted with the statement.
+    if (standardBlatt != nullptr && mappe.blattSuchen(blattName) == standardBlatt) {
+      mappe.loeschen(*standardBlatt);
+      standardBlatt = nullptr;
+    }
+    abrechnungSchreiben(mappe.blattHolenOderAnlegen(blattName), benutzer, gemeinde, eintraegeLaden,
+                        aktuellesJahr);
+  }
+
+  if (standardBlatt != nullptr && mappe.blattAnzahl() > 1) mappe.loeschen(*standardBlatt);
+  return mappe;
+}
+
+}  // namespace orvel

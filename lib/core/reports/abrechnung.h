@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/reports/arbeitsmappe.h"
+
+namespace orvel {
+
+struct AbrechnungsBenutzer {
+  std::optional<std::string> name, strasse, ort, pruefung;
+  std::optional<double> stundenSatz;
+};
+
+struct AbrechnungsGemeinde {
+  std::int64_t gemeindeId;
+  std::string name;
+  std::optional<std::string> vereinbarung;
+};
+
+struct AbrechnungsEintrag {
+  std::string dienstart;
+  std::string gruppe;
+  std::optional<double> stundenFaktor;
+  std::int64_t datumVon;  // milliseconds since the epoch
+  std::int64_t datumBis;
+  std::optional<std::string> bemerkung;
+  std::optional<std::string> km;
+};
+
+// Returns the entries of one employer, already in the order of the statement.
+using AbrechnungsEintraegeLaden =
+    std::function<std::vector<AbrechnungsEintrag>(const AbrechnungsGemeinde&)>;
+
+// Builds the statement workbook ("Organistenabrechnung"): one statement per
+// employer, in the given order, each on the sheet named by
+// abrechnungsBlattName(); employers whose names give the same sheet name share
+// that sheet, one statement below the other. The default sheet "Tabelle1" is
+// left out unless it is the only sheet (no employer given).
+//
+// Throws ExportFehler, before anything is written, when the user lacks name,
+// street or town, when an entry has no kilometre text, or when a kilometre
+// text is not a number; the message names the employer and the text.
+Arbeitsmappe abrechnungErstellen(const AbrechnungsBenutzer& benutzer,
+                                 const std::vector<AbrechnungsGemeinde>& gemeinden,
+                                 const AbrechnungsEintraegeLaden& eintraegeLaden,
+                                 int aktuellesJahr);
+
+// The sheet name for an employer: every character other than the ASCII letters
+// and digits, the space, ".", ",", "!", "ß", "ö", "ä" and "ü" becomes a space
+// (one per character; bytes that are not UTF-8 count as one character each).
+// The result is cut to 31 characters, the limit of the spreadsheet programs.
+// A result of blanks only, and "History" (reserved by Excel), are no valid
+// sheet names and become "Dienstgeber"; the kept characters include no
+// apostrophe, so none can begin or end the name.
+std::string abrechnungsBlattName(std::string_view gemeindeName);
+
+// The kilometres of an entry: "," counts as the decimal point; a text that is
+// empty or only blanks gives 0. Accepts an optional sign, digits with an
+// optional fraction and exponent, and surrounding blanks. std::nullopt for
+// anything else, including values too large to be finite.
+std::optional<double> abrechnungsKilometer(std::string_view text);
+
+}  // namespace orvel

@@ -1,0 +1,439 @@
+#include "core/reports/xlsx_schreiber.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "core/reports/export_fehler.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+
+namespace {
+
+constexpr const char* kEuroFormat = "#,##0.00 [$€-407];[RED]-#,##0.00 [$€-407]";
+constexpr uint32_t kGrau = 0xC0C0C0;
+constexpr double kStandardBreite = 8.43;
+// "#.##0,00 €": what a euro formula without a stored result is assumed to show.
+constexpr std::size_t kUnbekannteFormelBreite = 10;
+
+enum class Zahlenformat { Allgemein, Ganzzahl, ZweiNachkommastellen, Datum, Euro };
+
+Zahlenformat zahlenformat(const Zelle& zelle) {
+  if (zelle.stil == ZellStil::Euro) return Zahlenformat::Euro;
+  if (zelle.stil == ZellStil::ZweiNachkommastellen) return Zahlenformat::ZweiNachkommastellen;
+  if (std::holds_alternative<std::int64_t>(zelle.wert)) return Zahlenformat::Ganzzahl;
+  if (std::holds_alternative<double>(zelle.wert)) return Zahlenformat::ZweiNachkommastellen;
+  if (std::holds_alternative<Datum>(zelle.wert)) return Zahlenformat::Datum;
+  return Zahlenformat::Allgemein;
+}
+
+std::string zellName(std::size_t zeile, std::size_t spalte) {
+  char name[LXW_MAX_CELL_NAME_LENGTH];
+  lxw_rowcol_to_cell(name, static_cast<lxw_row_t>(zeile), static_cast<lxw_col_t>(spalte));
+  return name;
+}
+
+std::string inAnfuehrung(const std::string& text) { return "„" + text + "“"; }
+
+[[noreturn]] void scheitern(const std::string& grund) {
+  throw ExportFehler("Die Excel-Datei konnte nicht erstellt werden: " + grund);
+}
+
+std::string lxwFehlerText(lxw_error fehler) {
+  switch (fehler) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return "Nicht genug Arbeitsspeicher";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return "Die Datei ließ sich nicht anlegen";
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+      return "Eine temporäre Datei ließ sich nicht schreiben oder lesen";
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+      return "Die Datei ließ sich nicht packen";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+      return "Ein Text ist länger als 32.767 Zeichen";
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+      return "Außerhalb der möglichen Zeilen und Spalten";
+    default:
+      return lxw_strerror(fehler);
+  }
+}
+
+// The one place where libxlsxwriter's error codes become exceptions.
+void pruefen(lxw_error fehler, const std::string& wobei) {
+  if (fehler != LXW_NO_ERROR) scheitern(lxwFehlerText(fehler) + " (" + wobei + ").");
+}
+
+std::string systemFehler(int nummer) {
+  switch (nummer) {
+    case ENOENT:
+      return "Der Ordner existiert nicht.";
+    case ENOTDIR:
+      return "Ein Teil des Pfades ist kein Ordner.";
+    case EACCES:
+    case EPERM:
+      return "Keine Berechtigung zum Schreiben in diesen Ordner.";
+    case EROFS:
+      return "Der Datenträger ist schreibgeschützt.";
+    case ENOSPC:
+    case EDQUOT:
+      return "Auf dem Datenträger ist kein Platz mehr frei.";
+    case EISDIR:
+      return "Am Ziel liegt ein Ordner.";
+    default:
+      return std::strerror(nummer);
+  }
+}
+
+// A file beside the target that disappears again unless it is moved into place.
+class TemporaereDatei {
+ public:
+  explicit TemporaereDatei(const fs::path& ziel) : _ordner(ziel.parent_path()) {
+    if (_ordner.empty()) _ordner = ".";
+    std::random_device zufall;
+    for (int versuch = 0; versuch < 100; ++versuch) {
+      char kennung[16];
+      std::snprintf(kennung, sizeof kennung, "%08x", static_cast<unsigned>(zufall()));
+      fs::path pfad = _ordner / ("." + ziel.filename().string() + "." + kennung + ".tmp");
+      // 0666 so that the finished file gets the usual permissions under the umask.
+      int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        ::close(fd);
+        _pfad = std::move(pfad);
+        return;
+      }
+      if (errno != EEXIST) scheitern(systemFehler(errno));
+    }
+    scheitern("Keine freie temporäre Datei im Zielordner.");
+  }
+
+  ~TemporaereDatei() {
+    if (!_pfad.empty()) ::unlink(_pfad.c_str());
+  }
+
+  TemporaereDatei(const TemporaereDatei&) = delete;
+  TemporaereDatei& operator=(const TemporaereDatei&) = delete;
+
+  const fs::path& pfad() const { return _pfad; }
+
+  void anZielBringen(const fs::path& ziel) {
+    int fd = ::open(_pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      int nummer = errno;
+      if (fd >= 0) ::close(fd);
+      scheitern(systemFehler(nummer));
+    }
+    ::close(fd);
+    if (::rename(_pfad.c_str(), ziel.c_str()) != 0) scheitern(systemFehler(errno));
+    _pfad.clear();
+    // Makes the new name durable; the data is already synced, so a failure
+    // here costs at most the rename after a crash and is not reported.
+    int ordner = ::open(_ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (ordner >= 0) {
+      ::fsync(ordner);
+      ::close(ordner);
+    }
+  }
+
+ private:
+  fs::path _ordner;
+  fs::path _pfad;
+};
+
+std::size_t zeichenZahl(std::string_view text) {
+  std::size_t laengste = 0;
+  std::size_t aktuell = 0;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      laengste = std::max(laengste, aktuell);
+      aktuell = 0;
+    } else if ((c & 0xC0) != 0x80) {
+      ++aktuell;
+    }
+  }
+  return std::max(laengste, aktuell);
+}
+
+std::size_t formatierteLaenge(double wert, Zahlenformat format) {
+  char puffer[400];
+  switch (format) {
+    case Zahlenformat::Ganzzahl:
+      return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.0f", wert));
+    case Zahlenformat::ZweiNachkommastellen:
+      return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.2f", wert));
+    case Zahlenformat::Euro: {
+      // "1.234,56 €": digits, thousands separators, ",dd", " €" and the sign.
+      int laenge = std::snprintf(puffer, sizeof puffer, "%.2f", std::fabs(wert));
+      std::size_t stellen = static_cast<std::size_t>(laenge) - 3;
+      bool negativ = wert < 0 && std::strcmp(puffer, "0.00") != 0;
+      return stellen + (stellen - 1) / 3 + 3 + 2 + (negativ ? 1 : 0);
+    }
+    case Zahlenformat::Datum:
+      return 10;
+    case Zahlenformat::Allgemein:
+      break;
+  }
+  return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.10g", wert));
+}
+
+std::size_t angezeigteZeichen(const Zelle& zelle) {
+  const Zahlenformat format = zahlenformat(zelle);
+  return std::visit(
+      [&](const auto& wert) -> std::size_t {
+        using T = std::decay_t<decltype(wert)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return 0;
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return zeichenZahl(wert);
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+          return formatierteLaenge(static_cast<double>(wert), format);
+        } else if constexpr (std::is_same_v<T, double>) {
+          return formatierteLaenge(wert, format);
+        } else if constexpr (std::is_same_v<T, Datum>) {
+          return 10;
+        } else {
+          return wert.ergebnis ? formatierteLaenge(*wert.ergebnis, format)
+                               : kUnbekannteFormelBreite;
+        }
+      },
+      zelle.wert);
+}
+
+bool verdeckt(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
+  return std::any_of(
+      blatt.verbundeneBereiche().begin(), blatt.verbundeneBereiche().end(), [&](const Bereich& b) {
+        return b.enthaelt(zeile, spalte) && (zeile != b.ersteZeile || spalte != b.ersteSpalte);
+      });
+}
+
+bool verbunden(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
+  return std::any_of(blatt.verbundeneBereiche().begin(), blatt.verbundeneBereiche().end(),
+                     [&](const Bereich& b) { return b.enthaelt(zeile, spalte); });
+}
+
+double automatischeBreite(const Arbeitsblatt& blatt, std::size_t spalte) {
+  std::size_t zeichen = 0;
+  const auto& zeilen = blatt.zeilen();
+  for (std::size_t zeile = 0; zeile < zeilen.size(); ++zeile) {
+    if (spalte >= zeilen[zeile].size() || verbunden(blatt, zeile, spalte)) continue;
+    zeichen = std::max(zeichen, angezeigteZeichen(zeilen[zeile][spalte]));
+  }
+  if (zeichen == 0) return kStandardBreite;
+  return std::min(255.0, std::max(kStandardBreite, static_cast<double>(zeichen) + 1));
+}
+
+// One write: the libxlsxwriter workbook and the formats made for it so far.
+class Schreibvorgang {
+ public:
+  explicit Schreibvorgang(const fs::path& datei) : _mappe(nullptr, &lxw_workbook_free) {
+    lxw_workbook_options optionen{};
+    optionen.constant_memory = LXW_FALSE;
+    optionen.tmpdir = nullptr;
+    optionen.use_zip64 = LXW_FALSE;
+    _mappe.reset(workbook_new_opt(datei.c_str(), &optionen));
+    if (!_mappe) scheitern("Die Arbeitsmappe ließ sich nicht anlegen.");
+  }
+
+  void blattSchreiben(const Arbeitsblatt& blatt) {
+    Arbeitsmappe::blattNamePruefen(blatt.name());
+    pruefen(workbook_validate_sheet_name(_mappe.get(), blatt.name().c_str()),
+            "Tabellenblatt " + inAnfuehrung(blatt.name()));
+    lxw_worksheet* ws = workbook_add_worksheet(_mappe.get(), blatt.name().c_str());
+    if (ws == nullptr) {
+      scheitern("Das Tabellenblatt " + inAnfuehrung(blatt.name()) + " ließ sich nicht anlegen.");
+    }
+
+    for (const Bereich& b : blatt.verbundeneBereiche()) {
+      const Zelle* erste = blatt.zelle(b.ersteZeile, b.ersteSpalte);
+      // The first cell's value follows with the other cells; the range only
+      // needs the first cell's look for its blanks.
+      pruefen(worksheet_merge_range(
+                  ws, static_cast<lxw_row_t>(b.ersteZeile), static_cast<lxw_col_t>(b.ersteSpalte),
+                  static_cast<lxw_row_t>(b.letzteZeile), static_cast<lxw_col_t>(b.letzteSpalte), "",
+                  erste ? _format(*erste) : nullptr),
+              "verbundener Bereich " + zellName(b.ersteZeile, b.ersteSpalte) + ":" +
+                  zellName(b.letzteZeile, b.letzteSpalte));
+    }
+
+    const auto& zeilen = blatt.zeilen();
+    for (std::size_t zeile = 0; zeile < zeilen.size(); ++zeile) {
+      for (std::size_t spalte = 0; spalte < zeilen[zeile].size(); ++spalte) {
+        const Zelle& zelle = zeilen[zeile][spalte];
+        if (!zelle.belegt() || verdeckt(blatt, zeile, spalte)) continue;
+        _zelleSchreiben(ws, zeile, spalte, zelle);
+      }
+    }
+
+    for (const auto& [spalte, breite] : blatt.spaltenBreiten()) {
+      double wert = breite ? *breite : automatischeBreite(blatt, spalte);
+      pruefen(worksheet_set_column(ws, static_cast<lxw_col_t>(spalte),
+                                   static_cast<lxw_col_t>(spalte), wert, nullptr),
+              "Spaltenbreite");
+    }
+  }
+
+  // libxlsxwriter frees the workbook in workbook_close() whatever the outcome.
+  void abschliessen() {
+    _leereTexteEinsetzen();
+    pruefen(workbook_close(_mappe.release()), "beim Speichern");
+  }
+
+  // libxlsxwriter writes "" as no cell at all. Empty texts are therefore
+  // written as a placeholder that no real text equals, and its shared-string
+  // entry is turned into an empty text just before the file is assembled.
+  void platzhalterWaehlen(const Arbeitsmappe& mappe) {
+    _platzhalter = "\x1b[orvel:leerer-text]";
+    bool belegt = true;
+    while (belegt) {
+      belegt = false;
+      for (std::size_t i = 0; i < mappe.blattAnzahl() && !belegt; ++i) {
+        for (const auto& zeile : mappe.blatt(i).zeilen()) {
+          for (const Zelle& zelle : zeile) {
+            const auto* text = std::get_if<std::string>(&zelle.wert);
+            if (text != nullptr && *text == _platzhalter) belegt = true;
+          }
+        }
+      }
+      if (belegt) _platzhalter += "~";
+    }
+  }
+
+ private:
+  void _zelleSchreiben(lxw_worksheet* ws, std::size_t zeile, std::size_t spalte,
+                       const Zelle& zelle) {
+    const auto r = static_cast<lxw_row_t>(zeile);
+    const auto c = static_cast<lxw_col_t>(spalte);
+    lxw_format* format = _format(zelle);
+    const std::string wo = "Zelle " + zellName(zeile, spalte);
+    const auto zahlPruefen = [&](double wert) {
+      if (!std::isfinite(wert)) scheitern(wo + " enthält keine endliche Zahl.");
+    };
+    std::visit(
+        [&](const auto& wert) {
+          using T = std::decay_t<decltype(wert)>;
+          if constexpr (std::is_same_v<T, std::monostate>) {
+            pruefen(worksheet_write_blank(ws, r, c, format), wo);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            if (wert.empty()) _leereTexteGibtEs = true;
+            const std::string& text = wert.empty() ? _platzhalter : wert;
+            pruefen(worksheet_write_string(ws, r, c, text.c_str(), format), wo);
+          } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            pruefen(worksheet_write_number(ws, r, c, static_cast<double>(wert), format), wo);
+          } else if constexpr (std::is_same_v<T, double>) {
+            zahlPruefen(wert);
+            pruefen(worksheet_write_number(ws, r, c, wert, format), wo);
+          } else if constexpr (std::is_same_v<T, Datum>) {
+            using namespace std::chrono;
+            year_month_day tag{year{wert.jahr}, month{static_cast<unsigned>(wert.monat)},
+                               day{static_cast<unsigned>(wert.tag)}};
+            if (!tag.ok() || wert.jahr < 1900 || wert.jahr > 9999) {
+              scheitern(wo + " enthält ein ungültiges Datum.");
+            }
+            lxw_datetime datum{wert.jahr, wert.monat, wert.tag, 0, 0, 0.0};
+            pruefen(worksheet_write_datetime(ws, r, c, &datum, format), wo);
+          } else {
+            if (wert.ergebnis && std::isfinite(*wert.ergebnis)) {
+              pruefen(
+                  worksheet_write_formula_num(ws, r, c, wert.text.c_str(), format, *wert.ergebnis),
+                  wo);
+            } else {
+              pruefen(worksheet_write_formula(ws, r, c, wert.text.c_str(), format), wo);
+            }
+          }
+        },
+        zelle.wert);
+  }
+
+  lxw_format* _format(const Zelle& zelle) {
+    const Zahlenformat zahl = zahlenformat(zelle);
+    const auto schluessel = std::make_pair(zelle.stil, zahl);
+    auto gefunden = _formate.find(schluessel);
+    if (gefunden != _formate.end()) return gefunden->second;
+
+    lxw_format* format = nullptr;
+    if (zelle.stil != ZellStil::Standard || zahl != Zahlenformat::Allgemein) {
+      format = workbook_add_format(_mappe.get());
+      if (format == nullptr) scheitern("Kein Speicher für ein Zellformat.");
+      switch (zahl) {
+        case Zahlenformat::Allgemein:
+          break;
+        case Zahlenformat::Ganzzahl:
+          format_set_num_format_index(format, 1);
+          break;
+        case Zahlenformat::ZweiNachkommastellen:
+          format_set_num_format_index(format, 2);
+          break;
+        case Zahlenformat::Datum:
+          format_set_num_format_index(format, 14);
+          break;
+        case Zahlenformat::Euro:
+          format_set_num_format(format, kEuroFormat);
+          break;
+      }
+      if (zelle.stil == ZellStil::Grau || zelle.stil == ZellStil::GrauZentriert) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, kGrau);
+      }
+      if (zelle.stil == ZellStil::GrauZentriert) format_set_align(format, LXW_ALIGN_CENTER);
+    }
+    _formate.emplace(schluessel, format);
+    return format;
+  }
+
+  void _leereTexteEinsetzen() {
+    if (!_leereTexteGibtEs) return;
+    static constexpr char kLeererText[] = "<t></t>";
+    static_assert(sizeof kLeererText <= sizeof "\x1b[orvel:leerer-text]");
+    struct sst_element* eintrag = nullptr;
+    STAILQ_FOREACH(eintrag, _mappe->sst->order_list, sst_order_pointers) {
+      if (_platzhalter == eintrag->string) {
+        // Rich entries are written as they are; the buffer is long enough.
+        std::memcpy(eintrag->string, kLeererText, sizeof kLeererText);
+        eintrag->is_rich_string = LXW_TRUE;
+        return;
+      }
+    }
+  }
+
+  std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> _mappe;
+  std::map<std::pair<ZellStil, Zahlenformat>, lxw_format*> _formate;
+  std::string _platzhalter;
+  bool _leereTexteGibtEs = false;
+};
+
+}  // namespace
+
+void XlsxSchreiber::schreiben(const Arbeitsmappe& mappe, const fs::path& ziel) {
+  if (ziel.filename().empty()) scheitern("Es wurde kein Dateiname angegeben.");
+  if (mappe.blattAnzahl() == 0) scheitern("Die Arbeitsmappe enthält kein Tabellenblatt.");
+
+  TemporaereDatei datei(ziel);
+  Schreibvorgang vorgang(datei.pfad());
+  vorgang.platzhalterWaehlen(mappe);
+  for (std::size_t i = 0; i < mappe.blattAnzahl(); ++i) vorgang.blattSchreiben(mappe.blatt(i));
+  vorgang.abschliessen();
+  datei.anZielBringen(ziel);
+}
+
+}  // namespace orvel

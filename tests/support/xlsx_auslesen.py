@@ -1,0 +1,55 @@
+"""Prints what a real reader (openpyxl) finds in an .xlsx file, one record a line.
+
+Fields are separated by tabs; backslash, tab and line break inside a field are
+written as \\\\, \\t and \\n.
+
+  B <sheet name>
+  Z <cell> <type> <value> <cached result> <numFmtId> <number format> <fill> <alignment>
+  M <merged range>
+  W <column letter> <width>
+"""
+import datetime
+import sys
+
+import openpyxl
+
+
+def feld(wert):
+    if wert is None:
+        return ""
+    if isinstance(wert, datetime.datetime):
+        wert = wert.date().isoformat() if wert.time() == datetime.time() else wert.isoformat()
+    elif isinstance(wert, float) and wert.is_integer():
+        wert = int(wert)
+    return str(wert).replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
+
+
+def zeile(*felder):
+    print("\t".join(feld(f) for f in felder))
+
+
+def main(pfad):
+    mappe = openpyxl.load_workbook(pfad)
+    ergebnisse = openpyxl.load_workbook(pfad, data_only=True)
+    for blatt in mappe.worksheets:
+        zeile("B", blatt.title)
+        gerechnet = ergebnisse[blatt.title]
+        for reihe in blatt.iter_rows():
+            for zelle in reihe:
+                if zelle.value is None and not zelle.has_style:
+                    continue
+                fuellung = ""
+                if zelle.fill is not None and zelle.fill.patternType:
+                    fuellung = "%s:%s" % (zelle.fill.patternType, zelle.fill.fgColor.rgb)
+                zeile("Z", zelle.coordinate, zelle.data_type, zelle.value,
+                      gerechnet[zelle.coordinate].value, zelle._style.numFmtId,
+                      zelle.number_format, fuellung, zelle.alignment.horizontal or "")
+        for bereich in blatt.merged_cells.ranges:
+            zeile("M", str(bereich))
+        for buchstabe, spalte in sorted(blatt.column_dimensions.items()):
+            if spalte.customWidth:
+                zeile("W", buchstabe, spalte.width)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

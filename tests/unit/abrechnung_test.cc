@@ -1,0 +1,378 @@
+#include "core/reports/abrechnung.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/reports/export_fehler.h"
+#include "core/reports/xlsx_schreiber.h"
+#include "gelesene_mappe.h"
+#include "test_home.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+namespace {
+
+using test::GeleseneMappe;
+using test::GelesenesBlatt;
+
+constexpr int kJahr = 2031;  // not the year of any entry
+const std::string kLinie(41, '_');
+
+// Milliseconds since the epoch of a local date and time, as entries store them.
+std::int64_t lokal(int jahr, int monat, int tag, int stunde = 10) {
+  std::tm teile{};
+  teile.tm_year = jahr - 1900;
+  teile.tm_mon = monat - 1;
+  teile.tm_mday = tag;
+  teile.tm_hour = stunde;
+  teile.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&teile)) * 1000 + 999;
+}
+
+AbrechnungsBenutzer anna() { return {"Anna Orgel", "Kirchweg 1", "12345 Dorf", "C", 20.0}; }
+
+AbrechnungsEintrag dienst(std::string gruppe, std::string art, std::optional<double> stunden,
+                          std::int64_t von, std::optional<std::string> km) {
+  return {std::move(art), std::move(gruppe), stunden, von, von + 3600000, "Bemerkung", km};
+}
+
+// Entries per employer id; records the order in which the employers were asked for.
+struct Dienste {
+  std::map<std::int64_t, std::vector<AbrechnungsEintrag>> jeGemeinde;
+  std::vector<std::int64_t> gefragt;
+
+  AbrechnungsEintraegeLaden laden() {
+    return [this](const AbrechnungsGemeinde& g) {
+      gefragt.push_back(g.gemeindeId);
+      return jeGemeinde[g.gemeindeId];
+    };
+  }
+};
+
+GeleseneMappe schreibenUndLesen(const Arbeitsmappe& mappe) {
+  const fs::path datei = test::freshDir("abrechnung") / "orvel_dienst.xlsx";
+  XlsxSchreiber::schreiben(mappe, datei);
+  return GeleseneMappe::lesen(datei);
+}
+
+// Expected cells of one row from column A on, as openpyxl reports the values;
+// "~" marks a cell that must not be in the file.
+using Erwartet = std::map<std::string, std::string>;
+void zeile(Erwartet& erwartet, int nr, const std::vector<std::string>& werte) {
+  for (std::size_t i = 0; i < werte.size(); ++i) {
+    if (werte[i] != "~")
+      erwartet[std::string(1, static_cast<char>('A' + i)) + std::to_string(nr)] = werte[i];
+  }
+}
+
+void kopfErwarten(Erwartet& e, int oben, const std::string& gemeinde,
+                  const std::string& vereinbarung) {
+  const bool ersterKopf = oben == 1;
+  // The first heading's A1:C3 is merged into one cell with the address.
+  zeile(e, oben,
+        {ersterKopf ? "Anna Orgel\nKirchweg 1\n12345 Dorf" : "Anna Orgel", ersterKopf ? "~" : "",
+         ersterKopf ? "~" : "", "", "Organistenabrechnung für:"});
+  zeile(e, oben + 1,
+        {ersterKopf ? "~" : "Kirchweg 1", ersterKopf ? "~" : "", ersterKopf ? "~" : "", "", "",
+         "Jahr:", std::to_string(kJahr)});
+  zeile(e, oben + 2,
+        {ersterKopf ? "~" : "12345 Dorf", ersterKopf ? "~" : "", ersterKopf ? "~" : "", "", "",
+         "Monat:"});
+  zeile(e, oben + 3, {"", "", "", "", "", "Tarifgruppe:", "C"});
+  zeile(e, oben + 4, {gemeinde, "", "", "", "", "Stundensatz:", "20"});
+  zeile(e, oben + 5, {"", "", "", "", "", "Kilometersatz:"});
+  zeile(e, oben + 6, {""});
+  zeile(e, oben + 7, {"Besondere Vereinbarungen:"});
+  zeile(e, oben + 8, {vereinbarung});
+  zeile(e, oben + 9, {""});
+  zeile(e, oben + 10,
+        {"Datum", "Ort", "Art des Gottesdienstes", "Anmerkung", "Stunden", "Wert", "km", "Wert"});
+}
+
+void unterschriftErwarten(Erwartet& e, int oben) {
+  zeile(e, oben, {""});
+  zeile(e, oben + 1, {"Für die Richtigkeit:", "", "", "Zur Zahlung angewiesen:"});
+  zeile(e, oben + 2, {""});
+  zeile(e, oben + 3, {""});
+  zeile(e, oben + 4, {kLinie, "", "", kLinie});
+  zeile(e, oben + 5,
+        {"Unterschrift Organist/Organistin", "", "", "Unterschrift Pfarrer/Pfarrerin"});
+}
+
+void zellenPruefen(const GelesenesBlatt& blatt, const Erwartet& erwartet) {
+  for (const auto& [name, wert] : erwartet) {
+    ASSERT_TRUE(blatt.hat(name)) << name;
+    EXPECT_EQ(blatt.zelle(name).wert, wert) << name;
+  }
+  for (const auto& [name, zelle] : blatt.zellen) {
+    EXPECT_TRUE(erwartet.count(name)) << "unerwartete Zelle " << name << ": " << zelle.wert;
+  }
+}
+
+std::vector<std::string> sortiert(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(Abrechnung, DreiDiensteAufEinemNeuenBlatt) {
+  Dienste dienste;
+  dienste.jeGemeinde[7] = {dienst("A", "Gottesdienst", 1.5, lokal(2024, 3, 5), "12,5"),
+                           dienst("A", "Taufe", 0.75, lokal(2024, 3, 17, 0), ""),
+                           dienst("B", "Hochzeit", std::nullopt, lokal(2024, 2, 1, 23), "7")};
+  const Arbeitsmappe mappe = abrechnungErstellen(
+      anna(), {{7, "St. Jakob/Süd", "Fahrtkosten pauschal"}}, dienste.laden(), kJahr);
+  EXPECT_EQ(dienste.gefragt, std::vector<std::int64_t>{7});
+
+  const GeleseneMappe gelesen = schreibenUndLesen(mappe);
+  ASSERT_EQ(gelesen.blattNamen(), std::vector<std::string>{"St. Jakob Süd"});
+  const GelesenesBlatt& blatt = gelesen.blaetter[0];
+
+  Erwartet erwartet;
+  kopfErwarten(erwartet, 1, "St. Jakob/Süd", "Fahrtkosten pauschal");
+  zeile(erwartet, 12, {"2024-03-05", "", "A | Gottesdienst", "", "1.5", "=E12*G5", "12.5"});
+  zeile(erwartet, 13, {"2024-03-17", "", "A | Taufe", "", "0.75", "=E13*G5", "0"});
+  zeile(erwartet, 14, {"2024-02-01", "", "B | Hochzeit", "", "0", "=E14*G5", "7"});
+  zeile(erwartet, 15, {"~", "~", "~", "Summe:", "=SUM(E12:E14)"});
+  unterschriftErwarten(erwartet, 16);
+  zellenPruefen(blatt, erwartet);
+
+  const std::string grau = "solid:FFC0C0C0";
+  const std::string euro = "#,##0.00 [$€-407];[RED]-#,##0.00 [$€-407]";
+  struct Aussehen {
+    std::string zelle;
+    int formatId;
+    std::string format, fuellung, ausrichtung;
+  };
+  for (const Aussehen& a : std::vector<Aussehen>{
+           {"A1", 0, "General", "", ""},
+           {"E1", 0, "General", grau, ""},
+           {"F2", 0, "General", grau, ""},
+           {"F3", 0, "General", grau, ""},
+           {"F4", 0, "General", grau, ""},
+           {"F5", 0, "General", grau, ""},
+           {"F6", 0, "General", grau, ""},
+           {"G2", 1, "0", "", ""},
+           {"G5", 164, euro, "", ""},
+           {"A12", 14, "mm-dd-yy", "", ""},
+           {"E12", 2, "0.00", "", ""},
+           {"F12", 164, euro, "", ""},
+           {"F14", 164, euro, "", ""},
+           {"G12", 2, "0.00", "", ""},
+           {"D15", 0, "General", grau, "center"},
+           {"E15", 2, "0.00", "", ""},
+           {"A11", 0, "General", "", ""},
+       }) {
+    SCOPED_TRACE(a.zelle);
+    const auto& z = blatt.zelle(a.zelle);
+    EXPECT_EQ(z.formatId, a.formatId);
+    EXPECT_EQ(z.format, a.format);
+    EXPECT_EQ(z.fuellung, a.fuellung);
+    EXPECT_EQ(z.ausrichtung, a.ausrichtung);
+  }
+  EXPECT_EQ(blatt.zelle("A12").typ, "d");
+  EXPECT_EQ(blatt.zelle("G2").typ, "n");
+  EXPECT_EQ(blatt.zelle("F12").typ, "f");
+  // Stored results for viewers that do not recalculate.
+  EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("F12").ergebnis), 30);
+  EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("F13").ergebnis), 15);
+  EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("E15").ergebnis), 2.25);
+
+  EXPECT_EQ(sortiert(blatt.verbunden), (std::vector<std::string>{"A1:C3", "E1:G1"}));
+  EXPECT_DOUBLE_EQ(blatt.breiten.at("A"), test::gespeicherteBreite(11.5));
+  EXPECT_DOUBLE_EQ(blatt.breiten.at("B"), test::gespeicherteBreite(4.5));
+  EXPECT_DOUBLE_EQ(blatt.breiten.at("C"), test::gespeicherteBreite(21.5));
+  EXPECT_DOUBLE_EQ(blatt.breiten.at("G"), test::gespeicherteBreite(10));
+  // Automatic: wide enough for "Kilometersatz:", its longest content.
+  EXPECT_GE(blatt.breiten.at("F"), test::gespeicherteBreite(14));
+  EXPECT_LE(blatt.breiten.at("F"), test::gespeicherteBreite(18));
+  EXPECT_EQ(blatt.breiten.size(), 5u);
+}
+
+TEST(Abrechnung, GleicherBlattnameTeiltEinBlatt) {
+  Dienste dienste;
+  dienste.jeGemeinde[1] = {dienst("A", "Messe", 1, lokal(2024, 1, 7), "3")};
+  dienste.jeGemeinde[2] = {dienst("A", "Vesper", 2, lokal(2024, 1, 8), "4,5"),
+                           dienst("C", "Konzert", 3, lokal(2024, 1, 9), "")};
+  const Arbeitsmappe mappe = abrechnungErstellen(
+      anna(), {{1, "St. Jakob/Süd", std::nullopt}, {2, "St. Jakob Süd", "Nur sonntags"}},
+      dienste.laden(), kJahr);
+  EXPECT_EQ(dienste.gefragt, (std::vector<std::int64_t>{1, 2}));
+
+  const GeleseneMappe gelesen = schreibenUndLesen(mappe);
+  ASSERT_EQ(gelesen.blattNamen(), std::vector<std::string>{"St. Jakob Süd"});
+  const GelesenesBlatt& blatt = gelesen.blaetter[0];
+
+  Erwartet erwartet;
+  kopfErwarten(erwartet, 1, "St. Jakob/Süd", "");
+  zeile(erwartet, 12, {"2024-01-07", "", "A | Messe", "", "1", "=E12*G5", "3"});
+  zeile(erwartet, 13, {"~", "~", "~", "Summe:", "=SUM(E12:E12)"});
+  unterschriftErwarten(erwartet, 14);
+  // The second statement starts below the first one's signature block.
+  kopfErwarten(erwartet, 20, "St. Jakob Süd", "Nur sonntags");
+  zeile(erwartet, 31, {"2024-01-08", "", "A | Vesper", "", "2", "=E31*G5", "4.5"});
+  zeile(erwartet, 32, {"2024-01-09", "", "C | Konzert", "", "3", "=E32*G5", "0"});
+  zeile(erwartet, 33, {"~", "~", "~", "Summe:", "=SUM(E31:E32)"});
+  unterschriftErwarten(erwartet, 34);
+  zellenPruefen(blatt, erwartet);
+
+  // Heading looks and merges stay at the fixed cells at the top.
+  EXPECT_EQ(sortiert(blatt.verbunden), (std::vector<std::string>{"A1:C3", "E1:G1"}));
+  EXPECT_EQ(blatt.zelle("F5").fuellung, "solid:FFC0C0C0");
+  EXPECT_EQ(blatt.zelle("F24").fuellung, "");
+  EXPECT_EQ(blatt.zelle("G24").formatId, 2);
+  EXPECT_EQ(blatt.zelle("D33").ausrichtung, "center");
+  EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("F32").ergebnis), 60);
+}
+
+TEST(Abrechnung, BlaetterInDerReihenfolgeDerDienstgeber) {
+  struct Fall {
+    std::vector<std::string> gemeinden;
+    std::vector<std::string> blaetter;
+  };
+  const std::vector<Fall> faelle = {
+      {{"St. Jakob/Süd", "Marienkirche"}, {"St. Jakob Süd", "Marienkirche"}},
+      // An employer named like the default sheet keeps its statement.
+      {{"Marienkirche", "Tabelle1"}, {"Marienkirche", "Tabelle1"}},
+      {{"tabelle1"}, {"tabelle1"}},
+      // Names that differ only in case cannot be two sheets.
+      {{"Dom", "DOM"}, {"Dom"}},
+      {{}, {"Tabelle1"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.blaetter.front());
+    std::vector<AbrechnungsGemeinde> gemeinden;
+    Dienste dienste;
+    for (std::size_t i = 0; i < f.gemeinden.size(); ++i) {
+      gemeinden.push_back({static_cast<std::int64_t>(i + 1), f.gemeinden[i], std::nullopt});
+      dienste.jeGemeinde[static_cast<std::int64_t>(i + 1)] = {
+          dienst("A", "Messe", 1, lokal(2024, 5, 1), "")};
+    }
+    const GeleseneMappe gelesen =
+        schreibenUndLesen(abrechnungErstellen(anna(), gemeinden, dienste.laden(), kJahr));
+    EXPECT_EQ(gelesen.blattNamen(), f.blaetter);
+    for (std::size_t i = 0; i < f.gemeinden.size() && i < gelesen.blaetter.size(); ++i) {
+      EXPECT_EQ(gelesen.blaetter[i].zelle("A5").wert, f.gemeinden[i]);
+    }
+    if (f.gemeinden.empty()) {
+      EXPECT_TRUE(gelesen.blaetter[0].zellen.empty());
+    }
+  }
+}
+
+TEST(Abrechnung, OhneDiensteIstDieSummeNull) {
+  Dienste dienste;
+  const GeleseneMappe gelesen = schreibenUndLesen(
+      abrechnungErstellen(anna(), {{3, "Marienkirche", std::nullopt}}, dienste.laden(), kJahr));
+  const GelesenesBlatt& blatt = gelesen.blatt("Marienkirche");
+  EXPECT_EQ(blatt.zelle("D12").wert, "Summe:");
+  EXPECT_EQ(blatt.zelle("E12").typ, "n");
+  EXPECT_EQ(blatt.zelle("E12").zahl(), 0);
+  EXPECT_EQ(blatt.zelle("E12").formatId, 2);
+  EXPECT_EQ(blatt.zelle("A18").wert, "Unterschrift Organist/Organistin");
+}
+
+TEST(Abrechnung, FehlendeOderFalscheAngabenBrechenOhneDateiAb) {
+  struct Fall {
+    std::string name;
+    AbrechnungsBenutzer benutzer;
+    std::optional<std::string> km;
+    std::vector<std::string> imText;
+  };
+  AbrechnungsBenutzer ohneName = anna(), ohneStrasse = anna(), ohneOrt = anna();
+  ohneName.name.reset();
+  ohneStrasse.strasse.reset();
+  ohneOrt.ort.reset();
+  const std::vector<Fall> faelle = {
+      {"Name fehlt", ohneName, "1", {"Name"}},
+      {"Straße fehlt", ohneStrasse, "1", {"Straße"}},
+      {"Ort fehlt", ohneOrt, "1", {"Ort"}},
+      {"km fehlt",
+       anna(),
+       std::nullopt,
+       {"Kilometerangabe fehlt", "„St. Jakob/Süd“", "03.02.2024"}},
+      {"km keine Zahl", anna(), "12 km", {"„12 km“", "keine Zahl", "„St. Jakob/Süd“"}},
+      {"km mit Tausenderpunkt", anna(), "1.234,5", {"„1.234,5“", "„St. Jakob/Süd“"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Dienste dienste;
+    dienste.jeGemeinde[1] = {dienst("A", "Messe", 1, lokal(2024, 2, 3), "2"),
+                             dienst("A", "Messe", 1, lokal(2024, 2, 3), f.km)};
+    const fs::path ziel = test::freshDir("abbruch") / "orvel_dienst.xlsx";
+    try {
+      XlsxSchreiber::schreiben(abrechnungErstellen(f.benutzer, {{1, "St. Jakob/Süd", std::nullopt}},
+                                                   dienste.laden(), kJahr),
+                               ziel);
+      ADD_FAILURE() << "kein Abbruch";
+    } catch (const ExportFehler& fehler) {
+      for (const std::string& teil : f.imText) {
+        EXPECT_NE(std::string(fehler.what()).find(teil), std::string::npos) << fehler.what();
+      }
+    }
+    EXPECT_FALSE(fs::exists(ziel));
+  }
+}
+
+TEST(Abrechnung, BlattName) {
+  const std::vector<std::pair<std::string, std::string>> faelle = {
+      {"St. Jakob/Süd", "St. Jakob Süd"},
+      {"Österreich", " sterreich"},
+      {"Grüße, ihr Lieben!", "Grüße, ihr Lieben!"},
+      {"Kirche (Nord) & Co.", "Kirche  Nord    Co."},
+      {"Ärger’s Café", " rger s Caf "},
+      {"'s Kirchlein'", " s Kirchlein "},
+      {"Dom 🎵", "Dom  "},
+      {"Ab\xFF"
+       "c",
+       "Ab c"},
+      {"Evangelische Kirchengemeinde St. Martin Nord", "Evangelische Kirchengemeinde St"},
+      {std::string(20, 'x') + "ääääääääääääää", std::string(20, 'x') + "äääääääääää"},
+      {"", "Dienstgeber"},
+      {"///", "Dienstgeber"},
+      {"   ", "Dienstgeber"},
+      {"History", "Dienstgeber"},
+      {"HiStOrY/", "HiStOrY "},
+  };
+  for (const auto& [gemeinde, blatt] : faelle) {
+    EXPECT_EQ(abrechnungsBlattName(gemeinde), blatt) << gemeinde;
+    EXPECT_NO_THROW(Arbeitsmappe::blattNamePruefen(abrechnungsBlattName(gemeinde))) << gemeinde;
+  }
+}
+
+TEST(Abrechnung, Kilometer) {
+  const std::vector<std::pair<std::string, std::optional<double>>> faelle = {
+      {"12,5", 12.5},
+      {"", 0.0},
+      {"  ", 0.0},
+      {"7", 7.0},
+      {" 3.25 ", 3.25},
+      {"-2", -2.0},
+      {"+1,5", 1.5},
+      {",5", 0.5},
+      {"5,", 5.0},
+      {"1e2", 100.0},
+      {"abc", std::nullopt},
+      {"12 km", std::nullopt},
+      {"1.234,5", std::nullopt},
+      {"1,2,3", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e999", std::nullopt},
+      {"-", std::nullopt},
+      {",", std::nullopt},
+      {"e5", std::nullopt},
+      {"1e", std::nullopt},
+  };
+  for (const auto& [text, km] : faelle) EXPECT_EQ(abrechnungsKilometer(text), km) << text;
+}
+
+}  // namespace
+}  // namespace orvel
