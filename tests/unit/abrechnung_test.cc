@@ -1,4 +1,4 @@
-#include "core/reports/abrechnung.h"
+#include "reports/abrechnung.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/export_fehler.h"
-#include "core/reports/xlsx_schreiber.h"
+#include "reports/export_fehler.h"
+#include "reports/xlsx_schreiber.h"
 #include "gelesene_mappe.h"
 #include "test_home.h"
 

@@ -1,11 +1,11 @@
-#include "core/reports/arbeitsmappe.h"
+#include "reports/arbeitsmappe.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "core/reports/export_fehler.h"
+#include "reports/export_fehler.h"
 
 namespace orvel {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/reports/xlsx_schreiber.h"
+#include "reports/xlsx_schreiber.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/export_fehler.h"
+#include "reports/export_fehler.h"
 #include "gelesene_mappe.h"
 #include "test_home.h"
 

@@ -1,4 +1,4 @@
-#include "core/reports/abrechnung.h"
+#include "reports/abrechnung.h"
 
 #include <unicode/utf8.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "core/reports/export_fehler.h"
+#include "reports/export_fehler.h"
 
 namespace orvel {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/reports/arbeitsmappe.h"
+#include "reports/arbeitsmappe.h"
 
 namespace orvel {
 

@@ -1,11 +1,11 @@
-#include "core/reports/arbeitsblatt.h"
+#include "reports/arbeitsblatt.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "core/reports/export_fehler.h"
+#include "reports/export_fehler.h"
 
 namespace orvel {
 

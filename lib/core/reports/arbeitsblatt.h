@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/zelle.h"
+#include "reports/zelle.h"
 
 namespace orvel {
 

@@ -1,4 +1,4 @@
-#include "core/reports/arbeitsmappe.h"
+#include "reports/arbeitsmappe.h"
 
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "core/reports/export_fehler.h"
+#include "reports/export_fehler.h"
 
 namespace orvel {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/reports/arbeitsblatt.h"
+#include "reports/arbeitsblatt.h"
 
 namespace orvel {
 

@@ -1,4 +1,4 @@
-#include "core/reports/xlsx_schreiber.h"
+#include "reports/xlsx_schreiber.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/reports/export_fehler.h"
+#include "reports/export_fehler.h"
 
 namespace fs = std::filesystem;
 

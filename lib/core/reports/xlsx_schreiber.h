@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/reports/arbeitsmappe.h"
+#include "reports/arbeitsmappe.h"
 
 namespace orvel {
 
