@@ -1,0 +1,63 @@
+#include <clocale>
+#include <cstdlib>
+#include <iostream>
+
+#include "assets.h"
+#include "fonts.h"
+#include "my_app.h"
+#include "orvel_engine.h"
+#include "start.h"
+
+namespace {
+
+// German texts in the toolkit's own widgets whatever the desktop language; numbers the
+// libraries write into files keep the C decimal point.
+void deutscheSprache() {
+  g_setenv("LANGUAGE", "de_DE:de", TRUE);
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+    if (std::setlocale(LC_ALL, name)) break;
+  }
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
+  std::cerr << "Orvel Dienst kann nicht starten: " << grund << std::endl;
+  auto* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(container));
+  auto* dialog = new Gtk::MessageDialog("Orvel Dienst kann nicht starten", false,
+                                        Gtk::MESSAGE_ERROR, Gtk::BUTTONS_CLOSE, true);
+  dialog->set_secondary_text(grund);
+  dialog->set_title("Orvel Dienst");
+  if (GTK_IS_WINDOW(toplevel)) {
+    dialog->set_transient_for(*Glib::wrap(GTK_WINDOW(toplevel)));
+  }
+  dialog->signal_response().connect([](int) { std::exit(1); });
+  dialog->show();
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
+    const OrvelAppContext* context) {
+  Gtk::Main::init_gtkmm_internals();
+  deutscheSprache();
+  Glib::set_application_name(orvel::MyApp::kAppTitle);
+  orvel::setDatenVerzeichnis(context->data_dir);
+  orvel::registriereSchriften(context->data_dir);
+  try {
+    orvel::datenbankVorbereiten();
+  } catch (const std::exception& e) {
+    zeigeStartfehler(context->container, e.what());
+    return FALSE;
+  }
+  auto* app = Gtk::make_managed<orvel::MyApp>();
+  gpointer registry = context->registry;
+  auto invoke = context->invoke_plugin;
+  app->navigator().urlLauncher = [registry, invoke](const std::string& uri) {
+    return invoke(registry, "url_launcher", "launch", uri.c_str()) != FALSE;
+  };
+  app->set_hexpand(true);
+  app->set_vexpand(true);
+  gtk_container_add(context->container, GTK_WIDGET(app->gobj()));
+  app->show_all();
+  return TRUE;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <filesystem>
+
+namespace orvel {
+
+// Makes the shipped fonts and the family aliases in assets/fonts/fonts.conf known to
+// fontconfig, so that GTK finds "HungryFood", "RobotoMono" and "uvks" by name.
+void registriereSchriften(const std::filesystem::path& datenVerzeichnis);
+
+}  // namespace orvel

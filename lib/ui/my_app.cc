@@ -1,0 +1,149 @@
+#include "my_app.h"
+
+#include "dialoge/save_dialog.h"
+#include "screens/alle_dienste_seite.h"
+#include "screens/platzhalter_seite.h"
+#include "theme.h"
+
+namespace orvel {
+
+namespace {
+
+template <typename T>
+ScreenFactory seite() {
+  return [](UiHost& host, const std::string& title) -> std::unique_ptr<Screen> {
+    return std::make_unique<T>(host, title);
+  };
+}
+
+}  // namespace
+
+std::vector<Route> routenTabelle() {
+  return {
+      {"/", "", seite<AlleDiensteSeite>()},
+      {"/add_benutzer", "Benutzer hinzufügen", seite<PlatzhalterSeite>()},
+      {"/edit_benutzer", "Benutzer bearbeiten", seite<PlatzhalterSeite>()},
+      {"/goto_benutzer", "Benutzer verwalten", seite<PlatzhalterSeite>()},
+      {"/add_gemeinde", "Dienstgeber hinzufügen", seite<PlatzhalterSeite>()},
+      {"/edit_gemeinde", "Dienstgeber bearbeiten", seite<PlatzhalterSeite>()},
+      {"/goto_gemeinde", "Dienstgeber verwalten", seite<PlatzhalterSeite>()},
+      {"/add_entgelttabelle", "Entgelt/Vergütung hinzufügen", seite<PlatzhalterSeite>()},
+      {"/edit_entgelttabelle", "Entgelt/Vergütung bearbeiten", seite<PlatzhalterSeite>()},
+      {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten", seite<PlatzhalterSeite>()},
+      {"/alle_dienste_list", "", seite<PlatzhalterSeite>()},
+      {"/dienst_edit_seite", "", seite<PlatzhalterSeite>()},
+      {"/goto_excelexport", "", seite<PlatzhalterSeite>()},
+      {"/goto_pdf_wendholm_export", "", seite<PlatzhalterSeite>()},
+      {"/goto_ueber_mich", "", seite<PlatzhalterSeite>()},
+  };
+}
+
+MyApp::MyApp() {
+  installiereStil();
+  get_style_context()->add_class("orvel-root");
+  _stack.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+  _stack.set_transition_duration(120);
+  add(_stack);
+  add_overlay(_dialogs);
+  add_overlay(_snackBar);
+  _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, routenTabelle());
+  _navigator->saveDialog = std::make_shared<NativeSaveDialog>();
+  signal_key_press_event().connect(sigc::mem_fun(*this, &MyApp::_onKey), false);
+  _navigator->start("/");
+  _followDesktopTheme();
+}
+
+MyApp::~MyApp() {
+  _alive.reset();
+  _gtkThemeWatch.disconnect();
+  _navigator.reset();
+}
+
+bool MyApp::_onKey(GdkEventKey* event) {
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  if (event->keyval == GDK_KEY_Escape && mods == 0) return _navigator->escape();
+  if (event->keyval == GDK_KEY_Left && mods == GDK_MOD1_MASK) return _navigator->back();
+  return false;
+}
+
+void MyApp::setDark(bool dark) {
+  _dark = dark;
+  auto settings = Gtk::Settings::get_default();
+  if (settings) settings->property_gtk_application_prefer_dark_theme() = dark;
+  if (dark) {
+    get_style_context()->add_class("orvel-dark");
+  } else {
+    get_style_context()->remove_class("orvel-dark");
+  }
+}
+
+void MyApp::_applyPortalColorScheme(const Glib::VariantBase& value) {
+  // color-scheme: 0 no preference, 1 prefer dark, 2 prefer light. It may arrive wrapped in
+  // one or two variants depending on the portal version.
+  GVariant* v = const_cast<GVariant*>(value.gobj());
+  g_autoptr(GVariant) inner = g_variant_ref(v);
+  while (inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_VARIANT)) {
+    GVariant* next = g_variant_get_variant(inner);
+    g_variant_unref(inner);
+    inner = next;
+  }
+  if (inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) {
+    setDark(g_variant_get_uint32(inner) == 1);
+  }
+}
+
+void MyApp::_followDesktopTheme() {
+  // Without a portal, GTK's own setting (or a "-dark" theme name) is the desktop's preference.
+  auto settings = Gtk::Settings::get_default();
+  auto fromGtk = [this, settings] {
+    if (!settings || _portal) return;
+    const Glib::ustring theme = settings->property_gtk_theme_name().get_value();
+    const bool dark = theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark";
+    if (dark != _dark) setDark(dark);
+  };
+  fromGtk();
+  if (settings) _gtkThemeWatch = settings->property_gtk_theme_name().signal_changed().connect(fromGtk);
+
+  Gio::DBus::Proxy::create_for_bus(
+      Gio::DBus::BUS_TYPE_SESSION, "org.freedesktop.portal.Desktop",
+      "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+      [this, alive = std::weak_ptr<bool>(_alive)](Glib::RefPtr<Gio::AsyncResult>& result) {
+        if (alive.expired()) return;
+        try {
+          auto proxy = Gio::DBus::Proxy::create_for_bus_finish(result);
+          if (!proxy || proxy->get_name_owner().empty()) return;
+          auto args = Glib::VariantContainerBase::create_tuple(
+              {Glib::Variant<Glib::ustring>::create("org.freedesktop.appearance"),
+               Glib::Variant<Glib::ustring>::create("color-scheme")});
+          proxy->call(
+              "Read",
+              [this, proxy, alive](Glib::RefPtr<Gio::AsyncResult>& r) {
+                if (alive.expired()) return;
+                try {
+                  auto reply = proxy->call_finish(r);
+                  Glib::VariantBase value;
+                  reply.get_child(value, 0);
+                  _portal = proxy;
+                  _applyPortalColorScheme(value);
+                  proxy->signal_signal().connect([this, alive](const Glib::ustring&, const Glib::ustring& name,
+                                                        const Glib::VariantContainerBase& params) {
+                    if (alive.expired() || name != "SettingChanged" || params.get_n_children() < 3) return;
+                    Glib::Variant<Glib::ustring> ns, key;
+                    params.get_child(ns, 0);
+                    params.get_child(key, 1);
+                    if (ns.get() != "org.freedesktop.appearance" || key.get() != "color-scheme") return;
+                    Glib::VariantBase value;
+                    params.get_child(value, 2);
+                    _applyPortalColorScheme(value);
+                  });
+                } catch (const Glib::Error&) {
+                  // No portal answer: GTK's own setting stays in charge.
+                }
+              },
+              args);
+        } catch (const Glib::Error&) {
+        }
+      });
+}
+
+}  // namespace orvel

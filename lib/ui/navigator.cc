@@ -1,0 +1,198 @@
+#include "navigator.h"
+
+#include <glib.h>
+
+#include "dialoge/dialog_layer.h"
+#include "snack_bar.h"
+
+namespace orvel {
+
+Navigator::Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs,
+                     std::vector<Route> routes)
+    : _stack(stack), _snackBar(snackBar), _dialogs(dialogs) {
+  for (auto& r : routes) _routes.emplace(r.name, std::move(r));
+}
+
+Navigator::~Navigator() {
+  for (auto& e : _entries) e->host->unmount();
+}
+
+const Route* Navigator::route(const std::string& name) const {
+  auto it = _routes.find(name);
+  return it == _routes.end() ? nullptr : &it->second;
+}
+
+Screen* Navigator::top() const { return _entries.empty() ? nullptr : _entries.back()->screen; }
+
+std::unique_ptr<Navigator::Entry> Navigator::_build(const std::string& name) {
+  const Route* r = route(name);
+  if (!r) {
+    g_warning("Unbekannte Route %s", name.c_str());
+    return nullptr;
+  }
+  auto entry = std::make_unique<Entry>();
+  entry->route = name;
+  entry->host = std::make_shared<UiHost>(*this);
+  auto screen = r->build(*entry->host, r->title);
+  entry->screen = screen.get();
+  entry->page = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  entry->page->get_style_context()->add_class("orvel-seite");
+
+  const bool pushed = !_entries.empty();
+  if (pushed && !screen->hasOwnAppBar()) {
+    auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    bar->get_style_context()->add_class("orvel-appbar");
+    auto* back = Gtk::make_managed<Gtk::Button>();
+    back->set_image_from_icon_name("go-previous-symbolic", Gtk::ICON_SIZE_BUTTON);
+    back->set_relief(Gtk::RELIEF_NONE);
+    back->set_tooltip_text("Zurück");
+    back->get_accessible()->set_name("Zurück");
+    back->signal_clicked().connect([this] { this->back(); });
+    bar->pack_start(*back, Gtk::PACK_SHRINK);
+    entry->title = std::make_unique<Gtk::Label>(screen->title());
+    entry->title->set_xalign(0);
+    entry->title->set_ellipsize(Pango::ELLIPSIZE_END);
+    entry->title->get_style_context()->add_class("orvel-appbar-title");
+    bar->pack_start(*entry->title, Gtk::PACK_EXPAND_WIDGET);
+    Gtk::Label* titleLabel = entry->title.get();
+    Screen* raw = screen.get();
+    screen->signalTitleChanged().connect([titleLabel, raw] { titleLabel->set_text(raw->title()); });
+    if (Gtk::Widget* actions = screen->appBarActions()) bar->pack_end(*actions, Gtk::PACK_SHRINK);
+    entry->page->pack_start(*bar, Gtk::PACK_SHRINK);
+  }
+  entry->page->pack_start(*Gtk::manage(screen.release()), Gtk::PACK_EXPAND_WIDGET);
+  entry->page->show_all();
+  return entry;
+}
+
+void Navigator::_show(Entry& entry) {
+  const std::string name = "seite" + std::to_string(++_pageCounter);
+  _stack.add(*entry.page, name);
+  _stack.set_visible_child(*entry.page);
+  Screen* screen = entry.screen;
+  std::weak_ptr<UiHost> host = entry.host;
+  Glib::signal_idle().connect_once([screen, host] {
+    if (auto h = host.lock(); h && h->isMounted()) screen->onShown();
+  });
+}
+
+void Navigator::start(const std::string& name) {
+  auto entry = _build(name);
+  if (!entry) return;
+  _show(*entry);
+  _entries.push_back(std::move(entry));
+}
+
+void Navigator::push(const std::string& name, std::function<void()> onClosed) {
+  std::weak_ptr<UiHost> opener = _entries.empty() ? std::weak_ptr<UiHost>() : _entries.back()->host;
+  auto entry = _build(name);
+  if (!entry) return;
+  entry->onClosed = std::move(onClosed);
+  entry->opener = opener;
+  _show(*entry);
+  _entries.push_back(std::move(entry));
+}
+
+void Navigator::_closeTop(bool runOnClosed) {
+  std::unique_ptr<Entry> entry = std::move(_entries.back());
+  _entries.pop_back();
+  entry->host->unmount();
+  if (!_entries.empty()) {
+    _stack.set_visible_child(*_entries.back()->page);
+    Screen* below = _entries.back()->screen;
+    Glib::signal_idle().connect_once([below, host = std::weak_ptr<UiHost>(_entries.back()->host)] {
+      if (auto h = host.lock(); h && h->isMounted()) below->onShown();
+    });
+  }
+  // The closing screen may still be inside its own handler: destroy it on the next idle.
+  auto onClosed = runOnClosed ? std::move(entry->onClosed) : std::function<void()>();
+  auto opener = entry->opener;
+  std::shared_ptr<Entry> dying(entry.release());
+  Glib::signal_idle().connect_once([this, dying, onClosed, opener] {
+    _stack.remove(*dying->page);
+    if (onClosed) {
+      if (auto o = opener.lock(); o && o->isMounted()) onClosed();
+    }
+  });
+}
+
+void Navigator::pop(UiHost& host) {
+  if (_entries.size() < 2 || _entries.back()->host.get() != &host) return;
+  _closeTop(true);
+}
+
+void Navigator::popAndPush(UiHost& host, const std::string& name) {
+  if (_entries.empty() || _entries.back()->host.get() != &host) return;
+  if (_entries.size() == 1) {
+    // Replacing the home screen: build the new one first so the window is never empty.
+    auto fresh = _build(name);
+    if (!fresh) return;
+    std::unique_ptr<Entry> old = std::move(_entries.back());
+    _entries.pop_back();
+    old->host->unmount();
+    _show(*fresh);
+    _entries.push_back(std::move(fresh));
+    std::shared_ptr<Entry> dying(old.release());
+    Glib::signal_idle().connect_once([this, dying] { _stack.remove(*dying->page); });
+    return;
+  }
+  auto onClosed = std::move(_entries.back()->onClosed);
+  auto opener = _entries.back()->opener;
+  _closeTop(false);
+  push(name, {});
+  _entries.back()->onClosed = std::move(onClosed);
+  _entries.back()->opener = opener;
+}
+
+bool Navigator::back() {
+  if (_entries.size() < 2) return false;
+  _closeTop(true);
+  return true;
+}
+
+bool Navigator::escape() {
+  if (_dialogs.isOpen()) {
+    _dialogs.dismiss();
+    return true;
+  }
+  if (Screen* s = top(); s && s->onEscape()) return true;
+  return back();
+}
+
+// ---------------------------------------------------------------- UiHost
+
+void UiHost::redraw() {
+  // A redraw that leads to another state change must not recurse into the view.
+  if (!_mounted || !_redraw || _redrawing) return;
+  _redrawing = true;
+  _redraw();
+  _redrawing = false;
+}
+
+void UiHost::showSnackBar(const std::string& text) {
+  if (_mounted) _navigator.snackBar().show(text);
+}
+
+void UiHost::push(const std::string& route, std::function<void()> onClosed) {
+  if (_mounted) _navigator.push(route, std::move(onClosed));
+}
+
+void UiHost::pop() {
+  if (_mounted) _navigator.pop(*this);
+}
+
+void UiHost::popAndPush(const std::string& route) {
+  if (_mounted) _navigator.popAndPush(*this, route);
+}
+
+void UiHost::confirmDelete(const std::string& title, const std::string& content,
+                           std::function<void(bool)> done) {
+  if (!_mounted) return;
+  loeschenJaNeinDialog(_navigator.dialogs(), title, content, _whileMounted(std::move(done)));
+}
+
+void UiHost::launchUrl(const std::string& uri) {
+  if (_mounted && _navigator.urlLauncher) _navigator.urlLauncher(uri);
+}
+
+}  // namespace orvel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screen.h"
+#include "ui_host.h"
+
+namespace orvel {
+
+class SnackBar;
+class DialogLayer;
+class SaveDialog;
+
+// Builds the screen of one route. The title is the one the route table gives (may be empty).
+using ScreenFactory = std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
+
+struct Route {
+  std::string name;
+  std::string title;
+  ScreenFactory build;
+};
+
+// Named-route navigation: a stack of screens, the top one shown. Pushed screens get an app bar
+// with a back arrow; closing a screen tells the one that opened it.
+class Navigator {
+ public:
+  Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs, std::vector<Route> routes);
+  ~Navigator();
+
+  void start(const std::string& route);
+  void push(const std::string& route, std::function<void()> onClosed);
+  // Closes the screen of the given host, if it is the top one.
+  void pop(UiHost& host);
+  void popAndPush(UiHost& host, const std::string& route);
+  // The back arrow, Alt+Left or Escape on a pushed screen.
+  bool back();
+  bool escape();
+
+  SnackBar& snackBar() { return _snackBar; }
+  DialogLayer& dialogs() { return _dialogs; }
+  Screen* top() const;
+  std::size_t depth() const { return _entries.size(); }
+  const Route* route(const std::string& name) const;
+
+  // Hands addresses to the desktop; set by the app from the engine's URL launcher plug-in.
+  std::function<bool(const std::string&)> urlLauncher;
+  // The save dialog; replaced by tests.
+  std::shared_ptr<SaveDialog> saveDialog;
+
+ private:
+  struct Entry {
+    std::string route;
+    std::shared_ptr<UiHost> host;
+    std::unique_ptr<Gtk::Box> page;
+    Screen* screen = nullptr;
+    std::unique_ptr<Gtk::Label> title;
+    std::function<void()> onClosed;
+    std::weak_ptr<UiHost> opener;
+  };
+
+  std::unique_ptr<Entry> _build(const std::string& route);
+  void _show(Entry& entry);
+  void _closeTop(bool runOnClosed);
+
+  Gtk::Stack& _stack;
+  SnackBar& _snackBar;
+  DialogLayer& _dialogs;
+  std::map<std::string, Route> _routes;
+  std::vector<std::unique_ptr<Entry>> _entries;
+  int _pageCounter = 0;
+};
+
+}  // namespace orvel

@@ -1,0 +1,46 @@
+#include "theme.h"
+
+#include <gtkmm.h>
+
+namespace orvel {
+
+namespace {
+// Light: the toolkit's default look. Dark: the dark variant with the font family "uvks".
+// The colour change is animated over 200 ms.
+constexpr const char* kStil = R"css(
+.orvel-root, .orvel-root stack, .orvel-root scrolledwindow, .orvel-root viewport {
+  transition: background-color 200ms ease-in-out, color 200ms ease-in-out;
+}
+.orvel-seite { background-color: @theme_bg_color; color: @theme_fg_color; }
+.orvel-dark, .orvel-dark * { font-family: "uvks", sans-serif; }
+.orvel-appbar { padding: 6px 8px; border-bottom: 1px solid alpha(currentColor, 0.15); }
+.orvel-appbar-title { font-size: 15pt; font-weight: 500; }
+.orvel-snackbar {
+  background-color: #323232; color: #ffffff; padding: 12px 20px; border-radius: 4px;
+}
+.orvel-barrier { background-color: rgba(0, 0, 0, 0.45); }
+.orvel-dialog {
+  background-color: @theme_base_color; color: @theme_text_color; border-radius: 8px;
+  min-width: 360px;
+}
+.orvel-dialog-title { font-size: 14pt; font-weight: bold; }
+.orvel-validator { color: #d32f2f; font-size: 9pt; }
+.orvel-gruen, .orvel-gruen label { background-image: none; background-color: #43a047; color: #ffffff; }
+.orvel-gruen:hover { background-color: #388e3c; }
+.orvel-platzhalter { font-size: 13pt; }
+)css";
+}  // namespace
+
+void installiereStil() {
+  static bool installiert = false;
+  if (installiert) return;
+  auto screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data(kStil);
+  Gtk::StyleContext::add_provider_for_screen(screen, provider,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  installiert = true;
+}
+
+}  // namespace orvel

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+G_DECLARE_FINAL_TYPE(MyApplication, my_application, MY, APPLICATION, GtkApplication)
+
+// Creates the application object of the program.
+MyApplication* my_application_new();

@@ -1,0 +1,69 @@
+#include "navigator.h"
+#include "snack_bar.h"
+#include "ui_harness.h"
+
+namespace orvel::test {
+namespace {
+
+TEST_F(UiTest, StartseiteZeigtTitelUndJedeRouteLaesstSichOeffnen) {
+  starteApp();
+  EXPECT_TRUE(sichtbar("Orvel - Dienste")) << sichtbareTexte();
+  auto& nav = app->navigator();
+  for (const auto& route : routenTabelle()) {
+    if (route.name == "/") continue;
+    nav.push(route.name, {});
+    pump(30);
+    ASSERT_EQ(nav.depth(), 2u) << route.name;
+    if (!route.title.empty()) {
+      EXPECT_TRUE(sichtbar(route.title)) << route.name;
+    }
+    klicke("Zurück");
+    pump(30);
+    EXPECT_EQ(nav.depth(), 1u) << route.name;
+  }
+}
+
+TEST_F(UiTest, ZurueckMeldetDemOeffnendenBildschirmDasSchliessen) {
+  starteApp();
+  int geschlossen = 0;
+  app->navigator().push("/goto_benutzer", [&] { ++geschlossen; });
+  pump(30);
+  EXPECT_TRUE(sichtbar("Benutzer verwalten"));
+  taste(*app, GDK_KEY_Escape);
+  pump(50);
+  EXPECT_EQ(geschlossen, 1);
+  EXPECT_EQ(app->navigator().depth(), 1u);
+}
+
+TEST_F(UiTest, BestaetigungsdialogLiefertNurBeiLoeschenJa) {
+  starteApp();
+  std::vector<int> antworten;
+  auto frage = [&] {
+    loeschenJaNeinDialog(app->dialogs(), "Soll der Diensteinsatz gelöscht werden?",
+                         "Der Diensteinsatz\n„Taufe“\nwird entfernt.",
+                         [&](bool ja) { antworten.push_back(ja ? 1 : 0); });
+    pump(30);
+  };
+  frage();
+  EXPECT_TRUE(sichtbar("Der Diensteinsatz\n„Taufe“\nwird entfernt."));
+  klicke("Löschen");
+  frage();
+  klicke("Abbruch");
+  frage();
+  taste(*app, GDK_KEY_Escape);
+  pump(30);
+  EXPECT_EQ(antworten, (std::vector<int>{1, 0, 0}));
+  EXPECT_FALSE(app->dialogs().isOpen());
+}
+
+TEST_F(UiTest, KurzmeldungErscheintUndVerschwindet) {
+  starteApp();
+  app->snackBar().show("Diensteinsatz wurde gespeichert");
+  pump(300);
+  EXPECT_EQ(app->snackBar().currentText(), "Diensteinsatz wurde gespeichert");
+  EXPECT_TRUE(warteBis([&] { return app->snackBar().currentText().empty(); },
+                       SnackBar::kDauerMs + 2000));
+}
+
+}  // namespace
+}  // namespace orvel::test

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Starts the real program under the test display: the window appears titled "orvel_dienst" at
+# 1280x720, the database file is created with its tables, a second start keeps the data, and
+# two starts give two windows.
+set -euo pipefail
+bundle=$1
+home=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config
+
+window_lines() { xwininfo -root -tree | grep '"orvel_dienst"' || true; }
+wait_for_windows() {
+  for _ in $(seq 1 100); do
+    [[ $(window_lines | wc -l) -ge $1 ]] && return 0
+    sleep 0.1
+  done
+  echo "expected $1 window(s), found: $(window_lines)"; return 1
+}
+
+"$bundle/orvel_dienst" & first=$!
+wait_for_windows 1
+window_lines | grep -q '1280x720' || { echo "window not 1280x720: $(window_lines)"; exit 1; }
+db=$home/Documents/orveldienste.db
+[[ -f $db ]] || { echo "no database at $db"; exit 1; }
+tables=$(/usr/bin/python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(' '.join(sorted(r[0] for r in c.execute(\"select name from sqlite_master where type='table'\"))))" "$db")
+[[ $tables == "Benutzer Dienste EntgeltTabelle Gemeinde" ]] || { echo "tables: $tables"; exit 1; }
+/usr/bin/python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); c.execute(\"insert into Benutzer (name) values ('Kantor')\"); c.commit()" "$db"
+
+"$bundle/orvel_dienst" & second=$!
+wait_for_windows 2
+kill $first $second
+wait $first $second 2>/dev/null || true
+count=$(/usr/bin/python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute('select count(*) from Benutzer').fetchone()[0])" "$db")
+[[ $count == 1 ]] || { echo "rows after restart: $count"; exit 1; }
+echo "1 passed, 0 failed"

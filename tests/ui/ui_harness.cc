@@ -1,0 +1,192 @@
+#include "ui_harness.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "assets.h"
+#include "fixture_db.h"
+#include "fonts.h"
+#include "vars_und_consts.h"
+
+namespace orvel::test {
+
+namespace {
+
+void initGtk() {
+  static bool done = false;
+  if (done) return;
+  int argc = 0;
+  char** argv = nullptr;
+  ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display: run the UI tests under Xvfb";
+  Gtk::Main::init_gtkmm_internals();
+  g_setenv("LANGUAGE", "de_DE:de", TRUE);
+  setlocale(LC_ALL, "de_DE.UTF-8");
+  setlocale(LC_NUMERIC, "C");
+  done = true;
+}
+
+void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
+  out.push_back(&w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+    // forall also reaches internal children such as a combo box's button.
+    gtk_container_forall(
+        c->gobj(),
+        [](GtkWidget* child, gpointer data) {
+          auto* list = static_cast<std::vector<Gtk::Widget*>*>(data);
+          if (Gtk::Widget* wrapped = Glib::wrap(child)) sammle(*wrapped, *list);
+        },
+        &out);
+  }
+}
+
+bool wirklichSichtbar(Gtk::Widget& w) { return w.is_visible() && w.get_mapped(); }
+
+}  // namespace
+
+std::string zugriffsName(Gtk::Widget& w) {
+  auto acc = w.get_accessible();
+  if (acc) {
+    std::string name = acc->get_name();
+    if (!name.empty()) return name;
+  }
+  if (auto* label = dynamic_cast<Gtk::Label*>(&w)) return label->get_text();
+  if (auto* button = dynamic_cast<Gtk::Button*>(&w)) return button->get_label();
+  return "";
+}
+
+void UiTest::SetUp() {
+  initGtk();
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  registriereSchriften(ORVEL_SOURCE_DIR);
+  frischeDatenbank();
+  aktuelleBenutzerNr.reset();
+  editBenutzerNr = editGemeindeNr = editEntgeltNr = editDiensteNr = 0;
+  editPruefung.reset();
+}
+
+void UiTest::starteApp() {
+  fenster = std::make_unique<Gtk::Window>();
+  fenster->set_default_size(1280, 720);
+  app = Gtk::make_managed<MyApp>();
+  speichern = std::make_shared<FakeSaveDialog>();
+  app->navigator().saveDialog = speichern;
+  fenster->add(*app);
+  fenster->show_all();
+  pump(100);
+}
+
+void UiTest::TearDown() {
+  if (fenster) {
+    fenster->hide();
+    fenster.reset();
+  }
+  pump(20);
+}
+
+void UiTest::pump(int ms) {
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+    g_usleep(2000);
+  } while (std::chrono::steady_clock::now() < ende);
+  while (gtk_events_pending()) gtk_main_iteration_do(false);
+}
+
+bool UiTest::warteBis(const std::function<bool()>& cond, int timeoutMs) {
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < ende) {
+    if (cond()) return true;
+    pump(10);
+  }
+  return cond();
+}
+
+std::vector<Gtk::Widget*> UiTest::findeAlle(const std::string& name) {
+  std::vector<Gtk::Widget*> alle, treffer;
+  if (fenster) sammle(*fenster, alle);
+  for (auto* w : alle) {
+    if (wirklichSichtbar(*w) && zugriffsName(*w) == name) treffer.push_back(w);
+  }
+  return treffer;
+}
+
+Gtk::Widget* UiTest::finde(const std::string& name) {
+  auto alle = findeAlle(name);
+  // Prefer what a person can act on: a button over its own label.
+  for (auto* w : alle) {
+    if (dynamic_cast<Gtk::Button*>(w) || dynamic_cast<Gtk::Entry*>(w)) return w;
+  }
+  return alle.empty() ? nullptr : alle.front();
+}
+
+Gtk::Widget* UiTest::findeIn(Gtk::Widget& root, const std::string& name) {
+  std::vector<Gtk::Widget*> alle;
+  sammle(root, alle);
+  for (auto* w : alle) {
+    if (wirklichSichtbar(*w) && zugriffsName(*w) == name) return w;
+  }
+  return nullptr;
+}
+
+bool UiTest::sichtbar(const std::string& name) { return !findeAlle(name).empty(); }
+
+void UiTest::klicke(const std::string& name) {
+  Gtk::Widget* w = finde(name);
+  ASSERT_NE(w, nullptr) << "nicht gefunden: " << name << "\nsichtbar: " << sichtbareTexte();
+  klicke(*w);
+}
+
+void UiTest::klicke(Gtk::Widget& widget) {
+  // Walk up from a label to the button that carries it.
+  Gtk::Widget* w = &widget;
+  while (w && !dynamic_cast<Gtk::Button*>(w)) w = w->get_parent();
+  ASSERT_NE(w, nullptr) << "kein Knopf: " << zugriffsName(widget);
+  ASSERT_TRUE(w->is_sensitive()) << "Knopf ist gesperrt: " << zugriffsName(widget);
+  static_cast<Gtk::Button*>(w)->clicked();
+  pump(30);
+}
+
+void UiTest::taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods) {
+  widget.grab_focus();
+  auto window = fenster->get_window();
+  for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(window->gobj()));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = mods;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint n = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                          keyval, &keys, &n) &&
+        n > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      event->key.group = static_cast<guint8>(keys[0].group);
+      g_free(keys);
+    }
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  pump(5);
+}
+
+void UiTest::tippe(Gtk::Widget& widget, const std::string& text) {
+  const Glib::ustring u = text;
+  for (gunichar c : u) taste(widget, gdk_unicode_to_keyval(c));
+  pump(20);
+}
+
+std::string UiTest::sichtbareTexte() {
+  std::vector<Gtk::Widget*> alle;
+  if (fenster) sammle(*fenster, alle);
+  std::string out;
+  for (auto* w : alle) {
+    if (!wirklichSichtbar(*w)) continue;
+    if (auto* l = dynamic_cast<Gtk::Label*>(w)) out += "[" + std::string(l->get_text()) + "] ";
+  }
+  return out;
+}
+
+}  // namespace orvel::test

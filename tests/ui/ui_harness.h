@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialoge/save_dialog.h"
+#include "my_app.h"
+
+namespace orvel::test {
+
+// A save dialog that answers with a prepared path (or a cancel) instead of asking.
+class FakeSaveDialog : public SaveDialog {
+ public:
+  void choose(Gtk::Window*, const std::string& title, const std::string& suggestedName,
+              std::function<void(std::optional<std::string>)> done) override {
+    titles.push_back(title);
+    names.push_back(suggestedName);
+    auto a = answer;
+    Glib::signal_idle().connect_once([done, a] { done(a); });
+  }
+  std::optional<std::string> answer;
+  std::vector<std::string> titles, names;
+};
+
+// Runs the real app root in a real window under the test display, on a fresh database.
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Builds the window; tests may prepare the database before calling it.
+  void starteApp();
+
+  // Lets GTK handle everything pending (and a little more time for timers and idles).
+  void pump(int ms = 50);
+  // Pumps until the condition holds; fails the test after the timeout.
+  bool warteBis(const std::function<bool()>& cond, int timeoutMs = 3000);
+
+  // Widgets are found as a person finds them: by their visible or accessible name.
+  Gtk::Widget* finde(const std::string& name);
+  std::vector<Gtk::Widget*> findeAlle(const std::string& name);
+  Gtk::Widget* findeIn(Gtk::Widget& root, const std::string& name);
+  bool sichtbar(const std::string& name);
+  // Clicks a button (or anything clickable) found by name.
+  void klicke(const std::string& name);
+  void klicke(Gtk::Widget& widget);
+  // Types text into the widget with real key events, one character after the other.
+  void tippe(Gtk::Widget& widget, const std::string& text);
+  void taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods = GdkModifierType(0));
+  // All label texts currently visible in the window, for failure messages.
+  std::string sichtbareTexte();
+
+  std::unique_ptr<Gtk::Window> fenster;
+  MyApp* app = nullptr;
+  std::shared_ptr<FakeSaveDialog> speichern;
+};
+
+std::string zugriffsName(Gtk::Widget& w);
+
+}  // namespace orvel::test
