@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace orvel {
 
@@ -188,15 +189,30 @@ const char* dateiName(PdfSchrift schrift) {
   return "";
 }
 
-// The standard font is used with WinAnsiEncoding; only printable Latin-1 maps 1:1.
-bool latin1Druckbar(char32_t zeichen) {
-  return (zeichen >= 0x20 && zeichen < 0x7F) || (zeichen >= 0xA0 && zeichen <= 0xFF);
+// The standard font is used with WinAnsiEncoding (Windows-1252): printable Latin-1 maps
+// to itself, a few typographic characters live in 0x80-0x9F. 0 means "not available".
+unsigned char winAnsi(char32_t zeichen) {
+  if ((zeichen >= 0x20 && zeichen < 0x7F) || (zeichen >= 0xA0 && zeichen <= 0xFF)) {
+    return static_cast<unsigned char>(zeichen);
+  }
+  static constexpr std::pair<char32_t, unsigned char> kZusatz[] = {
+      {0x20AC, 0x80}, {0x201A, 0x82}, {0x0192, 0x83}, {0x201E, 0x84}, {0x2026, 0x85},
+      {0x2020, 0x86}, {0x2021, 0x87}, {0x02C6, 0x88}, {0x2030, 0x89}, {0x0160, 0x8A},
+      {0x2039, 0x8B}, {0x0152, 0x8C}, {0x017D, 0x8E}, {0x2018, 0x91}, {0x2019, 0x92},
+      {0x201C, 0x93}, {0x201D, 0x94}, {0x2022, 0x95}, {0x2013, 0x96}, {0x2014, 0x97},
+      {0x02DC, 0x98}, {0x2122, 0x99}, {0x0161, 0x9A}, {0x203A, 0x9B}, {0x0153, 0x9C},
+      {0x017E, 0x9E}, {0x0178, 0x9F}};
+  for (auto [unicode, kode] : kZusatz) {
+    if (unicode == zeichen) return kode;
+  }
+  return 0;
 }
 
 std::string alsWinAnsi(std::string_view utf8) {
   std::string ergebnis;
   for (char32_t zeichen : dekodiere(utf8)) {
-    ergebnis.push_back(latin1Druckbar(zeichen) ? static_cast<char>(zeichen) : '?');
+    unsigned char kode = winAnsi(zeichen);
+    ergebnis.push_back(kode != 0 ? static_cast<char>(kode) : '?');
   }
   return ergebnis;
 }
@@ -272,7 +288,7 @@ std::string PdfDokument::darstellbar(PdfSchrift schrift, std::string_view utf8) 
   for (char32_t zeichen : dekodiere(utf8)) {
     if (zeichen == U'\t') zeichen = U' ';
     bool vorhanden = schrift == PdfSchrift::courierFett
-                         ? latin1Druckbar(zeichen)
+                         ? winAnsi(zeichen) != 0
                          : zeichen >= 0x20 && zeichen < 0x10000 && satz.glyphen[zeichen];
     if (vorhanden) {
       kodiere(zeichen, ergebnis);
