@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <regex>
 
 #include "core/reports/pdf_dokument.h"
 #include "core/reports/pdf_layout.h"
@@ -77,6 +78,7 @@ TEST(PdfDokument, FehlendeZeichenWerdenSichtbarErsetzt) {
       {PdfSchrift::normal, "Chor 漢字 Probe", "Chor ?? Probe"},
       {PdfSchrift::fett, "kaputt\xff\xfe.", "kaputt??."},
       {PdfSchrift::kursiv, "Noten \xF0\x9D\x84\x9E Takt", "Noten ? Takt"},  // outside the BMP
+      {PdfSchrift::fettKursiv, "Ärger \u2603", "Ärger ?"},
       {PdfSchrift::courierFett, "12 € äÖ", "12 € äÖ"},
       {PdfSchrift::courierFett, "Ω7", "?7"},
   };
@@ -87,12 +89,22 @@ TEST(PdfDokument, FehlendeZeichenWerdenSichtbarErsetzt) {
     layout.hinzufuegen(PdfLayout::text(fall.text, {fall.schrift, 12}));
   }
   layout.zeichnen(dokument);
-  std::string text = test::pdfText(test::schreibePdf(dokument.alsBytes(), "ersatz"));
+  auto datei = test::schreibePdf(dokument.alsBytes(), "ersatz");
+  std::string text = test::pdfText(datei);
   std::size_t stelle = 0;
   for (const auto& fall : faelle) {
     stelle = text.find(fall.gezeigt + "\n", stelle);
     EXPECT_NE(stelle, std::string::npos) << fall.gezeigt << "\nin:\n" << text;
   }
+  // Each face in use is embedded; the standard font is not.
+  std::string schriften = test::pdfFonts(datei);
+  for (const char* gesicht : {"SourceSansPro-Regular", "SourceSansPro-Bold,Bold",
+                              "SourceSansPro-It,Italic", "SourceSansPro-BoldIt,Bold"}) {
+    std::regex zeile(std::string("\\+") + gesicht + " +CID TrueType +Identity-H +yes");
+    EXPECT_TRUE(std::regex_search(schriften, zeile)) << gesicht << "\n" << schriften;
+  }
+  EXPECT_TRUE(std::regex_search(schriften, std::regex("\\nCourier-Bold +Type 1 +WinAnsi +no")))
+      << schriften;
 }
 
 TEST(PdfDokument, BibliotheksfehlerWerdenZuAusnahmen) {
