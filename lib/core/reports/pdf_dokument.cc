@@ -220,26 +220,24 @@ std::string alsWinAnsi(std::string_view utf8) {
 }  // namespace
 
 PdfDokument::PdfDokument(const std::filesystem::path& schriftVerzeichnis, bool komprimieren) {
-  _pdf = HPDF_New(&PdfDokument::_fehlerBehandlung, this);
-  if (_pdf == nullptr) throw PdfFehler("PDF-Dokument konnte nicht angelegt werden");
-  HPDF_SetCompressionMode(_pdf, komprimieren ? HPDF_COMP_ALL : HPDF_COMP_NONE);
+  _dokument.reset(HPDF_New(&PdfDokument::_fehlerBehandlung, this));
+  if (!_dokument) throw PdfFehler("PDF-Dokument konnte nicht angelegt werden");
+  HPDF_SetCompressionMode(_dokument.get(), komprimieren ? HPDF_COMP_ALL : HPDF_COMP_NONE);
   _pruefen("Einstellen der Komprimierung");
-  HPDF_UseUTFEncodings(_pdf);
+  HPDF_UseUTFEncodings(_dokument.get());
   _pruefen("Einrichten der UTF-8-Kodierung");
-  HPDF_SetCurrentEncoder(_pdf, "UTF-8");
+  HPDF_SetCurrentEncoder(_dokument.get(), "UTF-8");
   _pruefen("Einrichten der UTF-8-Kodierung");
   for (auto schrift :
        {PdfSchrift::normal, PdfSchrift::fett, PdfSchrift::kursiv, PdfSchrift::fettKursiv}) {
     _ladeTrueType(schrift, schriftVerzeichnis / dateiName(schrift));
   }
   auto& courier = _schriften[static_cast<std::size_t>(PdfSchrift::courierFett)];
-  courier.font = HPDF_GetFont(_pdf, "Courier-Bold", "WinAnsiEncoding");
+  courier.font = HPDF_GetFont(_dokument.get(), "Courier-Bold", "WinAnsiEncoding");
   _pruefen("Laden der Schrift Courier-Bold");
 }
 
-PdfDokument::~PdfDokument() {
-  if (_pdf != nullptr) HPDF_Free(_pdf);
-}
+PdfDokument::~PdfDokument() = default;
 
 void PdfDokument::_fehlerBehandlung(HPDF_STATUS fehler, HPDF_STATUS detail, void* nutzer) {
   // Called from inside libharu (C code): only record here, the caller throws afterwards.
@@ -255,7 +253,7 @@ void PdfDokument::_pruefen(std::string_view vorgang) {
   std::string meldung = "PDF-Fehler beim " + std::string(vorgang) + ": " + fehlerText(_fehler) +
                         " (libharu " + hex(_fehler) + "/" + std::to_string(_fehlerDetail) + ")";
   _fehler = HPDF_OK;
-  HPDF_ResetError(_pdf);
+  HPDF_ResetError(_dokument.get());
   throw PdfFehler(meldung);
 }
 
@@ -272,9 +270,9 @@ void PdfDokument::_ladeTrueType(PdfSchrift schrift, const std::filesystem::path&
     throw PdfFehler(std::string(fehler.what()) + ": „" + datei.string() + "“");
   }
   satz.hatErsatzzeichen = satz.glyphen[kErsatz];
-  const char* name = HPDF_LoadTTFontFromFile(_pdf, datei.c_str(), HPDF_TRUE);
+  const char* name = HPDF_LoadTTFontFromFile(_dokument.get(), datei.c_str(), HPDF_TRUE);
   _pruefen(vorgang);
-  satz.font = HPDF_GetFont(_pdf, name, "UTF-8");
+  satz.font = HPDF_GetFont(_dokument.get(), name, "UTF-8");
   _pruefen(vorgang);
 }
 
@@ -321,10 +319,10 @@ double PdfDokument::unterlaenge(PdfSchrift schrift) const {
 }
 
 void PdfDokument::setzeInfo(const PdfDokumentInfo& info) {
-  HPDF_SetInfoAttr(_pdf, HPDF_INFO_TITLE, info.titel.c_str());
-  HPDF_SetInfoAttr(_pdf, HPDF_INFO_AUTHOR, info.autor.c_str());
-  HPDF_SetInfoAttr(_pdf, HPDF_INFO_CREATOR, info.ersteller.c_str());
-  HPDF_SetInfoAttr(_pdf, HPDF_INFO_PRODUCER, info.produzent.c_str());
+  HPDF_SetInfoAttr(_dokument.get(), HPDF_INFO_TITLE, info.titel.c_str());
+  HPDF_SetInfoAttr(_dokument.get(), HPDF_INFO_AUTHOR, info.autor.c_str());
+  HPDF_SetInfoAttr(_dokument.get(), HPDF_INFO_CREATOR, info.ersteller.c_str());
+  HPDF_SetInfoAttr(_dokument.get(), HPDF_INFO_PRODUCER, info.produzent.c_str());
   _pruefen("Setzen der Dokumentinformationen");
 
   std::time_t sekunden = std::chrono::system_clock::to_time_t(info.erstellt);
@@ -341,12 +339,12 @@ void PdfDokument::setzeInfo(const PdfDokumentInfo& info) {
   datum.ind = versatz == 0 ? 'Z' : versatz > 0 ? '+' : '-';
   datum.off_hour = static_cast<HPDF_INT>((versatz < 0 ? -versatz : versatz) / 60);
   datum.off_minutes = static_cast<HPDF_INT>((versatz < 0 ? -versatz : versatz) % 60);
-  HPDF_SetInfoDateAttr(_pdf, HPDF_INFO_CREATION_DATE, datum);
+  HPDF_SetInfoDateAttr(_dokument.get(), HPDF_INFO_CREATION_DATE, datum);
   _pruefen("Setzen des Erstellungsdatums");
 }
 
 void PdfDokument::neueSeite() {
-  HPDF_Page seite = HPDF_AddPage(_pdf);
+  HPDF_Page seite = HPDF_AddPage(_dokument.get());
   _pruefen("Anlegen einer Seite");
   HPDF_Page_SetWidth(seite, static_cast<HPDF_REAL>(kSeitenBreite));
   HPDF_Page_SetHeight(seite, static_cast<HPDF_REAL>(kSeitenHoehe));
@@ -425,25 +423,25 @@ void PdfDokument::umranden() {
 }
 
 std::vector<unsigned char> PdfDokument::alsBytes() {
-  HPDF_SaveToStream(_pdf);
+  HPDF_SaveToStream(_dokument.get());
   _pruefen("Erzeugen der PDF-Daten");
-  std::vector<unsigned char> bytes(HPDF_GetStreamSize(_pdf));
+  std::vector<unsigned char> bytes(HPDF_GetStreamSize(_dokument.get()));
   std::size_t gelesen = 0;
   while (gelesen < bytes.size()) {
     auto menge = static_cast<HPDF_UINT32>(bytes.size() - gelesen);
-    HPDF_STATUS status = HPDF_ReadFromStream(_pdf, bytes.data() + gelesen, &menge);
+    HPDF_STATUS status = HPDF_ReadFromStream(_dokument.get(), bytes.data() + gelesen, &menge);
     gelesen += menge;
     if (_fehler == HPDF_STREAM_EOF || status == HPDF_STREAM_EOF) {
       // The end of the stream is reported as an error by libharu; it is none here.
       _fehler = HPDF_OK;
-      HPDF_ResetError(_pdf);
+      HPDF_ResetError(_dokument.get());
       break;
     }
     _pruefen("Lesen der PDF-Daten");
     if (menge == 0) break;
   }
   if (gelesen != bytes.size()) throw PdfFehler("PDF-Daten sind unvollständig");
-  HPDF_ResetStream(_pdf);
+  HPDF_ResetStream(_dokument.get());
   _pruefen("Lesen der PDF-Daten");
   return bytes;
 }

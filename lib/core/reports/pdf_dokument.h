@@ -5,8 +5,10 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/reports/pdf_fehler.h"
@@ -85,7 +87,11 @@ class PdfDokument {
   const Schriftsatz& _satz(PdfSchrift schrift) const;
   HPDF_Page _seite(std::string_view vorgang);
 
-  HPDF_Doc _pdf = nullptr;
+  struct Freigabe {
+    void operator()(HPDF_Doc pdf) const { HPDF_Free(pdf); }
+  };
+  // Owned through a member so that a constructor that throws still frees the document.
+  std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, Freigabe> _dokument;
   HPDF_Page _aktuelleSeite = nullptr;
   int _seitenAnzahl = 0;
   HPDF_STATUS _fehler = HPDF_OK;
