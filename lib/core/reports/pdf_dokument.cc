@@ -248,7 +248,7 @@ void PdfDokument::_fehlerBehandlung(HPDF_STATUS fehler, HPDF_STATUS detail, void
   }
 }
 
-void PdfDokument::_pruefen(std::string_view vorgang) {
+void PdfDokument::_pruefen(std::string_view vorgang) const {
   if (_fehler == HPDF_OK) return;
   std::string meldung = "PDF-Fehler beim " + std::string(vorgang) + ": " + fehlerText(_fehler) +
                         " (libharu " + hex(_fehler) + "/" + std::to_string(_fehlerDetail) + ")";
@@ -306,7 +306,7 @@ double PdfDokument::textBreite(PdfSchrift schrift, double groesse, std::string_v
   HPDF_TextWidth breite =
       HPDF_Font_TextWidth(_satz(schrift).font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
                           static_cast<HPDF_UINT>(text.size()));
-  const_cast<PdfDokument*>(this)->_pruefen("Messen eines Textes");
+  _pruefen("Messen eines Textes");
   return breite.width * groesse / 1000.0;
 }
 

@@ -82,7 +82,7 @@ class PdfDokument {
   };
 
   static void _fehlerBehandlung(HPDF_STATUS fehler, HPDF_STATUS detail, void* nutzer);
-  void _pruefen(std::string_view vorgang);
+  void _pruefen(std::string_view vorgang) const;
   void _ladeTrueType(PdfSchrift schrift, const std::filesystem::path& datei);
   const Schriftsatz& _satz(PdfSchrift schrift) const;
   HPDF_Page _seite(std::string_view vorgang);
@@ -94,8 +94,9 @@ class PdfDokument {
   std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, Freigabe> _dokument;
   HPDF_Page _aktuelleSeite = nullptr;
   int _seitenAnzahl = 0;
-  HPDF_STATUS _fehler = HPDF_OK;
-  HPDF_STATUS _fehlerDetail = 0;
+  // Set by the error handler, which libharu also calls from measuring functions.
+  mutable HPDF_STATUS _fehler = HPDF_OK;
+  mutable HPDF_STATUS _fehlerDetail = 0;
   std::array<Schriftsatz, 5> _schriften;
 };
 
