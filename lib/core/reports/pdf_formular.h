@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/reports/pdf_formular_daten.h"
+#include "core/reports/pdf_layout.h"
+
+namespace orvel {
+
+// The report form "Mitteilung über geleistete kirchenmusikalische Einsätze": one copy
+// per employer, all copies in one document.
+class PdfFormular {
+ public:
+  // The items of one copy, top to bottom.
+  static std::vector<PdfLayout::Teil> inhalt(const PdfBenutzer& benutzer,
+                                             const PdfGemeinde& gemeinde,
+                                             const PdfZaehlung& zaehlung,
+                                             const std::string& datumVonText,
+                                             const std::string& datumBisText);
+
+  // The period bound as the form prints it: German short date, or 12 spaces when unset.
+  static std::string zeitraumText(std::optional<std::int64_t> millisekunden);
+
+  // The whole document, each copy starting on a new page. datenVerzeichnis holds
+  // assets/fonts/. Throws PdfFehler (for example when a font is missing).
+  static std::vector<unsigned char> erstelleBytes(const std::filesystem::path& datenVerzeichnis,
+                                                  const PdfBenutzer& benutzer,
+                                                  const std::vector<PdfExemplar>& exemplare,
+                                                  const std::string& datumVonText,
+                                                  const std::string& datumBisText,
+                                                  std::chrono::system_clock::time_point erstellt,
+                                                  bool komprimieren = true);
+
+  // The same written to ziel; on failure no file is made and an existing one stays as it was.
+  static void erstelleDatei(const std::filesystem::path& ziel,
+                            const std::filesystem::path& datenVerzeichnis,
+                            const PdfBenutzer& benutzer, const std::vector<PdfExemplar>& exemplare,
+                            const std::string& datumVonText, const std::string& datumBisText,
+                            std::chrono::system_clock::time_point erstellt);
+};
+
+}  // namespace orvel

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/reports/pdf_layout.h"
+#include "pdf_poppler.h"
+
+namespace orvel {
+namespace {
+
+constexpr double kLinks = PdfDokument::kRandLinks;
+constexpr double kRechts = PdfDokument::kSeitenBreite - PdfDokument::kRandRechts;
+constexpr double kUnten = PdfDokument::kSeitenHoehe - PdfDokument::kRandUnten;
+// Glyph boxes reach a little beyond the line box (the font's ascent and descent are
+// larger than a 1.2 line); positions are compared with this much slack.
+constexpr double kSpiel = 2;
+
+std::vector<test::PdfWort> zeichneUndLies(const PdfLayout& layout, const std::string& name) {
+  PdfDokument dokument(test::schriftVerzeichnis());
+  layout.zeichnen(dokument);
+  return test::pdfWoerter(test::schreibePdf(dokument.alsBytes(), name));
+}
+
+std::map<std::string, test::PdfWort> nachText(const std::vector<test::PdfWort>& woerter) {
+  std::map<std::string, test::PdfWort> ergebnis;
+  for (const auto& wort : woerter) ergebnis[wort.text] = wort;
+  return ergebnis;
+}
+
+TEST(PdfLayout, ZeilenWerdenNieGeteilt) {
+  PdfLayout layout;
+  const int anzahl = 45;
+  for (int i = 0; i < anzahl; ++i) {
+    std::string n = std::to_string(i);
+    layout.hinzufuegen(PdfLayout::zeile({
+        {PdfLayout::Breite::fest(80), PdfLayout::text("a" + n + "\nb" + n + "\nc" + n)},
+        {PdfLayout::Breite::flex(), PdfLayout::text("rechts" + n)},
+    }));
+    layout.hinzufuegen(PdfLayout::abstand(5));
+  }
+  auto woerter = zeichneUndLies(layout, "zeilen");
+  auto wo = nachText(woerter);
+  int letzteSeite = 1;
+  for (int i = 0; i < anzahl; ++i) {
+    std::string n = std::to_string(i);
+    ASSERT_TRUE(wo.count("a" + n) && wo.count("c" + n) && wo.count("rechts" + n)) << n;
+    int seite = wo["a" + n].seite;
+    EXPECT_EQ(wo["b" + n].seite, seite) << n;
+    EXPECT_EQ(wo["c" + n].seite, seite) << n;
+    EXPECT_EQ(wo["rechts" + n].seite, seite) << n;
+    EXPECT_GE(seite, letzteSeite) << n;
+    EXPECT_LE(wo["c" + n].yMax, kUnten + kSpiel) << n;
+    letzteSeite = seite;
+  }
+  EXPECT_GE(letzteSeite, 3);
+}
+
+TEST(PdfLayout, LangerTextBrichtInnerhalbDerRaenderUmUndLaeuftWeiter) {
+  std::string text;
+  const int anzahl = 900;
+  for (int i = 0; i < anzahl; ++i) text += "wort" + std::to_string(i) + " ";
+  text += "\n" + std::string(300, 'x');
+  PdfLayout layout;
+  layout.hinzufuegen(PdfLayout::text(text));
+  layout.hinzufuegen(PdfLayout::text("Ende"));
+  auto woerter = zeichneUndLies(layout, "umbruch");
+  std::size_t x = 0;
+  int naechstes = 0;
+  for (const auto& wort : woerter) {
+    EXPECT_GE(wort.xMin, kLinks - 0.01) << wort.text;
+    EXPECT_LE(wort.xMax, kRechts + 0.01) << wort.text;
+    EXPECT_LE(wort.yMax, kUnten + kSpiel) << wort.text;
+    if (wort.text.rfind("wort", 0) == 0) {
+      EXPECT_EQ(wort.text, "wort" + std::to_string(naechstes)) << "order";
+      ++naechstes;
+    } else if (wort.text.find_first_not_of('x') == std::string::npos) {
+      x += wort.text.size();
+    }
+  }
+  EXPECT_EQ(naechstes, anzahl);
+  EXPECT_EQ(x, 300u);  // the over-long word is cut, nothing lost
+  EXPECT_EQ(woerter.back().text, "Ende");
+  EXPECT_GE(woerter.back().seite, 2);
+}
+
+TEST(PdfLayout, SeitenumbruchUndBeginnOben) {
+  PdfLayout layout;
+  layout.hinzufuegen(PdfLayout::text("vorher"));
+  layout.seitenumbruch();
+  layout.hinzufuegen(PdfLayout::text("nachher"));
+  auto wo = nachText(zeichneUndLies(layout, "umbruch"));
+  EXPECT_EQ(wo["vorher"].seite, 1);
+  EXPECT_EQ(wo["nachher"].seite, 2);
+  for (const char* name : {"vorher", "nachher"}) {
+    EXPECT_NEAR(wo[name].yMin, PdfDokument::kRandOben, kSpiel) << name;
+    EXPECT_NEAR(wo[name].xMin, kLinks, 0.01) << name;
+  }
+}
+
+TEST(PdfLayout, ZellenBreitenUndAusrichtung) {
+  PdfLayout layout;
+  layout.hinzufuegen(PdfLayout::zeile({
+      {PdfLayout::Breite::fest(10), PdfLayout::text("*")},
+      {PdfLayout::Breite::fest(100),
+       PdfLayout::text("42", {PdfSchrift::courierFett, 12}, PdfAusrichtung::mitte)},
+      {PdfLayout::Breite::flex(), PdfLayout::text("Beschreibung")},
+  }));
+  layout.hinzufuegen(PdfLayout::rahmen(PdfLayout::text("Mitte", {}, PdfAusrichtung::mitte), 0,
+                                       PdfAusrichtung::mitte));
+  layout.hinzufuegen(PdfLayout::zeile({
+      {PdfLayout::Breite::flex(),
+       PdfLayout::spalte({PdfLayout::text("links")}, PdfAusrichtung::mitte)},
+      {PdfLayout::Breite::flex(),
+       PdfLayout::spalte({PdfLayout::text("rechts")}, PdfAusrichtung::mitte)},
+  }));
+  auto wo = nachText(zeichneUndLies(layout, "zellen"));
+  auto mitte = [](const test::PdfWort& wort) { return (wort.xMin + wort.xMax) / 2; };
+  const double breite = kRechts - kLinks;
+  EXPECT_NEAR(wo["*"].xMin, kLinks, 0.5);
+  EXPECT_NEAR(mitte(wo["42"]), kLinks + 10 + 50, 0.5);
+  EXPECT_NEAR(wo["Beschreibung"].xMin, kLinks + 110, 0.5);
+  EXPECT_NEAR(mitte(wo["Mitte"]), kLinks + breite / 2, 0.5);
+  EXPECT_NEAR(mitte(wo["links"]), kLinks + breite / 4, 0.5);
+  EXPECT_NEAR(mitte(wo["rechts"]), kLinks + 3 * breite / 4, 0.5);
+}
+
+}  // namespace
+}  // namespace orvel
