@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "core/reports/pdf_auswertung.h"
-#include "core/reports/pdf_fehler.h"
+#include "reports/pdf_auswertung.h"
+#include "reports/pdf_fehler.h"
 
 namespace orvel {
 namespace {

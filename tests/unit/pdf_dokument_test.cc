@@ -5,8 +5,8 @@
 #include <fstream>
 #include <regex>
 
-#include "core/reports/pdf_dokument.h"
-#include "core/reports/pdf_layout.h"
+#include "reports/pdf_dokument.h"
+#include "reports/pdf_layout.h"
 #include "pdf_poppler.h"
 
 namespace orvel {

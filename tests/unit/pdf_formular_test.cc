@@ -4,7 +4,7 @@
 #include <fstream>
 #include <regex>
 
-#include "core/reports/pdf_formular.h"
+#include "reports/pdf_formular.h"
 #include "pdf_poppler.h"
 
 namespace orvel {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/reports/pdf_layout.h"
+#include "reports/pdf_layout.h"
 #include "pdf_poppler.h"
 
 namespace orvel {

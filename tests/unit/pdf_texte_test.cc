@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "core/reports/pdf_formular.h"
-#include "core/reports/pdf_texte.h"
+#include "reports/pdf_formular.h"
+#include "reports/pdf_texte.h"
 
 namespace orvel {
 namespace {

@@ -1,7 +1,7 @@
-#include "core/reports/pdf_auswertung.h"
+#include "reports/pdf_auswertung.h"
 
-#include "core/reports/pdf_fehler.h"
-#include "core/reports/pdf_texte.h"
+#include "reports/pdf_fehler.h"
+#include "reports/pdf_texte.h"
 
 namespace orvel {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/reports/pdf_formular_daten.h"
+#include "reports/pdf_formular_daten.h"
 
 namespace orvel {
 

@@ -1,4 +1,4 @@
-#include "core/reports/pdf_dokument.h"
+#include "reports/pdf_dokument.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/reports/pdf_fehler.h"
+#include "reports/pdf_fehler.h"
 
 namespace orvel {
 

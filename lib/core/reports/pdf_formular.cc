@@ -1,9 +1,9 @@
-#include "core/reports/pdf_formular.h"
+#include "reports/pdf_formular.h"
 
 #include <algorithm>
 
-#include "core/reports/pdf_dokument.h"
-#include "core/reports/pdf_texte.h"
+#include "reports/pdf_dokument.h"
+#include "reports/pdf_texte.h"
 
 namespace orvel {
 

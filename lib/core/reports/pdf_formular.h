@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/pdf_formular_daten.h"
-#include "core/reports/pdf_layout.h"
+#include "reports/pdf_formular_daten.h"
+#include "reports/pdf_layout.h"
 
 namespace orvel {
 

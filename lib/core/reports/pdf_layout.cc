@@ -1,4 +1,4 @@
-#include "core/reports/pdf_layout.h"
+#include "reports/pdf_layout.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/reports/pdf_dokument.h"
+#include "reports/pdf_dokument.h"
 
 namespace orvel {
 

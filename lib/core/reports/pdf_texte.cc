@@ -1,4 +1,4 @@
-#include "core/reports/pdf_texte.h"
+#include "reports/pdf_texte.h"
 
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
