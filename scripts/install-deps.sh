@@ -7,7 +7,7 @@ set -euo pipefail
 build_pkgs=(
   build-essential cmake ninja-build pkg-config
   libgtkmm-3.0-dev libsqlite3-dev libxlsxwriter-dev libhpdf-dev libicu-dev libfontconfig-dev
-  fonts-noto-color-emoji fonts-dejavu-core locales
+  fonts-noto-color-emoji fonts-dejavu-core fonts-lobster fonts-comfortaa locales
 )
 test_pkgs=(
   googletest libgtest-dev libgmock-dev
