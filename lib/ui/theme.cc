@@ -28,6 +28,14 @@ constexpr const char* kStil = R"css(
 .orvel-gruen, .orvel-gruen label { background-image: none; background-color: #43a047; color: #ffffff; }
 .orvel-gruen:hover { background-color: #388e3c; }
 .orvel-platzhalter { font-size: 13pt; }
+.orvel-drawer { background-color: @theme_base_color; box-shadow: 0 0 12px rgba(0,0,0,0.4); }
+.orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; }
+.orvel-drawer-name { font-weight: bold; }
+.orvel-hervorgehoben { background-color: alpha(#5e35b1, 0.15); }
+.orvel-hauptleiste { min-height: 64px; }
+.orvel-hauptleiste-titel { font-family: "HungryFood", serif; font-size: 24pt; color: #ffffff;
+  text-shadow: 0 1px 3px rgba(0,0,0,0.6); }
+.orvel-hauptleiste button { color: #ffffff; }
 )css";
 }  // namespace
 
