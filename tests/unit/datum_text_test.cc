@@ -22,8 +22,8 @@ TEST(DatumTextTest, ConvertDatumZuDateOrdnetZehnZeichenUm) {
        "5",
        "20\xE2\x82"
        "50901"},
-      {"01.09.20\xE2"
-       "\x82\x82",
+      {"01.09.2\xE2\x82"
+       "5",
        ""},
       {"1.9.2015", ""},
       {"01.09.20151", ""},
