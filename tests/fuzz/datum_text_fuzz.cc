@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/code_points.h"
 #include "util/datum_text.h"
-#include "util/utf8.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void pruefe(bool bedingung) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::vector<orvel::Utf8Zeichen> zeichen = orvel::utf8Zerlegen(text);
+  const std::vector<orvel::CodePoint> zeichen = orvel::splitUtf8(text);
 
   const std::string umgestellt = orvel::convertDatumZuDate(text);
   pruefe(umgestellt.empty() == (zeichen.size() != 10));

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/code_points.h"
 #include "util/email_pruefung.h"
-#include "util/utf8.h"
 
 namespace {
 
@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pruefe(orvel::istGueltigeEmail(adresse) == angenommen);
   if (!angenommen) return 0;
 
-  for (const auto& zeichen : orvel::utf8Zerlegen(adresse)) pruefe(zeichen.gueltig);
-  pruefe(orvel::utf8Laenge(adresse) < 255);
+  pruefe(orvel::isWellFormedUtf8(adresse));
+  pruefe(orvel::utf8Length(adresse) < 255);
 
   // The domain and the literal cannot hold '@'; a quoted local part can.
   const std::size_t at = adresse.rfind('@');
   pruefe(at != std::string::npos);
   const std::string lokal = adresse.substr(0, at);
   const std::string domain = adresse.substr(at + 1);
-  pruefe(!lokal.empty() && orvel::utf8Laenge(lokal) <= 64);
+  pruefe(!lokal.empty() && orvel::utf8Length(lokal) <= 64);
   pruefe(!domain.empty());
   if (domain.front() == '[') {
     pruefe(domain.back() == ']');

@@ -38,6 +38,24 @@ TEST(CodePointsTest, DecodesWellFormedTextAndReplacesEachIllFormedPart) {
   }
 }
 
+TEST(CodePointsTest, SplitKeepsTheBytesOfEachCharacterAndMarksIllFormedParts) {
+  const std::string text =
+      "a\xE2\x82"
+      "b\uFFFD\xF0\x9F\x98";
+  const std::vector<CodePoint> parts = splitUtf8(text);
+  ASSERT_EQ(parts.size(), 5u);
+  const std::vector<std::string> bytes = {"a", "\xE2\x82", "b", "\uFFFD", "\xF0\x9F\x98"};
+  const std::vector<bool> wellFormed = {true, false, true, true, false};
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(std::string(parts[i].bytes), bytes[i]) << i;
+    EXPECT_EQ(parts[i].wellFormed, wellFormed[i]) << i;
+  }
+  // A replacement character that was really written is text like any other.
+  EXPECT_EQ(parts[3].value, kReplacementCharacter);
+  EXPECT_TRUE(isWellFormedUtf8("ä\uFFFD😀"));
+  EXPECT_FALSE(isWellFormedUtf8("ok\xC3"));
+}
+
 TEST(CodePointsTest, EncodesCodePointsAndReplacesWhatIsNoCharacter) {
   EXPECT_EQ(u32ToUtf8(U"a€😀"), "a€😀");
   EXPECT_EQ(u32ToUtf8(std::u32string{0xD800, 0x110000}), "\uFFFD\uFFFD");

@@ -16,6 +16,15 @@ TEST(DatumTextTest, ConvertDatumZuDateOrdnetZehnZeichenUm) {
       {"31.02.2020", "20200231"},
       {"ab.cd.efgh", "efghcdab"},
       {"ää.öö.üüüß", "üüüßööää"},
+      // A cut-off sequence counts as one character, as the text field counts it, and its
+      // bytes move along unchanged.
+      {"01.09.20\xE2\x82"
+       "5",
+       "20\xE2\x82"
+       "50901"},
+      {"01.09.2\xE2\x82"
+       "5",
+       ""},
       {"1.9.2015", ""},
       {"01.09.20151", ""},
       {"", ""},

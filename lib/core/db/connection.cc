@@ -108,6 +108,14 @@ Rows Statement::query(const std::vector<Value>& values) {
 
 // ---------------------------------------------------------------- Connection
 
+namespace {
+int gBusyTimeoutMs = Connection::kBusyTimeoutMs;
+}
+
+void Connection::setBusyTimeoutMs(int ms) { gBusyTimeoutMs = ms; }
+
+int Connection::busyTimeoutMs() { return gBusyTimeoutMs; }
+
 Connection Connection::open(const std::string& path) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -119,7 +127,7 @@ Connection Connection::open(const std::string& path) {
     throw DbError(rc, message);
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, gBusyTimeoutMs);
   return Connection(db);
 }
 

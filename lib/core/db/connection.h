@@ -42,6 +42,10 @@ class Connection {
  public:
   // How long a statement waits for another process's lock before it fails.
   static constexpr int kBusyTimeoutMs = 3000;
+  // Changes the wait for connections opened afterwards. Only tests lower it, so that a
+  // database they locked on purpose fails at once instead of after kBusyTimeoutMs.
+  static void setBusyTimeoutMs(int ms);
+  static int busyTimeoutMs();
 
   // Opens the file for reading and writing, creating it when missing.
   static Connection open(const std::string& path);

@@ -2,9 +2,15 @@
 
 namespace orvel {
 
-char32_t decodeUtf8At(std::string_view text, std::size_t& pos) {
+namespace {
+
+char32_t decodeSequence(std::string_view text, std::size_t& pos, bool& wellFormed) {
+  wellFormed = false;
   const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
+  if (lead < 0x80) {
+    wellFormed = true;
+    return lead;
+  }
 
   int following = 0;
   char32_t value = 0;
@@ -39,7 +45,34 @@ char32_t decodeUtf8At(std::string_view text, std::size_t& pos) {
     value = (value << 6) | (byte & 0x3F);
     ++pos;
   }
+  wellFormed = true;
   return value;
+}
+
+}  // namespace
+
+CodePoint nextCodePoint(std::string_view text, std::size_t& pos) {
+  const std::size_t start = pos;
+  CodePoint result;
+  result.value = decodeSequence(text, pos, result.wellFormed);
+  result.bytes = text.substr(start, pos - start);
+  return result;
+}
+
+std::vector<CodePoint> splitUtf8(std::string_view text) {
+  std::vector<CodePoint> result;
+  result.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) result.push_back(nextCodePoint(text, pos));
+  return result;
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (!nextCodePoint(text, pos).wellFormed) return false;
+  }
+  return true;
 }
 
 std::u32string utf8ToU32(std::string_view text) {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "util/code_points.h"
 #include "util/dezimal.h"
-#include "util/utf8.h"
 
 namespace orvel {
 
@@ -33,7 +33,7 @@ std::string polsterZiffern(long long wert, std::size_t breite) {
 }  // namespace
 
 std::string convertDatumZuDate(const std::string& text) {
-  const std::vector<Utf8Zeichen> zeichen = utf8Zerlegen(text);
+  const std::vector<CodePoint> zeichen = splitUtf8(text);
   if (zeichen.size() != 10) return {};
   std::string ergebnis;
   for (std::size_t i : {6, 7, 8, 9, 3, 4, 0, 1}) ergebnis += zeichen[i].bytes;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/utf8.h"
+#include "util/code_points.h"
 
 namespace orvel {
 
@@ -192,9 +192,9 @@ bool istAdressLiteral(const std::string& inhalt) {
 
 bool istGueltigeEmail(const std::string& address) {
   std::vector<char32_t> zeichen;
-  for (const Utf8Zeichen& z : utf8Zerlegen(address)) {
-    if (!z.gueltig) return false;
-    zeichen.push_back(z.codePoint);
+  for (const CodePoint& z : splitUtf8(address)) {
+    if (!z.wellFormed) return false;
+    zeichen.push_back(z.value);
   }
   if (zeichen.size() > kMaxAdresse) return false;
 

@@ -1,0 +1,172 @@
+#include "screens/alle_dienste_list_state.h"
+
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+
+#include "db/connection.h"
+#include "screens/fehler_grund.h"
+#include "util/deutsche_datumsformate.h"
+#include "util/kleinbuchstaben.h"
+#include "vars_und_consts.h"
+
+namespace orvel {
+
+namespace {
+
+std::string listenAnweisung(std::int64_t benutzerNr) {
+  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
+         "AS datum_bis, \n            b.name AS NutzerName, d.benutzer_id, g.name AS "
+         "GemeindeName, e.entgelt_id,\n            e.artDesDienstes AS Dienstart, e.gruppe\n   "
+         "         FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n            WHERE "
+         "b.benutzer_id = " +
+         std::to_string(benutzerNr) +
+         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id = "
+         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
+}
+
+}  // namespace
+
+AlleDiensteListState::AlleDiensteListState(ScreenHost& host) : _host(host) { diensteListe(); }
+
+void AlleDiensteListState::diensteListe() {
+  std::vector<Eintrag> alle;
+  std::vector<std::string> gemeindenKlein;
+  // Without a current user there is no statement to build, and nothing to show.
+  if (aktuelleBenutzerNr) {
+    try {
+      const db::Rows rows =
+          db::Connection::openDefault().select(listenAnweisung(*aktuelleBenutzerNr));
+      alle.reserve(rows.size());
+      std::unordered_map<std::string, std::size_t> gemeindeIndex;
+      for (const db::Row& row : rows) {
+        Eintrag e;
+        e.dienstId = row.integer("dienste_id");
+        e.datumVon = row.integer("datum_von");
+        e.datumBis = row.integer("datum_bis");
+        e.nutzerName = row.text("NutzerName");
+        e.gemeindeName = row.text("GemeindeName");
+        e.dienstart = row.text("Dienstart");
+        e.gruppe = row.text("gruppe");
+        // A user has a handful of employers: lower-case each name once per load.
+        auto [it, neu] = gemeindeIndex.try_emplace(e.gemeindeName, gemeindenKlein.size());
+        if (neu) gemeindenKlein.push_back(kleinbuchstaben(e.gemeindeName));
+        e.gemeindeIndex = it->second;
+        alle.push_back(std::move(e));
+      }
+    } catch (const std::exception& ex) {
+      _host.showSnackBar("Die Diensteinsätze wurden nicht geladen. " + fehlerGrund(ex));
+      return;
+    }
+  }
+  _alle = std::move(alle);
+  _gemeindenKlein = std::move(gemeindenKlein);
+  _zeigeAlle();
+  _host.redraw();
+}
+
+void AlleDiensteListState::_zeigeAlle() {
+  _angezeigt.resize(_alle.size());
+  std::iota(_angezeigt.begin(), _angezeigt.end(), std::size_t{0});
+}
+
+void AlleDiensteListState::setSuchText(std::string text) {
+  _suchText = std::move(text);
+  _runFilter(_suchText);
+}
+
+void AlleDiensteListState::_runFilter(const std::string& text) {
+  if (text.empty()) {
+    _zeigeAlle();
+  } else {
+    const std::string gesucht = kleinbuchstaben(text);
+    std::vector<char> passt(_gemeindenKlein.size());
+    for (std::size_t i = 0; i < _gemeindenKlein.size(); ++i) {
+      passt[i] = _gemeindenKlein[i].find(gesucht) != std::string::npos;
+    }
+    _angezeigt.clear();
+    for (std::size_t i = 0; i < _alle.size(); ++i) {
+      if (passt[_alle[i].gemeindeIndex]) _angezeigt.push_back(i);
+    }
+  }
+  _host.redraw();
+}
+
+std::string AlleDiensteListState::titel() const {
+  return _angezeigt.empty() ? std::string() : _alle[_angezeigt.front()].nutzerName;
+}
+
+const AlleDiensteListState::Eintrag& AlleDiensteListState::_angezeigterEintrag(
+    std::size_t index) const {
+  return _alle[_angezeigt.at(index)];
+}
+
+const std::string& AlleDiensteListState::_vonText(const Eintrag& e) const {
+  if (!e.vonText) e.vonText = convertIntToWoDateTime(e.datumVon);
+  return *e.vonText;
+}
+
+const std::string& AlleDiensteListState::_bisText(const Eintrag& e) const {
+  if (!e.bisText) e.bisText = convertIntToWoDateTime(e.datumBis);
+  return *e.bisText;
+}
+
+std::string AlleDiensteListState::cardTitle(std::size_t index) const {
+  const Eintrag& e = _angezeigterEintrag(index);
+  return e.gruppe + " " + e.dienstart + "\n" + e.gemeindeName;
+}
+
+std::string AlleDiensteListState::cardSubtitle(std::size_t index) const {
+  const Eintrag& e = _angezeigterEintrag(index);
+  return _vonText(e) + "\n" + _bisText(e) + "\n";
+}
+
+std::int64_t AlleDiensteListState::dienstId(std::size_t index) const {
+  return _angezeigterEintrag(index).dienstId;
+}
+
+void AlleDiensteListState::bearbeiten(std::size_t index) {
+  if (!_host.isMounted() || index >= _angezeigt.size()) return;
+  editDiensteNr = _angezeigterEintrag(index).dienstId;
+  // Back from the edit screen every row is shown again, although the search text stays;
+  // the filter applies again at the next change of the search field.
+  _host.push(kRouteEdit, [this] { diensteListe(); });
+}
+
+std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {
+  const Eintrag& e = _angezeigterEintrag(index);
+  return "Der Diensteinsatz\n„" + e.dienstart + "“\nvom " + _vonText(e) + "\nbis " + _bisText(e) +
+         " in\n" + e.gemeindeName +
+         "\nwird entfernt.\n\nDer Löschvorgang lässt sich nicht mehr rückgängig machen, was "
+         "bedeutet, dass die Daten unwiderruflich gelöscht werden.";
+}
+
+void AlleDiensteListState::loeschen(std::size_t index) {
+  if (index >= _angezeigt.size()) return;
+  // The dialog answers later; by then the list may have been reloaded, so keep the row.
+  Eintrag eintrag = _angezeigterEintrag(index);
+  _host.confirmDelete(kLoeschenTitel, loeschenInhalt(index),
+                      [this, eintrag = std::move(eintrag)](bool ja) {
+                        if (!ja) {
+                          _host.showSnackBar(kAbbruch);
+                          return;
+                        }
+                        _loeschen(eintrag);
+                      });
+}
+
+void AlleDiensteListState::_loeschen(const Eintrag& eintrag) {
+  try {
+    db::Connection::openDefault().execute("DELETE FROM Dienste WHERE dienste_id = ?",
+                                          {eintrag.dienstId});
+  } catch (const std::exception& e) {
+    _host.showSnackBar("Der Diensteinsatz wurde nicht gelöscht. " + fehlerGrund(e));
+    return;
+  }
+  _host.showSnackBar("Diensteintrag „" + eintrag.dienstart + "“ von der Kirchengemeinde " +
+                     eintrag.gemeindeName + " wurde gelöscht.");
+  diensteListe();
+  _runFilter(_suchText);
+}
+
+}  // namespace orvel

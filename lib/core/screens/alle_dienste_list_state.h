@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/screen_host.h"
+
+namespace orvel {
+
+// The list of all entries of the current user (aktuelleBenutzerNr), narrowed by a search on
+// the employer's name, with edit and delete per entry. Built for tens of thousands of rows:
+// a keystroke in the search field costs one comparison per distinct employer name and one
+// look-up per row, and card texts are made only for the cards the view asks for.
+class AlleDiensteListState {
+ public:
+  static constexpr const char* kSuchLabel = "Suche nach Dienststelle";
+  static constexpr const char* kLeerText = "Dienststell/Gemeinde nicht gefunden";
+  static constexpr const char* kMenuBearbeiten = "Diensteinsatz bearbeiten";
+  static constexpr const char* kMenuLoeschen = "Diensteinsatz löschen ...";
+  static constexpr const char* kLoeschenTitel = "Soll der Diensteinsatz gelöscht werden?";
+  static constexpr const char* kAbbruch = "Abbruch";
+  static constexpr const char* kRouteEdit = "/dienst_edit_seite";
+
+  // Runs diensteListe.
+  explicit AlleDiensteListState(ScreenHost& host);
+
+  // (Re)loads every entry of the current user and shows all of them; the search text is
+  // not applied.
+  void diensteListe();
+
+  // The search field's text; each change filters the list again.
+  const std::string& suchText() const { return _suchText; }
+  void setSuchText(std::string text);
+
+  // App-bar title: the user name of the first shown row, else empty.
+  std::string titel() const;
+  bool istLeer() const { return _angezeigt.empty(); }
+
+  // The shown cards, in order. Texts are made on demand.
+  std::size_t shownCount() const { return _angezeigt.size(); }
+  // gruppe, " ", Dienstart, "\n", GemeindeName
+  std::string cardTitle(std::size_t index) const;
+  // begin text, "\n", end text, "\n"
+  std::string cardSubtitle(std::size_t index) const;
+  std::int64_t dienstId(std::size_t index) const;
+
+  // Menu entry "1": opens the edit screen for the shown card.
+  void bearbeiten(std::size_t index);
+  // Menu entry "2": asks, then deletes the shown card's entry.
+  void loeschen(std::size_t index);
+
+  // The confirmation text for the shown card.
+  std::string loeschenInhalt(std::size_t index) const;
+
+ private:
+  struct Eintrag {
+    std::int64_t dienstId = 0;
+    std::int64_t datumVon = 0;
+    std::int64_t datumBis = 0;
+    std::string nutzerName;
+    std::string gemeindeName;
+    std::string dienstart;
+    std::string gruppe;
+    // Index into _gemeindenKlein: rows share the lower-cased name of their employer.
+    std::size_t gemeindeIndex = 0;
+    // Formatted once when first shown; formatting dates is the costly part of a card.
+    mutable std::optional<std::string> vonText;
+    mutable std::optional<std::string> bisText;
+  };
+
+  void _runFilter(const std::string& text);
+  void _zeigeAlle();
+  const Eintrag& _angezeigterEintrag(std::size_t index) const;
+  const std::string& _vonText(const Eintrag& e) const;
+  const std::string& _bisText(const Eintrag& e) const;
+  void _loeschen(const Eintrag& eintrag);
+
+  ScreenHost& _host;
+  std::vector<Eintrag> _alle;
+  std::vector<std::string> _gemeindenKlein;
+  // Positions in _alle of the shown rows.
+  std::vector<std::size_t> _angezeigt;
+  std::string _suchText;
+};
+
+}  // namespace orvel

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/app_texte.h"
+#include "screens/drop_down.h"
+#include "screens/screen_host.h"
+
+namespace orvel {
+
+// The main screen: captures one service entry at a time, shows how many entries the current
+// user has, and carries the app bar with its two navigation drawers. The current user is the
+// shared variable aktuelleBenutzerNr, which only this screen sets.
+class AlleDiensteSeiteState {
+ public:
+  // ---- texts
+  static constexpr const char* kTitel = "Orvel - Dienste";
+  static constexpr const char* kBenutzerLabel = "Benutzer";
+  static constexpr const char* kGemeindeLabel = "Dienstgeber";
+  static constexpr const char* kEntgeltLabel = "Vergütungstabelle";
+  static constexpr const char* kBenutzerHinzufuegen = "Benutzer hinzufügen";
+  static constexpr const char* kGemeindeHinzufuegen = "Dienstgeber/Kirchengem. zufügen";
+  static constexpr const char* kEntgeltZufuegen = "Zufügen";
+  static constexpr const char* kOder = "oder";
+  static constexpr const char* kImport = "Import";
+  static constexpr const char* kDienstbeginnLabel = "Dienstbeginn";
+  static constexpr const char* kDienstendeLabel = "Dienstende";
+  static constexpr const char* kKmLabel = "Entfernungskilometer";
+  static constexpr const char* kBemerkungLabel = "Bemerkungen";
+  static constexpr const char* kZuruecksetzen = "Zurücksetzen";
+  static constexpr const char* kSpeichern = "Speichern";
+  static constexpr const char* kGespeichert = "Diensteinsatz wurde gespeichert";
+
+  static constexpr const char* kKeinBenutzerAngelegt = "Kein Benutzer angelegt";
+  static constexpr const char* kBenutzerAuswaehlen = "Benutzer auswählen";
+  static constexpr const char* kKeineGemeindeAngelegt = "Keine Kirchengemeinde angelegt";
+  static constexpr const char* kGemeindeAuswaehlen = "Kirchengemeinde auswählen";
+  static constexpr const char* kKeineVerguetungDefiniert = "Keine Vergütung definiert";
+  static constexpr const char* kKeineVerguetungAusgewaehlt = "Keine Vergütung ausgewählt";
+
+  // Shown while a user, an employer or a pay-rate item is still missing.
+  static constexpr const char* kHilfeText =
+      "\nSobald\n - 1 Benutzer,\n - 1 Dienstgeber und\n - 1 Eintrag in der "
+      "Vergütungstabelle\nvorhanden sind, können an dieser Stelle Diensteinsätze erfasst und "
+      "gespeichert werden.";
+
+  // The bubble of the information icon beside "Import", in its four parts.
+  static constexpr const char* kBlaseUeberschrift = "Pauschalvergütungen\n";
+  static constexpr const char* kBlaseText =
+      "Entweder einen selbstdefinierten Eintrag hinzufügen:\nEs öffnet sich eine Eingabemaske, "
+      "in der dann die Daten eingegeben werden können\n\noder:\nman importiert vorgefertigte "
+      "Datensätze, welche dann in etwa wie folgt aussehen:\n";
+  static constexpr const char* kBlaseBeispiel =
+      "A | Hauptgottesdienst mit Taufe, 3,0h\n..| .\nC | Predigtgottesdienst, 2,0h\n..| ...\nA | "
+      "Vokalchorprobe 90Min., 3,0h\n..| ...\n";
+  static constexpr const char* kBlaseSchluss =
+      "\netc.\n\nDiese Importmöglichkeit besteht solange keinerlei Pauschalvergütung angelegt ist "
+      "bzw besteht!😎";
+
+  // ---- routes
+  static constexpr const char* kRouteAddBenutzer = "/add_benutzer";
+  static constexpr const char* kRouteAddGemeinde = "/add_gemeinde";
+  static constexpr const char* kRouteAddEntgelt = "/add_entgelttabelle";
+  static constexpr const char* kRouteDiensteListe = "/alle_dienste_list";
+  static constexpr const char* kRouteHome = "/";
+
+  // ---- drawers. Items count from 0 over the items alone, disabled ones included.
+  struct DrawerEintrag {
+    const char* label;
+    bool aktiv;
+    const char* route;  // none for disabled items
+  };
+  static constexpr std::array<DrawerEintrag, 6> kLinkeEintraege = {{
+      {"Persönliche Daten", true, "/goto_benutzer"},
+      {"Dienststelle(n) verwalten", true, "/goto_gemeinde"},
+      {"Vergütungstabelle festlegen", true, "/goto_entgelttabelle"},
+      {"Einstellungen", false, nullptr},
+      {"Heller/Dunkler Modus", false, nullptr},
+      {"Info", true, "/goto_ueber_mich"},
+  }};
+  static constexpr const char* kLinkerFuss = kVersionText;
+  // The divider of the left drawer stands after this item.
+  static constexpr int kLinkerTrennerNach = 2;
+  static constexpr std::array<DrawerEintrag, 3> kRechteEintraege = {{
+      {"Hilfe", false, nullptr},
+      {"Export nach Excel", true, "/goto_excelexport"},
+      {"Drucken (Wendholm)...", true, "/goto_pdf_wendholm_export"},
+  }};
+  static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
+
+  // Runs _initDatabase.
+  explicit AlleDiensteSeiteState(ScreenHost& host);
+
+  // The text colour of a pay-rate item by its group, as "#RRGGBB"; none means the theme's
+  // normal text colour. The comparison is exact and case-sensitive.
+  static std::optional<std::string> setEntgeltgruppeStyle(const std::string& gruppe);
+
+  // ---- what the screen shows
+  const std::vector<DropDownBenutzer>& benutzerListe() const { return _benutzerListe; }
+  const std::vector<DropDownGemeinde>& gemeindeListe() const { return _gemeindeListe; }
+  const std::vector<DropDownEntgelte>& entgelteListe() const { return _entgelteListe; }
+  std::optional<std::int64_t> defaultBenutzerNr() const { return _defaultBenutzerNr; }
+  std::optional<std::int64_t> defaultGemeindeNr() const { return _defaultGemeindeNr; }
+  std::optional<std::int64_t> defaultEntgeltNr() const { return _defaultEntgeltNr; }
+  // The chosen user is the shared aktuelleBenutzerNr.
+  std::optional<std::int64_t> benutzerNr() const;
+  std::optional<std::int64_t> gemeindeNr() const { return _gemeindeNr; }
+  std::optional<std::int64_t> entgeltNr() const { return _entgeltNr; }
+  const std::string& kmVorgabe() const { return _kmVorgabe; }
+
+  // Counters of the three selection lists: "∑ 3 Benutzer" and so on.
+  std::string benutzerZaehler() const;
+  std::string gemeindeZaehler() const;
+  std::string entgelteZaehler() const;
+  // The default user is shown in green, the default employer in blue.
+  bool benutzerIstGruen(std::size_t index) const;
+  bool gemeindeIstBlau(std::size_t index) const;
+  // "B | Hauptgottesdienst ohne Abendmahl"
+  std::string entgeltText(std::size_t index) const;
+
+  // The selection lists' validators, evaluated continuously.
+  std::optional<std::string> benutzerValidator() const;
+  std::optional<std::string> gemeindeValidator() const;
+  std::optional<std::string> entgeltValidator() const;
+  // The date-time fields' validators, set by speichern and cleared by resetAll.
+  const std::optional<std::string>& dienstBeginnValidator() const { return _beginnValidator; }
+  const std::optional<std::string>& dienstEndeValidator() const { return _endeValidator; }
+
+  bool zeigeBenutzerHinzufuegen() const;
+  bool zeigeGemeindeHinzufuegen() const;
+  // The row "Zufügen", "oder", "Import" and the information icon.
+  bool zeigeEntgeltZufuegen() const;
+  bool zeigeHilfeText() const;
+  // Begin, end, kilometres and remark.
+  bool zeigeErfassung() const;
+
+  // Milliseconds since the epoch; none while the field is empty.
+  std::optional<std::int64_t> dienstBeginn() const { return _dienstBeginn; }
+  std::optional<std::int64_t> dienstEnde() const { return _dienstEnde; }
+  // "14. März 2024 09:30", empty while the field is empty.
+  std::string dienstBeginnText() const;
+  std::string dienstEndeText() const;
+  const std::string& kmText() const { return _kmText; }
+  const std::string& bemerkungText() const { return _bemerkungText; }
+
+  std::int64_t anzahlDienste() const { return _anzahlDienste; }
+  // "1 Diensteinsatz verwalten." or "0 Diensteinsätze verwalten."
+  std::string diensteButtonText() const;
+
+  // ---- user actions on the form
+  void waehleBenutzer(std::int64_t nr);
+  void waehleGemeinde(std::int64_t nr);
+  void waehleEntgelt(std::int64_t nr);
+  void setDienstBeginn(std::optional<std::int64_t> millis);
+  void setDienstEnde(std::optional<std::int64_t> millis);
+  void setKmText(std::string text);
+  void setBemerkungText(std::string text);
+  // "Speichern"
+  void speichern();
+  // "Zurücksetzen"; also after a save.
+  void resetAll();
+  void benutzerHinzufuegen();
+  void gemeindeHinzufuegen();
+  void entgeltZufuegen();
+  // "Import": writes the standard pay-rate list, then reloads everything.
+  void importieren();
+  // The entry-count button.
+  void diensteVerwalten();
+
+  // ---- app bar and drawers
+  int menuIndexLinks() const { return _menuIndexLinks; }
+  int menuIndexRechts() const { return _menuIndexRechts; }
+  bool linkerDrawerOffen() const { return _linkerDrawerOffen; }
+  bool rechterDrawerOffen() const { return _rechterDrawerOffen; }
+  void oeffneLinkenDrawer();
+  void oeffneRechtenDrawer();
+  // The user closed a drawer (tap outside, Escape).
+  void schliesseDrawer();
+  // Disabled or unknown items do nothing.
+  void waehleLinkenEintrag(int index);
+  void waehleRechtenEintrag(int index);
+
+ private:
+  void _initDatabase();
+  void _updateBenutzerList();
+  void _updateGemeindeList();
+  void _updateEntgelteList();
+  void _updateDiensteList();
+  bool _addRecord();
+  void _meldeFehler(const std::string& was, const std::exception& e);
+
+  ScreenHost& _host;
+  std::vector<DropDownBenutzer> _benutzerListe;
+  std::optional<std::int64_t> _defaultBenutzerNr;
+  std::vector<DropDownGemeinde> _gemeindeListe;
+  std::optional<std::int64_t> _defaultGemeindeNr;
+  std::optional<std::int64_t> _gemeindeNr;
+  std::string _kmVorgabe;
+  std::vector<DropDownEntgelte> _entgelteListe;
+  std::optional<std::int64_t> _defaultEntgeltNr;
+  std::optional<std::int64_t> _entgeltNr;
+  std::optional<std::int64_t> _dienstBeginn;
+  std::optional<std::int64_t> _dienstEnde;
+  std::string _kmText;
+  std::string _bemerkungText;
+  std::optional<std::string> _beginnValidator;
+  std::optional<std::string> _endeValidator;
+  std::int64_t _anzahlDienste = 0;
+  int _menuIndexLinks = 0;
+  int _menuIndexRechts = 0;
+  bool _linkerDrawerOffen = false;
+  bool _rechterDrawerOffen = false;
+};
+
+}  // namespace orvel

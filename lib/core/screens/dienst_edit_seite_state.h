@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "screens/drop_down.h"
+#include "screens/screen_host.h"
+
+namespace orvel {
+
+// Changes one stored entry, the one named by the shared editDiensteNr: employer, pay-rate
+// item, begin, end, kilometres and remark.
+class DienstEditSeiteState {
+ public:
+  static constexpr const char* kTitel = "Diensteinsatz bearbeiten";
+  static constexpr const char* kPlatzhalter = "data";
+  static constexpr const char* kGemeindeLabel = "Dienstgeber";
+  static constexpr const char* kEntgeltLabel = "Vergütungstabelle";
+  static constexpr const char* kDienstbeginnLabel = "Dienstbeginn";
+  static constexpr const char* kDienstendeLabel = "Dienstende";
+  static constexpr const char* kKmLabel = "Entfernungskilometer";
+  static constexpr const char* kBemerkungLabel = "Bemerkungen";
+  static constexpr const char* kZuruecksetzen = "Änderungen\nZurücksetzen";
+  static constexpr const char* kSpeichern = "Änderungen\n Speichern";
+  static constexpr const char* kGeaendert = "Dienst wurde geändert";
+
+  // Loads the choice lists and the entry.
+  explicit DienstEditSeiteState(ScreenHost& host);
+
+  // The pay group's colour on this screen, as "#RRGGBB": A purple, B orange, C green, any
+  // other group brown.
+  static std::string gruppenFarbe(const std::string& gruppe);
+
+  // "data" until the entry has been loaded, then the info text.
+  std::string kopfText() const;
+  bool geladen() const { return _geladen; }
+  // The entry as it was loaded; it does not follow the fields.
+  const std::string& infoText() const { return _infoText; }
+
+  const std::vector<DropDownGemeinde>& gemeindeListe() const { return _gemeindeListe; }
+  const std::vector<DropDownEntgelte>& entgelteListe() const { return _entgelteListe; }
+  // "B | Hauptgottesdienst ohne Abendmahl"
+  std::string entgeltText(std::size_t index) const;
+  // 0 until the entry has been loaded.
+  std::int64_t gemeindeNr() const { return _gemeindeNr; }
+  std::int64_t entgeltNr() const { return _entgeltNr; }
+  // Milliseconds since the epoch; none while the field is empty.
+  std::optional<std::int64_t> dienstBeginn() const { return _dienstBeginn; }
+  std::optional<std::int64_t> dienstEnde() const { return _dienstEnde; }
+  // "14. März 2024 09:30", empty while the field is empty.
+  std::string dienstBeginnText() const;
+  std::string dienstEndeText() const;
+  const std::string& kmText() const { return _kmText; }
+  const std::string& bemerkungText() const { return _bemerkungText; }
+  const std::optional<std::string>& dienstBeginnValidator() const { return _beginnValidator; }
+  const std::optional<std::string>& dienstEndeValidator() const { return _endeValidator; }
+
+  void waehleGemeinde(std::int64_t nr);
+  void waehleEntgelt(std::int64_t nr);
+  void setDienstBeginn(std::optional<std::int64_t> millis);
+  void setDienstEnde(std::optional<std::int64_t> millis);
+  void setKmText(std::string text);
+  void setBemerkungText(std::string text);
+  // Loads the entry named by editDiensteNr and puts it into the fields.
+  void diensteListe();
+  // Builds the info text from the loaded entry.
+  void updateDienstInfo();
+
+  // "Änderungen\nZurücksetzen": every field back to the loaded entry; nothing is written.
+  void zuruecksetzen();
+  // "Änderungen\n Speichern": writes the fields and closes the screen.
+  void speichern();
+
+ private:
+  struct Geladen {
+    std::int64_t dienstId = 0;
+    std::int64_t gemeindeNr = 0;
+    std::int64_t entgeltNr = 0;
+    std::int64_t datumVon = 0;
+    std::int64_t datumBis = 0;
+    std::string km;
+    std::string bemerkung;
+    std::string nutzerName;
+    std::string gemeindeName;
+    std::string dienstart;
+  };
+
+  void _initDatabase();
+  void _updateGemeindeList();
+  void _updateEntgelttabelleList();
+  void _uebernimmGeladenes();
+
+  ScreenHost& _host;
+  bool _geladen = false;
+  std::optional<Geladen> _eintrag;
+  std::string _infoText;
+  std::vector<DropDownGemeinde> _gemeindeListe;
+  std::vector<DropDownEntgelte> _entgelteListe;
+  std::int64_t _gemeindeNr = 0;
+  std::int64_t _entgeltNr = 0;
+  std::optional<std::int64_t> _dienstBeginn;
+  std::optional<std::int64_t> _dienstEnde;
+  std::string _kmText;
+  std::string _bemerkungText;
+  std::optional<std::string> _beginnValidator;
+  std::optional<std::string> _endeValidator;
+};
+
+}  // namespace orvel

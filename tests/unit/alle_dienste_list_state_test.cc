@@ -1,0 +1,225 @@
+#include "screens/alle_dienste_list_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fake_host.h"
+#include "feste_zeitzone.h"
+#include "fixture_db.h"
+#include "gesperrte_datenbank.h"
+#include "vars_und_consts.h"
+
+namespace orvel {
+namespace {
+
+using State = AlleDiensteListState;
+
+constexpr std::int64_t kBeginn = 1'710'405'000'000;  // Thu 14 March 2024, 09:30 in Berlin
+constexpr std::int64_t kEnde = kBeginn + 90 * 60 * 1000;
+constexpr std::int64_t kTag = 24 * 60 * 60 * 1000;
+
+class AlleDiensteListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    editDiensteNr = 0;
+    auto c = db::Connection::openDefault();
+    benutzer = test::fuegeBenutzerEin(c, "Kantorin");
+    const auto anderer = test::fuegeBenutzerEin(c, "Organist");
+    sued = test::fuegeGemeindeEin(c, "St. Jakob/SÜD");
+    const auto hollweide = test::fuegeGemeindeEin(c, "Hollweide");
+    const auto nord = test::fuegeGemeindeEin(c, "Sandmark Nord");
+    const auto b = test::fuegeEntgeltEin(c, "B", "Hauptgottesdienst ohne Abendmahl", 2.5);
+    const auto d = test::fuegeEntgeltEin(c, "D", "Taufe bis 30 Min.", 1.5);
+    ids.push_back(test::fuegeDienstEin(c, benutzer, sued, b, kBeginn, kEnde));
+    ids.push_back(test::fuegeDienstEin(c, benutzer, hollweide, d, kBeginn + kTag, kEnde + kTag));
+    ids.push_back(test::fuegeDienstEin(c, benutzer, sued, d, kBeginn + 2 * kTag, kEnde + 2 * kTag));
+    ids.push_back(test::fuegeDienstEin(c, benutzer, nord, b, kBeginn + 3 * kTag, kEnde + 3 * kTag));
+    // Someone else's entry and one whose pay-rate item is gone are never listed.
+    test::fuegeDienstEin(c, anderer, sued, b, kBeginn, kEnde);
+    test::fuegeDienstEin(c, benutzer, sued, 999, kBeginn, kEnde);
+    aktuelleBenutzerNr = benutzer;
+  }
+
+  // The list keeps the database's order, which the query leaves to SQLite; compare as sets.
+  static std::vector<std::int64_t> gezeigt(const State& s) {
+    std::vector<std::int64_t> result = inReihenfolge(s);
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+  static std::vector<std::int64_t> inReihenfolge(const State& s) {
+    std::vector<std::int64_t> result;
+    for (std::size_t i = 0; i < s.shownCount(); ++i) result.push_back(s.dienstId(i));
+    return result;
+  }
+  static std::size_t position(const State& s, std::int64_t id) {
+    const std::vector<std::int64_t> reihe = inReihenfolge(s);
+    return static_cast<std::size_t>(std::find(reihe.begin(), reihe.end(), id) - reihe.begin());
+  }
+
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  test::FakeHost host;
+  std::int64_t benutzer = 0;
+  std::int64_t sued = 0;
+  std::vector<std::int64_t> ids;
+};
+
+TEST_F(AlleDiensteListTest, ZeigtDieEintraegeDesAktuellenBenutzers) {
+  State s(host);
+  EXPECT_EQ(gezeigt(s), ids);
+  EXPECT_EQ(s.titel(), "Kantorin");
+  const std::size_t erster = position(s, ids[0]);
+  EXPECT_EQ(s.cardTitle(erster), "B Hauptgottesdienst ohne Abendmahl\nSt. Jakob/SÜD");
+  EXPECT_EQ(s.cardSubtitle(erster), "Do., 14. März 2024 09:30\nDo., 14. März 2024 11:00\n");
+  const std::size_t zweiter = position(s, ids[1]);
+  EXPECT_EQ(s.cardTitle(zweiter), "D Taufe bis 30 Min.\nHollweide");
+  EXPECT_EQ(s.cardSubtitle(zweiter), "Fr., 15. März 2024 09:30\nFr., 15. März 2024 11:00\n");
+}
+
+TEST_F(AlleDiensteListTest, OhneEintraegeBleibenTitelUndListeLeer) {
+  for (std::optional<std::int64_t> nutzer :
+       {std::optional<std::int64_t>(9999), std::optional<std::int64_t>()}) {
+    aktuelleBenutzerNr = nutzer;
+    State s(host);
+    EXPECT_TRUE(s.istLeer());
+    EXPECT_EQ(s.shownCount(), 0u);
+    EXPECT_EQ(s.titel(), "");
+  }
+  EXPECT_EQ(std::string(State::kLeerText), "Dienststell/Gemeinde nicht gefunden");
+}
+
+TEST_F(AlleDiensteListTest, SucheFindetTeiltexteOhneRuecksichtAufGrossUndKlein) {
+  State s(host);
+  const std::vector<std::int64_t> alle = inReihenfolge(s);
+  struct Fall {
+    const char* suche;
+    std::vector<std::size_t> treffer;  // positions in ids
+  };
+  const std::vector<Fall> faelle = {
+      {"süd", {0, 2}}, {"SÜD", {0, 2}},    {"Süd", {0, 2}},  {"jakob/s", {0, 2}},
+      {"WEIDE", {1}},  {"nord", {3}},      {"a", {0, 2, 3}}, {"Sandmark  Nord", {}},
+      {"sud", {}},     {"", {0, 1, 2, 3}},
+  };
+  for (const Fall& f : faelle) {
+    s.setSuchText(f.suche);
+    std::vector<std::int64_t> erwartet;
+    for (std::size_t i : f.treffer) erwartet.push_back(ids[i]);
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(gezeigt(s), erwartet) << f.suche;
+    // The hits keep the order of the full list.
+    std::vector<std::int64_t> teilfolge;
+    std::copy_if(alle.begin(), alle.end(), std::back_inserter(teilfolge), [&](std::int64_t id) {
+      return std::binary_search(erwartet.begin(), erwartet.end(), id);
+    });
+    EXPECT_EQ(inReihenfolge(s), teilfolge) << f.suche;
+    EXPECT_EQ(s.istLeer(), f.treffer.empty()) << f.suche;
+    EXPECT_EQ(s.titel(), f.treffer.empty() ? "" : "Kantorin") << f.suche;
+  }
+}
+
+TEST_F(AlleDiensteListTest, LoeschenFragtMitTypografischenAnfuehrungszeichen) {
+  State s(host);
+  s.setSuchText("süd");
+  host.confirmAnswers.push_back(true);
+  s.loeschen(position(s, ids[0]));
+
+  ASSERT_EQ(host.dialogTitles.size(), 1u);
+  EXPECT_EQ(host.dialogTitles[0], "Soll der Diensteinsatz gelöscht werden?");
+  EXPECT_EQ(host.dialogContents[0],
+            "Der Diensteinsatz\n„Hauptgottesdienst ohne Abendmahl“\nvom Do., 14. März 2024 "
+            "09:30\nbis Do., 14. März 2024 11:00 in\nSt. Jakob/SÜD\nwird entfernt.\n\nDer "
+            "Löschvorgang lässt sich nicht mehr rückgängig machen, was bedeutet, dass die Daten "
+            "unwiderruflich gelöscht werden.");
+  EXPECT_EQ(host.snacks,
+            std::vector<std::string>{"Diensteintrag „Hauptgottesdienst ohne Abendmahl“ von der "
+                                     "Kirchengemeinde St. Jakob/SÜD wurde gelöscht."});
+  // Reloaded and filtered again with the search text.
+  EXPECT_EQ(gezeigt(s), std::vector<std::int64_t>{ids[2]});
+  auto c = db::Connection::openDefault();
+  EXPECT_TRUE(
+      c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(ids[0])).empty());
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 5);
+}
+
+TEST_F(AlleDiensteListTest, AbbruchLoeschtNichts) {
+  State s(host);
+  s.loeschen(1);
+  EXPECT_EQ(host.snacks, std::vector<std::string>{"Abbruch"});
+  EXPECT_EQ(gezeigt(s), ids);
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
+}
+
+TEST_F(AlleDiensteListTest, FehlgeschlagenesLoeschenAendertNichts) {
+  State s(host);
+  s.setSuchText("süd");
+  host.confirmAnswers.push_back(true);
+  {
+    test::GesperrteDatenbank sperre;
+    s.loeschen(0);
+  }
+  EXPECT_EQ(host.snacks, std::vector<std::string>{
+                             "Der Diensteinsatz wurde nicht gelöscht. Die Datenbank wird gerade "
+                             "von einem anderen Programm benutzt."});
+  EXPECT_EQ(gezeigt(s), (std::vector<std::int64_t>{ids[0], ids[2]}));
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
+}
+
+TEST_F(AlleDiensteListTest, NachDemBearbeitenStehenAlleZeilenDaTrotzSuchtext) {
+  State s(host);
+  s.setSuchText("nord");
+  ASSERT_EQ(s.shownCount(), 1u);
+  s.bearbeiten(0);
+  EXPECT_EQ(editDiensteNr, ids[3]);
+  EXPECT_EQ(host.pushed, std::vector<std::string>{"/dienst_edit_seite"});
+
+  db::Connection::openDefault().execute("UPDATE Dienste SET gemeinde_id = ? WHERE dienste_id = ?",
+                                        {sued, ids[3]});
+  host.closePushed();
+  EXPECT_EQ(s.suchText(), "nord");
+  EXPECT_EQ(gezeigt(s), ids);
+  EXPECT_EQ(s.cardTitle(position(s, ids[3])), "B Hauptgottesdienst ohne Abendmahl\nSt. Jakob/SÜD");
+  // The next keystroke filters again.
+  s.setSuchText("nor");
+  EXPECT_TRUE(s.istLeer());
+}
+
+TEST_F(AlleDiensteListTest, BearbeitenNurSolangeDieListeOffenIst) {
+  State s(host);
+  host.mounted = false;
+  s.bearbeiten(0);
+  EXPECT_TRUE(host.pushed.empty());
+  EXPECT_EQ(editDiensteNr, 0);
+}
+
+TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
+  {
+    auto c = db::Connection::openDefault();
+    db::Transaction t(c);
+    auto insert = c.prepare(
+        "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
+        "stundenGenau, km, bemerkung) SELECT ?, gemeinde_id, 1, ?, ?, 0, '', '' FROM Gemeinde "
+        "WHERE gemeinde_id = 1 + (? % 3)");
+    for (std::int64_t i = 0; i < 20'000; ++i) {
+      insert.execute({benutzer, kBeginn + i * kTag / 4, kEnde + i * kTag / 4, i});
+    }
+    t.commit();
+  }
+  State s(host);
+  ASSERT_EQ(s.shownCount(), 20'004u);
+  s.setSuchText("süd");
+  // Every third new row, plus the two of the fixture.
+  EXPECT_EQ(s.shownCount(), 6'667u + 2u);
+  for (std::size_t i = 0; i < s.shownCount(); i += 1000) {
+    EXPECT_EQ(s.cardTitle(i).substr(s.cardTitle(i).rfind('\n')), "\nSt. Jakob/SÜD");
+  }
+  s.setSuchText("");
+  EXPECT_EQ(s.shownCount(), 20'004u);
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,493 @@
+#include "screens/alle_dienste_seite_state.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "fake_host.h"
+#include "fixture_db.h"
+#include "gesperrte_datenbank.h"
+#include "vars_und_consts.h"
+
+namespace orvel {
+namespace {
+
+using State = AlleDiensteSeiteState;
+
+constexpr std::int64_t kBeginn = 1'710'405'000'000;  // 14 March 2024, 09:30 in Berlin
+constexpr std::int64_t kEnde = kBeginn + 90 * 60 * 1000;
+
+class AlleDiensteSeiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    aktuelleBenutzerNr.reset();
+    editBenutzerNr = editGemeindeNr = editEntgeltNr = editDiensteNr = 0;
+    editPruefung.reset();
+  }
+
+  static db::Connection db() { return db::Connection::openDefault(); }
+
+  // Two users, two employers and two pay-rate items; the second of each is the default.
+  struct Stamm {
+    std::int64_t benutzer1, benutzer2, gemeinde1, gemeinde2, entgelt1, entgelt2;
+  };
+  static Stamm stammdaten() {
+    auto c = db();
+    Stamm s{};
+    s.benutzer1 = test::fuegeBenutzerEin(c, "Kantorin");
+    s.benutzer2 = test::fuegeBenutzerEin(c, "Organist", 1);
+    s.gemeinde1 = test::fuegeGemeindeEin(c, "Hollweide", "4", "Schlüssel beim Küster");
+    s.gemeinde2 = test::fuegeGemeindeEin(c, "St. Jakob", "12,5", "Orgel stimmen", 1);
+    s.entgelt1 = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
+    s.entgelt2 = test::fuegeEntgeltEin(c, "C", "Predigtgottesdienst", 2.0, 1);
+    return s;
+  }
+
+  static std::int64_t dienste(std::int64_t benutzer) {
+    return db()
+        .select("SELECT count(*) AS n FROM Dienste WHERE benutzer_id = " +
+                std::to_string(benutzer))[0]
+        .integer("n");
+  }
+
+  test::FakeHost host;
+};
+
+TEST_F(AlleDiensteSeiteTest, FrischeDatenbankFuehrtZumAnlegen) {
+  State s(host);
+  EXPECT_EQ(s.benutzerValidator(), State::kKeinBenutzerAngelegt);
+  EXPECT_EQ(s.gemeindeValidator(), State::kKeineGemeindeAngelegt);
+  EXPECT_EQ(s.entgeltValidator(), State::kKeineVerguetungDefiniert);
+  EXPECT_TRUE(s.zeigeBenutzerHinzufuegen());
+  EXPECT_TRUE(s.zeigeGemeindeHinzufuegen());
+  EXPECT_TRUE(s.zeigeEntgeltZufuegen());
+  EXPECT_TRUE(s.zeigeHilfeText());
+  EXPECT_FALSE(s.zeigeErfassung());
+  EXPECT_EQ(s.benutzerZaehler(), "∑ 0 Benutzer");
+  EXPECT_EQ(s.gemeindeZaehler(), "∑ 0 Dienstgeber");
+  EXPECT_EQ(s.entgelteZaehler(), "∑ 0 Pauschalvergütung");
+  EXPECT_EQ(s.diensteButtonText(), "0 Diensteinsätze verwalten.");
+  EXPECT_TRUE(host.snacks.empty());
+
+  // Nothing can be saved while a list is empty.
+  s.speichern();
+  EXPECT_FALSE(s.dienstBeginnValidator());
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
+}
+
+TEST_F(AlleDiensteSeiteTest, ImportWaehltDenStandardeintragVor) {
+  {
+    auto c = db();
+    test::fuegeBenutzerEin(c, "Kantorin");
+    test::fuegeGemeindeEin(c, "Hollweide");
+  }
+  State s(host);
+  ASSERT_TRUE(s.zeigeEntgeltZufuegen());
+  EXPECT_EQ(s.entgeltValidator(), State::kKeineVerguetungDefiniert);
+
+  s.importieren();
+  EXPECT_EQ(s.entgelteZaehler(), "∑ 30 Pauschalvergütung");
+  EXPECT_FALSE(s.zeigeEntgeltZufuegen());
+  EXPECT_TRUE(s.zeigeErfassung());
+  ASSERT_TRUE(s.entgeltNr());
+  std::size_t gewaehlt = 0;
+  while (s.entgelteListe()[gewaehlt].nr != *s.entgeltNr()) ++gewaehlt;
+  EXPECT_EQ(s.entgeltText(gewaehlt), "B | Hauptgottesdienst ohne Abendmahl");
+  // The doubled item of the list shows twice.
+  EXPECT_EQ(s.entgeltText(1), "A | Hauptgottesdienst mit Taufe");
+  EXPECT_EQ(s.entgeltText(2), "A | Hauptgottesdienst mit Taufe");
+  EXPECT_TRUE(host.snacks.empty());
+}
+
+TEST_F(AlleDiensteSeiteTest, FehlgeschlagenerImportMeldetSichUndZeigtDasGeschriebene) {
+  {
+    auto c = db();
+    test::fuegeBenutzerEin(c, "Kantorin");
+    test::fuegeGemeindeEin(c, "Hollweide");
+    c.execute(
+        "CREATE TRIGGER kein_uebezeit BEFORE INSERT ON EntgeltTabelle "
+        "WHEN NEW.artDesDienstes = 'Übezeit' BEGIN SELECT RAISE(ABORT, 'nein'); END");
+  }
+  State s(host);
+  s.importieren();
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0].rfind("Die Vergütungstabelle wurde nicht vollständig importiert. ", 0),
+            0u)
+      << host.snacks[0];
+  EXPECT_EQ(s.entgelteZaehler(), "∑ 26 Pauschalvergütung");
+}
+
+TEST_F(AlleDiensteSeiteTest, VorauswahlNimmtDenDefaultSonstDenErsten) {
+  struct Fall {
+    const char* name;
+    int flagErster;
+    int flagZweiter;
+    int gewaehlt;  // 0 or 1
+  };
+  const Fall faelle[] = {
+      {"kein Default", 0, 0, 0},
+      {"zweiter Default", 0, 1, 1},
+      {"zwei Defaults: der spätere gilt", 1, 1, 1},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    SetUp();
+    std::int64_t benutzer[2], gemeinde[2], entgelt[2];
+    {
+      auto c = db();
+      benutzer[0] = test::fuegeBenutzerEin(c, "Kantorin", f.flagErster);
+      benutzer[1] = test::fuegeBenutzerEin(c, "Organist", f.flagZweiter);
+      gemeinde[0] = test::fuegeGemeindeEin(c, "Hollweide", "4", "Küster", f.flagErster);
+      gemeinde[1] = test::fuegeGemeindeEin(c, "St. Jakob", "12,5", "Orgel", f.flagZweiter);
+      entgelt[0] = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst", 3.0, f.flagErster);
+      entgelt[1] = test::fuegeEntgeltEin(c, "C", "Andacht", 2.0, f.flagZweiter);
+    }
+    test::FakeHost h;
+    State s(h);
+    EXPECT_EQ(aktuelleBenutzerNr, benutzer[f.gewaehlt]);
+    EXPECT_EQ(s.gemeindeNr(), gemeinde[f.gewaehlt]);
+    EXPECT_EQ(s.entgeltNr(), entgelt[f.gewaehlt]);
+    const char* km[] = {"4", "12,5"};
+    const char* bemerkung[] = {"Küster", "Orgel"};
+    EXPECT_EQ(s.kmText(), km[f.gewaehlt]);
+    EXPECT_EQ(s.kmVorgabe(), km[f.gewaehlt]);
+    EXPECT_EQ(s.bemerkungText(), bemerkung[f.gewaehlt]);
+    EXPECT_TRUE(s.zeigeErfassung());
+    EXPECT_FALSE(s.zeigeHilfeText());
+    EXPECT_FALSE(s.zeigeBenutzerHinzufuegen());
+    EXPECT_FALSE(s.benutzerValidator());
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(s.benutzerIstGruen(i), (i == 0 ? f.flagErster : f.flagZweiter) == 1);
+      EXPECT_EQ(s.gemeindeIstBlau(i), (i == 0 ? f.flagErster : f.flagZweiter) == 1);
+    }
+  }
+}
+
+TEST_F(AlleDiensteSeiteTest, SpeichernUndZuruecksetzenStellenKmUndBemerkungHer) {
+  stammdaten();
+  for (bool speichern : {false, true}) {
+    SCOPED_TRACE(speichern ? "Speichern" : "Zurücksetzen");
+    State s(host);
+    s.setKmText("7");
+    s.setBemerkungText("Vertretung");
+    s.setDienstBeginn(kBeginn);
+    s.setDienstEnde(kEnde);
+    if (speichern) {
+      s.speichern();
+    } else {
+      s.resetAll();
+    }
+    EXPECT_EQ(s.kmText(), "12,5");
+    EXPECT_EQ(s.bemerkungText(), "");
+    EXPECT_FALSE(s.dienstBeginn());
+    EXPECT_FALSE(s.dienstEnde());
+  }
+  EXPECT_EQ(host.snacks, std::vector<std::string>{State::kGespeichert});
+}
+
+TEST_F(AlleDiensteSeiteTest, OhneBeginnOderEndeWirdNichtsGespeichert) {
+  stammdaten();
+  struct Fall {
+    std::optional<std::int64_t> beginn, ende;
+    std::optional<std::string> beginnMeldung, endeMeldung;
+  };
+  const Fall faelle[] = {
+      {std::nullopt, std::nullopt, "Dienstbeginn festlegen!",
+       "Irgendwann muss auch einmal Schluss sein😎"},
+      {kBeginn, std::nullopt, std::nullopt, "Irgendwann muss auch einmal Schluss sein😎"},
+      {std::nullopt, kEnde, "Dienstbeginn festlegen!", std::nullopt},
+  };
+  for (const Fall& f : faelle) {
+    State s(host);
+    s.setDienstBeginn(f.beginn);
+    s.setDienstEnde(f.ende);
+    s.setBemerkungText("bleibt");
+    s.speichern();
+    EXPECT_EQ(s.dienstBeginnValidator(), f.beginnMeldung);
+    EXPECT_EQ(s.dienstEndeValidator(), f.endeMeldung);
+    EXPECT_EQ(s.bemerkungText(), "bleibt");
+    // A reset clears the messages.
+    s.resetAll();
+    EXPECT_FALSE(s.dienstBeginnValidator());
+    EXPECT_FALSE(s.dienstEndeValidator());
+  }
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
+  EXPECT_TRUE(host.snacks.empty());
+}
+
+TEST_F(AlleDiensteSeiteTest, GespeichertWirdGenauWasDasFormularZeigte) {
+  const Stamm st = stammdaten();
+  State s(host);
+  s.waehleBenutzer(st.benutzer1);
+  s.waehleGemeinde(st.gemeinde1);
+  s.waehleEntgelt(st.entgelt1);
+  s.setDienstBeginn(kBeginn);
+  s.setDienstEnde(kEnde);
+  s.setKmText("");
+  s.setBemerkungText("Vertretung für Frau Lind");
+  s.speichern();
+
+  const db::Rows rows = db().select("SELECT * FROM Dienste");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].integer("benutzer_id"), st.benutzer1);
+  EXPECT_EQ(rows[0].integer("gemeinde_id"), st.gemeinde1);
+  EXPECT_EQ(rows[0].integer("entgelt_id"), st.entgelt1);
+  EXPECT_EQ(rows[0].integer("datum_von"), kBeginn);
+  EXPECT_EQ(rows[0].integer("datum_bis"), kEnde);
+  EXPECT_EQ(rows[0].integer("stundenGenau"), 90 * 60 * 1000);
+  EXPECT_EQ(rows[0].text("km"), "");
+  EXPECT_EQ(rows[0].text("bemerkung"), "Vertretung für Frau Lind");
+
+  // The form returns to the defaults and counts for the default user again.
+  EXPECT_EQ(aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(s.gemeindeNr(), st.gemeinde2);
+  EXPECT_EQ(s.entgeltNr(), st.entgelt2);
+  EXPECT_EQ(s.anzahlDienste(), 0);
+  s.waehleBenutzer(st.benutzer1);
+  EXPECT_EQ(s.anzahlDienste(), 1);
+}
+
+TEST_F(AlleDiensteSeiteTest, DerButtonZaehltEinzahlUndMehrzahl) {
+  const Stamm st = stammdaten();
+  const char* texte[] = {"0 Diensteinsätze verwalten.", "1 Diensteinsatz verwalten.",
+                         "2 Diensteinsätze verwalten."};
+  for (int anzahl = 0; anzahl < 3; ++anzahl) {
+    if (anzahl > 0) {
+      auto c = db();
+      test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1, kBeginn, kEnde);
+    }
+    State s(host);
+    EXPECT_EQ(s.diensteButtonText(), texte[anzahl]);
+  }
+}
+
+TEST_F(AlleDiensteSeiteTest, FarbeDerEntgeltgruppe) {
+  const std::pair<const char*, std::optional<std::string>> faelle[] = {
+      {"A", "#9C27B0"},    {"B", "#FF9800"},     {"C", "#4CAF50"},   {"D", "#795548"},
+      {"I", "#FFC107"},    {"M", "#F44336"},     {"U", "#7C4DFF"},   {"V", "#00BCD4"},
+      {"a", std::nullopt}, {"AB", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& [gruppe, farbe] : faelle) {
+    EXPECT_EQ(State::setEntgeltgruppeStyle(gruppe), farbe) << gruppe;
+  }
+}
+
+TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeSetzenDieEditNummernUndLadenNachDerRueckkehr) {
+  State s(host);
+
+  s.benutzerHinzufuegen();
+  EXPECT_EQ(host.pushed.back(), "/add_benutzer");
+  EXPECT_EQ(editBenutzerNr, -1);
+  EXPECT_EQ(editPruefung, "ohne Prüfung");
+  std::int64_t benutzer;
+  {
+    auto c = db();
+    benutzer = test::fuegeBenutzerEin(c, "Kantorin");
+  }
+  host.closePushed();
+  EXPECT_EQ(aktuelleBenutzerNr, benutzer);
+  EXPECT_FALSE(s.zeigeBenutzerHinzufuegen());
+
+  // After adding an employer or a pay-rate item a fresh main screen takes over.
+  s.gemeindeHinzufuegen();
+  EXPECT_EQ(host.pushed.back(), "/add_gemeinde");
+  EXPECT_EQ(editGemeindeNr, -1);
+  EXPECT_FALSE(host.replacedBy);
+  host.closePushed();
+  EXPECT_EQ(host.replacedBy, "/");
+
+  host.replacedBy.reset();
+  s.entgeltZufuegen();
+  EXPECT_EQ(host.pushed.back(), "/add_entgelttabelle");
+  EXPECT_EQ(editEntgeltNr, -1);
+  host.closePushed();
+  EXPECT_EQ(host.replacedBy, "/");
+}
+
+TEST_F(AlleDiensteSeiteTest, NachDerEintragslisteWirdNurNeuGezeichnet) {
+  const Stamm st = stammdaten();
+  State s(host);
+  s.diensteVerwalten();
+  EXPECT_EQ(host.pushed.back(), "/alle_dienste_list");
+  {
+    auto c = db();
+    test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1, kBeginn, kEnde);
+  }
+  const int vorher = host.redraws;
+  host.closePushed();
+  EXPECT_GT(host.redraws, vorher);
+  EXPECT_EQ(s.anzahlDienste(), 0);
+}
+
+TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerlangt) {
+  const Stamm st = stammdaten();
+  State s(host);
+
+  // "Persönliche Daten": a new default user and that user's count.
+  s.oeffneLinkenDrawer();
+  s.waehleLinkenEintrag(0);
+  EXPECT_EQ(host.pushed.back(), "/goto_benutzer");
+  EXPECT_FALSE(s.linkerDrawerOffen());
+  {
+    auto c = db();
+    c.execute("UPDATE Benutzer SET benutzer_default = 0");
+    c.execute("UPDATE Benutzer SET benutzer_default = 1 WHERE benutzer_id = ?", {st.benutzer1});
+    test::fuegeDienstEin(c, st.benutzer1, st.gemeinde1, st.entgelt1, kBeginn, kEnde);
+  }
+  s.setBemerkungText("getippt");
+  host.closePushed();
+  EXPECT_EQ(aktuelleBenutzerNr, st.benutzer1);
+  EXPECT_EQ(s.diensteButtonText(), "1 Diensteinsatz verwalten.");
+  EXPECT_EQ(s.bemerkungText(), "getippt");
+
+  // "Dienststelle(n) verwalten": the new default employer with its km and remark.
+  s.oeffneLinkenDrawer();
+  s.waehleLinkenEintrag(1);
+  EXPECT_EQ(host.pushed.back(), "/goto_gemeinde");
+  EXPECT_EQ(s.menuIndexLinks(), 1);
+  {
+    auto c = db();
+    c.execute("UPDATE Gemeinde SET gemeindedefault = 0");
+    c.execute("UPDATE Gemeinde SET gemeindedefault = 1, km = '30' WHERE gemeinde_id = ?",
+              {st.gemeinde1});
+  }
+  s.setDienstBeginn(kBeginn);
+  host.closePushed();
+  EXPECT_EQ(s.gemeindeNr(), st.gemeinde1);
+  EXPECT_EQ(s.kmText(), "30");
+  EXPECT_EQ(s.kmVorgabe(), "30");
+  EXPECT_EQ(s.bemerkungText(), "Schlüssel beim Küster");
+  EXPECT_EQ(s.dienstBeginn(), kBeginn);
+
+  // "Vergütungstabelle festlegen": everything anew, and the form is reset.
+  s.oeffneLinkenDrawer();
+  s.waehleLinkenEintrag(2);
+  EXPECT_EQ(host.pushed.back(), "/goto_entgelttabelle");
+  std::int64_t neu;
+  {
+    auto c = db();
+    c.execute("UPDATE EntgeltTabelle SET entgeltDefault = 0");
+    neu = test::fuegeEntgeltEin(c, "D", "Taufe bis 30 Min.", 1.5, 1);
+  }
+  s.setKmText("99");
+  host.closePushed();
+  EXPECT_EQ(s.entgeltNr(), neu);
+  EXPECT_EQ(s.entgelteZaehler(), "∑ 3 Pauschalvergütung");
+  EXPECT_FALSE(s.dienstBeginn());
+  EXPECT_EQ(s.kmText(), "30");
+  EXPECT_EQ(s.bemerkungText(), "Schlüssel beim Küster");
+}
+
+TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNichts) {
+  stammdaten();
+  State s(host);
+  s.oeffneLinkenDrawer();
+  for (int gesperrt : {3, 4}) s.waehleLinkenEintrag(gesperrt);
+  EXPECT_TRUE(host.pushed.empty());
+  EXPECT_EQ(s.menuIndexLinks(), 0);
+  EXPECT_FALSE(State::kLinkeEintraege[3].aktiv);
+  EXPECT_FALSE(State::kLinkeEintraege[4].aktiv);
+
+  s.waehleLinkenEintrag(5);
+  EXPECT_EQ(host.pushed, std::vector<std::string>{"/goto_ueber_mich"});
+  EXPECT_EQ(s.menuIndexLinks(), 5);
+  EXPECT_TRUE(s.linkerDrawerOffen());
+  s.setKmText("getippt");
+  host.closePushed();
+  EXPECT_TRUE(s.linkerDrawerOffen());
+  EXPECT_EQ(s.kmText(), "getippt");
+
+  s.oeffneRechtenDrawer();
+  s.waehleRechtenEintrag(0);
+  EXPECT_EQ(host.pushed.size(), 1u);
+  EXPECT_EQ(s.menuIndexRechts(), 0);
+  EXPECT_TRUE(s.rechterDrawerOffen());
+}
+
+TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
+  struct Fall {
+    int eintrag;
+    const char* route;
+  };
+  const Fall faelle[] = {{1, "/goto_excelexport"}, {2, "/goto_pdf_wendholm_export"}};
+
+  {
+    State ohne(host);
+    for (const Fall& f : faelle) {
+      ohne.oeffneRechtenDrawer();
+      ohne.waehleRechtenEintrag(f.eintrag);
+      EXPECT_FALSE(ohne.rechterDrawerOffen());
+      EXPECT_EQ(ohne.menuIndexRechts(), f.eintrag);
+    }
+    EXPECT_TRUE(host.pushed.empty());
+    EXPECT_EQ(host.snacks, std::vector<std::string>(2, State::kKeineExportDaten));
+  }
+
+  // A user without entries still reaches the export screens; they report it themselves.
+  {
+    auto c = db();
+    test::fuegeBenutzerEin(c, "Kantorin");
+  }
+  host.snacks.clear();
+  State mit(host);
+  for (const Fall& f : faelle) {
+    mit.oeffneRechtenDrawer();
+    mit.waehleRechtenEintrag(f.eintrag);
+    EXPECT_FALSE(mit.rechterDrawerOffen());
+    EXPECT_EQ(host.pushed.back(), f.route);
+    const int vorher = host.redraws;
+    host.closePushed();
+    EXPECT_GT(host.redraws, vorher);
+  }
+  EXPECT_TRUE(host.snacks.empty());
+}
+
+TEST_F(AlleDiensteSeiteTest, FehlgeschlagenesSpeichernBehaeltDasFormular) {
+  stammdaten();
+  State s(host);
+  s.setDienstBeginn(kBeginn);
+  s.setDienstEnde(kEnde);
+  s.setKmText("8");
+  s.setBemerkungText("Probe");
+  {
+    test::GesperrteDatenbank sperre;
+    s.speichern();
+  }
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0],
+            "Der Diensteinsatz wurde nicht gespeichert. Die Datenbank wird gerade von einem "
+            "anderen Programm benutzt.");
+  EXPECT_EQ(s.dienstBeginn(), kBeginn);
+  EXPECT_EQ(s.dienstEnde(), kEnde);
+  EXPECT_EQ(s.kmText(), "8");
+  EXPECT_EQ(s.bemerkungText(), "Probe");
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
+
+  // Once the database is free again, the same form saves.
+  s.speichern();
+  EXPECT_EQ(host.snacks.back(), State::kGespeichert);
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
+}
+
+TEST_F(AlleDiensteSeiteTest, EinFehlerhafterDatensatzLaesstDieVorigeListeStehen) {
+  const Stamm st = stammdaten();
+  State s(host);
+  db().execute("UPDATE Benutzer SET vorname = NULL WHERE benutzer_id = ?", {st.benutzer1});
+  s.oeffneLinkenDrawer();
+  s.waehleLinkenEintrag(0);
+  host.closePushed();
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(
+      host.snacks[0],
+      "Die Benutzer wurden nicht geladen. Ein gespeicherter Wert hat einen unerwarteten Typ.");
+  EXPECT_EQ(s.benutzerListe().size(), 2u);
+  EXPECT_EQ(aktuelleBenutzerNr, st.benutzer2);
+}
+
+}  // namespace
+}  // namespace orvel

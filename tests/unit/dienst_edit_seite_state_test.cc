@@ -1,0 +1,208 @@
+#include "screens/dienst_edit_seite_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_host.h"
+#include "feste_zeitzone.h"
+#include "fixture_db.h"
+#include "gesperrte_datenbank.h"
+#include "vars_und_consts.h"
+
+namespace orvel {
+namespace {
+
+using State = DienstEditSeiteState;
+
+constexpr std::int64_t kBeginn = 1'710'405'000'000;  // Thu 14 March 2024, 09:30 in Berlin
+constexpr std::int64_t kEnde = kBeginn + 90 * 60 * 1000;
+constexpr std::int64_t kStunde = 60 * 60 * 1000;
+
+class DienstEditSeiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    auto c = db::Connection::openDefault();
+    const auto benutzer = test::fuegeBenutzerEin(c, "Kantorin");
+    gemeinde1 = test::fuegeGemeindeEin(c, "St. Jakob/SÜD");
+    gemeinde2 = test::fuegeGemeindeEin(c, "Hollweide");
+    entgelt1 = test::fuegeEntgeltEin(c, "B", "Hauptgottesdienst ohne Abendmahl", 2.5);
+    entgelt2 = test::fuegeEntgeltEin(c, "x", "Andacht", 1.0);
+    dienst = test::fuegeDienstEin(c, benutzer, gemeinde1, entgelt1, kBeginn, kEnde, "12",
+                                  "Orgel stimmen");
+    // Let the stored duration disagree, so that a save visibly recomputes it.
+    c.execute("UPDATE Dienste SET stundenGenau = -5");
+    editDiensteNr = dienst;
+  }
+
+  static db::Row gespeichert(std::int64_t id) {
+    return db::Connection::openDefault().select("SELECT * FROM Dienste WHERE dienste_id = " +
+                                                std::to_string(id))[0];
+  }
+
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  test::FakeHost host;
+  std::int64_t gemeinde1 = 0, gemeinde2 = 0, entgelt1 = 0, entgelt2 = 0, dienst = 0;
+};
+
+constexpr const char* kInfo =
+    "Diensteinsatz von Kantorin\nbei St. Jakob/SÜD\nvon Do., 14. März 2024 09:30\nbis Do., 14. "
+    "März 2024 11:00\nHauptgottesdienst ohne Abendmahl";
+
+TEST_F(DienstEditSeiteTest, ZeigtDenGespeichertenEintrag) {
+  State s(host);
+  EXPECT_EQ(s.kopfText(), kInfo);
+  EXPECT_EQ(s.gemeindeNr(), gemeinde1);
+  EXPECT_EQ(s.entgeltNr(), entgelt1);
+  EXPECT_EQ(s.dienstBeginn(), kBeginn);
+  EXPECT_EQ(s.dienstEnde(), kEnde);
+  EXPECT_EQ(s.dienstBeginnText(), "14. März 2024 09:30");
+  EXPECT_EQ(s.dienstEndeText(), "14. März 2024 11:00");
+  EXPECT_EQ(s.kmText(), "12");
+  EXPECT_EQ(s.bemerkungText(), "Orgel stimmen");
+  ASSERT_EQ(s.gemeindeListe().size(), 2u);
+  EXPECT_EQ(s.gemeindeListe()[1].name, "Hollweide");
+  ASSERT_EQ(s.entgelteListe().size(), 2u);
+  EXPECT_EQ(s.entgeltText(0), "B | Hauptgottesdienst ohne Abendmahl");
+  EXPECT_GT(host.redraws, 0);
+}
+
+TEST_F(DienstEditSeiteTest, VorDemLadenStehtDerPlatzhalter) {
+  {
+    test::GesperrteDatenbank sperre;
+    State s(host);
+    EXPECT_EQ(s.kopfText(), "data");
+    EXPECT_EQ(s.gemeindeNr(), 0);
+    EXPECT_EQ(s.entgeltNr(), 0);
+  }
+  EXPECT_EQ(host.snacks.size(), 3u);
+  EXPECT_EQ(host.snacks.back(),
+            "Der Diensteinsatz wurde nicht geladen. Die Datenbank wird gerade von einem anderen "
+            "Programm benutzt.");
+}
+
+TEST_F(DienstEditSeiteTest, SpeichernOhneAenderungSchreibtDieselbenWerteUndDieDauer) {
+  State s(host);
+  s.speichern();
+  EXPECT_EQ(host.snacks, std::vector<std::string>{"Dienst wurde geändert"});
+  EXPECT_EQ(host.pops, 1);
+  const db::Row row = gespeichert(dienst);
+  EXPECT_EQ(row.integer("gemeinde_id"), gemeinde1);
+  EXPECT_EQ(row.integer("entgelt_id"), entgelt1);
+  EXPECT_EQ(row.integer("datum_von"), kBeginn);
+  EXPECT_EQ(row.integer("datum_bis"), kEnde);
+  EXPECT_EQ(row.integer("stundenGenau"), kEnde - kBeginn);
+  EXPECT_EQ(row.text("km"), "12");
+  EXPECT_EQ(row.text("bemerkung"), "Orgel stimmen");
+}
+
+TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
+  State s(host);
+  s.waehleGemeinde(gemeinde2);
+  s.waehleEntgelt(entgelt2);
+  // An end before the begin is stored as it is, with a negative duration.
+  s.setDienstBeginn(kBeginn + 3 * kStunde);
+  s.setDienstEnde(kBeginn + kStunde);
+  s.setKmText("12,5");
+  s.setBemerkungText("");
+  s.speichern();
+  const db::Row row = gespeichert(dienst);
+  EXPECT_EQ(row.integer("gemeinde_id"), gemeinde2);
+  EXPECT_EQ(row.integer("entgelt_id"), entgelt2);
+  EXPECT_EQ(row.integer("datum_von"), kBeginn + 3 * kStunde);
+  EXPECT_EQ(row.integer("datum_bis"), kBeginn + kStunde);
+  EXPECT_EQ(row.integer("stundenGenau"), -2 * kStunde);
+  EXPECT_EQ(row.text("km"), "12,5");
+  EXPECT_EQ(row.text("bemerkung"), "");
+  EXPECT_EQ(host.pops, 1);
+}
+
+TEST_F(DienstEditSeiteTest, ZuruecksetzenStelltDenGeladenenEintragHer) {
+  State s(host);
+  s.waehleGemeinde(gemeinde2);
+  s.waehleEntgelt(entgelt2);
+  s.setDienstBeginn(std::nullopt);
+  s.setDienstEnde(kEnde + kStunde);
+  s.setKmText("3");
+  s.setBemerkungText("anders");
+  s.speichern();
+  ASSERT_TRUE(s.dienstBeginnValidator());
+  // The info text shows the entry as loaded, whatever the fields hold.
+  EXPECT_EQ(s.kopfText(), kInfo);
+
+  s.zuruecksetzen();
+  EXPECT_EQ(s.gemeindeNr(), gemeinde1);
+  EXPECT_EQ(s.entgeltNr(), entgelt1);
+  EXPECT_EQ(s.dienstBeginn(), kBeginn);
+  EXPECT_EQ(s.dienstEnde(), kEnde);
+  EXPECT_EQ(s.kmText(), "12");
+  EXPECT_EQ(s.bemerkungText(), "Orgel stimmen");
+  EXPECT_FALSE(s.dienstBeginnValidator());
+  EXPECT_EQ(s.kopfText(), kInfo);
+  EXPECT_EQ(gespeichert(dienst).integer("stundenGenau"), -5);
+}
+
+TEST_F(DienstEditSeiteTest, GeleerterBeginnOderEndeZeigtSeineMeldungUndSchreibtNichts) {
+  struct Fall {
+    bool beginnLeeren, endeLeeren;
+    std::optional<std::string> beginnMeldung, endeMeldung;
+  };
+  const Fall faelle[] = {
+      {true, false, "Dienstbeginn festlegen!", std::nullopt},
+      {false, true, std::nullopt, "Irgendwann muss auch einmal Schluss sein😎"},
+      {true, true, "Dienstbeginn festlegen!", "Irgendwann muss auch einmal Schluss sein😎"},
+  };
+  for (const Fall& f : faelle) {
+    State s(host);
+    s.setKmText("99");
+    if (f.beginnLeeren) s.setDienstBeginn(std::nullopt);
+    if (f.endeLeeren) s.setDienstEnde(std::nullopt);
+    s.speichern();
+    EXPECT_EQ(s.dienstBeginnValidator(), f.beginnMeldung);
+    EXPECT_EQ(s.dienstEndeValidator(), f.endeMeldung);
+  }
+  EXPECT_EQ(host.pops, 0);
+  EXPECT_TRUE(host.snacks.empty());
+  EXPECT_EQ(gespeichert(dienst).text("km"), "12");
+}
+
+TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {
+  State s(host);
+  s.setKmText("40");
+  s.setBemerkungText("Konzert");
+  {
+    test::GesperrteDatenbank sperre;
+    s.speichern();
+  }
+  EXPECT_EQ(host.snacks, std::vector<std::string>{
+                             "Der Diensteinsatz wurde nicht geändert. Die Datenbank wird gerade "
+                             "von einem anderen Programm benutzt."});
+  EXPECT_EQ(host.pops, 0);
+  EXPECT_EQ(s.kmText(), "40");
+  EXPECT_EQ(s.bemerkungText(), "Konzert");
+  EXPECT_EQ(gespeichert(dienst).text("km"), "12");
+}
+
+TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben) {
+  db::Connection::openDefault().execute("DELETE FROM Dienste");
+  State s(host);
+  EXPECT_EQ(s.kopfText(), "");
+  s.setDienstBeginn(kBeginn);
+  s.setDienstEnde(kEnde);
+  s.speichern();
+  EXPECT_EQ(host.pops, 0);
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_NE(host.snacks[0], State::kGeaendert);
+}
+
+TEST_F(DienstEditSeiteTest, FarbenDerGruppen) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"A", "#9C27B0"}, {"B", "#FF9800"}, {"C", "#4CAF50"},
+      {"D", "#795548"}, {"V", "#795548"}, {"a", "#795548"},
+  };
+  for (const auto& [gruppe, farbe] : faelle) EXPECT_EQ(State::gruppenFarbe(gruppe), farbe);
+}
+
+}  // namespace
+}  // namespace orvel
