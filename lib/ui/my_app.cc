@@ -3,6 +3,7 @@
 #include "dialoge/save_dialog.h"
 #include "screens/alle_dienste_seite.h"
 #include "screens/platzhalter_seite.h"
+#include "screens/ueber_mich_seite.h"
 #include "theme.h"
 
 namespace orvel {
@@ -34,7 +35,7 @@ std::vector<Route> routenTabelle() {
       {"/dienst_edit_seite", "", seite<PlatzhalterSeite>()},
       {"/goto_excelexport", "", seite<PlatzhalterSeite>()},
       {"/goto_pdf_wendholm_export", "", seite<PlatzhalterSeite>()},
-      {"/goto_ueber_mich", "", seite<PlatzhalterSeite>()},
+      {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
   };
 }
 

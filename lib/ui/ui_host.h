@@ -17,6 +17,8 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   explicit UiHost(Navigator& navigator) : _navigator(navigator) {}
 
   void setRedrawHandler(std::function<void()> handler) { _redraw = std::move(handler); }
+  // For views: the window's dialogs and short messages.
+  Navigator& navigator() { return _navigator; }
   void unmount() {
     _mounted = false;
     _redraw = nullptr;
