@@ -42,6 +42,8 @@ class Connection {
  public:
   // How long a statement waits for another process's lock before it fails.
   static constexpr int kBusyTimeoutMs = 3000;
+  // Tests that hold a lock on purpose shorten the wait of connections opened afterwards.
+  static void setBusyTimeoutForTests(int ms);
 
   // Opens the file for reading and writing, creating it when missing.
   static Connection open(const std::string& path);
