@@ -86,7 +86,8 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
   }
   editBenutzerNr = id;
   editPruefung = "ohne Prüfung";
-  BenutzerAddSeiteState form(host);
+  test::FakeHost bearbeitenHost;
+  BenutzerAddSeiteState form(bearbeitenHost);
   form.initState();
   EXPECT_EQ(form.text(F::name), "Kantor");
   EXPECT_EQ(form.text(F::strasse), "Domplatz 1");

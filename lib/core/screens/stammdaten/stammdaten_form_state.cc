@@ -57,6 +57,8 @@ std::vector<db::Value> StammdatenFormState::_insertWerteUndId() const {
 }
 
 bool StammdatenFormState::speichern() {
+  // A second tap that arrives after the screen closed must not write the record again.
+  if (!_host.isMounted()) return false;
   _vorDemPruefen();
   for (auto& feld : _felder) feld.fehler.reset();
   if (!_pruefen()) {
