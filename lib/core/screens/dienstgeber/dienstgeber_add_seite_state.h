@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "screens/stammdaten/stammdaten_form_state.h"
+
+namespace orvel {
+
+// The text fields of the employer form, in the order in which the screen shows them.
+enum class DienstgeberFeld {
+  name,
+  strasse,
+  ort,
+  km,
+  telefon,
+  mobilfunk,
+  email,
+  taetigseit,
+  taetigals,
+  vereinbarung,
+  bemerkung,
+  sonstiges,
+  anzahl
+};
+
+// The employer form ("/add_gemeinde", "/edit_gemeinde"): adds an employer or edits the one
+// named by editGemeindeNr. The screen is drawn once before loading and never again, so its
+// reset texts stay empty: "Zurücksetzen" also clears the loaded values of an edited employer.
+class DienstgeberAddSeiteState : public StammdatenFormState {
+ public:
+  static constexpr const char* kTitelHinzufuegen = "Dienstgeber hinzufügen";
+  static constexpr const char* kTitelBearbeiten = "Dienstgeber bearbeiten";
+
+  static constexpr std::array<FeldBeschreibung, static_cast<std::size_t>(DienstgeberFeld::anzahl)>
+      kFelder{{
+          {"Name des Dienstgebers", 128, nullptr, 1},
+          {"Straße Hausnummer", 128, nullptr, 1},
+          {"PLZ Ort", 128, nullptr, 1},
+          {"Entfernungskilometer", 64, nullptr, 1},
+          {"Festnetznummer", 128, nullptr, 1},
+          {"Mobilfunknummer", 128, nullptr, 1},
+          {"E-Mail", 128, nullptr, 1},
+          {"Tätig seit", 0, "tt.mm.jjjj", 1},
+          {"Tätig als", 128, nullptr, 1},
+          {"Besondere Vereinbarungen", 0, nullptr, 3},
+          {"Bemerkungen", 0, nullptr, 3},
+          {"Sonstiges", 0, nullptr, 3},
+      }};
+
+  static constexpr const char* kFehlerName = "Gemeindename ist erforderlich";
+  static constexpr const char* kFehlerTaetigSeit = "Das Datum des Tätigkeitbeginns ist ungültig!";
+
+  explicit DienstgeberAddSeiteState(ScreenHost& host);
+
+  static const FeldBeschreibung& beschreibung(DienstgeberFeld feld) {
+    return kFelder.at(_nr(feld));
+  }
+  const std::string& text(DienstgeberFeld feld) const { return _text(_nr(feld)); }
+  // The view hands over every change of a field's text.
+  void setText(DienstgeberFeld feld, std::string text) { _setText(_nr(feld), std::move(text)); }
+  const std::optional<std::string>& fehler(DienstgeberFeld feld) const {
+    return _fehler(_nr(feld));
+  }
+
+ private:
+  static constexpr std::size_t _nr(DienstgeberFeld feld) { return static_cast<std::size_t>(feld); }
+
+  void _initController(const db::Row& zeile) override;
+  bool _pruefen() override;
+  std::vector<db::Value> _insertWerte() const override;
+  std::vector<db::Value> _updateWerte() const override { return _insertWerteUndId(); }
+};
+
+}  // namespace orvel

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "db/connection.h"
+#include "fake_host.h"
+#include "fixture_db.h"
+#include "screens/dienstgeber/dienstgeber_add_seite_state.h"
+#include "vars_und_consts.h"
+
+using namespace orvel;
+using F = DienstgeberFeld;
+
+namespace {
+
+class DienstgeberForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    editGemeindeNr = -1;
+  }
+
+  static db::Row gespeichert() {
+    auto c = db::Connection::openDefault();
+    return c.select("SELECT * FROM Gemeinde").at(0);
+  }
+
+  test::FakeHost host;
+};
+
+TEST_F(DienstgeberForm, AlleFelderHinUndZurueck) {
+  struct Feld {
+    F feld;
+    const char* spalte;
+    const char* text;
+  };
+  const Feld texte[] = {
+      {F::name, "name", "St. Jakob"},
+      {F::strasse, "strasse", "Kirchweg 2"},
+      {F::ort, "ort", "54321 Hollweide"},
+      {F::km, "km", "12,5"},
+      {F::telefon, "telefon", "0541 1"},
+      {F::mobilfunk, "mobilfunk", "0170 2"},
+      {F::email, "email", "pfarramt@st-jakob.de"},
+      {F::taetigals, "taetigals", "Organistin"},
+      {F::vereinbarung, "vereinbarung", "Zwei Proben im Monat"},
+      {F::bemerkung, "bemerkung", "Schlüssel im Pfarrhaus"},
+      {F::sonstiges, "sonstiges", "Zeile 1\nZeile 2"},
+  };
+  {
+    DienstgeberAddSeiteState form(host);
+    form.initState();
+    for (const Feld& f : texte) form.setText(f.feld, f.text);
+    form.setText(F::taetigseit, "01.10.2019");
+    ASSERT_TRUE(form.speichern());
+  }
+  const db::Row z = gespeichert();
+  for (const Feld& f : texte) EXPECT_EQ(z.text(f.spalte), f.text) << f.spalte;
+  EXPECT_EQ(z.integer("taetigseit"), 20191001);
+  EXPECT_EQ(z.integer("gemeindedefault"), 0);
+
+  editGemeindeNr = z.integer("gemeinde_id");
+  DienstgeberAddSeiteState form(host);
+  form.initState();
+  for (const Feld& f : texte) EXPECT_EQ(form.text(f.feld), f.text) << f.spalte;
+  EXPECT_EQ(form.text(F::taetigseit), "01.10.2019");
+}
+
+TEST_F(DienstgeberForm, LeeresDatumWirdNullLeereTexteBleibenText) {
+  DienstgeberAddSeiteState form(host);
+  form.initState();
+  form.setText(F::name, "St. Anna");
+  form.setText(F::km, "12");
+  ASSERT_TRUE(form.speichern());
+  const db::Row z = gespeichert();
+  EXPECT_TRUE(db::isNull(z.at("taetigseit")));
+  // The distance stays the text typed, also when it looks like a number.
+  EXPECT_EQ(z.text("km"), "12");
+  for (const char* spalte : {"strasse", "ort", "telefon", "mobilfunk", "email", "taetigals",
+                             "vereinbarung", "bemerkung", "sonstiges"}) {
+    EXPECT_EQ(z.optText(spalte), "") << spalte;
+  }
+}
+
+TEST_F(DienstgeberForm, PruefungenDerFelder) {
+  struct Fall {
+    F feld;
+    const char* text;
+    std::optional<std::string> meldung;
+  };
+  const std::string datum = "Das Datum des Tätigkeitbeginns ist ungültig!";
+  const Fall faelle[] = {
+      {F::name, "", "Gemeindename ist erforderlich"},
+      {F::name, "  ", std::nullopt},
+      {F::email, "pfarramt@st-jakob", "Ungültige E-Mailadresse"},
+      {F::email, "", std::nullopt},
+      {F::taetigseit, "31.04.2024", datum},
+      {F::taetigseit, "1.10.2019", datum},
+      {F::taetigseit, "29.02.2024", std::nullopt},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(std::string(fall.text));
+    test::frischeDatenbank();
+    test::FakeHost h;
+    DienstgeberAddSeiteState form(h);
+    form.initState();
+    form.setText(F::name, "St. Jakob");
+    form.setText(fall.feld, fall.text);
+    EXPECT_EQ(form.speichern(), !fall.meldung.has_value());
+    EXPECT_EQ(form.fehler(fall.feld), fall.meldung);
+    auto c = db::Connection::openDefault();
+    EXPECT_EQ(test::zaehle(c, "Gemeinde"), fall.meldung ? 0 : 1);
+  }
+}
+
+TEST_F(DienstgeberForm, ZuruecksetzenLeertAuchGeladeneWerte) {
+  {
+    auto c = db::Connection::openDefault();
+    editGemeindeNr = test::fuegeGemeindeEin(c, "St. Jakob", "12", "Schlüssel im Pfarrhaus");
+  }
+  DienstgeberAddSeiteState form(host);
+  form.initState();
+  ASSERT_EQ(form.text(F::name), "St. Jakob");
+  form.setText(F::email, "kaputt");
+  EXPECT_FALSE(form.speichern());
+  ASSERT_TRUE(form.fehler(F::email).has_value());
+
+  form.zuruecksetzen();
+  for (int i = 0; i < static_cast<int>(F::anzahl); ++i) {
+    EXPECT_EQ(form.text(static_cast<F>(i)), "") << i;
+    EXPECT_EQ(form.fehler(static_cast<F>(i)), std::nullopt) << i;
+  }
+  EXPECT_TRUE(form.editModus());
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "db/connection.h"
+#include "fake_host.h"
+#include "fixture_db.h"
+#include "screens/entgelttabelle/entgelt_tabelle_add_seite_state.h"
+#include "vars_und_consts.h"
+
+using namespace orvel;
+using F = EntgeltFeld;
+
+namespace {
+
+class EntgeltForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    editEntgeltNr = -1;
+  }
+
+  static db::Row gespeichert() {
+    auto c = db::Connection::openDefault();
+    return c.select("SELECT * FROM EntgeltTabelle").at(0);
+  }
+
+  test::FakeHost host;
+};
+
+TEST_F(EntgeltForm, GruppeWirdGrossGeschrieben) {
+  EntgeltTabelleAddSeiteState form(host);
+  form.initState();
+  EXPECT_EQ(form.setGruppeText("d"), "D");
+  EXPECT_EQ(form.text(F::gruppe), "D");
+  form.setText(F::gruppe, "ü");
+  EXPECT_EQ(form.text(F::gruppe), "Ü");
+  form.setText(F::gruppe, "d");
+  form.setText(F::artDesDienstes, "Orgelvesper");
+  ASSERT_TRUE(form.speichern());
+  EXPECT_EQ(gespeichert().text("gruppe"), "D");
+}
+
+TEST_F(EntgeltForm, StundenfaktorWirdVorDemSpeichernUmgewandelt) {
+  struct Fall {
+    const char* getippt;
+    const char* feldDanach;
+    std::optional<double> gespeichert;
+    const char* beimBearbeiten;
+  };
+  const Fall faelle[] = {
+      {"", "1.5", 1.5, "1,5"},
+      {"2,5", "2.5", 2.5, "2,5"},
+      {"1,##", "1.00", 1.0, "1,0"},
+      {"3", "3", 3.0, "3,0"},
+      // A lone separator is no number: stored as NULL, shown empty again.
+      {",", ".", std::nullopt, ""},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.getippt);
+    test::frischeDatenbank();
+    editEntgeltNr = -1;
+    test::FakeHost h;
+    EntgeltTabelleAddSeiteState form(h);
+    form.initState();
+    form.setGruppeText("B");
+    form.setText(F::artDesDienstes, "Trauung");
+    form.setText(F::stundenFaktor, fall.getippt);
+    ASSERT_TRUE(form.speichern());
+    EXPECT_EQ(form.text(F::stundenFaktor), fall.feldDanach);
+    const db::Row z = gespeichert();
+    EXPECT_EQ(z.optReal("stundenFaktor"), fall.gespeichert);
+    EXPECT_EQ(z.integer("entgeltDefault"), 0);
+    EXPECT_TRUE(db::isNull(z.at("backgroundcolor")));
+
+    editEntgeltNr = z.integer("entgelt_id");
+    EntgeltTabelleAddSeiteState bearbeiten(h);
+    bearbeiten.initState();
+    EXPECT_EQ(bearbeiten.text(F::stundenFaktor), fall.beimBearbeiten);
+    EXPECT_EQ(bearbeiten.text(F::gruppe), "B");
+    EXPECT_EQ(bearbeiten.text(F::artDesDienstes), "Trauung");
+  }
+}
+
+TEST_F(EntgeltForm, PflichtfelderUndSchonUmgewandelterFaktor) {
+  struct Fall {
+    const char* gruppe;
+    const char* art;
+    std::optional<std::string> gruppeFehler;
+    std::optional<std::string> artFehler;
+  };
+  const Fall faelle[] = {
+      {"", "Trauung", "Gruppenbezeichnung eingeben, z.B.: A", std::nullopt},
+      {"B", "", std::nullopt, "Beschreibung z.B.: Gottesdienst mit Taufe"},
+  };
+  for (const Fall& fall : faelle) {
+    test::FakeHost h;
+    EntgeltTabelleAddSeiteState form(h);
+    form.initState();
+    form.setGruppeText(fall.gruppe);
+    form.setText(F::artDesDienstes, fall.art);
+    form.setText(F::stundenFaktor, "2,5");
+    EXPECT_FALSE(form.speichern());
+    EXPECT_EQ(form.fehler(F::gruppe), fall.gruppeFehler);
+    EXPECT_EQ(form.fehler(F::artDesDienstes), fall.artFehler);
+    EXPECT_EQ(form.fehler(F::stundenFaktor), std::nullopt);
+    EXPECT_EQ(form.text(F::stundenFaktor), "2.5");
+    EXPECT_EQ(h.pops, 0);
+  }
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "EntgeltTabelle"), 0);
+}
+
+TEST_F(EntgeltForm, BearbeitenBehaeltDieDefaultMarke) {
+  {
+    auto c = db::Connection::openDefault();
+    editEntgeltNr = test::fuegeEntgeltEin(c, "C", "Messe", 1.5, 1);
+  }
+  EntgeltTabelleAddSeiteState form(host);
+  form.initState();
+  form.setText(F::artDesDienstes, "Hochamt");
+  ASSERT_TRUE(form.speichern());
+  const db::Row z = gespeichert();
+  EXPECT_EQ(z.text("artDesDienstes"), "Hochamt");
+  EXPECT_EQ(z.integer("entgeltDefault"), 1);
+}
+
+TEST_F(EntgeltForm, ZuruecksetzenLeertAuchGeladeneWerte) {
+  {
+    auto c = db::Connection::openDefault();
+    editEntgeltNr = test::fuegeEntgeltEin(c, "C", "Messe", 1.5);
+  }
+  EntgeltTabelleAddSeiteState form(host);
+  form.initState();
+  ASSERT_EQ(form.text(F::stundenFaktor), "1,5");
+  form.setGruppeText("");
+  EXPECT_FALSE(form.speichern());
+  form.zuruecksetzen();
+  for (F feld : {F::gruppe, F::artDesDienstes, F::stundenFaktor}) {
+    EXPECT_EQ(form.text(feld), "");
+    EXPECT_EQ(form.fehler(feld), std::nullopt);
+  }
+}
+
+}  // namespace

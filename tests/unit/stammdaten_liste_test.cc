@@ -1,0 +1,534 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datenbank_sperre.h"
+#include "db/connection.h"
+#include "db/db_error.h"
+#include "fake_host.h"
+#include "fixture_db.h"
+#include "screens/benutzer/benutzer_seite_state.h"
+#include "screens/dienstgeber/dienstgeber_seite_state.h"
+#include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
+#include "vars_und_consts.h"
+
+using namespace orvel;
+
+namespace {
+
+const std::string kSchluss = "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
+const std::string kWarnung = "!!\u26A0\uFE0F\u26A0\uFE0F";
+
+// One of the three lists, with what a test needs to know about its table.
+struct ListenArt {
+  const char* name;
+  std::function<std::unique_ptr<StammdatenListeState>(ScreenHost&)> erzeugen;
+  const char* tabelle;
+  const char* idSpalte;
+  const char* defaultSpalte;
+  // Inserts a row whose name (or description) is the given text.
+  std::function<std::int64_t(db::Connection&, const std::string&, int)> einfuegen;
+  std::function<std::string(const std::string&)> defaultMeldung;
+  const char* dienstSpalte;
+  const char* addRoute;
+  const char* editRoute;
+  std::int64_t* editNr;
+};
+
+std::ostream& operator<<(std::ostream& os, const ListenArt& art) { return os << art.name; }
+
+const ListenArt kBenutzer{
+    "Benutzer",
+    [](ScreenHost& h) { return std::make_unique<BenutzerSeiteState>(h); },
+    "Benutzer",
+    "benutzer_id",
+    "benutzer_default",
+    [](db::Connection& c, const std::string& n, int d) { return test::fuegeBenutzerEin(c, n, d); },
+    [](const std::string& n) {
+      return "Der Benutzer " + n +
+             " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
+    },
+    "benutzer_id",
+    "/add_benutzer",
+    "/edit_benutzer",
+    &editBenutzerNr};
+
+const ListenArt kDienstgeber{
+    "Dienstgeber",
+    [](ScreenHost& h) { return std::make_unique<DienstgeberSeiteState>(h); },
+    "Gemeinde",
+    "gemeinde_id",
+    "gemeindedefault",
+    [](db::Connection& c, const std::string& n, int d) {
+      return test::fuegeGemeindeEin(c, n, "12", "", d);
+    },
+    [](const std::string& n) {
+      return "Die Gemeinde/ Der Dienstgeber " + n +
+             " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
+    },
+    "gemeinde_id",
+    "/add_gemeinde",
+    "/edit_gemeinde",
+    &editGemeindeNr};
+
+const ListenArt kEntgelt{
+    "Entgelt",
+    [](ScreenHost& h) { return std::make_unique<EntgeltTabelleSeiteState>(h); },
+    "EntgeltTabelle",
+    "entgelt_id",
+    "entgeltDefault",
+    [](db::Connection& c, const std::string& n, int d) {
+      return test::fuegeEntgeltEin(c, "B", n, 1.5, d);
+    },
+    [](const std::string& n) {
+      return "Der Vergütungssatz B | " + n +
+             " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
+    },
+    "entgelt_id",
+    "/add_entgelttabelle",
+    "/edit_entgelttabelle",
+    &editEntgeltNr};
+
+class ListenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    editBenutzerNr = editGemeindeNr = editEntgeltNr = 0;
+    editPruefung.reset();
+  }
+
+  std::vector<std::int64_t> markierte(const ListenArt& art) {
+    auto c = db::Connection::openDefault();
+    std::vector<std::int64_t> ids;
+    for (const auto& z : c.select(std::string("SELECT * FROM ") + art.tabelle + " WHERE " +
+                                  art.defaultSpalte + " = 1")) {
+      ids.push_back(z.integer(art.idSpalte));
+    }
+    return ids;
+  }
+
+  test::FakeHost host;
+};
+
+// The services hang off the row under test; the partner rows exist so that the entry is
+// complete, and the count of users is what the delete dialog reports.
+struct Dienstgeflecht {
+  std::int64_t benutzer[3];
+  std::int64_t gemeinde[2];
+  std::int64_t entgelt[2];
+};
+
+Dienstgeflecht partnerAnlegen(db::Connection& c) {
+  Dienstgeflecht g{};
+  for (int i = 0; i < 3; ++i) g.benutzer[i] = test::fuegeBenutzerEin(c, "P" + std::to_string(i));
+  for (int i = 0; i < 2; ++i) g.gemeinde[i] = test::fuegeGemeindeEin(c, "G" + std::to_string(i));
+  for (int i = 0; i < 2; ++i) g.entgelt[i] = test::fuegeEntgeltEin(c, "C", "E", 1.0);
+  return g;
+}
+
+class AlleListen : public ListenTest, public ::testing::WithParamInterface<ListenArt> {};
+
+TEST_P(AlleListen, DefaultWandertUndVerschwindetBeimZweitenKlickOhneMeldung) {
+  const ListenArt& art = GetParam();
+  std::int64_t a, b;
+  {
+    auto c = db::Connection::openDefault();
+    a = art.einfuegen(c, "Erster", 1);
+    b = art.einfuegen(c, "Zweiter", 0);
+    art.einfuegen(c, "Dritter", 0);
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+  ASSERT_EQ(state->anzahl(), 3u);
+  EXPECT_TRUE(state->istDefault(0));
+  EXPECT_FALSE(state->istDefault(1));
+  EXPECT_EQ(markierte(art), std::vector<std::int64_t>{a});
+
+  state->kastenGeklickt(1);
+  EXPECT_EQ(markierte(art), std::vector<std::int64_t>{b});
+  EXPECT_EQ(host.snacks, std::vector<std::string>{art.defaultMeldung("Zweiter")});
+  // The list was reloaded and shows the move.
+  EXPECT_FALSE(state->istDefault(0));
+  EXPECT_TRUE(state->istDefault(1));
+
+  state->kastenGeklickt(1);
+  EXPECT_TRUE(markierte(art).empty());
+  EXPECT_EQ(host.snacks.size(), 1u);
+  EXPECT_FALSE(state->istDefault(1));
+}
+
+TEST_P(AlleListen, NurDerWertEinsIstDefault) {
+  const ListenArt& art = GetParam();
+  {
+    auto c = db::Connection::openDefault();
+    art.einfuegen(c, "Null", 0);
+    art.einfuegen(c, "Eins", 1);
+    art.einfuegen(c, "Zwei", 2);
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+  EXPECT_EQ(state->kastenZustand(0), StammdatenListeState::Kasten::geloescht);
+  EXPECT_EQ(state->kastenZustand(1), StammdatenListeState::Kasten::angehakt);
+  EXPECT_EQ(state->kastenZustand(2), StammdatenListeState::Kasten::geloescht);
+}
+
+TEST_P(AlleListen, PlusUndStiftSetzenDieVariableUndLadenNachDemSchliessenNeu) {
+  const ListenArt& art = GetParam();
+  std::int64_t id;
+  {
+    auto c = db::Connection::openDefault();
+    id = art.einfuegen(c, "Vorher", 0);
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+
+  state->hinzufuegen();
+  EXPECT_EQ(*art.editNr, -1);
+  state->bearbeiten(0);
+  EXPECT_EQ(*art.editNr, id);
+  EXPECT_EQ(host.pushed, (std::vector<std::string>{art.addRoute, art.editRoute}));
+
+  {
+    auto c = db::Connection::openDefault();
+    art.einfuegen(c, "Neu", 0);
+  }
+  EXPECT_EQ(state->anzahl(), 1u);
+  host.closePushed();
+  EXPECT_EQ(state->anzahl(), 2u);
+  {
+    auto c = db::Connection::openDefault();
+    art.einfuegen(c, "Noch einer", 0);
+  }
+  host.closePushed();
+  EXPECT_EQ(state->anzahl(), 3u);
+}
+
+TEST_P(AlleListen, LoeschenEntferntZeileUndAlleIhreDiensteAllerBenutzer) {
+  const ListenArt& art = GetParam();
+  std::int64_t weg, bleibt;
+  {
+    auto c = db::Connection::openDefault();
+    weg = art.einfuegen(c, "Weg", 0);
+    bleibt = art.einfuegen(c, "Bleibt", 0);
+    const Dienstgeflecht g = partnerAnlegen(c);
+    // Two entries of two users on the row to delete, one on the other row.
+    for (int i = 0; i < 3; ++i) {
+      std::int64_t ziel = i < 2 ? weg : bleibt;
+      std::int64_t benutzer = g.benutzer[i % 2], gemeinde = g.gemeinde[0], entgelt = g.entgelt[0];
+      if (std::string(art.dienstSpalte) == "benutzer_id") benutzer = ziel;
+      if (std::string(art.dienstSpalte) == "gemeinde_id") gemeinde = ziel;
+      if (std::string(art.dienstSpalte) == "entgelt_id") entgelt = ziel;
+      test::fuegeDienstEin(c, benutzer, gemeinde, entgelt, 1000 * i, 1000 * i + 500);
+    }
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+  const std::size_t vorher = state->anzahl();
+  ASSERT_EQ(state->id(0), weg);
+
+  host.confirmAnswers = {true};
+  state->loeschen(0);
+
+  auto c = db::Connection::openDefault();
+  const std::string wo = std::string(" WHERE ") + art.dienstSpalte + " = ";
+  EXPECT_EQ(c.select(std::string("SELECT count(*) AS n FROM Dienste") + wo + std::to_string(weg))[0]
+                .integer("n"),
+            0);
+  EXPECT_EQ(
+      c.select(std::string("SELECT count(*) AS n FROM Dienste") + wo + std::to_string(bleibt))[0]
+          .integer("n"),
+      1);
+  EXPECT_TRUE(c.select(std::string("SELECT * FROM ") + art.tabelle + " WHERE " + art.idSpalte +
+                       " = " + std::to_string(weg))
+                  .empty());
+  EXPECT_EQ(state->anzahl(), vorher - 1);
+  EXPECT_TRUE(host.snacks.empty());
+}
+
+TEST_P(AlleListen, AbbruchLaesstAllesStehen) {
+  const ListenArt& art = GetParam();
+  {
+    auto c = db::Connection::openDefault();
+    art.einfuegen(c, "Bleibt", 1);
+    const Dienstgeflecht g = partnerAnlegen(c);
+    test::fuegeDienstEin(c, g.benutzer[0], g.gemeinde[0], g.entgelt[0], 0, 1);
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+  auto c = db::Connection::openDefault();
+  const auto zeilenVorher = test::zaehle(c, art.tabelle);
+
+  host.confirmAnswers = {false};
+  state->loeschen(0);
+  EXPECT_EQ(host.dialogTitles.size(), 1u);
+  EXPECT_EQ(test::zaehle(c, art.tabelle), zeilenVorher);
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
+  EXPECT_EQ(state->anzahl(), static_cast<std::size_t>(zeilenVorher));
+}
+
+TEST_P(AlleListen, EinFehlerBeimZweitenLoeschenNimmtAuchDasErsteZurueck) {
+  const ListenArt& art = GetParam();
+  std::int64_t id;
+  {
+    auto c = db::Connection::openDefault();
+    id = art.einfuegen(c, "Geschuetzt", 0);
+    const Dienstgeflecht g = partnerAnlegen(c);
+    std::int64_t b = g.benutzer[0], ge = g.gemeinde[0], e = g.entgelt[0];
+    if (std::string(art.dienstSpalte) == "benutzer_id") b = id;
+    if (std::string(art.dienstSpalte) == "gemeinde_id") ge = id;
+    if (std::string(art.dienstSpalte) == "entgelt_id") e = id;
+    test::fuegeDienstEin(c, b, ge, e, 0, 1);
+    c.execute(std::string("CREATE TRIGGER nein BEFORE DELETE ON ") + art.tabelle +
+              " BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+
+  host.confirmAnswers = {true};
+  state->loeschen(0);
+
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_NE(host.snacks[0].find("wurde nicht gelöscht. "), std::string::npos) << host.snacks[0];
+  EXPECT_NE(host.snacks[0].find("gesperrt"), std::string::npos) << host.snacks[0];
+}
+
+TEST_P(AlleListen, GesperrteDatenbankBehaeltDieListeUndMeldetDenFehler) {
+  const ListenArt& art = GetParam();
+  {
+    auto c = db::Connection::openDefault();
+    art.einfuegen(c, "Erster", 1);
+    art.einfuegen(c, "Zweiter", 0);
+  }
+  auto state = art.erzeugen(host);
+  state->initState();
+  const std::string besetzt = db::DbError(SQLITE_BUSY, "").germanReason();
+
+  {
+    test::DatenbankSperre sperre;
+    state->kastenGeklickt(1);
+    state->loeschen(0);
+  }
+  ASSERT_EQ(host.snacks.size(), 2u);
+  EXPECT_EQ(host.snacks[0].rfind("Die Voreinstellung", 0), 0u) << host.snacks[0];
+  EXPECT_NE(host.snacks[0].find(besetzt), std::string::npos) << host.snacks[0];
+  EXPECT_NE(host.snacks[1].find("wurde nicht gelöscht. " + besetzt), std::string::npos)
+      << host.snacks[1];
+  EXPECT_TRUE(host.dialogTitles.empty());
+  EXPECT_EQ(state->anzahl(), 2u);
+  EXPECT_TRUE(state->istDefault(0));
+  EXPECT_EQ(markierte(art).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stammdaten, AlleListen,
+                         ::testing::Values(kBenutzer, kDienstgeber, kEntgelt),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Kasten, DreiZustaendeImKreis) {
+  using K = StammdatenListeState::Kasten;
+  EXPECT_EQ(StammdatenListeState::naechsterKastenZustand(K::geloescht), K::angehakt);
+  EXPECT_EQ(StammdatenListeState::naechsterKastenZustand(K::angehakt), K::unbestimmt);
+  EXPECT_EQ(StammdatenListeState::naechsterKastenZustand(K::unbestimmt), K::geloescht);
+}
+
+// ---------------------------------------------------------------- what differs per list
+
+TEST_F(ListenTest, BenutzerKartenUndStiftMitPruefung) {
+  std::int64_t id;
+  {
+    auto c = db::Connection::openDefault();
+    id = test::fuegeBenutzerEin(c, "Kantor");
+  }
+  BenutzerSeiteState state(host);
+  state.initState();
+  EXPECT_EQ(state.kartenTitel(0), std::to_string(id) + " - Kantor");
+  EXPECT_EQ(state.kartenUntertitel(0), "Domplatz 1\n12345 Sandmark\n");
+  EXPECT_FALSE(state.dichteKarten());
+  EXPECT_EQ(std::string(state.seitenTitel()), "Benutzer verwalten");
+
+  state.bearbeiten(0);
+  EXPECT_EQ(editPruefung, "C-Prüfung");
+  state.hinzufuegen();
+  EXPECT_EQ(editPruefung, "ohne Prüfung");
+}
+
+TEST_F(ListenTest, BenutzerLoeschHinweisNachAnzahl) {
+  struct Fall {
+    int dienste;
+    std::string hinweis;
+  };
+  const Fall faelle[] = {
+      {0, "sind keine Diensteinsätze zugeordnet.\U0001F60E"},
+      {1, "ist 1 Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!\U0001F9D0"},
+      {7, "sind 7 Diensteinsätze zugeordnet, welche ebenfalls entfernt werden " + kWarnung},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.dienste);
+    test::frischeDatenbank();
+    test::FakeHost h;
+    {
+      auto c = db::Connection::openDefault();
+      const auto kantor = test::fuegeBenutzerEin(c, "Kantor");
+      const auto g = test::fuegeGemeindeEin(c, "St. Jakob");
+      const auto e = test::fuegeEntgeltEin(c, "C", "Messe", 1.0);
+      for (int i = 0; i < fall.dienste; ++i) test::fuegeDienstEin(c, kantor, g, e, i, i + 1);
+    }
+    BenutzerSeiteState state(h);
+    state.initState();
+    state.loeschen(0);
+    ASSERT_EQ(h.dialogTitles.size(), 1u);
+    EXPECT_EQ(h.dialogTitles[0], "Soll der Benutzer\nKantor\ngelöscht werden?");
+    EXPECT_EQ(h.dialogContents[0], "Hinweis: Dem Benutzer\nKantor\n " + fall.hinweis + kSchluss);
+  }
+}
+
+TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
+  struct Fall {
+    int dienste;
+    int benutzer;
+    std::string hinweis;
+  };
+  const std::string viele = " Diensteinsätze zugeordnet, welche ebenfalls entfernt werden ";
+  const Fall faelle[] = {
+      {5, 2,
+       "sind 5" + viele + kWarnung +
+           "\n\nEs werden die Diensteinsätze aller Benutzer (2) in dieser "
+           "Dienststelle/Kirchengemeinde gelöscht."},
+      {2, 2, "sind 2" + viele + kWarnung + "\n"},
+      {3, 1, "sind 3" + viele + kWarnung + "\n"},
+      {1, 1, "ist 1 Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!\U0001F9D0"},
+      {0, 0,
+       "sind keine Diensteinsätze zugeordnet.\U0001F60E\nLöschen von St. Jakob ist ohne "
+       "Einschränkungen möglich."},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.dienste);
+    test::frischeDatenbank();
+    test::FakeHost h;
+    std::int64_t jakob;
+    {
+      auto c = db::Connection::openDefault();
+      jakob = test::fuegeGemeindeEin(c, "St. Jakob");
+      const auto andere = test::fuegeGemeindeEin(c, "St. Anna");
+      const auto e = test::fuegeEntgeltEin(c, "C", "Messe", 1.0);
+      std::vector<std::int64_t> benutzer;
+      for (int i = 0; i < 3; ++i) benutzer.push_back(test::fuegeBenutzerEin(c, "B"));
+      for (int i = 0; i < fall.dienste; ++i) {
+        test::fuegeDienstEin(c, benutzer[static_cast<std::size_t>(i % fall.benutzer)], jakob, e, i,
+                             i + 1);
+      }
+      // An entry of the third user elsewhere must not count.
+      test::fuegeDienstEin(c, benutzer[2], andere, e, 0, 1);
+    }
+    DienstgeberSeiteState state(h);
+    state.initState();
+    EXPECT_EQ(state.kartenTitel(0), std::to_string(jakob) + " - St. Jakob");
+    EXPECT_EQ(state.kartenUntertitel(0), "Kirchweg 2\n54321 Hollweide");
+    EXPECT_TRUE(state.dichteKarten());
+
+    state.loeschen(0);
+    ASSERT_EQ(h.dialogTitles.size(), 1u);
+    EXPECT_EQ(h.dialogTitles[0], "Soll der Dienstgeber\nSt. Jakob\ngelöscht werden?");
+    EXPECT_EQ(h.dialogContents[0], "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\nSt. Jakob\n" +
+                                       fall.hinweis + kSchluss);
+    // The delete leaves the identifier in the shared variable, answered or not.
+    EXPECT_EQ(editGemeindeNr, jakob);
+  }
+}
+
+TEST_F(ListenTest, DienstgeberVariableBleibtNachDemLoeschen) {
+  std::int64_t id;
+  {
+    auto c = db::Connection::openDefault();
+    id = test::fuegeGemeindeEin(c, "St. Jakob");
+  }
+  DienstgeberSeiteState state(host);
+  state.initState();
+  host.confirmAnswers = {true};
+  state.loeschen(0);
+  EXPECT_EQ(state.anzahl(), 0u);
+  EXPECT_EQ(editGemeindeNr, id);
+}
+
+TEST_F(ListenTest, EntgeltKartenUndLoeschHinweisMitBenutzerZeile) {
+  struct Fall {
+    int dienste;
+    int benutzer;
+    std::string hinweis;
+  };
+  const std::string viele = " Diensteinsätze zugeordnet, welche dadurch ebenfalls entfernt werden ";
+  const Fall faelle[] = {
+      {4, 3,
+       "sind 4" + viele + kWarnung +
+           "\n\nEs werden die Diensteinsätze aller Benutzer (3) in diesem Vergütungssatz "
+           "gelöscht."},
+      {3, 3, "sind 3" + viele + kWarnung + "\n"},
+      {0, 0, "sind keine Diensteinsätze zugeordnet.\U0001F60E"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.dienste);
+    test::frischeDatenbank();
+    test::FakeHost h;
+    {
+      auto c = db::Connection::openDefault();
+      const auto e = test::fuegeEntgeltEin(c, "D", "Hauptgottesdienst", 2.5);
+      const auto g = test::fuegeGemeindeEin(c, "St. Jakob");
+      std::vector<std::int64_t> benutzer;
+      for (int i = 0; i < 3; ++i) benutzer.push_back(test::fuegeBenutzerEin(c, "B"));
+      for (int i = 0; i < fall.dienste; ++i) {
+        test::fuegeDienstEin(c, benutzer[static_cast<std::size_t>(i % fall.benutzer)], g, e, i,
+                             i + 1);
+      }
+    }
+    EntgeltTabelleSeiteState state(h);
+    state.initState();
+    EXPECT_EQ(state.kartenTitel(0), "Gruppe: D");
+    EXPECT_EQ(state.kartenUntertitel(0), "Hauptgottesdienst\n2.5 Std.");
+
+    state.loeschen(0);
+    ASSERT_EQ(h.dialogTitles.size(), 1u);
+    EXPECT_EQ(h.dialogTitles[0], "Soll der Vergütungssatz\nHauptgottesdienst\ngelöscht werden?");
+    EXPECT_EQ(h.dialogContents[0],
+              "Hinweis: Dem Vergütungssatz\nHauptgottesdienst\n" + fall.hinweis + kSchluss);
+  }
+}
+
+TEST_F(ListenTest, EntgeltFaktorImKuerzestenDezimaltext) {
+  {
+    auto c = db::Connection::openDefault();
+    test::fuegeEntgeltEin(c, "A", "Orgelvesper", 2.0);
+    c.execute("INSERT INTO EntgeltTabelle (gruppe, artDesDienstes) VALUES ('M', 'Ohne Faktor')");
+  }
+  EntgeltTabelleSeiteState state(host);
+  state.initState();
+  EXPECT_EQ(state.kartenUntertitel(0), "Orgelvesper\n2.0 Std.");
+  EXPECT_EQ(state.kartenUntertitel(1), "Ohne Faktor\n0.0 Std.");
+}
+
+TEST_F(ListenTest, ZeileMitFalschemTypBehaeltDieVorigeListe) {
+  {
+    auto c = db::Connection::openDefault();
+    test::fuegeEntgeltEin(c, "A", "Orgelvesper", 2.0);
+  }
+  EntgeltTabelleSeiteState state(host);
+  state.initState();
+  ASSERT_EQ(state.anzahl(), 1u);
+  {
+    auto c = db::Connection::openDefault();
+    c.execute(
+        "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor) VALUES "
+        "('B', 'Kaputt', 'viel')");
+  }
+  state.hinzufuegen();
+  host.closePushed();
+  EXPECT_EQ(state.anzahl(), 1u);
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0].rfind("Die Vergütungssätze wurden nicht geladen. ", 0), 0u);
+}
+
+}  // namespace
