@@ -13,6 +13,7 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick
   poppler-utils python3 python3-openpyxl
+  desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
 
