@@ -146,7 +146,8 @@ void UiTest::klicke(Gtk::Widget& widget) {
 }
 
 void UiTest::taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods) {
-  widget.grab_focus();
+  // Focusing an entry again selects all of it, and the next key would replace everything.
+  if (!widget.is_focus()) widget.grab_focus();
   auto window = fenster->get_window();
   for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);

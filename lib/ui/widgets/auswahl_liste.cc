@@ -1,0 +1,134 @@
+#include "widgets/auswahl_liste.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "widgets/widget_stil.h"
+
+namespace orvel {
+
+AuswahlListe::AuswahlListe(std::string label)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2), _labelText(std::move(label)) {
+  installiereWidgetStil();
+  _label.set_text(_labelText);
+  _label.set_xalign(0);
+  _label.get_style_context()->add_class("orvel-feld-beschriftung");
+  pack_start(_label, Gtk::PACK_SHRINK);
+
+  _modell = Gtk::ListStore::create(_spalten);
+  _combo.set_model(_modell);
+  _combo.get_accessible()->set_name(_labelText);
+  _combo.set_hexpand(true);
+  _combo.pack_start(_zelle, true);
+  _combo.add_attribute(_zelle.property_text(), _spalten.text);
+  _combo.add_attribute(_zelle.property_foreground(), _spalten.farbe);
+  _combo.add_attribute(_zelle.property_foreground_set(), _spalten.farbeGesetzt);
+  _combo.add_attribute(_zelle.property_weight(), _spalten.gewicht);
+  // A narrow minimum lets the field shrink to the window; the drop-down itself shows the
+  // entries at full length.
+  _zelle.property_ellipsize() = Pango::ELLIPSIZE_END;
+  _zelle.property_width_chars() = 12;
+  _combo.signal_changed().connect([this] {
+    if (_setztSelbst) return;
+    _aktualisiereHinweis();
+    if (auto id = auswahl()) _gewaehlt.emit(*id);
+  });
+
+  _hinweis.set_xalign(0);
+  _hinweis.set_halign(Gtk::ALIGN_START);
+  _hinweis.set_valign(Gtk::ALIGN_CENTER);
+  _hinweis.set_margin_start(10);
+  _hinweis.set_ellipsize(Pango::ELLIPSIZE_END);
+  _hinweis.get_style_context()->add_class("orvel-hinweis");
+  _hinweis.set_no_show_all(true);
+  _ueberlagerung.add(_combo);
+  _ueberlagerung.add_overlay(_hinweis);
+  // Clicks on the hint open the drop-down beneath it.
+  _ueberlagerung.set_overlay_pass_through(_hinweis, true);
+  _reihe.pack_start(_ueberlagerung, Gtk::PACK_EXPAND_WIDGET);
+
+  _zaehler.get_style_context()->add_class("orvel-zaehler");
+  _zaehler.set_valign(Gtk::ALIGN_CENTER);
+  _zaehler.set_no_show_all(true);
+  _reihe.pack_start(_zaehler, Gtk::PACK_SHRINK);
+  pack_start(_reihe, Gtk::PACK_SHRINK);
+
+  _validator.set_xalign(0);
+  _validator.set_line_wrap(true);
+  _validator.get_style_context()->add_class("orvel-validator");
+  _validator.set_no_show_all(true);
+  pack_start(_validator, Gtk::PACK_SHRINK);
+}
+
+void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
+  const auto vorher = auswahl();
+  // A fresh model filled while detached: one set_model instead of a signal per row.
+  auto modell = Gtk::ListStore::create(_spalten);
+  _ids.clear();
+  _ids.reserve(eintraege.size());
+  for (const auto& e : eintraege) {
+    auto row = *modell->append();
+    row[_spalten.id] = e.id;
+    row[_spalten.text] = e.text;
+    row[_spalten.farbe] = e.farbe.value_or("");
+    row[_spalten.farbeGesetzt] = e.farbe.has_value();
+    row[_spalten.gewicht] = e.fett ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
+    _ids.push_back(e.id);
+  }
+  _setztSelbst = true;
+  _combo.set_model(modell);
+  _modell = modell;
+  _setztSelbst = false;
+  setAuswahl(vorher);
+}
+
+void AuswahlListe::setAuswahl(std::optional<std::int64_t> id) {
+  int index = -1;
+  if (id) {
+    auto it = std::find(_ids.begin(), _ids.end(), *id);
+    if (it != _ids.end()) index = static_cast<int>(it - _ids.begin());
+  }
+  _setztSelbst = true;
+  if (_combo.get_active_row_number() != index) _combo.set_active(index);
+  _setztSelbst = false;
+  _aktualisiereHinweis();
+}
+
+std::optional<std::int64_t> AuswahlListe::auswahl() const {
+  const int index = _combo.get_active_row_number();
+  if (index < 0 || index >= static_cast<int>(_ids.size())) return std::nullopt;
+  return _ids[static_cast<std::size_t>(index)];
+}
+
+void AuswahlListe::setZaehler(const std::string& text) {
+  _zaehler.set_text(text);
+  _zaehler.set_visible(!text.empty());
+}
+
+void AuswahlListe::setValidator(std::optional<std::string> meldung) {
+  _meldung = std::move(meldung);
+  _validator.set_text(_meldung.value_or(""));
+  _validator.set_visible(_meldung.has_value());
+  if (_meldung) {
+    _combo.get_style_context()->add_class("error");
+  } else {
+    _combo.get_style_context()->remove_class("error");
+  }
+}
+
+void AuswahlListe::setHinweis(const std::string& text) {
+  _hinweis.set_text(text);
+  _aktualisiereHinweis();
+}
+
+void AuswahlListe::setEndWidget(Gtk::Widget& widget) {
+  widget.set_valign(Gtk::ALIGN_CENTER);
+  _reihe.pack_end(widget, Gtk::PACK_SHRINK);
+  widget.show();
+}
+
+void AuswahlListe::_aktualisiereHinweis() {
+  _hinweis.set_visible(!_hinweis.get_text().empty() && !auswahl());
+}
+
+}  // namespace orvel

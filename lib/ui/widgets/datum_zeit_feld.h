@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "util/zeit.h"
+
+namespace orvel {
+
+// A date-and-time field: an outlined button with a leading icon, the label and the value as
+// "14. März 2024 09:30", a clear button inside while it holds a value, and a validator line.
+// Activating it first puts in the present moment when it is empty, then asks for the date in
+// a calendar and after it for the time (24 hours); "OK" takes the pick, "Abbrechen", Escape or
+// a click outside keep the value the field had. Pickable days run from 1 January 1900 to
+// 1 January 2100; a day outside is pulled to the nearer end.
+class DatumZeitFeld : public Gtk::Box {
+ public:
+  static constexpr LocalDateTime kFruehester{1900, 1, 1, 0, 0};
+  static constexpr LocalDateTime kSpaetester{2100, 1, 1, 23, 59};
+
+  DatumZeitFeld(std::string label, const std::string& iconName);
+
+  // Milliseconds since the epoch.
+  std::optional<std::int64_t> wert() const { return _wert; }
+  // The program's value; does not emit signalChanged.
+  void setWert(std::optional<std::int64_t> millis);
+  // Whenever the user changes the value (present moment, pick, clear).
+  sigc::signal<void()>& signalChanged() { return _geaendert; }
+
+  void setValidator(std::optional<std::string> meldung);
+  const std::optional<std::string>& validator() const { return _meldung; }
+
+  // What a click on the field does.
+  void aktivieren();
+  bool pickerOffen() const { return _picker.get_visible(); }
+  const std::string& label() const { return _labelText; }
+
+ private:
+  void _zeigeWert();
+  void _oeffneDatum();
+  void _datumGewaehlt();
+  void _zeitGewaehlt();
+  void _abbrechen();
+  void _aendern(std::optional<std::int64_t> millis);
+
+  std::string _labelText;
+  std::optional<std::int64_t> _wert;
+  std::optional<std::string> _meldung;
+  sigc::signal<void()> _geaendert;
+
+  Gtk::Box _rahmen{Gtk::ORIENTATION_HORIZONTAL, 0};
+  Gtk::Button _knopf;
+  Gtk::Box _knopfInhalt{Gtk::ORIENTATION_HORIZONTAL, 10};
+  Gtk::Image _icon;
+  Gtk::Box _texte{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Label _beschriftung;
+  Gtk::Label _anzeige;
+  Gtk::Button _loeschen;
+  Gtk::Label _validator;
+
+  // The pickers: one bubble at the field, first the date page, then the time page.
+  Gtk::Popover _picker{_knopf};
+  Gtk::Stack _seiten;
+  Gtk::Box _datumSeite{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label _datumTitel;
+  Gtk::Calendar _kalender;
+  Gtk::Box _datumKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button _datumAbbrechen{"Abbrechen"};
+  Gtk::Button _datumOk{"OK"};
+  Gtk::Box _zeitSeite{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label _zeitTitel;
+  Gtk::Box _zeitReihe{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::SpinButton _stunde;
+  Gtk::Label _doppelpunkt{":"};
+  Gtk::SpinButton _minute;
+  Gtk::Box _zeitKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button _zeitAbbrechen{"Abbrechen"};
+  Gtk::Button _zeitOk{"OK"};
+  // The day chosen on the date page, waiting for its time.
+  LocalDateTime _gewaehlt;
+};
+
+}  // namespace orvel

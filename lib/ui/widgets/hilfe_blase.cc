@@ -1,0 +1,63 @@
+#include "widgets/hilfe_blase.h"
+
+#include "widgets/widget_stil.h"
+
+namespace orvel {
+
+HilfeBlase::HilfeBlase(const std::string& name, const std::vector<HilfeAbsatz>& absaetze,
+                       Gtk::PositionType seite) {
+  _baue(name, seite);
+  _text.set_markup(markup(absaetze));
+  _text.set_xalign(0);
+  _text.set_line_wrap(true);
+  _text.set_max_width_chars(60);
+  _inhalt.pack_start(_text, Gtk::PACK_SHRINK);
+}
+
+HilfeBlase::HilfeBlase(const std::string& name, Gtk::Widget& inhalt, Gtk::PositionType seite) {
+  _baue(name, seite);
+  _inhalt.pack_start(inhalt, Gtk::PACK_SHRINK);
+}
+
+void HilfeBlase::_baue(const std::string& name, Gtk::PositionType seite) {
+  installiereWidgetStil();
+  set_image_from_icon_name("dialog-information-symbolic", Gtk::ICON_SIZE_BUTTON);
+  set_relief(Gtk::RELIEF_NONE);
+  set_valign(Gtk::ALIGN_CENTER);
+  set_tooltip_text(name);
+  get_accessible()->set_name(name);
+  signal_clicked().connect([this] { oeffnen(); });
+
+  _inhalt.get_style_context()->add_class("orvel-blase");
+  _blase.add(_inhalt);
+  _blase.set_position(seite);
+  _blase.set_modal(true);
+}
+
+void HilfeBlase::oeffnen() {
+  _inhalt.show_all();
+  _blase.popup();
+}
+
+void HilfeBlase::schliessen() { _blase.popdown(); }
+
+std::string HilfeBlase::markup(const std::vector<HilfeAbsatz>& absaetze) {
+  std::string out;
+  for (const auto& absatz : absaetze) {
+    const std::string text = Glib::Markup::escape_text(absatz.text);
+    switch (absatz.stil) {
+      case AbsatzStil::ueberschrift:
+        out += "<span foreground=\"#4CAF50\" size=\"large\" weight=\"500\">" + text + "</span>";
+        break;
+      case AbsatzStil::monospace:
+        out += "<span font_family=\"RobotoMono\" size=\"small\">" + text + "</span>";
+        break;
+      case AbsatzStil::text:
+        out += text;
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace orvel

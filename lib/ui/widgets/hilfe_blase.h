@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtkmm.h>
+
+#include <string>
+#include <vector>
+
+namespace orvel {
+
+enum class AbsatzStil {
+  ueberschrift,  // green, larger, medium weight
+  text,
+  monospace,  // small, in the font family "RobotoMono"
+};
+
+struct HilfeAbsatz {
+  std::string text;  // written as given, line breaks included
+  AbsatzStil stil = AbsatzStil::text;
+};
+
+// An information icon that opens a bubble pointing at it (to its left or below it). The
+// bubble holds styled paragraphs or any widget; a click outside or Escape closes it.
+class HilfeBlase : public Gtk::Button {
+ public:
+  // name: the icon's accessible name.
+  HilfeBlase(const std::string& name, const std::vector<HilfeAbsatz>& absaetze,
+             Gtk::PositionType seite = Gtk::POS_LEFT);
+  // The caller keeps `inhalt` alive as long as this bubble.
+  HilfeBlase(const std::string& name, Gtk::Widget& inhalt, Gtk::PositionType seite = Gtk::POS_LEFT);
+
+  void oeffnen();
+  void schliessen();
+  bool istOffen() const { return _blase.get_visible(); }
+
+  // The paragraphs as Pango markup, their texts escaped.
+  static std::string markup(const std::vector<HilfeAbsatz>& absaetze);
+
+ private:
+  void _baue(const std::string& name, Gtk::PositionType seite);
+
+  Gtk::Popover _blase{*this};
+  Gtk::Box _inhalt{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Label _text;
+};
+
+}  // namespace orvel
