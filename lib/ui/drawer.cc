@@ -30,6 +30,7 @@ Drawer::Drawer(Gtk::Widget& inhalt) {
   _barriere.get_style_context()->add_class("orvel-barrier");
   _barriere.signal_button_press_event().connect([this](GdkEventButton*) {
     schliesseOffene();
+    if (beiSchliessen) beiSchliessen();
     return true;
   });
   _barriere.set_no_show_all(true);

@@ -40,6 +40,8 @@ class Drawer : public Gtk::Overlay {
   bool istOffen(Seite seite) const;
   bool schliesseOffene();
   void hebeHervor(Seite seite, int index);
+  // Called when the person closed a drawer by a click beside it.
+  std::function<void()> beiSchliessen;
 
  private:
   struct Leiste {

@@ -1,17 +1,293 @@
 #include "screens/alle_dienste_seite.h"
 
+#include <gdkmm/general.h>
+
+#include "assets.h"
+#include "screens/app_texte.h"
+
 namespace orvel {
 
-AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&) : _host(host) {
-  setTitle("Orvel - Dienste");
-  _appBar.get_style_context()->add_class("orvel-appbar");
-  _titel.set_text(title());
-  _titel.get_style_context()->add_class("orvel-appbar-title");
-  _appBar.pack_start(_titel, Gtk::PACK_EXPAND_WIDGET);
+namespace {
+
+void zeige(Gtk::Widget& w, bool sichtbar) {
+  if (sichtbar) {
+    w.set_no_show_all(false);
+    w.show_all();
+  } else {
+    w.hide();
+    w.set_no_show_all(true);
+  }
+}
+
+Gtk::Button& iconKnopf(Gtk::Button& knopf, const char* icon, const char* name) {
+  knopf.set_image_from_icon_name(icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  knopf.set_relief(Gtk::RELIEF_NONE);
+  knopf.set_tooltip_text(name);
+  knopf.get_accessible()->set_name(name);
+  return knopf;
+}
+
+}  // namespace
+
+AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&)
+    : _host(host), _state(host) {
+  setTitle(AlleDiensteSeiteState::kTitel);
+  _baueAppBar();
+  _baueFormular();
+  _baueDrawer();
   pack_start(_appBar, Gtk::PACK_SHRINK);
+  pack_start(*_drawer, Gtk::PACK_EXPAND_WIDGET);
+  signal_key_press_event().connect(sigc::mem_fun(*this, &AlleDiensteSeite::_onKey), false);
+  _host.setRedrawHandler([this] { _redraw(); });
+  _redraw();
+}
+
+void AlleDiensteSeite::_baueAppBar() {
+  _appBar.get_style_context()->add_class("orvel-hauptleiste");
+  try {
+    _bild = Gdk::Pixbuf::create_from_file(assetPfad("assets/icon/kirchen_hollweide.png").string());
+  } catch (const Glib::Error&) {
+    // Without the picture the bar keeps the theme's colour.
+  }
+  _appBarBild.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const int w = _appBarBild.get_allocated_width();
+    const int h = _appBarBild.get_allocated_height();
+    if (!_bild) return false;
+    // Scale to cover the whole bar, cutting what sticks out, as a background picture does.
+    const double s = std::max(static_cast<double>(w) / _bild->get_width(),
+                              static_cast<double>(h) / _bild->get_height());
+    cr->save();
+    cr->translate((w - _bild->get_width() * s) / 2, (h - _bild->get_height() * s) / 2);
+    cr->scale(s, s);
+    Gdk::Cairo::set_source_pixbuf(cr, _bild, 0, 0);
+    cr->paint();
+    cr->restore();
+    return false;
+  });
+  _appBar.add(_appBarBild);
+  iconKnopf(_menu, "open-menu-symbolic", "Navigationsmenü öffnen");
+  iconKnopf(_mehr, "view-more-symbolic", "Export-Menü öffnen");
+  _menu.signal_clicked().connect([this] { _state.oeffneLinkenDrawer(); });
+  _mehr.signal_clicked().connect([this] { _state.oeffneRechtenDrawer(); });
+  _titel.set_text(AlleDiensteSeiteState::kTitel);
+  _titel.get_style_context()->add_class("orvel-hauptleiste-titel");
+  _titel.set_xalign(0);
+  _appBarZeile.set_border_width(8);
+  _appBarZeile.pack_start(_menu, Gtk::PACK_SHRINK);
+  _appBarZeile.pack_start(_titel, Gtk::PACK_EXPAND_WIDGET);
+  _appBarZeile.pack_end(_mehr, Gtk::PACK_SHRINK);
+  _appBar.add_overlay(_appBarZeile);
+}
+
+void AlleDiensteSeite::_baueFormular() {
+  _spalte.set_halign(Gtk::ALIGN_CENTER);
+  _spalte.set_size_request(680, -1);
+  _spalte.set_margin_top(20);
+  _spalte.set_margin_bottom(24);
+
+  _benutzer.signalGewaehlt().connect([this](std::int64_t nr) { _state.waehleBenutzer(nr); });
+  _gemeinde.signalGewaehlt().connect([this](std::int64_t nr) { _state.waehleGemeinde(nr); });
+  _entgelt.signalGewaehlt().connect([this](std::int64_t nr) { _state.waehleEntgelt(nr); });
+  _benutzerHinzu.signal_clicked().connect([this] { _state.benutzerHinzufuegen(); });
+  _gemeindeHinzu.signal_clicked().connect([this] { _state.gemeindeHinzufuegen(); });
+  _zufuegen.signal_clicked().connect([this] { _state.entgeltZufuegen(); });
+  _import.signal_clicked().connect([this] { _state.importieren(); });
+  for (Gtk::Button* b : {&_benutzerHinzu, &_gemeindeHinzu}) b->set_halign(Gtk::ALIGN_START);
+
+  _importHilfe = std::make_unique<HilfeBlase>(
+      "Hilfe zu Pauschalvergütungen",
+      std::vector<HilfeAbsatz>{
+          {AlleDiensteSeiteState::kBlaseUeberschrift, AbsatzStil::ueberschrift},
+          {AlleDiensteSeiteState::kBlaseText, AbsatzStil::text},
+          {AlleDiensteSeiteState::kBlaseBeispiel, AbsatzStil::monospace},
+          {AlleDiensteSeiteState::kBlaseSchluss, AbsatzStil::text}},
+      Gtk::POS_LEFT);
+  _importZeile.pack_start(_zufuegen, Gtk::PACK_SHRINK);
+  _importZeile.pack_start(_oder, Gtk::PACK_SHRINK);
+  _importZeile.pack_start(_import, Gtk::PACK_SHRINK);
+  _importZeile.pack_start(*_importHilfe, Gtk::PACK_SHRINK);
+
+  _hilfeText.set_xalign(0);
+  _hilfeText.set_line_wrap(true);
+
+  _beginn.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setDienstBeginn(_beginn.wert());
+  });
+  _ende.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setDienstEnde(_ende.wert());
+  });
+  TextFeldOptionen km;
+  km.label = AlleDiensteSeiteState::kKmLabel;
+  km.icon = "mark-location-symbolic";
+  km.zweck = Gtk::INPUT_PURPOSE_NUMBER;
+  _km = std::make_unique<TextFeld>(km);
+  TextFeldOptionen bemerkung;
+  bemerkung.label = AlleDiensteSeiteState::kBemerkungLabel;
+  bemerkung.icon = "user-available-symbolic";
+  bemerkung.zeilen = 2;
+  _bemerkung = std::make_unique<TextFeld>(bemerkung);
+  _km->signalChanged().connect([this] {
+    if (!_zeichnet) _state.setKmText(_km->text());
+  });
+  _bemerkung->signalChanged().connect([this] {
+    if (!_zeichnet) _state.setBemerkungText(_bemerkung->text());
+  });
+
+  _speichern.get_style_context()->add_class("orvel-gruen");
+  _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
+  _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  _knoepfe.set_halign(Gtk::ALIGN_CENTER);
+  _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
+  _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
+  _dienste.set_halign(Gtk::ALIGN_CENTER);
+  _dienste.signal_clicked().connect([this] { _state.diensteVerwalten(); });
+
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
+           &_benutzer, &_benutzerHinzu, &_gemeinde, &_gemeindeHinzu, &_entgelt, &_importZeile,
+           &_hilfeText, &_beginn, &_ende, _km.get(), _bemerkung.get(), &_knoepfe, &_dienste}) {
+    _spalte.pack_start(*w, Gtk::PACK_SHRINK);
+  }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  _scroller.add(_body);
-  pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  _scroller.add(_spalte);
+  _scroller.set_vexpand(true);
+}
+
+void AlleDiensteSeite::_baueDrawer() {
+  _drawer = std::make_unique<Drawer>(_scroller);
+  _drawer->beiSchliessen = [this] { _state.schliesseDrawer(); };
+  std::vector<Drawer::Eintrag> links = {
+      {"Persönliche Daten", "contact-new-symbolic", "audio-x-generic-symbolic", true, false},
+      {"Dienststelle(n) verwalten", assetPfad("assets/icon/kirche_icon.png").string(), "", true,
+       false},
+      {"Vergütungstabelle festlegen", "view-list-symbolic", "dialog-information-symbolic", true,
+       false},
+      {"Einstellungen", "preferences-system-symbolic", "", false, true},
+      {"Heller/Dunkler Modus", "weather-clear-night-symbolic", "help-browser-symbolic", false,
+       false},
+      {"Info", "dialog-information-symbolic", "help-browser-symbolic", true, false},
+  };
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    links[i].text = AlleDiensteSeiteState::kLinkeEintraege[i].label;
+    links[i].aktiv = AlleDiensteSeiteState::kLinkeEintraege[i].aktiv;
+  }
+  _drawer->setzeLeiste(Drawer::Seite::Links,
+                       {assetPfad("bilder/farnel.png").string(), 70, kEntwicklerName, kSupportMail},
+                       links, AlleDiensteSeiteState::kLinkerFuss,
+                       [this](int index) { _state.waehleLinkenEintrag(index); });
+  std::vector<Drawer::Eintrag> rechts = {
+      {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", false, false},
+      {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
+       false},
+      {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false},
+  };
+  for (std::size_t i = 0; i < rechts.size(); ++i) {
+    rechts[i].text = AlleDiensteSeiteState::kRechteEintraege[i].label;
+    rechts[i].aktiv = AlleDiensteSeiteState::kRechteEintraege[i].aktiv;
+  }
+  _drawer->setzeLeiste(Drawer::Seite::Rechts,
+                       {assetPfad("bilder/avatar.jpg").string(), 100, kEntwicklerName,
+                        kEntwicklerPrivatMail},
+                       rechts, "", [this](int index) { _state.waehleRechtenEintrag(index); });
+}
+
+void AlleDiensteSeite::_redraw() {
+  _zeichnet = true;
+  std::vector<AuswahlEintrag> benutzer, gemeinden, entgelte;
+  for (std::size_t i = 0; i < _state.benutzerListe().size(); ++i) {
+    const auto& b = _state.benutzerListe()[i];
+    benutzer.push_back({b.nr, b.name,
+                        _state.benutzerIstGruen(i) ? std::optional<std::string>("#2E7D32")
+                                                   : std::nullopt,
+                        false});
+  }
+  for (std::size_t i = 0; i < _state.gemeindeListe().size(); ++i) {
+    const auto& g = _state.gemeindeListe()[i];
+    gemeinden.push_back({g.nr, g.name,
+                         _state.gemeindeIstBlau(i) ? std::optional<std::string>("#1565C0")
+                                                   : std::nullopt,
+                         false});
+  }
+  for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
+    const auto& e = _state.entgelteListe()[i];
+    entgelte.push_back(
+        {e.nr, _state.entgeltText(i), AlleDiensteSeiteState::setEntgeltgruppeStyle(e.gruppe), false});
+  }
+  _benutzer.setEintraege(benutzer);
+  _benutzer.setAuswahl(_state.benutzerNr());
+  _benutzer.setZaehler(_state.benutzerZaehler());
+  _benutzer.setValidator(_state.benutzerValidator());
+  _gemeinde.setEintraege(gemeinden);
+  _gemeinde.setAuswahl(_state.gemeindeNr());
+  _gemeinde.setZaehler(_state.gemeindeZaehler());
+  _gemeinde.setValidator(_state.gemeindeValidator());
+  _entgelt.setEintraege(entgelte);
+  _entgelt.setAuswahl(_state.entgeltNr());
+  _entgelt.setZaehler(_state.entgelteZaehler());
+  _entgelt.setValidator(_state.entgeltValidator());
+
+  zeige(_benutzerHinzu, _state.zeigeBenutzerHinzufuegen());
+  zeige(_gemeindeHinzu, _state.zeigeGemeindeHinzufuegen());
+  zeige(_importZeile, _state.zeigeEntgeltZufuegen());
+  zeige(_hilfeText, _state.zeigeHilfeText());
+  const bool erfassung = _state.zeigeErfassung();
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&_beginn, &_ende, _km.get(),
+                                                            _bemerkung.get()}) {
+    zeige(*w, erfassung);
+  }
+  _beginn.setWert(_state.dienstBeginn());
+  _ende.setWert(_state.dienstEnde());
+  _beginn.setValidator(_state.dienstBeginnValidator());
+  _ende.setValidator(_state.dienstEndeValidator());
+  if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
+  if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
+  _dienste.set_label(_state.diensteButtonText());
+
+  if (_state.linkerDrawerOffen() != _drawer->istOffen(Drawer::Seite::Links)) {
+    if (_state.linkerDrawerOffen()) {
+      _drawer->oeffne(Drawer::Seite::Links);
+    } else {
+      _drawer->schliesse(Drawer::Seite::Links);
+    }
+  }
+  if (_state.rechterDrawerOffen() != _drawer->istOffen(Drawer::Seite::Rechts)) {
+    if (_state.rechterDrawerOffen()) {
+      _drawer->oeffne(Drawer::Seite::Rechts);
+    } else {
+      _drawer->schliesse(Drawer::Seite::Rechts);
+    }
+  }
+  _drawer->hebeHervor(Drawer::Seite::Links, _state.menuIndexLinks());
+  _drawer->hebeHervor(Drawer::Seite::Rechts, _state.menuIndexRechts());
+  _zeichnet = false;
+}
+
+void AlleDiensteSeite::onShown() {
+  if (_benutzer.anzahl() > 0) _benutzer.fokussieren();
+}
+
+bool AlleDiensteSeite::onEscape() {
+  if (_state.linkerDrawerOffen() || _state.rechterDrawerOffen()) {
+    _state.schliesseDrawer();
+    return true;
+  }
+  return false;
+}
+
+bool AlleDiensteSeite::_onKey(GdkEventKey* event) {
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  if (event->keyval == GDK_KEY_F9 && mods == 0) {
+    _state.oeffneLinkenDrawer();
+    return true;
+  }
+  if (event->keyval == GDK_KEY_F9 && mods == GDK_SHIFT_MASK) {
+    _state.oeffneRechtenDrawer();
+    return true;
+  }
+  if ((event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S) && mods == GDK_CONTROL_MASK) {
+    _state.speichern();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace orvel
