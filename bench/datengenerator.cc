@@ -177,7 +177,7 @@ std::vector<std::int64_t> benutzerSchreiben(db::Connection& c) {
   return ids;
 }
 
-// GCC 12 at -O2 and above warns falsely about short std::string concatenations (bug 105651).
+// GCC 12 at -O3 warns falsely about short std::string copies (bug 105651).
 template <typename... T>
 std::string text(const char* muster, T... werte) {
   char puffer[128];
