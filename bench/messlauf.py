@@ -11,6 +11,7 @@ build-release/bin/orvel_*_bench and of the XlsxWriter peer.
 import argparse
 import glob
 import os
+import random
 import re
 import statistics
 import subprocess
@@ -88,8 +89,11 @@ def start_messen(args, umgebung_fuer, werte):
     laeufe.append(("bare", [bare, "--exit-after-first-frame"], umgebung_fuer(args.groessen[0],
                                                                                False)))
     ergebnisse = {name: [] for name, _, _ in laeufe}
-    # Taking turns spreads any drift of the machine over all of them; round 0 warms the caches.
+    # Taking turns in a new order each round spreads drift and any effect of the position over
+    # all of them; round 0 warms the caches. The order is fixed by a seed, so reruns compare.
+    reihenfolge = random.Random(1)
     for runde in range(args.laeufe + 1):
+        reihenfolge.shuffle(laeufe)
         for name, befehl, umgebung in laeufe:
             messung = programm_starten(befehl, umgebung)
             if runde > 0:
