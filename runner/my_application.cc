@@ -4,6 +4,7 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include "bench_hook.h"
 #include "orvel_engine.h"
 #include "plugins/orvel_plugins.h"
 
@@ -25,6 +26,7 @@ G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
 // The window appears only once the app has drawn its first screen, never empty.
 static void first_frame_cb(MyApplication*, OrvelView* view) {
   gtk_widget_show(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+  orvel::benchHookAfterShow(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
 }
 
 static void register_plugins(OrvelView* registry) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running or testing needs.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|test|bench]
 # Idempotent: it asks dpkg first and calls apt-get only for what is missing.
 set -euo pipefail
 
@@ -16,10 +16,15 @@ test_pkgs=(
   desktop-file-utils appstream
   clang libclang-rt-14-dev
 )
+bench_pkgs=(
+  libbenchmark-dev python3-xlsxwriter xvfb xauth
+)
 
 wanted=("${build_pkgs[@]}")
 if [[ "${1:-build}" == "test" ]]; then
   wanted+=("${test_pkgs[@]}")
+elif [[ "${1:-build}" == "bench" ]]; then
+  wanted+=("${bench_pkgs[@]}")
 fi
 
 missing=()

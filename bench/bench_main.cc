@@ -1,0 +1,32 @@
+// main of every micro-benchmark program: medians of several repetitions, reported as
+// "name<TAB>median_ms" lines for bench/run.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "median_reporter.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (const auto& a : args) repetitionsGiven |= a.starts_with("--benchmark_repetitions");
+  if (!repetitionsGiven) {
+    const char* runs = std::getenv("ORVEL_BENCH_RUNS");
+    args.push_back("--benchmark_repetitions=" + std::string(runs && *runs ? runs : "7"));
+  }
+  args.push_back("--benchmark_report_aggregates_only=true");
+
+  std::vector<char*> pointers;
+  for (auto& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, pointers.data());
+  if (benchmark::ReportUnrecognizedArguments(count, pointers.data())) return 1;
+  orvel::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Runs the measurements of bench/run and prints its one table.
+
+Start-up and memory: our program (ORVEL_BENCH_EXIT_AFTER_FIRST_FRAME=1) and the bare GTK window
+(--exit-after-first-frame) start in turn, one warm-up round first; each start is timed from
+outside (monotonic clock from spawn to the line "first-frame-ms") and reports its own figure and
+VmHWM. Every other row comes from "name<TAB>median_ms" lines: those of the micro-benchmark programs
+build-release/bin/orvel_*_bench and of the XlsxWriter peer.
+"""
+
+import argparse
+import glob
+import os
+import random
+import re
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+# key, label, unit, peer key, peer label. A key nobody measured is shown as not measured yet;
+# a micro-benchmark that prints a key not listed here gets a row of its own at the end.
+ZEILEN = [
+    ("start_1000", "Start bis erstes Bild, 1.000 Dienste", "ms", "bare_start", "bare GTK"),
+    ("start_20000", "Start bis erstes Bild, 20.000 Dienste", "ms", "bare_start", "bare GTK"),
+    ("start_100000", "Start bis erstes Bild, 100.000 Dienste", "ms", "bare_start", "bare GTK"),
+    ("start_20000_intern", "  dasselbe laut Programm (/proc, 10-ms-Takt)", "ms",
+     "bare_start_intern", "bare GTK"),
+    ("start_20000_cpu", "  CPU-Zeit des Prozesses bis dahin, 20.000 Dienste", "ms",
+     "bare_start_cpu", "bare GTK"),
+    ("speicher_100000", "Spitzenspeicher VmHWM, 100.000 Dienste", "MiB", "bare_speicher",
+     "bare GTK"),
+    ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
+     None),
+    ("dienstliste_filter_20000", "Dienstliste öffnen + 1 Filterzeichen, 20.000 Dienste", "ms",
+     None, None),
+    ("dienstliste_filter_100000", "Dienstliste öffnen + 1 Filterzeichen, 100.000 Dienste", "ms",
+     None, None),
+    ("xlsx_export_10000", "Tabellenexport 1 Dienstgeber, 10.000 Dienste", "ms",
+     "xlsxwriter_10000", "XlsxWriter (Py)"),
+    ("xlsx_kern_10000", "  davon Mappe bauen + Datei schreiben", "ms", "xlsxwriter_10000",
+     "XlsxWriter (Py)"),
+    ("pdf_export_12", "PDF-Export, 12 Dienstgeber", "ms", None, None),
+]
+NICHT_GEMESSEN = "noch nicht gemessen"
+ZEILE_MUSTER = re.compile(r"^(\S+)\t([0-9.]+)$")
+
+
+def programm_starten(befehl, umgebung, zeitlimit=60):
+    """One start to the first frame: (outside ms, inside ms, CPU ms, VmHWM kB)."""
+    beginn = time.monotonic_ns()
+    p = subprocess.Popen(befehl, env=umgebung, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
+    wache = threading.Timer(zeitlimit, p.kill)
+    wache.start()
+    aussen = innen = cpu = kb = None
+    try:
+        for zeile in p.stdout:
+            if zeile.startswith("first-frame-ms "):
+                aussen = (time.monotonic_ns() - beginn) / 1e6
+                innen = float(zeile.split()[1])
+            elif zeile.startswith("cpu-ms "):
+                cpu = float(zeile.split()[1])
+            elif zeile.startswith("vmhwm-kb "):
+                kb = int(zeile.split()[1])
+        fehler = p.stderr.read()
+        p.wait()
+    finally:
+        wache.cancel()
+    if aussen is None or cpu is None or kb is None or p.returncode != 0:
+        sys.exit("%s: kein erstes Bild (Rückgabe %s)\n%s" % (befehl[0], p.returncode, fehler))
+    return aussen, innen, cpu, kb
+
+
+def zeilen_lesen(text):
+    werte = {}
+    for zeile in text.splitlines():
+        treffer = ZEILE_MUSTER.match(zeile)
+        if treffer:
+            werte[treffer.group(1)] = float(treffer.group(2))
+    return werte
+
+
+def start_messen(args, umgebung_fuer, werte):
+    programm = os.path.join(args.build, "bundle", "orvel_dienst")
+    bare = os.path.join(args.build, "bin", "bare_gtk_window")
+    laeufe = [("start_%d" % n, [programm], umgebung_fuer(n, True)) for n in args.groessen]
+    laeufe.append(("bare", [bare, "--exit-after-first-frame"], umgebung_fuer(args.groessen[0],
+                                                                               False)))
+    ergebnisse = {name: [] for name, _, _ in laeufe}
+    # Taking turns in a new order each round spreads drift and any effect of the position over
+    # all of them; round 0 warms the caches. The order is fixed by a seed, so reruns compare.
+    reihenfolge = random.Random(1)
+    for runde in range(args.laeufe + 1):
+        reihenfolge.shuffle(laeufe)
+        for name, befehl, umgebung in laeufe:
+            messung = programm_starten(befehl, umgebung)
+            if runde > 0:
+                ergebnisse[name].append(messung)
+
+    def median(name, i):
+        return statistics.median(m[i] for m in ergebnisse[name])
+
+    for n in args.groessen:
+        werte["start_%d" % n] = median("start_%d" % n, 0)
+    werte["start_20000_intern"] = median("start_20000", 1)
+    werte["start_20000_cpu"] = median("start_20000", 2)
+    werte["speicher_100000"] = median("start_100000", 3) / 1024
+    werte["bare_start"] = median("bare", 0)
+    werte["bare_start_intern"] = median("bare", 1)
+    werte["bare_start_cpu"] = median("bare", 2)
+    werte["bare_speicher"] = median("bare", 3) / 1024
+
+
+def mikro_messen(args, umgebung, werte):
+    for programm in sorted(glob.glob(os.path.join(args.build, "bin", "orvel_*_bench"))):
+        name = os.path.basename(programm)
+        with open(os.path.join(args.protokolle, name + ".log"), "w") as protokoll:
+            lauf = subprocess.run([programm], env=umgebung, stdout=subprocess.PIPE,
+                                  stderr=protokoll, text=True, check=False)
+        if lauf.returncode != 0:
+            print("Warnung: %s endete mit %d, siehe %s" % (name, lauf.returncode,
+                                                         args.protokolle), file=sys.stderr)
+        werte.update(zeilen_lesen(lauf.stdout))
+
+
+def peer_messen(args, werte):
+    skript = os.path.join(args.src, "bench", "xlsxwriter_peer.py")
+    zeiten = {}
+    for _ in range(args.laeufe):
+        lauf = subprocess.run(["/usr/bin/python3", skript, "--db", args.db[100000], "--ziel",
+                               os.path.join(args.homes, "xlsxwriter_peer.xlsx")],
+                              stdout=subprocess.PIPE, text=True, check=True)
+        for name, ms in zeilen_lesen(lauf.stdout).items():
+            zeiten.setdefault(name, []).append(ms)
+    for name, liste in zeiten.items():
+        werte[name] = statistics.median(liste)
+
+
+def zahl(wert, einheit):
+    return "%.1f %s" % (wert, einheit)
+
+
+def tabelle(werte, laeufe):
+    bekannt = {z[0] for z in ZEILEN} | {z[3] for z in ZEILEN if z[3]}
+    zeilen = list(ZEILEN)
+    for name in sorted(set(werte) - bekannt):
+        zeilen.append((name, name, "ms", None, None))
+
+    kopf = ("Messung", "Orvel", "Vergleich", "", "Verhältnis")
+    ausgabe = []
+    for name, text, einheit, peer, peer_text in zeilen:
+        eigen = zahl(werte[name], einheit) if name in werte else NICHT_GEMESSEN
+        vergleich = zahl(werte[peer], einheit) if peer and peer in werte else ""
+        verhaeltnis = ""
+        if name in werte and peer in werte and werte[peer] > 0:
+            verhaeltnis = "%.2f" % (werte[name] / werte[peer])
+        ausgabe.append((text, eigen, peer_text or "", vergleich, verhaeltnis))
+    breiten = [max(len(z[i]) for z in ausgabe + [kopf]) for i in range(5)]
+    print("Median aus %d Läufen; Verhältnis = Orvel / Vergleich (kleiner ist besser)" % laeufe)
+    for i, z in enumerate([kopf] + ausgabe):
+        print("  ".join([z[0].ljust(breiten[0]), z[1].rjust(breiten[1]), z[2].ljust(breiten[2]),
+                         z[3].rjust(breiten[3]), z[4].rjust(breiten[4])]).rstrip())
+        if i == 0:
+            print("-" * (sum(breiten) + 8))
+
+
+def main():
+    teile = argparse.ArgumentParser(description="Messungen von bench/run")
+    teile.add_argument("--src", required=True)
+    teile.add_argument("--build", required=True)
+    teile.add_argument("--homes", required=True, help="Ordner mit home-<n> je Datenbankgröße")
+    teile.add_argument("--protokolle", required=True)
+    teile.add_argument("--laeufe", type=int, default=7)
+    args = teile.parse_args()
+    args.groessen = [1000, 20000, 100000]
+    args.db = {n: os.path.join(args.homes, "home-%d" % n, "Documents", "orveldienste.db")
+               for n in args.groessen}
+    cache = os.path.join(args.homes, "cache")
+
+    def umgebung_fuer(n, orvel):
+        home = os.path.join(args.homes, "home-%s" % n)
+        os.makedirs(os.path.join(home, ".config"), exist_ok=True)
+        umgebung = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                        XDG_CACHE_HOME=cache, NO_AT_BRIDGE="1", GDK_BACKEND="x11")
+        if orvel:
+            umgebung["ORVEL_BENCH_EXIT_AFTER_FIRST_FRAME"] = "1"
+        return umgebung
+
+    werte = {}
+    start_messen(args, umgebung_fuer, werte)
+    # A home of their own: a benchmark that writes finds the generated databases unchanged.
+    mikro = umgebung_fuer("mikro", False)
+    mikro.update({"ORVEL_BENCH_DB_%d" % n: p for n, p in args.db.items()})
+    mikro.update(ORVEL_BENCH_DATA_DIR=args.src, ORVEL_BENCH_RUNS=str(args.laeufe),
+                 TMPDIR=args.homes)
+    mikro_messen(args, mikro, werte)
+    peer_messen(args, werte)
+    tabelle(werte, args.laeufe)
+
+
+if __name__ == "__main__":
+    main()
