@@ -64,6 +64,7 @@ void AlleDiensteSeite::_baueAppBar() {
     cr->restore();
     return false;
   });
+  _appBarBild.set_size_request(-1, 72);
   _appBar.add(_appBarBild);
   iconKnopf(_menu, "open-menu-symbolic", "Navigationsmenü öffnen");
   iconKnopf(_mehr, "view-more-symbolic", "Export-Menü öffnen");
