@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
+#include "reports/export_fehler.h"
 #include "reports/pdf_auswertung.h"
-#include "reports/pdf_fehler.h"
 
 namespace orvel {
 namespace {
@@ -156,15 +158,29 @@ TEST_F(PdfAuswertungTest, LaengereKasualienUeberDemKleinstenFaktor) {
 }
 
 TEST_F(PdfAuswertungTest, MinimumWirdGenauVerglichen) {
-  // A minimum written with fewer digits would let the smallest item count as longer.
-  ausfuehren(
-      "INSERT INTO EntgeltTabelle VALUES (1, 'Kurz', 'D', 0.1 + 0.2),"
-      " (2, 'Etwas länger', 'D', 0.3000000000000001)");
-  dienst(1, 10, 1, 1000);
-  dienst(1, 10, 2, 2000);
-  auto zaehlung = auswerten(10);
-  ASSERT_EQ(zaehlung.kasualien.size(), 1u);
-  EXPECT_EQ(zaehlung.kasualien[0].dienstart, "Etwas länger");
+  // The minimum goes into the statement as text. Written with too few digits it would let
+  // the smallest item count as longer, or the next larger one drop out.
+  const double werte[] = {0.1 + 0.2, 1.0 / 3, 1.5,    123456789.0,
+                          1e22,      1e-300,  5e-324, std::numeric_limits<double>::max() / 2};
+  for (double minimum : werte) {
+    SCOPED_TRACE(minimum);
+    ausfuehren("DELETE FROM EntgeltTabelle; DELETE FROM Dienste;");
+    sqlite3_stmt* einfuegen = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(_db,
+                                 "INSERT INTO EntgeltTabelle VALUES (1, 'Kurz', 'D', ?1),"
+                                 " (2, 'Etwas länger', 'D', ?2)",
+                                 -1, &einfuegen, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_double(einfuegen, 1, minimum);
+    sqlite3_bind_double(einfuegen, 2, std::nextafter(minimum, 1e300 * 1e300));
+    ASSERT_EQ(sqlite3_step(einfuegen), SQLITE_DONE);
+    sqlite3_finalize(einfuegen);
+    dienst(1, 10, 1, 1000);
+    dienst(1, 10, 2, 2000);
+    auto zaehlung = auswerten(10);
+    ASSERT_EQ(zaehlung.kasualien.size(), 1u);
+    EXPECT_EQ(zaehlung.kasualien[0].dienstart, "Etwas länger");
+  }
 }
 
 TEST_F(PdfAuswertungTest, OhneGruppeDGibtEsKeineAnweisungUndKeineKasualien) {
@@ -193,10 +209,10 @@ TEST(PdfAuswertung, ZaehlAnweisungWoertlich) {
 
 TEST(PdfAuswertung, FalscherSpaltentypIstEinFehler) {
   Zeilen zaehlZeilen{{{"AnzABCDid", std::string("3")}, {"gruppe", std::string("A")}}};
-  EXPECT_THROW(PdfAuswertung::zaehlung(zaehlZeilen, std::nullopt, {}), PdfFehler);
+  EXPECT_THROW(PdfAuswertung::zaehlung(zaehlZeilen, std::nullopt, {}), ExportFehler);
   Zeilen ohneBeginn{{{"Dienstart", std::string("Taufe")}, {"stundenFaktor", 2.0}}};
-  EXPECT_THROW(PdfAuswertung::zaehlung({}, 1.0, ohneBeginn), PdfFehler);
-  EXPECT_THROW(PdfAuswertung::minimum({{{"Minimum", std::string("x")}}}), PdfFehler);
+  EXPECT_THROW(PdfAuswertung::zaehlung({}, 1.0, ohneBeginn), ExportFehler);
+  EXPECT_THROW(PdfAuswertung::minimum({{{"Minimum", std::string("x")}}}), ExportFehler);
 }
 
 }  // namespace

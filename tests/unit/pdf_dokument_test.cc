@@ -5,9 +5,9 @@
 #include <fstream>
 #include <regex>
 
+#include "pdf_poppler.h"
 #include "reports/pdf_dokument.h"
 #include "reports/pdf_layout.h"
-#include "pdf_poppler.h"
 
 namespace orvel {
 namespace {
@@ -112,14 +112,14 @@ TEST(PdfDokument, BibliotheksfehlerWerdenZuAusnahmen) {
   try {
     dokument.schreibe(PdfSchrift::normal, 12, 10, 10, "ohne Seite");
     ADD_FAILURE() << "drawing without a page must fail";
-  } catch (const PdfFehler& fehler) {
+  } catch (const ExportFehler& fehler) {
     EXPECT_NE(std::string(fehler.what()).find("keine Seite"), std::string::npos);
   }
   dokument.neueSeite();
   try {
     dokument.schreibe(PdfSchrift::normal, 0, 10, 10, "Größe null");
     ADD_FAILURE() << "a font size of 0 must fail";
-  } catch (const PdfFehler& fehler) {
+  } catch (const ExportFehler& fehler) {
     EXPECT_NE(std::string(fehler.what()).find("PDF-Fehler beim Schreiben eines Textes"),
               std::string::npos)
         << fehler.what();
@@ -135,9 +135,9 @@ TEST(PdfDokument, UnbrauchbareSchriftdateien) {
       fs::copy_file(eintrag.path(), ordner / eintrag.path().filename());
     }
     std::ofstream(ordner / "SourceSansPro-Bold.ttf", std::ios::binary | std::ios::trunc) << inhalt;
-    EXPECT_THROW(PdfDokument dokument(ordner), PdfFehler) << inhalt.size();
+    EXPECT_THROW(PdfDokument dokument(ordner), ExportFehler) << inhalt.size();
   }
-  EXPECT_THROW(PdfDokument dokument(test::freshDir("leer")), PdfFehler);
+  EXPECT_THROW(PdfDokument dokument(test::freshDir("leer")), ExportFehler);
 }
 
 TEST(PdfDokument, SpeichernErsetztDasZielNurImGanzen) {
@@ -156,9 +156,9 @@ TEST(PdfDokument, SpeichernErsetztDasZielNurImGanzen) {
   fs::path verzeichnis = ordner / "belegt.pdf";
   fs::create_directories(verzeichnis);
   std::ofstream(verzeichnis / "darin.txt") << "bleibt";
-  EXPECT_THROW(dokument.speichern(verzeichnis), PdfFehler);
+  EXPECT_THROW(dokument.speichern(verzeichnis), ExportFehler);
   EXPECT_EQ(leseDatei(verzeichnis / "darin.txt"), "bleibt");
-  EXPECT_THROW(dokument.speichern(ordner / "fehlt" / "x.pdf"), PdfFehler);
+  EXPECT_THROW(dokument.speichern(ordner / "fehlt" / "x.pdf"), ExportFehler);
   std::vector<std::string> namen;
   for (const auto& eintrag : fs::directory_iterator(ordner)) {
     namen.push_back(eintrag.path().filename().string());

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <regex>
 
-#include "reports/pdf_formular.h"
 #include "pdf_poppler.h"
+#include "reports/pdf_formular.h"
 
 namespace orvel {
 namespace {
@@ -95,6 +95,12 @@ class PdfFormularTest : public ::testing::Test {
 
   PdfBenutzer clara;
 };
+
+TEST(PdfFormular, ZeitraumOhneFuehrendeNullenOderZwoelfLeerzeichen) {
+  EXPECT_EQ(PdfFormular::zeitraumText(mittag(2024, 3, 5)), "5.3.2024");
+  EXPECT_EQ(PdfFormular::zeitraumText(mittag(2023, 12, 24)), "24.12.2023");
+  EXPECT_EQ(PdfFormular::zeitraumText(std::nullopt), std::string(12, ' '));
+}
 
 TEST_F(PdfFormularTest, DreiDienstgeberGebenDreiExemplareAufNeuenSeiten) {
   auto datei = test::schreibePdf(bytes({marien(), petri(), ohneDienste()}), "drei");
@@ -328,11 +334,11 @@ TEST_F(PdfFormularTest, FehlendeSchriftGibtFehlerUndKeineDatei) {
   fs::path ziel = test::freshDir("ziel");
   EXPECT_THROW(PdfFormular::erstelleDatei(ziel / "neu.pdf", daten, clara, {marien()}, "", "",
                                           std::chrono::system_clock::now()),
-               PdfFehler);
+               ExportFehler);
   std::ofstream(ziel / "alt.pdf") << "alt";
   EXPECT_THROW(PdfFormular::erstelleDatei(ziel / "alt.pdf", daten, clara, {marien()}, "", "",
                                           std::chrono::system_clock::now()),
-               PdfFehler);
+               ExportFehler);
   std::vector<fs::path> dateien(fs::directory_iterator(ziel), fs::directory_iterator{});
   ASSERT_EQ(dateien.size(), 1u);
   std::ifstream alt(ziel / "alt.pdf");

@@ -6,11 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <utility>
 
 #include "reports/export_fehler.h"
+#include "util/zeit.h"
 
 namespace orvel {
 
@@ -24,14 +24,9 @@ constexpr std::size_t kMaxBlattNamenLaenge = 31;
 
 // The local calendar date of an instant given in milliseconds since the epoch.
 Datum lokalesDatum(std::int64_t millisekunden) {
-  std::int64_t sekunden = millisekunden / 1000;
-  if (millisekunden % 1000 < 0) --sekunden;
-  const auto zeitpunkt = static_cast<std::time_t>(sekunden);
-  std::tm teile{};
-  if (localtime_r(&zeitpunkt, &teile) == nullptr) {
-    throw ExportFehler("Export abgebrochen: Ein Dienst hat ein ungültiges Datum.");
-  }
-  return Datum{teile.tm_year + 1900, teile.tm_mon + 1, teile.tm_mday};
+  const std::optional<LocalDateTime> zeit = fromEpochMillis(millisekunden);
+  if (!zeit) throw ExportFehler("Export abgebrochen: Ein Dienst hat ein ungültiges Datum.");
+  return Datum{zeit->year, zeit->month, zeit->day};
 }
 
 std::string datumText(const Datum& datum) {

@@ -1,7 +1,9 @@
 #include "reports/pdf_auswertung.h"
 
-#include "reports/pdf_fehler.h"
-#include "reports/pdf_texte.h"
+#include <cmath>
+
+#include "reports/export_fehler.h"
+#include "util/dezimal.h"
 
 namespace orvel {
 
@@ -17,14 +19,21 @@ std::string bisKlausel(std::optional<std::int64_t> bis) {
   return bis ? "AND datum_bis <= " + std::to_string(*bis) : "";
 }
 
+// A real as SQL text that SQLite reads back as the same double. Infinity, which the shared
+// decimal text cannot spell, is written as a literal beyond the range of a double.
+std::string sqlZahl(double wert) {
+  if (std::isinf(wert)) return wert > 0 ? "9e999" : "-9e999";
+  return kuerzesteDezimal(wert);
+}
+
 const PdfAuswertung::Wert& spalte(const PdfAuswertung::Zeile& zeile, const std::string& name) {
   auto it = zeile.find(name);
-  if (it == zeile.end()) throw PdfFehler("Spalte „" + name + "“ fehlt im Abfrageergebnis");
+  if (it == zeile.end()) throw ExportFehler("Spalte „" + name + "“ fehlt im Abfrageergebnis");
   return it->second;
 }
 
 [[noreturn]] void falscherTyp(const std::string& name) {
-  throw PdfFehler("Spalte „" + name + "“ hat einen unerwarteten Typ");
+  throw ExportFehler("Spalte „" + name + "“ hat einen unerwarteten Typ");
 }
 
 std::int64_t ganzzahl(const PdfAuswertung::Zeile& zeile, const std::string& name) {
@@ -93,7 +102,7 @@ std::optional<std::string> PdfAuswertung::kasualienAnweisung(std::int64_t benutz
          "\n    AND d.gemeinde_id = g.gemeinde_id"
          "\n    AND e.gruppe = 'D'"
          "\n    AND e.stundenFaktor > " +
-         pdftexte::sqlReal(*minimum) + "\n    " + vonKlausel(von) + " " + bisKlausel(bis) +
+         sqlZahl(*minimum) + "\n    " + vonKlausel(von) + " " + bisKlausel(bis) +
          "\n  GROUP BY d.datum_von;";
 }
 

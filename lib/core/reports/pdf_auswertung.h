@@ -35,7 +35,7 @@ class PdfAuswertung {
                                                        std::optional<std::int64_t> bis);
 
   // Counts as text ("__________" for a group without services); rows of groups other
-  // than A to D are ignored. Throws PdfFehler when a column is missing or has the wrong type.
+  // than A to D are ignored. Throws ExportFehler when a column is missing or has the wrong type.
   static PdfZaehlung zaehlung(const std::vector<Zeile>& zaehlZeilen, std::optional<double> minimum,
                               const std::vector<Zeile>& kasualienZeilen);
 };

@@ -1,17 +1,14 @@
 #include "reports/pdf_dokument.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <utility>
+
+#include "util/atomare_datei.h"
+#include "util/datei_fehler.h"
 
 namespace orvel {
 
@@ -113,7 +110,7 @@ void kodiere(char32_t zeichen, std::string& ziel) {
 }
 
 std::uint32_t lese(const std::vector<unsigned char>& daten, std::size_t stelle, int bytes) {
-  if (stelle + bytes > daten.size()) throw PdfFehler("Schriftdatei ist unvollständig");
+  if (stelle + bytes > daten.size()) throw ExportFehler("Schriftdatei ist unvollständig");
   std::uint32_t wert = 0;
   for (int k = 0; k < bytes; ++k) wert = (wert << 8) | daten[stelle + k];
   return wert;
@@ -129,7 +126,7 @@ std::vector<bool> glyphenAbdeckung(const std::vector<unsigned char>& ttf) {
     std::size_t eintrag = 12 + 16 * t;
     if (lese(ttf, eintrag, 4) == 0x636D6170) cmap = lese(ttf, eintrag + 8, 4);  // 'cmap'
   }
-  if (cmap == 0) throw PdfFehler("Schriftdatei hat keine Zeichentabelle (cmap)");
+  if (cmap == 0) throw ExportFehler("Schriftdatei hat keine Zeichentabelle (cmap)");
   std::size_t format4 = 0;
   int rang = 0;
   std::size_t unter = lese(ttf, cmap + 2, 2);
@@ -145,7 +142,7 @@ std::vector<bool> glyphenAbdeckung(const std::vector<unsigned char>& ttf) {
       format4 = stelle;
     }
   }
-  if (rang == 0) throw PdfFehler("Schriftdatei hat keine Unicode-Zeichentabelle");
+  if (rang == 0) throw ExportFehler("Schriftdatei hat keine Unicode-Zeichentabelle");
 
   std::vector<bool> abdeckung(0x10000, false);
   std::size_t segmente = lese(ttf, format4 + 6, 2) / 2;
@@ -221,7 +218,7 @@ std::string alsWinAnsi(std::string_view utf8) {
 
 PdfDokument::PdfDokument(const std::filesystem::path& schriftVerzeichnis, bool komprimieren) {
   _dokument.reset(HPDF_New(&PdfDokument::_fehlerBehandlung, this));
-  if (!_dokument) throw PdfFehler("PDF-Dokument konnte nicht angelegt werden");
+  if (!_dokument) throw ExportFehler("PDF-Dokument konnte nicht angelegt werden");
   HPDF_SetCompressionMode(_dokument.get(), komprimieren ? HPDF_COMP_ALL : HPDF_COMP_NONE);
   _pruefen("Einstellen der Komprimierung");
   HPDF_UseUTFEncodings(_dokument.get());
@@ -254,20 +251,20 @@ void PdfDokument::_pruefen(std::string_view vorgang) const {
                         " (libharu " + hex(_fehler) + "/" + std::to_string(_fehlerDetail) + ")";
   _fehler = HPDF_OK;
   HPDF_ResetError(_dokument.get());
-  throw PdfFehler(meldung);
+  throw ExportFehler(meldung);
 }
 
 void PdfDokument::_ladeTrueType(PdfSchrift schrift, const std::filesystem::path& datei) {
   std::string vorgang = "Laden der Schrift „" + datei.string() + "“";
   std::ifstream ein(datei, std::ios::binary);
-  if (!ein) throw PdfFehler("Schriftdatei „" + datei.string() + "“ fehlt oder ist nicht lesbar");
+  if (!ein) throw ExportFehler("Schriftdatei „" + datei.string() + "“ fehlt oder ist nicht lesbar");
   std::vector<unsigned char> inhalt((std::istreambuf_iterator<char>(ein)),
                                     std::istreambuf_iterator<char>());
   auto& satz = _schriften[static_cast<std::size_t>(schrift)];
   try {
     satz.glyphen = glyphenAbdeckung(inhalt);
-  } catch (const PdfFehler& fehler) {
-    throw PdfFehler(std::string(fehler.what()) + ": „" + datei.string() + "“");
+  } catch (const ExportFehler& fehler) {
+    throw ExportFehler(std::string(fehler.what()) + ": „" + datei.string() + "“");
   }
   satz.hatErsatzzeichen = satz.glyphen[kErsatz];
   const char* name = HPDF_LoadTTFontFromFile(_dokument.get(), datei.c_str(), HPDF_TRUE);
@@ -355,7 +352,7 @@ void PdfDokument::neueSeite() {
 
 HPDF_Page PdfDokument::_seite(std::string_view vorgang) {
   if (_aktuelleSeite == nullptr) {
-    throw PdfFehler("PDF-Fehler beim " + std::string(vorgang) + ": es gibt noch keine Seite");
+    throw ExportFehler("PDF-Fehler beim " + std::string(vorgang) + ": es gibt noch keine Seite");
   }
   return _aktuelleSeite;
 }
@@ -440,7 +437,7 @@ std::vector<unsigned char> PdfDokument::alsBytes() {
     _pruefen("Lesen der PDF-Daten");
     if (menge == 0) break;
   }
-  if (gelesen != bytes.size()) throw PdfFehler("PDF-Daten sind unvollständig");
+  if (gelesen != bytes.size()) throw ExportFehler("PDF-Daten sind unvollständig");
   HPDF_ResetStream(_dokument.get());
   _pruefen("Lesen der PDF-Daten");
   return bytes;
@@ -448,36 +445,12 @@ std::vector<unsigned char> PdfDokument::alsBytes() {
 
 void PdfDokument::speichern(const std::filesystem::path& ziel) {
   std::vector<unsigned char> bytes = alsBytes();
-  std::filesystem::path ordner = ziel.has_parent_path() ? ziel.parent_path() : ".";
-  std::string muster = (ordner / ("." + ziel.filename().string() + ".XXXXXX")).string();
-  int datei = mkstemp(muster.data());
-  if (datei < 0) {
-    throw PdfFehler("Die PDF-Datei „" + ziel.string() +
-                    "“ kann nicht angelegt werden: " + std::strerror(errno));
+  try {
+    AtomareDatei::schreiben(ziel, bytes);
+  } catch (const DateiFehler& fehler) {
+    throw ExportFehler("Die PDF-Datei „" + ziel.string() +
+                       "“ konnte nicht geschrieben werden: " + fehler.what());
   }
-  auto scheitern = [&](int fehler) {
-    if (datei >= 0) close(datei);
-    std::remove(muster.c_str());
-    throw PdfFehler("Die PDF-Datei „" + ziel.string() +
-                    "“ konnte nicht geschrieben werden: " + std::strerror(fehler));
-  };
-  std::size_t geschrieben = 0;
-  while (geschrieben < bytes.size()) {
-    ssize_t n = write(datei, bytes.data() + geschrieben, bytes.size() - geschrieben);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      scheitern(errno);
-    }
-    geschrieben += static_cast<std::size_t>(n);
-  }
-  // Ordinary files get the same permissions as any other file the user creates.
-  mode_t maske = umask(0);
-  umask(maske);
-  if (fchmod(datei, 0666 & ~maske) != 0 || fsync(datei) != 0) scheitern(errno);
-  int ergebnis = close(datei);
-  datei = -1;
-  if (ergebnis != 0) scheitern(errno);
-  if (std::rename(muster.c_str(), ziel.c_str()) != 0) scheitern(errno);
 }
 
 }  // namespace orvel

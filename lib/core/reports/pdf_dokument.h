@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "reports/pdf_fehler.h"
+#include "reports/export_fehler.h"
 
 namespace orvel {
 
@@ -26,7 +26,7 @@ struct PdfDokumentInfo {
 };
 
 // One libharu document with the embedded Source Sans Pro faces and the standard font
-// Courier-Bold. Every libharu failure surfaces as PdfFehler; the object is then unusable.
+// Courier-Bold. Every libharu failure surfaces as ExportFehler; the object is then unusable.
 // Drawing goes to the page added last; coordinates are PDF points, origin lower left.
 class PdfDokument {
  public:

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "reports/pdf_dokument.h"
-#include "reports/pdf_texte.h"
+#include "util/deutsche_datumsformate.h"
+#include "util/dezimal.h"
+#include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
 
@@ -85,19 +87,18 @@ void absenderFeld(std::vector<Teil>& teile, const std::optional<std::string>& we
 
 std::string mehrdauer(const Kasualie& kasualie, std::optional<double> minimum) {
   if (!kasualie.stundenFaktor || !minimum) return "";
-  return pdftexte::dezimalMitKomma(*kasualie.stundenFaktor - *minimum);
+  return kuerzesteDezimalMitKomma(*kasualie.stundenFaktor - *minimum);
 }
 
 }  // namespace
 
 std::string PdfFormular::zeitraumText(std::optional<std::int64_t> millisekunden) {
-  return millisekunden ? pdftexte::kurzDatum(*millisekunden) : std::string(12, ' ');
+  return millisekunden ? kurzesDatum(*millisekunden) : std::string(12, ' ');
 }
 
 std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGemeinde& gemeinde,
                                       const PdfZaehlung& zaehlung, const std::string& datumVonText,
                                       const std::string& datumBisText) {
-  using pdftexte::convertRawDateZumDatumMitPunkt;
   std::vector<Teil> teile;
 
   // Sender
@@ -277,7 +278,7 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGeme
                                           PdfLayout::text("Kasualien", kStandard),
                                           PdfLayout::text("Mehrdauer", kStandard)}};
   for (const auto& kasualie : zaehlung.kasualien) {
-    tabelle.push_back({PdfLayout::text(pdftexte::kurzDatum(kasualie.datumVon), kBeschriftung),
+    tabelle.push_back({PdfLayout::text(kurzesDatum(kasualie.datumVon), kBeschriftung),
                        PdfLayout::text(kasualie.dienstart, kStandard),
                        PdfLayout::text(mehrdauer(kasualie, zaehlung.minimum), kStandard)});
   }
@@ -313,7 +314,7 @@ void fuelle(PdfDokument& dokument, const PdfBenutzer& benutzer,
 }
 
 void verlangeExemplar(const std::vector<PdfExemplar>& exemplare) {
-  if (exemplare.empty()) throw PdfFehler("Für das PDF wurde kein Dienstgeber ausgewählt");
+  if (exemplare.empty()) throw ExportFehler("Für das PDF wurde kein Dienstgeber ausgewählt");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class PdfFormular {
   static std::string zeitraumText(std::optional<std::int64_t> millisekunden);
 
   // The whole document, each copy starting on a new page. datenVerzeichnis holds
-  // assets/fonts/. Throws PdfFehler (for example when a font is missing).
+  // assets/fonts/. Throws ExportFehler (for example when a font is missing).
   static std::vector<unsigned char> erstelleBytes(const std::filesystem::path& datenVerzeichnis,
                                                   const PdfBenutzer& benutzer,
                                                   const std::vector<PdfExemplar>& exemplare,

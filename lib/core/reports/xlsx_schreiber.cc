@@ -1,24 +1,21 @@
 #include "reports/xlsx_schreiber.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <utility>
 #include <variant>
 
 #include "reports/export_fehler.h"
+#include "util/atomare_datei.h"
+#include "util/datei_fehler.h"
 
 namespace fs = std::filesystem;
 
@@ -84,82 +81,6 @@ std::string lxwFehlerText(lxw_error fehler) {
 void pruefen(lxw_error fehler, const std::string& wobei) {
   if (fehler != LXW_NO_ERROR) scheitern(lxwFehlerText(fehler) + " (" + wobei + ").");
 }
-
-std::string systemFehler(int nummer) {
-  switch (nummer) {
-    case ENOENT:
-      return "Der Ordner existiert nicht.";
-    case ENOTDIR:
-      return "Ein Teil des Pfades ist kein Ordner.";
-    case EACCES:
-    case EPERM:
-      return "Keine Berechtigung zum Schreiben in diesen Ordner.";
-    case EROFS:
-      return "Der Datenträger ist schreibgeschützt.";
-    case ENOSPC:
-    case EDQUOT:
-      return "Auf dem Datenträger ist kein Platz mehr frei.";
-    case EISDIR:
-      return "Am Ziel liegt ein Ordner.";
-    default:
-      return std::strerror(nummer);
-  }
-}
-
-// A file beside the target that disappears again unless it is moved into place.
-class TemporaereDatei {
- public:
-  explicit TemporaereDatei(const fs::path& ziel) : _ordner(ziel.parent_path()) {
-    if (_ordner.empty()) _ordner = ".";
-    std::random_device zufall;
-    for (int versuch = 0; versuch < 100; ++versuch) {
-      char kennung[16];
-      std::snprintf(kennung, sizeof kennung, "%08x", static_cast<unsigned>(zufall()));
-      fs::path pfad = _ordner / ("." + ziel.filename().string() + "." + kennung + ".tmp");
-      // 0666 so that the finished file gets the usual permissions under the umask.
-      int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        ::close(fd);
-        _pfad = std::move(pfad);
-        return;
-      }
-      if (errno != EEXIST) scheitern(systemFehler(errno));
-    }
-    scheitern("Keine freie temporäre Datei im Zielordner.");
-  }
-
-  ~TemporaereDatei() {
-    if (!_pfad.empty()) ::unlink(_pfad.c_str());
-  }
-
-  TemporaereDatei(const TemporaereDatei&) = delete;
-  TemporaereDatei& operator=(const TemporaereDatei&) = delete;
-
-  const fs::path& pfad() const { return _pfad; }
-
-  void anZielBringen(const fs::path& ziel) {
-    int fd = ::open(_pfad.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-      int nummer = errno;
-      if (fd >= 0) ::close(fd);
-      scheitern(systemFehler(nummer));
-    }
-    ::close(fd);
-    if (::rename(_pfad.c_str(), ziel.c_str()) != 0) scheitern(systemFehler(errno));
-    _pfad.clear();
-    // Makes the new name durable; the data is already synced, so a failure
-    // here costs at most the rename after a crash and is not reported.
-    int ordner = ::open(_ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (ordner >= 0) {
-      ::fsync(ordner);
-      ::close(ordner);
-    }
-  }
-
- private:
-  fs::path _ordner;
-  fs::path _pfad;
-};
 
 std::size_t zeichenZahl(std::string_view text) {
   std::size_t laengste = 0;
@@ -428,12 +349,16 @@ void XlsxSchreiber::schreiben(const Arbeitsmappe& mappe, const fs::path& ziel) {
   if (ziel.filename().empty()) scheitern("Es wurde kein Dateiname angegeben.");
   if (mappe.blattAnzahl() == 0) scheitern("Die Arbeitsmappe enthält kein Tabellenblatt.");
 
-  TemporaereDatei datei(ziel);
-  Schreibvorgang vorgang(datei.pfad());
-  vorgang.platzhalterWaehlen(mappe);
-  for (std::size_t i = 0; i < mappe.blattAnzahl(); ++i) vorgang.blattSchreiben(mappe.blatt(i));
-  vorgang.abschliessen();
-  datei.anZielBringen(ziel);
+  try {
+    AtomareDatei datei(ziel);
+    Schreibvorgang vorgang(datei.temporaererPfad());
+    vorgang.platzhalterWaehlen(mappe);
+    for (std::size_t i = 0; i < mappe.blattAnzahl(); ++i) vorgang.blattSchreiben(mappe.blatt(i));
+    vorgang.abschliessen();
+    datei.uebernehmen();
+  } catch (const DateiFehler& fehler) {
+    scheitern(fehler.what());
+  }
 }
 
 }  // namespace orvel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screens/export/export_state_base.h"
+
+namespace orvel {
+
+// The PDF export screen: the chosen employers' services of the optional period are
+// counted per pay group into the report form of Wendholm-Kraulitz, one copy per employer.
+class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
+ public:
+  static constexpr const char* kTitelOhneDaten = "Erstellen von Export => PDF";
+  static constexpr const char* kTitel = "Erstellen von PDF";
+  static constexpr const char* kHinweis =
+      "Hinweis: Vokal- und Instrumentalchorleitung wird für die PDF-Ausgabe (Wendholm-Kraulitz) "
+      "noch nicht unterstüzt";
+  static constexpr const char* kZeitraumUngueltig = "Zeitraum ist ungültig !!";
+
+  static std::string gemeindeAnweisung(std::int64_t benutzerNr);
+  static std::string datenAnweisung(std::int64_t benutzerNr);
+
+  // Runs the three queries.
+  explicit PdfWendholmExportState(ScreenHost& host);
+
+  // "Daten exportieren": needs an employer and, when both dates are set, an end that is
+  // not before the begin.
+  void datenExportieren();
+};
+
+extern template class ExportStateBase<PdfWendholmExportState>;
+
+}  // namespace orvel

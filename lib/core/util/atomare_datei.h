@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+
+namespace orvel {
+
+// A file that appears at its target complete or not at all. The content goes to a
+// temporary file in the target's folder (so that the final rename stays on one file
+// system), is synced, and is then renamed onto the target in one step. Until then an
+// existing target stays as it was; a failure or an early end removes the temporary file.
+//
+// Either write the bytes in one call (schreiben), or let a library write to
+// temporaererPfad() and call uebernehmen() afterwards. Failures throw DateiFehler.
+class AtomareDatei {
+ public:
+  // Creates the empty temporary file with the permissions of any new file of the user.
+  explicit AtomareDatei(std::filesystem::path ziel);
+  ~AtomareDatei();
+  AtomareDatei(const AtomareDatei&) = delete;
+  AtomareDatei& operator=(const AtomareDatei&) = delete;
+
+  const std::filesystem::path& temporaererPfad() const { return _temporaer; }
+
+  // Moves the temporary file onto the target. Once only.
+  void uebernehmen();
+
+  static void schreiben(const std::filesystem::path& ziel, std::span<const unsigned char> bytes);
+
+ private:
+  std::filesystem::path _ziel;
+  std::filesystem::path _ordner;
+  std::filesystem::path _temporaer;  // empty once taken over
+};
+
+}  // namespace orvel

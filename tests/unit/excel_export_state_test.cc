@@ -1,0 +1,206 @@
+#include "screens/export/excel_export_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "export_daten.h"
+#include "fake_host.h"
+#include "feste_zeitzone.h"
+#include "gelesene_mappe.h"
+#include "test_home.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> eintraege(const fs::path& ordner) {
+  std::vector<std::string> namen;
+  for (const auto& e : fs::directory_iterator(ordner)) namen.push_back(e.path().filename());
+  std::sort(namen.begin(), namen.end());
+  return namen;
+}
+
+std::string inhalt(const fs::path& datei) {
+  std::ifstream ein(datei, std::ios::binary);
+  return {std::istreambuf_iterator<char>(ein), {}};
+}
+
+class ExcelExportStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    daten = test::ExportDaten::anlegen();
+    ordner = test::freshDir("export");
+  }
+
+  // Ticks the employers of that name and gives their names in list order.
+  std::vector<std::string> waehle(ExcelExportState& state, const std::vector<std::string>& namen) {
+    std::vector<std::string> gewaehlt;
+    for (std::size_t i = 0; i < state.gemeindeAnzahl(); ++i) {
+      if (std::find(namen.begin(), namen.end(), state.gemeindeName(i)) == namen.end()) continue;
+      state.setGemeindeChecked(i, true);
+      gewaehlt.push_back(state.gemeindeName(i));
+    }
+    return gewaehlt;
+  }
+
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  test::ExportDaten daten;
+  test::FakeHost host;
+  fs::path ordner;
+};
+
+TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
+  ExcelExportState state(host);
+  const auto reihenfolge = waehle(state, {"St. Marien", "St. Jakob"});
+  ASSERT_EQ(reihenfolge.size(), 2u);
+  state.setDatumVon(test::ms(2024, 3, 1, 0));
+  state.setDatumBis(test::ms(2024, 3, 31, 18));
+  const fs::path ziel = ordner / "maerz.xlsx";
+  host.saveAnswers.push_back(ziel.string());
+  state.datenExportieren();
+
+  EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Dateinamen auswählen:"});
+  EXPECT_EQ(host.saveNames, std::vector<std::string>{"orvel_dienst.xlsx"});
+  EXPECT_EQ(host.snacks,
+            std::vector<std::string>{"Excel-Datei nach " + ziel.string() + " gespeichert."});
+  EXPECT_EQ(eintraege(ordner), std::vector<std::string>{"maerz.xlsx"});
+
+  const auto mappe = test::GeleseneMappe::lesen(ziel);
+  EXPECT_EQ(mappe.blattNamen(), reihenfolge);
+  const auto& marien = mappe.blatt("St. Marien");
+  EXPECT_EQ(marien.zelle("A1").wert, "Clara\nDomplatz 1\n12345 Sandmark");
+  EXPECT_EQ(marien.zelle("G2").zahl(), currentYear());
+  EXPECT_EQ(marien.zelle("A5").wert, "St. Marien");
+  // Grouped by pay group, then by begin; the group-I entry counts here as any other.
+  EXPECT_EQ(marien.zelle("C12").wert, "A | Hauptgottesdienst mit Abendmahl");
+  EXPECT_EQ(marien.zelle("G12").zahl(), 12.5);
+  EXPECT_EQ(marien.zelle("C14").wert, "B | Hauptgottesdienst ohne Abendmahl");
+  EXPECT_EQ(marien.zelle("C16").wert, "I | Orgelunterricht");
+  EXPECT_EQ(marien.zelle("E17").wert, "=SUM(E12:E16)");
+  // The entry that ends at 19:00 on the 31st lies beyond the bound of 18:00.
+  const auto& jakob = mappe.blatt("St. Jakob");
+  EXPECT_EQ(jakob.zelle("D13").wert, "Summe:");
+  EXPECT_EQ(jakob.zelle("E13").wert, "=SUM(E12:E12)");
+
+  // Without the end bound the next export has it.
+  state.setDatumBis(std::nullopt);
+  const fs::path ohneEnde = ordner / "offen.xlsx";
+  host.saveAnswers.push_back(ohneEnde.string());
+  state.datenExportieren();
+  const auto offen = test::GeleseneMappe::lesen(ohneEnde).blatt("St. Jakob");
+  EXPECT_EQ(offen.zelle("C13").wert, "C | Predigtgottesdienst");
+  EXPECT_EQ(offen.zelle("E14").wert, "=SUM(E12:E13)");
+  // The screen keeps its choices after an export.
+  const auto& haken = state.gemeindeCheckedListe();
+  EXPECT_EQ(std::count(haken.begin(), haken.end(), true), 2);
+}
+
+TEST_F(ExcelExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeineDatei) {
+  struct Fall {
+    std::optional<std::string> ziel;  // below the folder
+    std::string meldung;
+  };
+  const std::string nichtErstellt = "Die Excel-Datei konnte nicht erstellt werden: ";
+  const std::vector<Fall> faelle = {
+      {std::nullopt, "Abbruch."},
+      {"fehlt/x.xlsx", nichtErstellt + "Der Ordner existiert nicht."},
+      {"ordner", nichtErstellt + "Am Ziel liegt ein Ordner."},
+      {"alt.xlsx/x.xlsx", nichtErstellt + "Ein Teil des Pfades ist kein Ordner."},
+  };
+  ExcelExportState state(host);
+  waehle(state, {"St. Marien"});
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.meldung);
+    const fs::path hier = test::freshDir("ziele");
+    std::ofstream(hier / "alt.xlsx") << "alter Inhalt";
+    fs::create_directory(hier / "ordner");
+    host.snacks.clear();
+    host.saveAnswers.push_back(fall.ziel ? std::optional<std::string>((hier / *fall.ziel).string())
+                                         : std::nullopt);
+    state.datenExportieren();
+    EXPECT_EQ(host.snacks, std::vector<std::string>{fall.meldung});
+    EXPECT_EQ(eintraege(hier), (std::vector<std::string>{"alt.xlsx", "ordner"}));
+    EXPECT_EQ(inhalt(hier / "alt.xlsx"), "alter Inhalt");
+    EXPECT_TRUE(fs::is_empty(hier / "ordner"));
+  }
+}
+
+TEST_F(ExcelExportStateTest, FehlerInDenDatenZeigenSichVorDemDialog) {
+  struct Fall {
+    const char* name;
+    std::function<void(db::Connection&)> aendern;
+    std::vector<std::string> meldungsteile;
+  };
+  const std::vector<Fall> faelle = {
+      {"km ist keine Zahl",
+       [&](db::Connection& db) {
+         test::fuegeDienstEin(db, daten.clara, daten.marien, daten.a, test::ms(2024, 3, 5, 10),
+                              test::ms(2024, 3, 5, 11), "zwölf");
+       },
+       {"Export abgebrochen: ", "„zwölf“", "„St. Marien“"}},
+      {"km fehlt",
+       [&](db::Connection& db) { db.execute("UPDATE Dienste SET km = NULL WHERE dienste_id = 2"); },
+       {"Export abgebrochen: ", "Kilometerangabe fehlt", "„St. Marien“"}},
+      {"Datenbankfehler",
+       [](db::Connection& db) { db.execute("DROP TABLE EntgeltTabelle"); },
+       {"Export abgebrochen: Die Diensteinsätze konnten nicht gelesen werden. "}},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    daten = test::ExportDaten::anlegen();
+    host = test::FakeHost{};
+    ExcelExportState state(host);
+    waehle(state, {"St. Marien"});
+    {
+      db::Connection db = db::Connection::openDefault();
+      fall.aendern(db);
+    }
+    host.saveAnswers.push_back((ordner / "x.xlsx").string());
+    state.datenExportieren();
+    ASSERT_EQ(host.snacks.size(), 1u);
+    for (const std::string& teil : fall.meldungsteile) {
+      EXPECT_NE(host.snacks[0].find(teil), std::string::npos) << host.snacks[0];
+    }
+    EXPECT_TRUE(host.saveTitles.empty());
+    EXPECT_TRUE(fs::is_empty(ordner));
+  }
+}
+
+// A save dialog that answers only when the test says so, as the real one does.
+class SpaeterAntwortenderHost : public test::FakeHost {
+ public:
+  void chooseSavePath(const std::string& title, const std::string&,
+                      std::function<void(std::optional<std::string>)> done) override {
+    saveTitles.push_back(title);
+    offen = std::move(done);
+  }
+  std::function<void(std::optional<std::string>)> offen;
+};
+
+TEST_F(ExcelExportStateTest, GeschlossenerBildschirmSpeichertTrotzdemOhneMeldung) {
+  auto fenster = std::make_unique<SpaeterAntwortenderHost>();
+  auto state = std::make_unique<ExcelExportState>(*fenster);
+  waehle(*state, {"St. Jakob"});
+  state->datenExportieren();
+  ASSERT_TRUE(fenster->offen);
+  auto antwort = std::move(fenster->offen);
+  state.reset();
+  fenster.reset();
+  antwort((ordner / "spaet.xlsx").string());
+  EXPECT_EQ(test::GeleseneMappe::lesen(ordner / "spaet.xlsx").blattNamen(),
+            std::vector<std::string>{"St. Jakob"});
+}
+
+}  // namespace
+}  // namespace orvel

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "export_daten.h"
+#include "fake_host.h"
+#include "feste_zeitzone.h"
+#include "screens/export/excel_export_state.h"
+#include "screens/export/pdf_wendholm_export_state.h"
+
+namespace orvel {
+namespace {
+
+// What both export screens do alike: the employer list, its check boxes, the period and
+// the check for a chosen employer.
+template <class State>
+class ExportStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { daten = test::ExportDaten::anlegen(); }
+
+  std::vector<std::string> gemeindeNamen(const State& state) const {
+    std::vector<std::string> namen;
+    for (std::size_t i = 0; i < state.gemeindeAnzahl(); ++i) namen.push_back(state.gemeindeName(i));
+    std::sort(namen.begin(), namen.end());
+    return namen;
+  }
+
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  test::ExportDaten daten;
+  test::FakeHost host;
+};
+
+using Screens = ::testing::Types<ExcelExportState, PdfWendholmExportState>;
+TYPED_TEST_SUITE(ExportStateTest, Screens);
+
+TYPED_TEST(ExportStateTest, ZeigtNurDienstgeberMitDienstenDesAktuellenBenutzers) {
+  TypeParam state(this->host);
+  EXPECT_TRUE(state.hatDaten());
+  EXPECT_EQ(state.titel(), TypeParam::kTitel);
+  EXPECT_EQ(state.benutzerName(), "Clara");
+  EXPECT_EQ(state.benutzerStrasse(), "Domplatz 1");
+  EXPECT_EQ(state.benutzerOrt(), "12345 Sandmark");
+  EXPECT_EQ(this->gemeindeNamen(state),
+            (std::vector<std::string>{"St. Jakob", "St. Marien", "St. Petri"}));
+  EXPECT_EQ(state.gemeindeCheckedListe(), std::vector<bool>(3, false));
+  // One row per entry of hers, whatever the employer.
+  EXPECT_EQ(TypeParam::excelList().size(), 8u);
+  EXPECT_TRUE(this->host.snacks.empty());
+
+  aktuelleBenutzerNr = this->daten.hanna;
+  TypeParam ohneDienste(this->host);
+  EXPECT_FALSE(ohneDienste.hatDaten());
+  EXPECT_EQ(ohneDienste.titel(), TypeParam::kTitelOhneDaten);
+  EXPECT_EQ(ohneDienste.gemeindeAnzahl(), 0u);
+  EXPECT_EQ(ohneDienste.benutzerName(), "Hanna");
+
+  aktuelleBenutzerNr.reset();
+  TypeParam ohneBenutzer(this->host);
+  EXPECT_FALSE(ohneBenutzer.hatDaten());
+  EXPECT_EQ(ohneBenutzer.benutzerName(), "");
+  EXPECT_EQ(ohneBenutzer.gemeindeAnzahl(), 0u);
+}
+
+TYPED_TEST(ExportStateTest, HaekchenUndNeuladen) {
+  TypeParam state(this->host);
+  ASSERT_EQ(state.gemeindeAnzahl(), 3u);
+  const int vorher = this->host.redraws;
+  state.setGemeindeChecked(0, true);
+  state.toggleGemeinde(2);
+  state.toggleGemeinde(0);
+  state.toggleGemeinde(1);
+  EXPECT_EQ(state.gemeindeCheckedListe(), (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(this->host.redraws, vorher + 4);
+  // Rows that do not exist change nothing.
+  state.setGemeindeChecked(3, true);
+  state.toggleGemeinde(7);
+  EXPECT_EQ(state.gemeindeCheckedListe(), (std::vector<bool>{false, true, true}));
+  EXPECT_FALSE(state.gemeindeChecked(3));
+
+  state.getGemeindeData();
+  EXPECT_EQ(state.gemeindeCheckedListe(), std::vector<bool>(3, false));
+}
+
+TYPED_TEST(ExportStateTest, OhneGewaehltenDienstgeberNurDieMeldung) {
+  TypeParam state(this->host);
+  state.datenExportieren();
+  EXPECT_EQ(this->host.snacks, std::vector<std::string>{TypeParam::kKeinDienstgeber});
+  EXPECT_TRUE(this->host.saveTitles.empty());
+}
+
+TYPED_TEST(ExportStateTest, ZeitraumGrenzenEntstehenUndVerschwindenMitDenFeldern) {
+  TypeParam state(this->host);
+  const std::int64_t von = test::ms(2024, 3, 1, 0);
+  const std::int64_t bis = test::ms(2024, 3, 31, 18);
+  state.setDatumVon(von);
+  state.setDatumBis(bis);
+  EXPECT_EQ(state.sqlVon(), "AND datum_von >= " + std::to_string(von));
+  EXPECT_EQ(state.sqlBis(), "AND datum_bis <= " + std::to_string(bis));
+  EXPECT_EQ(state.datumVonText(), "1. März 2024 00:00");
+  EXPECT_EQ(state.datumBisText(), "31. März 2024 18:00");
+
+  state.setDatumVon(std::nullopt);
+  EXPECT_EQ(state.sqlVon(), "");
+  EXPECT_EQ(state.datumVonText(), "");
+  EXPECT_FALSE(state.datumVon());
+  EXPECT_EQ(state.datumBis(), bis);
+}
+
+// The result lists belong to each screen class: a new screen starts with what the last one
+// of its class loaded, keeps it when its own queries fail, and the other class's lists are
+// separate.
+TEST(ExportListen, GehoerenDerKlasseUndBleibenBeiFehlern) {
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  const auto daten = test::ExportDaten::anlegen();
+  test::FakeHost host;
+  ExcelExportState excel(host);
+  ASSERT_EQ(ExcelExportState::excelGemeindeList().size(), 3u);
+
+  aktuelleBenutzerNr = daten.hanna;
+  PdfWendholmExportState pdf(host);
+  EXPECT_TRUE(PdfWendholmExportState::excelGemeindeList().empty());
+  EXPECT_EQ(ExcelExportState::excelGemeindeList().size(), 3u);
+  EXPECT_EQ(excel.gemeindeAnzahl(), 3u);
+
+  db::Connection::openDefault().execute("DROP TABLE Gemeinde");
+  aktuelleBenutzerNr = daten.clara;
+  ExcelExportState danach(host);
+  EXPECT_EQ(danach.gemeindeAnzahl(), 3u);
+  EXPECT_TRUE(danach.hatDaten());
+  ASSERT_EQ(host.snacks.size(), 2u);
+  EXPECT_EQ(host.snacks[0].rfind("Die Dienstgeber konnten nicht geladen werden. ", 0), 0u)
+      << host.snacks[0];
+  EXPECT_EQ(host.snacks[1].rfind("Die Diensteinsätze konnten nicht geladen werden. ", 0), 0u)
+      << host.snacks[1];
+}
+
+}  // namespace
+}  // namespace orvel
