@@ -1,0 +1,130 @@
+#include "screens/alle_dienste_list_seite.h"
+
+namespace orvel {
+
+namespace {
+
+// A menu entry: its icon and its text side by side, the text also its accessible name.
+void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text) {
+  auto* reihe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+  auto* bild = Gtk::make_managed<Gtk::Image>();
+  bild->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_xalign(0);
+  reihe->pack_start(*bild, Gtk::PACK_SHRINK);
+  reihe->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
+  knopf.add(*reihe);
+  knopf.set_relief(Gtk::RELIEF_NONE);
+  knopf.get_accessible()->set_name(text);
+}
+
+// The first line of a text, without the line break.
+std::string ersteZeile(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
+    : _host(host),
+      _state(host),
+      _liste(KartenQuelle{[this](std::size_t i) { return _state.cardTitle(i); },
+                          [this](std::size_t i) { return _state.cardSubtitle(i); },
+                          [this](std::size_t i) { return _menueName(i); }}) {
+  TextFeldOptionen suche;
+  suche.label = AlleDiensteListState::kSuchLabel;
+  suche.zweck = Gtk::INPUT_PURPOSE_FREE_FORM;
+  _suche = std::make_unique<TextFeld>(suche);
+  auto* eingabe = _suche->eingabefeld();
+  eingabe->set_icon_from_icon_name("system-search-symbolic", Gtk::ENTRY_ICON_SECONDARY);
+  eingabe->set_icon_activatable(false, Gtk::ENTRY_ICON_SECONDARY);
+  eingabe->get_style_context()->add_class("orvel-suchfeld");
+  _suche->signalChanged().connect([this] {
+    if (!_zeichnet) _state.setSuchText(_suche->text());
+  });
+  eingabe->signal_key_press_event().connect(
+      sigc::mem_fun(*this, &AlleDiensteListSeite::_onSucheKey), false);
+  _kopf.set_halign(Gtk::ALIGN_CENTER);
+  _kopf.set_size_request(680 - 2 * KartenListe::kAbstand, -1);
+  _kopf.set_margin_top(12);
+  _kopf.set_margin_bottom(4);
+  _kopf.pack_start(*_suche, Gtk::PACK_SHRINK);
+
+  _leer.set_halign(Gtk::ALIGN_CENTER);
+  _leer.set_valign(Gtk::ALIGN_START);
+  _leer.set_margin_top(32);
+  _leer.get_style_context()->add_class("orvel-platzhalter");
+  _inhalt.add(_leer, "leer");
+  _inhalt.add(_liste, "liste");
+  _inhalt.set_vexpand(true);
+  // A stack switches only to children that are shown.
+  _inhalt.show_all();
+  _liste.signalMenue().connect(sigc::mem_fun(*this, &AlleDiensteListSeite::_oeffneMenue));
+
+  menueEintrag(_bearbeiten, "document-edit-symbolic", AlleDiensteListState::kMenuBearbeiten);
+  menueEintrag(_loeschen, "edit-delete-symbolic", AlleDiensteListState::kMenuLoeschen);
+  _bearbeiten.signal_clicked().connect([this] {
+    _menue.popdown();
+    _state.bearbeiten(_menueIndex);
+  });
+  _loeschen.signal_clicked().connect([this] {
+    _menue.popdown();
+    _state.loeschen(_menueIndex);
+  });
+  _menueSpalte.set_border_width(6);
+  _menueSpalte.pack_start(_bearbeiten, Gtk::PACK_SHRINK);
+  _menueSpalte.pack_start(_loeschen, Gtk::PACK_SHRINK);
+  _menueSpalte.show_all();
+  _menue.add(_menueSpalte);
+  _menue.set_position(Gtk::POS_BOTTOM);
+
+  pack_start(_kopf, Gtk::PACK_SHRINK);
+  pack_start(_inhalt, Gtk::PACK_EXPAND_WIDGET);
+  _host.setRedrawHandler([this] { _redraw(); });
+  _redraw();
+}
+
+std::string AlleDiensteListSeite::_menueName(std::size_t index) const {
+  // Unique enough to tell the cards apart when read out: what, where and when.
+  std::string name = "Menü: ";
+  for (char c : _state.cardTitle(index)) {
+    if (c == '\n') {
+      name += ", ";
+    } else {
+      name += c;
+    }
+  }
+  return name + ", " + ersteZeile(_state.cardSubtitle(index));
+}
+
+void AlleDiensteListSeite::_redraw() {
+  _zeichnet = true;
+  if (title() != _state.titel()) setTitle(_state.titel());
+  if (_suche->text() != _state.suchText()) _suche->setText(_state.suchText());
+  // The rows behind the card indices have changed: a menu still open would act on another row.
+  if (_menue.get_visible()) _menue.popdown();
+  _liste.setAnzahl(_state.shownCount());
+  _inhalt.set_visible_child(_state.istLeer() ? static_cast<Gtk::Widget&>(_leer) : _liste);
+  _zeichnet = false;
+}
+
+void AlleDiensteListSeite::_oeffneMenue(std::size_t index, Gtk::Widget& knopf) {
+  if (index >= _state.shownCount()) return;
+  _menueIndex = index;
+  _menue.set_relative_to(knopf);
+  _menue.popup();
+  _bearbeiten.grab_focus();
+}
+
+bool AlleDiensteListSeite::_onSucheKey(GdkEventKey* event) {
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  // From the search field straight into the cards.
+  if (mods == 0 && (event->keyval == GDK_KEY_Down || event->keyval == GDK_KEY_Return ||
+                    event->keyval == GDK_KEY_KP_Enter)) {
+    if (_state.shownCount() > 0) _liste.fokussiere(0);
+    return true;
+  }
+  return false;
+}
+
+void AlleDiensteListSeite::onShown() { _suche->fokussieren(); }
+
+}  // namespace orvel

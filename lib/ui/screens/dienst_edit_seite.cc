@@ -1,0 +1,141 @@
+#include "screens/dienst_edit_seite.h"
+
+namespace orvel {
+
+namespace {
+
+bool gleich(const std::vector<AuswahlEintrag>& a, const std::vector<AuswahlEintrag>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].id != b[i].id || a[i].text != b[i].text || a[i].farbe != b[i].farbe ||
+        a[i].fett != b[i].fett) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Both lines of a two-line button label centred under each other.
+void zentriereBeschriftung(Gtk::Button& knopf) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(knopf.get_child())) {
+    label->set_justify(Gtk::JUSTIFY_CENTER);
+  }
+  knopf.get_accessible()->set_name(knopf.get_label());
+}
+
+}  // namespace
+
+DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&) : _host(host), _state(host) {
+  setTitle(DienstEditSeiteState::kTitel);
+  _spalte.set_halign(Gtk::ALIGN_CENTER);
+  _spalte.set_size_request(680, -1);
+  _spalte.set_margin_top(20);
+  _spalte.set_margin_bottom(24);
+
+  _kopf.set_xalign(0);
+  _kopf.set_line_wrap(true);
+  _kopf.set_selectable(false);
+
+  _gemeinde.signalGewaehlt().connect([this](std::int64_t nr) {
+    if (!_zeichnet) _state.waehleGemeinde(nr);
+  });
+  _entgelt.signalGewaehlt().connect([this](std::int64_t nr) {
+    if (!_zeichnet) _state.waehleEntgelt(nr);
+  });
+  _beginn.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setDienstBeginn(_beginn.wert());
+  });
+  _ende.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setDienstEnde(_ende.wert());
+  });
+
+  TextFeldOptionen km;
+  km.label = DienstEditSeiteState::kKmLabel;
+  km.icon = "mark-location-symbolic";
+  km.zweck = Gtk::INPUT_PURPOSE_NUMBER;
+  _km = std::make_unique<TextFeld>(km);
+  TextFeldOptionen bemerkung;
+  bemerkung.label = DienstEditSeiteState::kBemerkungLabel;
+  bemerkung.icon = "user-available-symbolic";
+  bemerkung.zeilen = 2;
+  _bemerkung = std::make_unique<TextFeld>(bemerkung);
+  _km->setNext(*_bemerkung);
+  _km->signalChanged().connect([this] {
+    if (!_zeichnet) _state.setKmText(_km->text());
+  });
+  _bemerkung->signalChanged().connect([this] {
+    if (!_zeichnet) _state.setBemerkungText(_bemerkung->text());
+  });
+
+  zentriereBeschriftung(_zuruecksetzen);
+  zentriereBeschriftung(_speichern);
+  _speichern.get_style_context()->add_class("orvel-gruen");
+  _speichern.set_size_request(140, 60);
+  _zuruecksetzen.set_size_request(-1, 60);
+  _zuruecksetzen.signal_clicked().connect([this] { _state.zuruecksetzen(); });
+  _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  _knoepfe.set_halign(Gtk::ALIGN_CENTER);
+  _knoepfe.set_margin_top(8);
+  _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
+  _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
+
+  for (Gtk::Widget* w :
+       std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn, &_ende,
+                                           _km.get(), _bemerkung.get(), &_knoepfe}) {
+    _spalte.pack_start(*w, Gtk::PACK_SHRINK);
+  }
+  _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  _scroller.add(_spalte);
+  pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  signal_key_press_event().connect(sigc::mem_fun(*this, &DienstEditSeite::_onKey), false);
+  _host.setRedrawHandler([this] { _redraw(); });
+  _redraw();
+}
+
+void DienstEditSeite::_redraw() {
+  _zeichnet = true;
+  _kopf.set_text(_state.kopfText());
+
+  std::vector<AuswahlEintrag> gemeinden, entgelte;
+  for (const auto& g : _state.gemeindeListe())
+    gemeinden.push_back({g.nr, g.name, std::nullopt, false});
+  for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
+    const auto& e = _state.entgelteListe()[i];
+    entgelte.push_back(
+        {e.nr, _state.entgeltText(i), DienstEditSeiteState::gruppenFarbe(e.gruppe), false});
+  }
+  if (!gleich(gemeinden, _gemeindenGezeigt)) {
+    _gemeinde.setEintraege(gemeinden);
+    _gemeindenGezeigt = std::move(gemeinden);
+  }
+  if (!gleich(entgelte, _entgelteGezeigt)) {
+    _entgelt.setEintraege(entgelte);
+    _entgelteGezeigt = std::move(entgelte);
+  }
+  _gemeinde.setAuswahl(_state.gemeindeNr());
+  _entgelt.setAuswahl(_state.entgeltNr());
+
+  _beginn.setWert(_state.dienstBeginn());
+  _ende.setWert(_state.dienstEnde());
+  _beginn.setValidator(_state.dienstBeginnValidator());
+  _ende.setValidator(_state.dienstEndeValidator());
+  if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
+  if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
+  _zeichnet = false;
+}
+
+bool DienstEditSeite::_onKey(GdkEventKey* event) {
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  // Ctrl+Enter as well: Enter itself breaks lines in the remark, the last field.
+  const bool strgS = (event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S);
+  const bool strgEnter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
+  if ((strgS || strgEnter) && mods == GDK_CONTROL_MASK) {
+    _state.speichern();
+    return true;
+  }
+  return false;
+}
+
+void DienstEditSeite::onShown() { _gemeinde.fokussieren(); }
+
+}  // namespace orvel

@@ -1,0 +1,266 @@
+#include "widgets/karten_liste.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "widgets/widget_stil.h"
+
+namespace orvel {
+
+namespace {
+constexpr std::size_t kKeinIndex = std::numeric_limits<std::size_t>::max();
+}  // namespace
+
+struct KartenListe::Karte {
+  Gtk::EventBox rahmen;
+  Gtk::Box inhalt{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box texte{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Label titel;
+  Gtk::Label untertitel;
+  Gtk::Button menue;
+  std::size_t index = kKeinIndex;
+  unsigned stand = 0;
+  int x = 0, y = 0;
+};
+
+KartenListe::KartenListe(KartenQuelle quelle, int maxBreite)
+    : _quelle(std::move(quelle)), _maxBreite(maxBreite) {
+  installiereWidgetStil();
+  set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  get_style_context()->add_class("orvel-kartenliste");
+  add(_flaeche);
+  _flaeche.set_can_focus(false);
+  _flaeche.get_vadjustment()->signal_value_changed().connect([this] { _fuelle(); });
+  _flaeche.signal_size_allocate().connect([this](Gtk::Allocation&) { _fuelle(); });
+  // Another theme may bring another font, and with it another card height.
+  _flaeche.signal_style_updated().connect([this] {
+    _zeilenHoehe = 0;
+    _fuelle();
+  });
+  _flaeche.signal_key_press_event().connect(sigc::mem_fun(*this, &KartenListe::_onKey), false);
+}
+
+KartenListe::~KartenListe() = default;
+
+KartenListe::Karte& KartenListe::_neueKarte() {
+  auto karte = std::make_unique<Karte>();
+  Karte& k = *karte;
+  k.rahmen.set_visible_window(false);
+  k.inhalt.get_style_context()->add_class("orvel-karte");
+  for (Gtk::Label* l : {&k.titel, &k.untertitel}) {
+    l->set_xalign(0);
+    // One line per paragraph, so that every card has the same height.
+    l->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  k.titel.get_style_context()->add_class("orvel-karte-titel");
+  k.untertitel.get_style_context()->add_class("orvel-karte-untertitel");
+  k.texte.pack_start(k.titel, Gtk::PACK_SHRINK);
+  k.texte.pack_start(k.untertitel, Gtk::PACK_SHRINK);
+  k.texte.set_valign(Gtk::ALIGN_CENTER);
+  k.menue.set_image_from_icon_name("view-more-symbolic", Gtk::ICON_SIZE_BUTTON);
+  k.menue.set_relief(Gtk::RELIEF_NONE);
+  k.menue.set_valign(Gtk::ALIGN_CENTER);
+  k.menue.set_tooltip_text("Menü");
+  k.inhalt.pack_start(k.texte, Gtk::PACK_EXPAND_WIDGET);
+  k.inhalt.pack_end(k.menue, Gtk::PACK_SHRINK);
+  k.rahmen.add(k.inhalt);
+
+  k.menue.signal_clicked().connect([this, &k] {
+    if (k.index < _anzahl) _menue.emit(k.index, k.menue);
+  });
+  k.rahmen.signal_button_press_event().connect([this, &k](GdkEventButton* e) {
+    if (e->type != GDK_BUTTON_PRESS || e->button != GDK_BUTTON_SECONDARY || k.index >= _anzahl) {
+      return false;
+    }
+    k.menue.grab_focus();
+    _menue.emit(k.index, k.menue);
+    return true;
+  });
+  // Tab may land on a card that is only half in view.
+  k.menue.signal_focus_in_event().connect([this, &k](GdkEventFocus*) {
+    if (k.index < _anzahl) _zeige(k.index);
+    return false;
+  });
+  k.rahmen.show_all();
+  k.rahmen.hide();
+  _flaeche.put(k.rahmen, 0, 0);
+  _karten.push_back(std::move(karte));
+  return k;
+}
+
+void KartenListe::_binde(Karte& k, std::size_t index) {
+  if (k.index == index && k.stand == _stand) return;
+  k.index = index;
+  k.stand = _stand;
+  const std::string titel = _quelle.titel(index);
+  const std::string untertitel = _quelle.untertitel(index);
+  k.titel.set_text(titel);
+  k.untertitel.set_text(untertitel);
+  k.menue.get_accessible()->set_name(_quelle.menueName(index));
+  k.rahmen.get_accessible()->set_name(titel + "\n" + untertitel);
+}
+
+void KartenListe::_messe(int breite) {
+  _gemesseneBreite = breite;
+  _kartenBreite = std::max(1, std::min(_maxBreite, breite - 2 * kAbstand));
+  if (_anzahl == 0) return;
+  // All cards have the same number of lines: one bound card tells the height of every one.
+  Karte& probe = _karten.empty() ? _neueKarte() : *_karten.front();
+  _binde(probe, probe.index < _anzahl ? probe.index : 0);
+  probe.rahmen.set_size_request(_kartenBreite, -1);
+  int min = 0, nat = 0;
+  probe.rahmen.get_preferred_height_for_width(_kartenBreite, min, nat);
+  _zeilenHoehe = std::max(nat, 1) + kAbstand;
+}
+
+void KartenListe::_fuelle() {
+  // Moving cards resizes the area, which allocates again and comes back here.
+  if (_fuellt) return;
+  _fuellt = true;
+  const int breite = std::max(_flaeche.get_allocated_width(), 1);
+  if (_anzahl > 0 && (_zeilenHoehe == 0 || breite != _gemesseneBreite)) _messe(breite);
+  const int hoehe = _anzahl == 0 ? 0 : kAbstand + static_cast<int>(_anzahl) * _zeilenHoehe;
+  guint w = 0, h = 0;
+  _flaeche.get_size(w, h);
+  if (static_cast<int>(w) != breite || static_cast<int>(h) != hoehe) {
+    _flaeche.set_size(breite, hoehe);
+  }
+
+  std::size_t erste = 0, bis = 0;
+  if (_anzahl > 0) {
+    auto adj = _flaeche.get_vadjustment();
+    const double seite = std::max(adj->get_page_size(), double(get_allocated_height()));
+    const double oben = std::max(0.0, adj->get_value() - kAbstand);
+    erste = std::min(_anzahl - 1, static_cast<std::size_t>(oben / _zeilenHoehe));
+    bis = std::min(_anzahl, erste + static_cast<std::size_t>(std::ceil(seite / _zeilenHoehe)) + 1);
+  }
+  const std::size_t noetig = bis - erste;
+  if (_karten.size() < noetig) {
+    while (_karten.size() < noetig) _neueKarte();
+    // A bigger pool changes which card holds which index.
+    for (auto& k : _karten) k->index = kKeinIndex;
+  }
+  // Card i % pool holds index i: a card that stays in view keeps its index, its texts and the
+  // keyboard focus while the list scrolls.
+  const int x = std::max(0, (breite - _kartenBreite) / 2);
+  std::vector<bool> benutzt(_karten.size(), false);
+  for (std::size_t i = erste; i < bis; ++i) {
+    const std::size_t platz = i % _karten.size();
+    Karte& k = *_karten[platz];
+    benutzt[platz] = true;
+    _binde(k, i);
+    int sw = 0, sh = 0;
+    k.rahmen.get_size_request(sw, sh);
+    if (sw != _kartenBreite || sh != _zeilenHoehe - kAbstand) {
+      k.rahmen.set_size_request(_kartenBreite, _zeilenHoehe - kAbstand);
+    }
+    const int y = kAbstand + static_cast<int>(i) * _zeilenHoehe;
+    if (k.x != x || k.y != y) {
+      k.x = x;
+      k.y = y;
+      _flaeche.move(k.rahmen, x, y);
+    }
+    if (!k.rahmen.get_visible()) k.rahmen.show();
+  }
+  for (std::size_t p = 0; p < _karten.size(); ++p) {
+    if (!benutzt[p] && _karten[p]->rahmen.get_visible()) {
+      _karten[p]->rahmen.hide();
+      _karten[p]->index = kKeinIndex;
+    }
+  }
+  _fuellt = false;
+}
+
+void KartenListe::setAnzahl(std::size_t anzahl) {
+  _anzahl = anzahl;
+  ++_stand;
+  auto adj = _flaeche.get_vadjustment();
+  if (_zeilenHoehe > 0) {
+    // A shorter list must not leave the view scrolled past its end.
+    const double ende =
+        std::max(0.0, kAbstand + double(anzahl) * _zeilenHoehe - adj->get_page_size());
+    if (adj->get_value() > ende) adj->set_value(ende);
+  }
+  _fuelle();
+}
+
+void KartenListe::_zeige(std::size_t index) {
+  if (_zeilenHoehe == 0 || index >= _anzahl) return;
+  auto adj = _flaeche.get_vadjustment();
+  const double oben = kAbstand + double(index) * _zeilenHoehe;
+  const double unten = oben + _zeilenHoehe - kAbstand;
+  const double seite = adj->get_page_size();
+  if (oben - kAbstand < adj->get_value()) {
+    adj->set_value(oben - kAbstand);
+  } else if (seite > 0 && unten + kAbstand > adj->get_value() + seite) {
+    adj->set_value(unten + kAbstand - seite);
+  }
+}
+
+void KartenListe::fokussiere(std::size_t index) {
+  if (index >= _anzahl) return;
+  _zeige(index);
+  _fuelle();
+  for (auto& k : _karten) {
+    if (k->index == index) {
+      k->menue.grab_focus();
+      return;
+    }
+  }
+}
+
+KartenListe::Karte* KartenListe::_karteMitFokus() {
+  for (auto& k : _karten) {
+    if (k->menue.has_focus() && k->index < _anzahl) return k.get();
+  }
+  return nullptr;
+}
+
+bool KartenListe::_onKey(GdkEventKey* event) {
+  Karte* k = _karteMitFokus();
+  if (!k) return false;
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  const std::size_t i = k->index;
+  const std::size_t seite =
+      _zeilenHoehe > 0 ? std::max<std::size_t>(
+                             1, static_cast<std::size_t>(
+                                    _flaeche.get_vadjustment()->get_page_size() / _zeilenHoehe))
+                       : 1;
+  if (event->keyval == GDK_KEY_Menu || (event->keyval == GDK_KEY_F10 && mods == GDK_SHIFT_MASK)) {
+    _menue.emit(i, k->menue);
+    return true;
+  }
+  if (mods != 0) return false;
+  switch (event->keyval) {
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+      fokussiere(std::min(i + 1, _anzahl - 1));
+      return true;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+      fokussiere(i > 0 ? i - 1 : 0);
+      return true;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+      fokussiere(std::min(i + seite, _anzahl - 1));
+      return true;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+      fokussiere(i > seite ? i - seite : 0);
+      return true;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+      fokussiere(0);
+      return true;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+      fokussiere(_anzahl - 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace orvel

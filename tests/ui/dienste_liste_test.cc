@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include "fixture_db.h"
+#include "navigator.h"
+#include "snack_bar.h"
+#include "ui_harness.h"
+#include "util/zeit.h"
+
+namespace orvel::test {
+namespace {
+
+void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
+  out.push_back(&w);
+  if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+    gtk_container_forall(
+        c->gobj(),
+        [](GtkWidget* child, gpointer data) {
+          if (Gtk::Widget* wrapped = Glib::wrap(child)) {
+            sammle(*wrapped, *static_cast<std::vector<Gtk::Widget*>*>(data));
+          }
+        },
+        &out);
+  }
+}
+
+// Three entries of the default user: two at St. Marien, one at the Zionskirche.
+class DiensteListeTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    db::Connection c = db::Connection::openDefault();
+    const auto kantor = fuegeBenutzerEin(c, "Kantor Adler", 1);
+    const auto marien = fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
+    const auto zion = fuegeGemeindeEin(c, "Zionskirche Nord", "7");
+    trauung = fuegeEntgeltEin(c, "A", "Trauung", 1.5);
+    taufe = fuegeEntgeltEin(c, "B", "Taufe", 1.0);
+    const auto um = [](int tag, int stunde) {
+      return toEpochMillis(LocalDateTime{2024, 3, tag, stunde, 0});
+    };
+    fuegeDienstEin(c, kantor, marien, taufe, um(3, 10), um(3, 11), "12", "");
+    fuegeDienstEin(c, kantor, marien, trauung, um(9, 14), um(9, 15), "12", "");
+    zionDienst = fuegeDienstEin(c, kantor, zion, trauung, um(16, 15), um(16, 16), "7,5", "Chor");
+    starteApp();
+    klicke("3 Diensteinsätze verwalten.");
+    ASSERT_EQ(app->navigator().depth(), 2u) << sichtbareTexte();
+    ASSERT_TRUE(warteBis([&] { return kartenMenues().size() == 3u; })) << sichtbareTexte();
+  }
+
+  // The menu buttons of the cards now on screen, by their accessible names.
+  std::vector<Gtk::Button*> kartenMenues() {
+    std::vector<Gtk::Widget*> alle;
+    sammle(*fenster, alle);
+    std::vector<Gtk::Button*> knoepfe;
+    for (auto* w : alle) {
+      auto* b = dynamic_cast<Gtk::Button*>(w);
+      if (b && b->is_visible() && b->get_mapped() && zugriffsName(*b).starts_with("Menü: ")) {
+        knoepfe.push_back(b);
+      }
+    }
+    return knoepfe;
+  }
+
+  // How many cards on screen name this employer.
+  long kartenVon(const std::string& gemeinde) {
+    const auto menues = kartenMenues();
+    return std::count_if(menues.begin(), menues.end(), [&](Gtk::Button* b) {
+      return zugriffsName(*b).find(gemeinde) != std::string::npos;
+    });
+  }
+
+  void oeffneMenue(const std::string& gemeinde) {
+    for (auto* b : kartenMenues()) {
+      if (zugriffsName(*b).find(gemeinde) != std::string::npos) {
+        klicke(*b);
+        return;
+      }
+    }
+    FAIL() << "keine Karte von " << gemeinde << "\nsichtbar: " << sichtbareTexte();
+  }
+
+  Gtk::Entry& suchfeld() {
+    auto* e = dynamic_cast<Gtk::Entry*>(finde("Suche nach Dienststelle"));
+    EXPECT_NE(e, nullptr);
+    return *e;
+  }
+
+  std::int64_t dienste() {
+    db::Connection c = db::Connection::openDefault();
+    return zaehle(c, "Dienste");
+  }
+
+  std::int64_t trauung = 0, taufe = 0, zionDienst = 0;
+};
+
+TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
+  EXPECT_TRUE(sichtbar("Kantor Adler")) << "Titel: " << sichtbareTexte();
+
+  oeffneMenue("Zionskirche Nord");
+  klicke("Diensteinsatz löschen ...");
+  ASSERT_TRUE(app->dialogs().isOpen());
+  EXPECT_TRUE(sichtbar("Soll der Diensteinsatz gelöscht werden?"));
+  klicke("Abbruch");
+  EXPECT_EQ(dienste(), 3);
+  EXPECT_EQ(kartenVon("Zionskirche Nord"), 1);
+  EXPECT_EQ(app->snackBar().history().back(), "Abbruch");
+
+  oeffneMenue("Zionskirche Nord");
+  klicke("Diensteinsatz löschen ...");
+  klicke("Löschen");
+  EXPECT_EQ(dienste(), 2);
+  db::Connection c = db::Connection::openDefault();
+  EXPECT_TRUE(
+      c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).empty());
+  EXPECT_EQ(kartenVon("Zionskirche Nord"), 0);
+  EXPECT_EQ(kartenVon("St. Marien"), 2);
+  EXPECT_EQ(app->snackBar().history().back(),
+            "Diensteintrag „Trauung“ von der Kirchengemeinde Zionskirche Nord wurde gelöscht.");
+}
+
+TEST_F(DiensteListeTest, SuchfeldFiltertDieKarten) {
+  Gtk::Entry& suche = suchfeld();
+  tippe(suche, "ZION");
+  EXPECT_EQ(kartenVon("Zionskirche Nord"), 1);
+  EXPECT_EQ(kartenMenues().size(), 1u);
+
+  tippe(suche, "x");
+  EXPECT_TRUE(kartenMenues().empty());
+  EXPECT_TRUE(sichtbar("Dienststell/Gemeinde nicht gefunden"));
+  EXPECT_FALSE(sichtbar("Kantor Adler")) << "ohne Karten bleibt der Titel leer";
+
+  for (int i = 0; i < 5; ++i) taste(suche, GDK_KEY_BackSpace);
+  tippe(suche, "mar");
+  EXPECT_EQ(kartenVon("St. Marien"), 2);
+  EXPECT_EQ(kartenMenues().size(), 2u);
+
+  for (int i = 0; i < 3; ++i) taste(suche, GDK_KEY_BackSpace);
+  EXPECT_EQ(kartenMenues().size(), 3u);
+  EXPECT_FALSE(sichtbar("Dienststell/Gemeinde nicht gefunden"));
+}
+
+TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) {
+  tippe(suchfeld(), "zion");
+  oeffneMenue("Zionskirche Nord");
+  klicke("Diensteinsatz bearbeiten");
+  ASSERT_EQ(app->navigator().depth(), 3u);
+  EXPECT_TRUE(sichtbar("Diensteinsatz bearbeiten"));
+  const auto zeile = [&] {
+    db::Connection c = db::Connection::openDefault();
+    return c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).at(0);
+  };
+  const db::Row vorher = zeile();
+
+  // An emptied end is refused under its field and nothing is written; the reset brings it back.
+  klicke("Dienstende löschen");
+  klicke("Änderungen\n Speichern");
+  EXPECT_TRUE(sichtbar("Irgendwann muss auch einmal Schluss sein😎")) << sichtbareTexte();
+  EXPECT_EQ(app->navigator().depth(), 3u);
+  klicke("Änderungen\nZurücksetzen");
+  EXPECT_TRUE(sichtbar("Dienstende löschen")) << "das Ende ist wieder gesetzt";
+  EXPECT_FALSE(sichtbar("Irgendwann muss auch einmal Schluss sein😎"));
+
+  Gtk::ComboBox* verguetung = nullptr;
+  for (auto* w : findeAlle("Vergütungstabelle")) {
+    if (auto* combo = dynamic_cast<Gtk::ComboBox*>(w)) verguetung = combo;
+  }
+  ASSERT_NE(verguetung, nullptr);
+  // The next entry of the list, chosen from the keyboard: "B | Taufe" after "A | Trauung".
+  taste(*verguetung, GDK_KEY_Down);
+  klicke("Änderungen\n Speichern");
+
+  const db::Row nachher = zeile();
+  EXPECT_EQ(nachher.integer("entgelt_id"), taufe);
+  EXPECT_EQ(nachher.integer("gemeinde_id"), vorher.integer("gemeinde_id"));
+  EXPECT_EQ(nachher.integer("datum_von"), vorher.integer("datum_von"));
+  EXPECT_EQ(nachher.text("km"), "7,5");
+  EXPECT_EQ(nachher.integer("stundenGenau"),
+            nachher.integer("datum_bis") - nachher.integer("datum_von"));
+
+  // Back on the list, every entry shows again although the search text is still there.
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; }));
+  EXPECT_TRUE(warteBis([&] { return kartenMenues().size() == 3u; })) << sichtbareTexte();
+  EXPECT_EQ(suchfeld().get_text(), "zion");
+  EXPECT_TRUE(sichtbar("B Taufe\nZionskirche Nord")) << sichtbareTexte();
+}
+
+}  // namespace
+}  // namespace orvel::test
