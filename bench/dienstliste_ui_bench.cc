@@ -179,6 +179,18 @@ void nurTaste(benchmark::State& state, int anzahl) {
   }
 }
 
+// The state's load alone (query and rows), without any widget: the share of opening that is
+// not the view's.
+void nurZustand(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    UiHost host(r.navigator);
+    AlleDiensteListState zustand(host);
+    benchmark::DoNotOptimize(zustand.shownCount());
+  }
+}
+
 [[maybe_unused]] const bool registriert = [] {
   for (int n : {20'000, 100'000}) {
     benchmark::RegisterBenchmark(("dienstliste_filter_" + std::to_string(n)).c_str(),
@@ -187,6 +199,11 @@ void nurTaste(benchmark::State& state, int anzahl) {
         ->Iterations(1)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("dienstliste_taste_" + std::to_string(n)).c_str(), nurTaste, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("dienstliste_zustand_" + std::to_string(n)).c_str(), nurZustand,
+                                 n)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseRealTime();

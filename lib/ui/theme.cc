@@ -26,7 +26,7 @@ constexpr const char* kStil = R"css(
 .orvel-dialog-title { font-size: 14pt; font-weight: bold; }
 .orvel-validator { color: #d32f2f; font-size: 9pt; }
 .orvel-gruen, .orvel-gruen label { background-image: none; background-color: #43a047; color: #ffffff; }
-.orvel-gruen:hover { background-color: #388e3c; }
+.orvel-gruen:hover, .orvel-gruen:hover label { background-color: #388e3c; }
 .orvel-platzhalter { font-size: 13pt; }
 .orvel-drawer { background-color: @theme_base_color; box-shadow: 0 0 12px rgba(0,0,0,0.4); }
 .orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; }

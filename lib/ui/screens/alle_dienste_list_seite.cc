@@ -43,7 +43,7 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
   eingabe->signal_key_press_event().connect(
       sigc::mem_fun(*this, &AlleDiensteListSeite::_onSucheKey), false);
   _kopf.set_halign(Gtk::ALIGN_CENTER);
-  _kopf.set_size_request(680 - 2 * KartenListe::kAbstand, -1);
+  _kopf.set_size_request(680, -1);
   _kopf.set_margin_top(12);
   _kopf.set_margin_bottom(4);
   _kopf.pack_start(*_suche, Gtk::PACK_SHRINK);

@@ -13,6 +13,20 @@ namespace {
 constexpr std::size_t kKeinIndex = std::numeric_limits<std::size_t>::max();
 }  // namespace
 
+// The area the cards lie on. It places its cards only after the list has fitted them to the
+// new size (a "size-allocate" handler would run after the placing, and a change made there
+// would wait for another layout pass that nothing asks for).
+class KartenListe::Flaeche : public Gtk::Layout {
+ public:
+  std::function<void(int, int)> vorDemPlatzieren;
+
+ protected:
+  void on_size_allocate(Gtk::Allocation& a) override {
+    if (vorDemPlatzieren) vorDemPlatzieren(a.get_width(), a.get_height());
+    Gtk::Layout::on_size_allocate(a);
+  }
+};
+
 struct KartenListe::Karte {
   Gtk::EventBox rahmen;
   Gtk::Box inhalt{Gtk::ORIENTATION_HORIZONTAL, 8};
@@ -26,14 +40,17 @@ struct KartenListe::Karte {
 };
 
 KartenListe::KartenListe(KartenQuelle quelle, int maxBreite)
-    : _quelle(std::move(quelle)), _maxBreite(maxBreite) {
+    : _quelle(std::move(quelle)),
+      _maxBreite(maxBreite),
+      _flaecheSelbst(std::make_unique<Flaeche>()),
+      _flaeche(*_flaecheSelbst) {
   installiereWidgetStil();
   set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   get_style_context()->add_class("orvel-kartenliste");
   add(_flaeche);
   _flaeche.set_can_focus(false);
   _flaeche.get_vadjustment()->signal_value_changed().connect([this] { _fuelle(); });
-  _flaeche.signal_size_allocate().connect([this](Gtk::Allocation&) { _fuelle(); });
+  _flaeche.vorDemPlatzieren = [this](int breite, int hoehe) { _fuelle(breite, hoehe); };
   // Another theme may bring another font, and with it another card height.
   _flaeche.signal_style_updated().connect([this] {
     _zeilenHoehe = 0;
@@ -116,10 +133,13 @@ void KartenListe::_messe(int breite) {
 }
 
 void KartenListe::_fuelle() {
-  // Moving cards resizes the area, which allocates again and comes back here.
+  _fuelle(_flaeche.get_allocated_width(), _flaeche.get_allocated_height());
+}
+
+void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
   if (_fuellt) return;
   _fuellt = true;
-  const int breite = std::max(_flaeche.get_allocated_width(), 1);
+  const int breite = std::max(flaechenBreite, 1);
   if (_anzahl > 0 && (_zeilenHoehe == 0 || breite != _gemesseneBreite)) _messe(breite);
   const int hoehe = _anzahl == 0 ? 0 : kAbstand + static_cast<int>(_anzahl) * _zeilenHoehe;
   guint w = 0, h = 0;
@@ -131,7 +151,7 @@ void KartenListe::_fuelle() {
   std::size_t erste = 0, bis = 0;
   if (_anzahl > 0) {
     auto adj = _flaeche.get_vadjustment();
-    const double seite = std::max(adj->get_page_size(), double(get_allocated_height()));
+    const double seite = std::max(1, flaechenHoehe);
     const double oben = std::max(0.0, adj->get_value() - kAbstand);
     erste = std::min(_anzahl - 1, static_cast<std::size_t>(oben / _zeilenHoehe));
     bis = std::min(_anzahl, erste + static_cast<std::size_t>(std::ceil(seite / _zeilenHoehe)) + 1);
@@ -187,8 +207,9 @@ void KartenListe::setAnzahl(std::size_t anzahl) {
 }
 
 void KartenListe::_zeige(std::size_t index) {
-  if (_zeilenHoehe == 0 || index >= _anzahl) return;
   auto adj = _flaeche.get_vadjustment();
+  // Before the first layout the page is a pixel high, and every card would seem out of view.
+  if (_zeilenHoehe == 0 || index >= _anzahl || adj->get_page_size() < _zeilenHoehe) return;
   const double oben = kAbstand + double(index) * _zeilenHoehe;
   const double unten = oben + _zeilenHoehe - kAbstand;
   const double seite = adj->get_page_size();

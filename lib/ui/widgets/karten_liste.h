@@ -45,10 +45,12 @@ class KartenListe : public Gtk::ScrolledWindow {
 
  private:
   struct Karte;
+  class Flaeche;
 
   Karte& _neueKarte();
   void _binde(Karte& karte, std::size_t index);
   void _fuelle();
+  void _fuelle(int flaechenBreite, int flaechenHoehe);
   void _messe(int breite);
   void _zeige(std::size_t index);
   bool _onKey(GdkEventKey* event);
@@ -56,7 +58,8 @@ class KartenListe : public Gtk::ScrolledWindow {
 
   KartenQuelle _quelle;
   int _maxBreite;
-  Gtk::Layout _flaeche;
+  std::unique_ptr<Flaeche> _flaecheSelbst;
+  Flaeche& _flaeche;
   std::vector<std::unique_ptr<Karte>> _karten;
   std::size_t _anzahl = 0;
   // Bumped whenever the texts behind the indices may have changed.
