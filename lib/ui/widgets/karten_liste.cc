@@ -234,7 +234,7 @@ void KartenListe::fokussiere(std::size_t index) {
 
 KartenListe::Karte* KartenListe::_karteMitFokus() {
   for (auto& k : _karten) {
-    if (k->menue.has_focus() && k->index < _anzahl) return k.get();
+    if (k->menue.is_focus() && k->index < _anzahl) return k.get();
   }
   return nullptr;
 }

@@ -1,0 +1,75 @@
+#include "widgets/karten_liste.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <string>
+#include <vector>
+
+#include "widget_fenster.h"
+
+namespace orvel::test {
+namespace {
+
+class KartenListeTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    liste = std::make_unique<KartenListe>(
+        KartenQuelle{[](std::size_t i) { return "Karte " + std::to_string(i) + "\nOrt"; },
+                     [](std::size_t i) { return "Beginn " + std::to_string(i) + "\n"; },
+                     [](std::size_t i) { return "Menü: Karte " + std::to_string(i); }});
+    liste->set_min_content_height(400);
+    liste->signalMenue().connect([this](std::size_t i, Gtk::Widget&) { gemeldet.push_back(i); });
+    zeige({liste.get()});
+  }
+
+  Gtk::Button& knopf(std::size_t i) {
+    auto* b = findeTyp<Gtk::Button>("Menü: Karte " + std::to_string(i));
+    EXPECT_NE(b, nullptr) << "Karte " << i << " nicht zu sehen: " << sichtbareTexte();
+    return *b;
+  }
+
+  std::unique_ptr<KartenListe> liste;
+  std::vector<std::size_t> gemeldet;
+};
+
+TEST_F(KartenListeTest, NurKartenImBlickEntstehenUndDieTastenErreichenJedeKarte) {
+  liste->setAnzahl(50'000);
+  pump(50);
+  ASSERT_TRUE(sichtbar("Karte 0\nOrt"));
+  const std::size_t bildschirm = liste->erzeugteKarten();
+  EXPECT_LE(bildschirm, 400u / (liste->zeilenHoehe() - KartenListe::kAbstand) + 3);
+
+  // Table of key presses from card 0 and the card that has the focus afterwards.
+  struct Fall {
+    guint taste;
+    std::size_t ziel;
+  };
+  const std::size_t proSeite = 400 / liste->zeilenHoehe();
+  for (const Fall& f :
+       {Fall{GDK_KEY_Down, 1}, Fall{GDK_KEY_Page_Down, proSeite}, Fall{GDK_KEY_End, 49'999}}) {
+    liste->fokussiere(0);
+    pump(30);
+    taste(knopf(0), f.taste);
+    pump(30);
+    ASSERT_TRUE(warteBis([&] { return knopf(f.ziel).is_focus(); })) << f.ziel;
+  }
+  EXPECT_FALSE(sichtbar("Karte 0\nOrt"));
+  EXPECT_EQ(liste->erzeugteKarten(), bildschirm) << "Blättern baut keine Karten dazu";
+
+  // The menu key and the button report the card they belong to.
+  taste(knopf(49'999), GDK_KEY_Up);
+  taste(knopf(49'998), GDK_KEY_Menu);
+  klicke(knopf(49'999));
+  EXPECT_EQ(gemeldet, (std::vector<std::size_t>{49'998, 49'999}));
+
+  // A shorter list pulls the view back to its cards.
+  liste->setAnzahl(2);
+  pump(50);
+  EXPECT_TRUE(sichtbar("Karte 1\nOrt"));
+  EXPECT_FALSE(sichtbar("Karte 2\nOrt"));
+  EXPECT_EQ(findeAlle("Menü: Karte 0").size() + findeAlle("Menü: Karte 1").size(), 2u);
+}
+
+}  // namespace
+}  // namespace orvel::test
