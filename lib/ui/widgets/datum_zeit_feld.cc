@@ -134,6 +134,7 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   _seiten.add(_datumSeite, "datum");
   _seiten.add(_zeitSeite, "zeit");
   _seiten.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  _seiten.set_homogeneous(false);
   _seiten.set_border_width(12);
   _picker.add(_seiten);
   _picker.set_position(Gtk::POS_BOTTOM);
