@@ -53,7 +53,7 @@ class AuswahlListe : public Gtk::Box {
     }
     Gtk::TreeModelColumn<std::int64_t> id;
     Gtk::TreeModelColumn<Glib::ustring> text;
-    Gtk::TreeModelColumn<Glib::ustring> farbe;
+    Gtk::TreeModelColumn<Gdk::RGBA> farbe;
     Gtk::TreeModelColumn<bool> farbeGesetzt;
     Gtk::TreeModelColumn<int> gewicht;
   };
