@@ -2,6 +2,7 @@
 #include "fixture_db.h"
 #include "ui_harness.h"
 #include "util/zeit.h"
+#include "widgets/auswahl_liste.h"
 
 namespace orvel::test {
 namespace {
@@ -32,6 +33,12 @@ class HauptseiteTest : public UiTest {
     pump(50);
   }
 
+  std::string gewaehlt(const std::string& liste) {
+    Gtk::Widget* w = findeTyp<Gtk::ComboBox>(liste);
+    while (w && !dynamic_cast<AuswahlListe*>(w)) w = w->get_parent();
+    return w ? static_cast<AuswahlListe*>(w)->auswahlText() : "";
+  }
+
   db::Rows dienste() {
     return db::Connection::openDefault().select("SELECT * FROM Dienste ORDER BY dienste_id");
   }
@@ -55,7 +62,7 @@ TEST_F(HauptseiteTest, ImportSchreibtDieStandardlisteUndWaehltDenDefaultVor) {
   auto c = db::Connection::openDefault();
   EXPECT_EQ(zaehle(c, "EntgeltTabelle"), 30);
   EXPECT_TRUE(warteBis([&] { return sichtbar("∑ 30 Pauschalvergütung"); })) << sichtbareTexte();
-  EXPECT_TRUE(sichtbar("B | Hauptgottesdienst ohne Abendmahl")) << sichtbareTexte();
+  EXPECT_EQ(gewaehlt("Vergütungstabelle"), "B | Hauptgottesdienst ohne Abendmahl");
   EXPECT_FALSE(sichtbar("Import"));
 }
 
