@@ -38,6 +38,8 @@ class AuswahlListe : public Gtk::Box {
   // A widget at the end of the row (a help icon).
   void setEndWidget(Gtk::Widget& widget);
   void fokussieren() { _combo.grab_focus(); }
+  // The text of the chosen entry as the closed list shows it; empty when nothing is chosen.
+  std::string auswahlText() const;
 
   const std::string& label() const { return _labelText; }
 
@@ -53,7 +55,7 @@ class AuswahlListe : public Gtk::Box {
     }
     Gtk::TreeModelColumn<std::int64_t> id;
     Gtk::TreeModelColumn<Glib::ustring> text;
-    Gtk::TreeModelColumn<Glib::ustring> farbe;
+    Gtk::TreeModelColumn<Gdk::RGBA> farbe;
     Gtk::TreeModelColumn<bool> farbeGesetzt;
     Gtk::TreeModelColumn<int> gewicht;
   };
