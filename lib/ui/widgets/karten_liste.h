@@ -22,6 +22,10 @@ struct KartenQuelle {
 // maximum width. Only the cards in view exist as widgets: they are recycled while scrolling, so
 // a list of 100,000 entries costs as much as one of ten, and a new count (a filter keystroke)
 // rebinds a screenful of cards instead of building thousands.
+// Why not the toolkit's lists: a Gtk::ListBox bound to a model builds a row for every item,
+// and a Gtk::TreeView draws cells, not widgets, so its cards could neither look like cards
+// with a shadow nor carry a real, focusable, named menu button. Real widgets on a Gtk::Layout,
+// placed at index × card height, keep both: the look and the speed.
 // Keys on a card: Up/Down, Page Up/Down, Home/End move between cards; the menu key,
 // Shift+F10 or a right click open the card's menu like its button does.
 class KartenListe : public Gtk::ScrolledWindow {
