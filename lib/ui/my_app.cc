@@ -70,7 +70,16 @@ bool MyApp::_onKey(GdkEventKey* event) {
 void MyApp::setDark(bool dark) {
   _dark = dark;
   auto settings = Gtk::Settings::get_default();
-  if (settings) settings->property_gtk_application_prefer_dark_theme() = dark;
+  if (settings) {
+    // GTK 3 draws the dark variant of a theme through prefer-dark; a desktop that names its
+    // preference by the theme ("Adwaita-dark") gets the base theme with that variant instead.
+    std::string name = settings->property_gtk_theme_name().get_value();
+    if (dark && name.size() > 5 && name.substr(name.size() - 5) == "-dark") {
+      _eigenerThemeName = name.substr(0, name.size() - 5);
+      settings->property_gtk_theme_name() = _eigenerThemeName;
+    }
+    settings->property_gtk_application_prefer_dark_theme() = dark;
+  }
   if (dark) {
     get_style_context()->add_class("orvel-dark");
   } else {
@@ -99,6 +108,7 @@ void MyApp::_followDesktopTheme() {
   auto fromGtk = [this, settings] {
     if (!settings || _portal) return;
     const Glib::ustring theme = settings->property_gtk_theme_name().get_value();
+    if (!_eigenerThemeName.empty() && theme == _eigenerThemeName) return;
     const bool dark = theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark";
     if (dark != _dark) setDark(dark);
   };
