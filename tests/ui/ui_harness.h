@@ -48,7 +48,7 @@ class UiTest : public ::testing::Test {
   std::vector<Gtk::Widget*> findeAlle(const std::string& name);
   Gtk::Widget* findeIn(Gtk::Widget& root, const std::string& name);
   bool sichtbar(const std::string& name);
-  // Clicks a button (or anything clickable) found by name.
+  // Clicks a button, a drawer's list row (or anything clickable) found by name.
   void klicke(const std::string& name);
   void klicke(Gtk::Widget& widget);
   // Types text into the widget with real key events, one character after the other.
