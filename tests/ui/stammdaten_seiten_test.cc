@@ -283,6 +283,8 @@ struct Pflichtfeld {
   const char* tabelle;
 };
 
+void PrintTo(const Pflichtfeld& fall, std::ostream* os) { *os << fall.tabelle; }
+
 class PflichtfeldTest : public StammdatenSeitenTest,
                         public ::testing::WithParamInterface<Pflichtfeld> {};
 
