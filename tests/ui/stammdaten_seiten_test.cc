@@ -29,14 +29,6 @@ class StammdatenSeitenTest : public UiTest {
     ASSERT_TRUE(warteBis([&] { return sichtbar(titel); })) << sichtbareTexte();
   }
 
-  template <typename T>
-  T* findeTyp(const std::string& name) {
-    for (Gtk::Widget* w : findeAlle(name)) {
-      if (auto* t = dynamic_cast<T*>(w)) return t;
-    }
-    return nullptr;
-  }
-
   Gtk::Entry& eingabe(const std::string& label) {
     auto* entry = findeTyp<Gtk::Entry>(label);
     EXPECT_NE(entry, nullptr) << "kein Eingabefeld " << label << "\n" << sichtbareTexte();

@@ -48,7 +48,15 @@ class UiTest : public ::testing::Test {
   std::vector<Gtk::Widget*> findeAlle(const std::string& name);
   Gtk::Widget* findeIn(Gtk::Widget& root, const std::string& name);
   bool sichtbar(const std::string& name);
-  // Clicks a button, a drawer's list row (or anything clickable) found by name.
+  // The visible widget of type T with the accessible name `name`.
+  template <typename T>
+  T* findeTyp(const std::string& name) {
+    for (auto* w : findeAlle(name)) {
+      if (auto* t = dynamic_cast<T*>(w)) return t;
+    }
+    return nullptr;
+  }
+  // Clicks a button (or anything clickable) found by name.
   void klicke(const std::string& name);
   void klicke(Gtk::Widget& widget);
   // Types text into the widget with real key events, one character after the other.

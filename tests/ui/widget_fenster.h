@@ -30,13 +30,50 @@ class WidgetTest : public UiTest {
     return *box;
   }
 
-  // The visible widget of type T with the accessible name `name`.
-  template <typename T>
-  T* findeTyp(const std::string& name) {
-    for (auto* w : findeAlle(name)) {
-      if (auto* t = dynamic_cast<T*>(w)) return t;
+  // A click with the first mouse button at (x, y) in the widget's own coordinates: the pointer
+  // moves there, presses and releases, as GDK reports it from the X server.
+  void klickeBei(Gtk::Widget& widget, int x, int y) {
+    auto alloc = widget.get_allocation();
+    GdkWindow* ziel = widget.get_window()->gobj();
+    int zx = alloc.get_x() + x;
+    int zy = alloc.get_y() + y;
+    // A widget with an input window of its own (a label with links) gets the events there.
+    for (GList* l = gdk_window_peek_children(ziel); l; l = l->next) {
+      gpointer besitzer = nullptr;
+      gdk_window_get_user_data(GDK_WINDOW(l->data), &besitzer);
+      if (besitzer == widget.gobj()) {
+        int wx = 0;
+        int wy = 0;
+        gdk_window_get_position(GDK_WINDOW(l->data), &wx, &wy);
+        ziel = GDK_WINDOW(l->data);
+        zx -= wx;
+        zy -= wy;
+        break;
+      }
     }
-    return nullptr;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    for (auto type : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(ziel));
+        event->motion.send_event = TRUE;
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = zx;
+        event->motion.y = zy;
+      } else {
+        event->button.window = GDK_WINDOW(g_object_ref(ziel));
+        event->button.send_event = TRUE;
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = zx;
+        event->button.y = zy;
+        event->button.button = 1;
+        if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+      }
+      gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+      pump(10);
+    }
   }
 };
 

@@ -21,13 +21,20 @@ AuswahlListe::AuswahlListe(std::string label)
   _combo.set_hexpand(true);
   _combo.pack_start(_zelle, true);
   _combo.add_attribute(_zelle.property_text(), _spalten.text);
-  _combo.add_attribute(_zelle.property_foreground(), _spalten.farbe);
+  _combo.add_attribute(_zelle.property_foreground_rgba(), _spalten.farbe);
   _combo.add_attribute(_zelle.property_foreground_set(), _spalten.farbeGesetzt);
   _combo.add_attribute(_zelle.property_weight(), _spalten.gewicht);
   // A narrow minimum lets the field shrink to the window; the drop-down itself shows the
   // entries at full length.
   _zelle.property_ellipsize() = Pango::ELLIPSIZE_END;
   _zelle.property_width_chars() = 12;
+  // GTK would measure every entry to size the closed field; with hundreds of entries that
+  // costs more than the ellipsized field needs.
+  if (auto* ansicht = GTK_IS_CELL_VIEW(gtk_bin_get_child(GTK_BIN(_combo.gobj())))
+                          ? GTK_CELL_VIEW(gtk_bin_get_child(GTK_BIN(_combo.gobj())))
+                          : nullptr) {
+    gtk_cell_view_set_fit_model(ansicht, FALSE);
+  }
   _combo.signal_changed().connect([this] {
     if (_setztSelbst) return;
     _aktualisiereHinweis();
@@ -73,8 +80,11 @@ void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
     auto row = *modell->append();
     row[_spalten.id] = e.id;
     row[_spalten.text] = e.text;
-    row[_spalten.farbe] = e.farbe.value_or("");
-    row[_spalten.farbeGesetzt] = e.farbe.has_value();
+    Gdk::RGBA farbe;
+    // A colour GTK cannot read leaves the text in the theme's colour.
+    const bool gesetzt = e.farbe && farbe.set(*e.farbe);
+    row[_spalten.farbe] = farbe;
+    row[_spalten.farbeGesetzt] = gesetzt;
     row[_spalten.gewicht] = e.fett ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
     _ids.push_back(e.id);
   }
@@ -157,6 +167,13 @@ void AuswahlListe::setSchriftgroesse(double punkte) {
 
 void AuswahlListe::_aktualisiereHinweis() {
   _hinweis.set_visible(!_hinweis.get_text().empty() && !auswahl());
+}
+
+std::string AuswahlListe::auswahlText() const {
+  auto iter = const_cast<Gtk::ComboBox&>(_combo).get_active();
+  if (!iter) return "";
+  Glib::ustring text = (*iter)[_spalten.text];
+  return text;
 }
 
 }  // namespace orvel

@@ -42,6 +42,8 @@ class AuswahlListe : public Gtk::Box {
   // The size of the entries and the hint, in points; 0 keeps the theme's size.
   void setSchriftgroesse(double punkte);
   void fokussieren() { _combo.grab_focus(); }
+  // The text of the chosen entry as the closed list shows it; empty when nothing is chosen.
+  std::string auswahlText() const;
 
   const std::string& label() const { return _labelText; }
 
@@ -57,7 +59,7 @@ class AuswahlListe : public Gtk::Box {
     }
     Gtk::TreeModelColumn<std::int64_t> id;
     Gtk::TreeModelColumn<Glib::ustring> text;
-    Gtk::TreeModelColumn<Glib::ustring> farbe;
+    Gtk::TreeModelColumn<Gdk::RGBA> farbe;
     Gtk::TreeModelColumn<bool> farbeGesetzt;
     Gtk::TreeModelColumn<int> gewicht;
   };

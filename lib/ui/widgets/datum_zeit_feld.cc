@@ -134,11 +134,16 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   _seiten.add(_datumSeite, "datum");
   _seiten.add(_zeitSeite, "zeit");
   _seiten.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  _seiten.set_homogeneous(false);
   _seiten.set_border_width(12);
   _picker.add(_seiten);
   _picker.set_position(Gtk::POS_BOTTOM);
   // Modal: Escape or a click outside closes it, and nothing but "OK" changes the value.
   _picker.set_modal(true);
+  _picker.signal_closed().connect([this] {
+    // Later: the key or click that closed it is still on its way through the popover.
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &DatumZeitFeld::_loesePicker));
+  });
 
   _zeigeWert();
 }
@@ -167,6 +172,7 @@ void DatumZeitFeld::_oeffneDatum() {
   _kalender.select_day(static_cast<guint>(_gewaehlt.day));
   _seiten.show_all();
   _seiten.set_visible_child(_datumSeite);
+  _picker.set_relative_to(_knopf);
   _picker.popup();
   _kalender.grab_focus();
 }
@@ -205,6 +211,10 @@ void DatumZeitFeld::_aendern(std::optional<std::int64_t> millis) {
   _wert = millis;
   _zeigeWert();
   _geaendert.emit();
+}
+
+void DatumZeitFeld::_loesePicker() {
+  if (!_picker.get_visible()) gtk_popover_set_relative_to(_picker.gobj(), nullptr);
 }
 
 void DatumZeitFeld::_zeigeWert() {

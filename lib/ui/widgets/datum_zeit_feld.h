@@ -44,6 +44,7 @@ class DatumZeitFeld : public Gtk::Box {
   void _datumGewaehlt();
   void _zeitGewaehlt();
   void _abbrechen();
+  void _loesePicker();
   void _aendern(std::optional<std::int64_t> millis);
 
   std::string _labelText;
@@ -61,8 +62,10 @@ class DatumZeitFeld : public Gtk::Box {
   Gtk::Button _loeschen;
   Gtk::Label _validator;
 
-  // The pickers: one bubble at the field, first the date page, then the time page.
-  Gtk::Popover _picker{_knopf};
+  // The pickers: one bubble at the field, first the date page, then the time page. It is tied
+  // to the field only while open: GTK3 leaves a closed popover pointing at its window, and
+  // destroying it after the window warns about the dead window.
+  Gtk::Popover _picker;
   Gtk::Stack _seiten;
   Gtk::Box _datumSeite{Gtk::ORIENTATION_VERTICAL, 8};
   Gtk::Label _datumTitel;

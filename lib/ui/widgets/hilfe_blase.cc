@@ -21,7 +21,7 @@ HilfeBlase::HilfeBlase(const std::string& name, Gtk::Widget& inhalt, Gtk::Positi
 
 void HilfeBlase::_baue(const std::string& name, Gtk::PositionType seite) {
   installiereWidgetStil();
-  set_image_from_icon_name("dialog-information-symbolic", Gtk::ICON_SIZE_BUTTON);
+  set_image_from_icon_name("help-about-symbolic", Gtk::ICON_SIZE_BUTTON);
   set_relief(Gtk::RELIEF_NONE);
   set_valign(Gtk::ALIGN_CENTER);
   set_tooltip_text(name);
@@ -32,10 +32,19 @@ void HilfeBlase::_baue(const std::string& name, Gtk::PositionType seite) {
   _blase.add(_inhalt);
   _blase.set_position(seite);
   _blase.set_modal(true);
+  _blase.signal_closed().connect([this] {
+    // Later: the key or click that closed it is still on its way through the bubble.
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &HilfeBlase::_loese));
+  });
+}
+
+void HilfeBlase::_loese() {
+  if (!_blase.get_visible()) gtk_popover_set_relative_to(_blase.gobj(), nullptr);
 }
 
 void HilfeBlase::oeffnen() {
   _inhalt.show_all();
+  _blase.set_relative_to(*this);
   _blase.popup();
 }
 

@@ -37,8 +37,11 @@ class HilfeBlase : public Gtk::Button {
 
  private:
   void _baue(const std::string& name, Gtk::PositionType seite);
+  void _loese();
 
-  Gtk::Popover _blase{*this};
+  // Tied to the icon only while open (see DatumZeitFeld: a closed GTK3 popover keeps pointing
+  // at its window).
+  Gtk::Popover _blase;
   Gtk::Box _inhalt{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label _text;
 };

@@ -12,15 +12,15 @@
 namespace orvel {
 
 struct TextFeldOptionen {
-  std::string label;
-  std::string icon;     // icon name of the leading icon; empty for none
-  int zeilen = 1;       // 1: one-line entry; 2 or 3: a text area of that height
-  int maxLaenge = 0;    // in characters; > 0 shows the counter "n/max" under the field
-  std::string hinweis;  // shown in the empty field (one line) or under it (text area)
+  std::string label{};
+  std::string icon{};     // icon name of the leading icon; empty for none
+  int zeilen = 1;         // 1: one-line entry; 2 or 3: a text area of that height
+  int maxLaenge = 0;      // in characters; > 0 shows the counter "n/max" under the field
+  std::string hinweis{};  // shown in the empty field (one line) or under it (text area)
   Gtk::InputPurpose zweck = Gtk::INPUT_PURPOSE_FREE_FORM;
   Gtk::InputHints eingabeHinweise = Gtk::INPUT_HINT_NONE;
-  bool nurZiffern = false;  // only the digits 0-9 can be typed (one line only)
-  std::shared_ptr<const TextInputFormatter> formatierer;  // one line only
+  bool nurZiffern = false;  // only the digits 0-9 can be typed (one line, no formatierer)
+  std::shared_ptr<const TextInputFormatter> formatierer{};  // one line only
 };
 
 // A labelled text field: the label above, a leading icon, the field, and under it the

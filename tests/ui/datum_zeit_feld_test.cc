@@ -1,0 +1,128 @@
+#include "widgets/datum_zeit_feld.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "util/deutsche_datumsformate.h"
+#include "widget_fenster.h"
+
+namespace orvel::test {
+namespace {
+
+class DatumZeitFeldTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    feld = std::make_unique<DatumZeitFeld>("Dienstbeginn", "media-playback-start-symbolic");
+    feld->signalChanged().connect([this] { ++meldungen; });
+    zeige({feld.get()});
+  }
+
+  // Picks in the open date picker as a person does: month and day in the calendar, "OK".
+  void waehleTag(int jahr, int monat, int tag) {
+    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
+    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
+    kalender->select_month(static_cast<guint>(monat - 1), static_cast<guint>(jahr));
+    kalender->select_day(static_cast<guint>(tag));
+    klicke("OK");
+  }
+
+  // Types hours and minutes into the open time picker.
+  void tippeZeit(const std::string& stunde, const std::string& minute) {
+    auto* h = findeTyp<Gtk::SpinButton>("Stunde");
+    auto* m = findeTyp<Gtk::SpinButton>("Minute");
+    ASSERT_TRUE(h && m) << sichtbareTexte();
+    h->grab_focus();
+    tippe(*h, stunde);
+    m->grab_focus();
+    tippe(*m, minute);
+  }
+
+  // Built in SetUp, once GTK is running.
+  std::unique_ptr<DatumZeitFeld> feld;
+  int meldungen = 0;
+};
+
+TEST_F(DatumZeitFeldTest, LeeresFeldBekommtBeimAntippenDieGegenwartUndBehaeltSieBeimAbbrechen) {
+  const auto vorher = toEpochMillis(now());
+  klicke("Dienstbeginn");
+  const auto nachher = toEpochMillis(now());
+  ASSERT_TRUE(feld->wert().has_value());
+  EXPECT_GE(*feld->wert(), vorher);
+  EXPECT_LE(*feld->wert(), nachher);
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_TRUE(sichtbar(langesDatumMitZeit(*feld->wert())));
+  ASSERT_TRUE(feld->pickerOffen());
+
+  const auto gegenwart = feld->wert();
+  klicke("Abbrechen");
+  EXPECT_TRUE(warteBis([&] { return !feld->pickerOffen(); }));
+  EXPECT_EQ(feld->wert(), gegenwart);
+  EXPECT_EQ(meldungen, 1);
+}
+
+TEST_F(DatumZeitFeldTest, DatumUndUhrzeitAusDenPickernWerdenDerWert) {
+  feld->setWert(toEpochMillis({2023, 7, 1, 18, 5}));
+  klicke("Dienstbeginn");
+  waehleTag(2024, 3, 14);
+  tippeZeit("9", "30");
+  klicke("OK");
+
+  EXPECT_EQ(feld->wert(), toEpochMillis({2024, 3, 14, 9, 30}));
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_TRUE(warteBis([&] { return !feld->pickerOffen(); }));
+  EXPECT_TRUE(sichtbar("14. März 2024 09:30")) << sichtbareTexte();
+}
+
+TEST_F(DatumZeitFeldTest, AbbrechenInJedemSchrittBehaeltDenWert) {
+  const auto wert = toEpochMillis({2023, 7, 1, 18, 5});
+  feld->setWert(wert);
+
+  klicke("Dienstbeginn");
+  taste(*findeTyp<Gtk::Calendar>("Datum"), GDK_KEY_Escape);
+  EXPECT_TRUE(warteBis([&] { return !feld->pickerOffen(); }));
+
+  klicke("Dienstbeginn");
+  waehleTag(2024, 3, 14);
+  tippeZeit("9", "30");
+  klicke("Abbrechen");
+  EXPECT_TRUE(warteBis([&] { return !feld->pickerOffen(); }));
+
+  EXPECT_EQ(feld->wert(), wert);
+  EXPECT_EQ(meldungen, 0);
+}
+
+TEST_F(DatumZeitFeldTest, TageAusserhalbDesBereichsWerdenAnDenRandGezogen) {
+  struct Fall {
+    LocalDateTime gewaehlt, erwartet;
+  };
+  for (const auto& fall : {Fall{{1850, 6, 3, 8, 15}, {1900, 1, 1, 8, 15}},
+                           Fall{{2100, 1, 2, 23, 59}, {2100, 1, 1, 23, 59}},
+                           Fall{{2100, 1, 1, 23, 59}, {2100, 1, 1, 23, 59}}}) {
+    feld->setWert(toEpochMillis({2000, 1, 1, 0, 0}));
+    klicke("Dienstbeginn");
+    waehleTag(fall.gewaehlt.year, fall.gewaehlt.month, fall.gewaehlt.day);
+    tippeZeit(std::to_string(fall.gewaehlt.hour), std::to_string(fall.gewaehlt.minute));
+    klicke("OK");
+    EXPECT_EQ(feld->wert(), toEpochMillis(fall.erwartet)) << fall.gewaehlt.year;
+    EXPECT_TRUE(warteBis([&] { return !feld->pickerOffen(); }));
+  }
+}
+
+TEST_F(DatumZeitFeldTest, LoeschknopfLeertDasFeld) {
+  EXPECT_FALSE(sichtbar("Dienstbeginn löschen"));
+  feld->setWert(toEpochMillis({2024, 3, 14, 9, 30}));
+  pump(20);
+  EXPECT_EQ(meldungen, 0);
+  klicke("Dienstbeginn löschen");
+  EXPECT_EQ(feld->wert(), std::nullopt);
+  EXPECT_EQ(meldungen, 1);
+  EXPECT_FALSE(sichtbar("14. März 2024 09:30"));
+  EXPECT_FALSE(sichtbar("Dienstbeginn löschen"));
+
+  feld->setValidator("Dienstbeginn festlegen!");
+  pump(20);
+  EXPECT_TRUE(sichtbar("Dienstbeginn festlegen!"));
+}
+
+}  // namespace
+}  // namespace orvel::test
