@@ -2,7 +2,14 @@
 
 #include "dialoge/save_dialog.h"
 #include "screens/alle_dienste_seite.h"
+#include "screens/benutzer/benutzer_add_seite.h"
+#include "screens/benutzer/benutzer_seite_state.h"
+#include "screens/dienstgeber/dienstgeber_add_seite.h"
+#include "screens/dienstgeber/dienstgeber_seite_state.h"
+#include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
+#include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
 #include "screens/platzhalter_seite.h"
+#include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
 #include "theme.h"
 
@@ -22,15 +29,17 @@ ScreenFactory seite() {
 std::vector<Route> routenTabelle() {
   return {
       {"/", "", seite<AlleDiensteSeite>()},
-      {"/add_benutzer", "Benutzer hinzufügen", seite<PlatzhalterSeite>()},
-      {"/edit_benutzer", "Benutzer bearbeiten", seite<PlatzhalterSeite>()},
-      {"/goto_benutzer", "Benutzer verwalten", seite<PlatzhalterSeite>()},
-      {"/add_gemeinde", "Dienstgeber hinzufügen", seite<PlatzhalterSeite>()},
-      {"/edit_gemeinde", "Dienstgeber bearbeiten", seite<PlatzhalterSeite>()},
-      {"/goto_gemeinde", "Dienstgeber verwalten", seite<PlatzhalterSeite>()},
-      {"/add_entgelttabelle", "Entgelt/Vergütung hinzufügen", seite<PlatzhalterSeite>()},
-      {"/edit_entgelttabelle", "Entgelt/Vergütung bearbeiten", seite<PlatzhalterSeite>()},
-      {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten", seite<PlatzhalterSeite>()},
+      {"/add_benutzer", "Benutzer hinzufügen", seite<BenutzerAddSeite>()},
+      {"/edit_benutzer", "Benutzer bearbeiten", seite<BenutzerAddSeite>()},
+      {"/goto_benutzer", "Benutzer verwalten", StammdatenListeSeite::fabrik<BenutzerSeiteState>()},
+      {"/add_gemeinde", "Dienstgeber hinzufügen", seite<DienstgeberAddSeite>()},
+      {"/edit_gemeinde", "Dienstgeber bearbeiten", seite<DienstgeberAddSeite>()},
+      {"/goto_gemeinde", "Dienstgeber verwalten",
+       StammdatenListeSeite::fabrik<DienstgeberSeiteState>(DienstgeberSeiteState::kInfoText)},
+      {"/add_entgelttabelle", "Entgelt/Vergütung hinzufügen", seite<EntgeltTabelleAddSeite>()},
+      {"/edit_entgelttabelle", "Entgelt/Vergütung bearbeiten", seite<EntgeltTabelleAddSeite>()},
+      {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten",
+       StammdatenListeSeite::fabrik<EntgeltTabelleSeiteState>()},
       {"/alle_dienste_list", "", seite<PlatzhalterSeite>()},
       {"/dienst_edit_seite", "", seite<PlatzhalterSeite>()},
       {"/goto_excelexport", "", seite<PlatzhalterSeite>()},
