@@ -2,6 +2,8 @@
 
 #include "dialoge/save_dialog.h"
 #include "screens/alle_dienste_seite.h"
+#include "screens/excel_export.h"
+#include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/ueber_mich_seite.h"
 #include "theme.h"
@@ -33,8 +35,8 @@ std::vector<Route> routenTabelle() {
       {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten", seite<PlatzhalterSeite>()},
       {"/alle_dienste_list", "", seite<PlatzhalterSeite>()},
       {"/dienst_edit_seite", "", seite<PlatzhalterSeite>()},
-      {"/goto_excelexport", "", seite<PlatzhalterSeite>()},
-      {"/goto_pdf_wendholm_export", "", seite<PlatzhalterSeite>()},
+      {"/goto_excelexport", "", seite<ExcelExport>()},
+      {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
   };
 }
@@ -103,7 +105,8 @@ void MyApp::_followDesktopTheme() {
     if (dark != _dark) setDark(dark);
   };
   fromGtk();
-  if (settings) _gtkThemeWatch = settings->property_gtk_theme_name().signal_changed().connect(fromGtk);
+  if (settings)
+    _gtkThemeWatch = settings->property_gtk_theme_name().signal_changed().connect(fromGtk);
 
   Gio::DBus::Proxy::create_for_bus(
       Gio::DBus::BUS_TYPE_SESSION, "org.freedesktop.portal.Desktop",
@@ -126,17 +129,21 @@ void MyApp::_followDesktopTheme() {
                   reply.get_child(value, 0);
                   _portal = proxy;
                   _applyPortalColorScheme(value);
-                  proxy->signal_signal().connect([this, alive](const Glib::ustring&, const Glib::ustring& name,
-                                                        const Glib::VariantContainerBase& params) {
-                    if (alive.expired() || name != "SettingChanged" || params.get_n_children() < 3) return;
-                    Glib::Variant<Glib::ustring> ns, key;
-                    params.get_child(ns, 0);
-                    params.get_child(key, 1);
-                    if (ns.get() != "org.freedesktop.appearance" || key.get() != "color-scheme") return;
-                    Glib::VariantBase value;
-                    params.get_child(value, 2);
-                    _applyPortalColorScheme(value);
-                  });
+                  proxy->signal_signal().connect(
+                      [this, alive](const Glib::ustring&, const Glib::ustring& name,
+                                    const Glib::VariantContainerBase& params) {
+                        if (alive.expired() || name != "SettingChanged" ||
+                            params.get_n_children() < 3)
+                          return;
+                        Glib::Variant<Glib::ustring> ns, key;
+                        params.get_child(ns, 0);
+                        params.get_child(key, 1);
+                        if (ns.get() != "org.freedesktop.appearance" || key.get() != "color-scheme")
+                          return;
+                        Glib::VariantBase value;
+                        params.get_child(value, 2);
+                        _applyPortalColorScheme(value);
+                      });
                 } catch (const Glib::Error&) {
                   // No portal answer: GTK's own setting stays in charge.
                 }
