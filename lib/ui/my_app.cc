@@ -105,8 +105,7 @@ void MyApp::_followDesktopTheme() {
     if (dark != _dark) setDark(dark);
   };
   fromGtk();
-  if (settings)
-    _gtkThemeWatch = settings->property_gtk_theme_name().signal_changed().connect(fromGtk);
+  if (settings) _gtkThemeWatch = settings->property_gtk_theme_name().signal_changed().connect(fromGtk);
 
   Gio::DBus::Proxy::create_for_bus(
       Gio::DBus::BUS_TYPE_SESSION, "org.freedesktop.portal.Desktop",
@@ -129,21 +128,17 @@ void MyApp::_followDesktopTheme() {
                   reply.get_child(value, 0);
                   _portal = proxy;
                   _applyPortalColorScheme(value);
-                  proxy->signal_signal().connect(
-                      [this, alive](const Glib::ustring&, const Glib::ustring& name,
-                                    const Glib::VariantContainerBase& params) {
-                        if (alive.expired() || name != "SettingChanged" ||
-                            params.get_n_children() < 3)
-                          return;
-                        Glib::Variant<Glib::ustring> ns, key;
-                        params.get_child(ns, 0);
-                        params.get_child(key, 1);
-                        if (ns.get() != "org.freedesktop.appearance" || key.get() != "color-scheme")
-                          return;
-                        Glib::VariantBase value;
-                        params.get_child(value, 2);
-                        _applyPortalColorScheme(value);
-                      });
+                  proxy->signal_signal().connect([this, alive](const Glib::ustring&, const Glib::ustring& name,
+                                                        const Glib::VariantContainerBase& params) {
+                    if (alive.expired() || name != "SettingChanged" || params.get_n_children() < 3) return;
+                    Glib::Variant<Glib::ustring> ns, key;
+                    params.get_child(ns, 0);
+                    params.get_child(key, 1);
+                    if (ns.get() != "org.freedesktop.appearance" || key.get() != "color-scheme") return;
+                    Glib::VariantBase value;
+                    params.get_child(value, 2);
+                    _applyPortalColorScheme(value);
+                  });
                 } catch (const Glib::Error&) {
                   // No portal answer: GTK's own setting stays in charge.
                 }
