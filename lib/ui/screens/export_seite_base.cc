@@ -17,11 +17,13 @@ void zeige(Gtk::Widget& w, bool sichtbar) {
   }
 }
 
+// A wrapping line of the column. Its requested width stays small, so that a long text wraps at
+// the column's width instead of widening the column.
 void zeile(Gtk::Label& label, const std::string& text = "") {
   label.set_text(text);
   label.set_xalign(0);
   label.set_line_wrap(true);
-  label.set_selectable(false);
+  label.set_max_width_chars(30);
 }
 
 }  // namespace
@@ -93,13 +95,10 @@ void ExportSeiteBase<State>::_zeichneGemeinden() {
     _haken.clear();
     for (std::size_t i = 0; i < namen.size(); ++i) {
       auto haken = std::make_unique<Gtk::CheckButton>(namen[i]);
-      if (auto* text = dynamic_cast<Gtk::Label*>(haken->get_child())) {
-        text->set_line_wrap(true);
-        text->set_xalign(0);
-      }
+      if (auto* text = dynamic_cast<Gtk::Label*>(haken->get_child())) zeile(*text, namen[i]);
       haken->get_accessible()->set_name(namen[i]);
-      haken->set_margin_top(2);
-      haken->set_margin_bottom(2);
+      haken->set_margin_top(3);
+      haken->set_margin_bottom(3);
       // The whole row with the name is the check box: a click on the name toggles it, as a
       // click on the box does.
       haken->signal_toggled().connect([this, i, h = haken.get()] {
