@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pattern_input_formatter/pattern_input_formatter.h"
@@ -47,7 +48,8 @@ struct Fall {
   int bis;             // end of the selection; equal to `von` for a plain cursor
   std::vector<Schritt> schritte;
   std::string erwartet;
-  int erwarteterCursor;  // -1: not checked
+  int erwartetVon;  // the cursor afterwards, or the selection that stays
+  int erwartetBis;
 };
 
 class EingabefeldFall : public WidgetTest, public ::testing::WithParamInterface<Fall> {};
@@ -69,91 +71,38 @@ TEST_P(EingabefeldFall, ZeigtWasDerFormatiererAusDerEchtenEingabeMacht) {
   }
   pump(20);
   EXPECT_EQ(feld.get_text(), fall.erwartet);
-  if (fall.erwarteterCursor >= 0) {
-    EXPECT_EQ(feld.get_position(), fall.erwarteterCursor);
-  }
+  int von = feld.get_position();
+  int bis = von;
+  feld.get_selection_bounds(von, bis);
+  EXPECT_EQ(std::pair(von, bis), std::pair(fall.erwartetVon, fall.erwartetBis));
 }
 
+// clang-format off
 const Fall kFaelle[] = {
-    {"DatumGetippt", Regel::datum, "", 0, 0, {tippen("12052024")}, "12.05.2024", 10},
-    {"DatumNeunteZifferAbgelehnt",
-     Regel::datum,
-     "12.05.2024",
-     4,
-     4,
-     {tippen("9")},
-     "12.05.2024",
-     4},
-    {"DatumBuchstabeAbgelehnt", Regel::datum, "12.05", 2, 2, {tippen("a")}, "12.05", 2},
-    {"DatumPunktGetipptDannStrich", Regel::datum, "12", 2, 2, {tippen(".-")}, "12.", 3},
-    {"DatumRuecktasteHinterPunkt",
-     Regel::datum,
-     "12.05",
-     3,
-     3,
-     {taste(GDK_KEY_BackSpace)},
-     "12.05",
-     2},
-    {"DatumEntfVorPunkt", Regel::datum, "12.05", 2, 2, {taste(GDK_KEY_Delete)}, "12.05", 2},
-    {"DatumRuecktasteNimmtPunktMit",
-     Regel::datum,
-     "12.3",
-     4,
-     4,
-     {taste(GDK_KEY_BackSpace)},
-     "12",
-     2},
-    {"DatumZifferInDerMitte", Regel::datum, "12.05.202", 3, 3, {tippen("9")}, "12.90.5202", 4},
-    {"DatumAuswahlErsetzt", Regel::datum, "12.05.2024", 0, 10, {tippen("5")}, "5", 1},
-    // Typing over a selection is one edit: refused as a whole, the text stays.
-    {"DatumAuswahlBuchstabeAbgelehnt",
-     Regel::datum,
-     "12.05.2024",
-     0,
-     10,
-     {tippen("a")},
-     "12.05.2024",
-     -1},
-    {"DatumAusschneiden",
-     Regel::datum,
-     "12.05.2024",
-     0,
-     10,
-     {taste(GDK_KEY_x, GDK_CONTROL_MASK)},
-     "",
-     0},
-    {"MusterGetippt", Regel::muster, "", 0, 0, {tippen("150")}, "1,50", 4},
-    {"MusterErsteZiffer", Regel::muster, "", 0, 0, {tippen("1")}, "1,##", 2},
-    {"MusterRuecktasteAufTrenner",
-     Regel::muster,
-     "1,50",
-     2,
-     2,
-     {taste(GDK_KEY_BackSpace)},
-     "5,0#",
-     2},
-    {"MusterRuecktasteLetzteZiffer",
-     Regel::muster,
-     "1,50",
-     4,
-     4,
-     {taste(GDK_KEY_BackSpace)},
-     "1,5#",
-     3},
-    {"MusterEntfErsteZiffer", Regel::muster, "1,5#", 0, 0, {taste(GDK_KEY_Delete)}, "5,##", 4},
-    {"MusterZifferHinterKomma", Regel::muster, "1,50", 2, 2, {tippen("7")}, "1,75", 3},
-    {"MusterBuchstabeAbgelehnt", Regel::muster, "1,5#", 3, 3, {tippen("x")}, "1,5#", 3},
-    {"MusterAusschneiden",
-     Regel::muster,
-     "1,50",
-     2,
-     4,
-     {taste(GDK_KEY_x, GDK_CONTROL_MASK)},
-     "1,##",
-     2},
-    {"GrossEinBuchstabe", Regel::gross, "", 0, 0, {tippen("bc")}, "B", 1},
-    {"GrossErsetzt", Regel::gross, "A", 0, 1, {tippen("d")}, "D", 1},
+  {"DatumGetippt", Regel::datum, "", 0, 0, {tippen("12052024")}, "12.05.2024", 10, 10},
+  {"DatumNeunteZifferAbgelehnt", Regel::datum, "12.05.2024", 4, 4, {tippen("9")}, "12.05.2024", 4, 4},
+  {"DatumBuchstabeAbgelehnt", Regel::datum, "12.05", 2, 2, {tippen("a")}, "12.05", 2, 2},
+  {"DatumPunktGetipptDannStrich", Regel::datum, "12", 2, 2, {tippen(".-")}, "12.", 3, 3},
+  {"DatumRuecktasteHinterPunkt", Regel::datum, "12.05", 3, 3, {taste(GDK_KEY_BackSpace)}, "12.05", 2, 2},
+  {"DatumEntfVorPunkt", Regel::datum, "12.05", 2, 2, {taste(GDK_KEY_Delete)}, "12.05", 2, 2},
+  {"DatumRuecktasteNimmtPunktMit", Regel::datum, "12.3", 4, 4, {taste(GDK_KEY_BackSpace)}, "12", 2, 2},
+  {"DatumZifferInDerMitte", Regel::datum, "12.05.202", 3, 3, {tippen("9")}, "12.90.5202", 4, 4},
+  {"DatumAuswahlErsetzt", Regel::datum, "12.05.2024", 0, 10, {tippen("5")}, "5", 1, 1},
+  // Typing over a selection is one edit: refused as a whole, text and selection stay.
+  {"DatumAuswahlBuchstabeAbgelehnt", Regel::datum, "12.05.2024", 0, 10, {tippen("a")}, "12.05.2024", 0, 10},
+  {"DatumAusschneiden", Regel::datum, "12.05.2024", 0, 10, {taste(GDK_KEY_x, GDK_CONTROL_MASK)}, "", 0, 0},
+  {"MusterGetippt", Regel::muster, "", 0, 0, {tippen("150")}, "1,50", 4, 4},
+  {"MusterErsteZiffer", Regel::muster, "", 0, 0, {tippen("1")}, "1,##", 2, 2},
+  {"MusterRuecktasteAufTrenner", Regel::muster, "1,50", 2, 2, {taste(GDK_KEY_BackSpace)}, "5,0#", 2, 2},
+  {"MusterRuecktasteLetzteZiffer", Regel::muster, "1,50", 4, 4, {taste(GDK_KEY_BackSpace)}, "1,5#", 3, 3},
+  {"MusterEntfErsteZiffer", Regel::muster, "1,5#", 0, 0, {taste(GDK_KEY_Delete)}, "5,##", 4, 4},
+  {"MusterZifferHinterKomma", Regel::muster, "1,50", 2, 2, {tippen("7")}, "1,75", 3, 3},
+  {"MusterBuchstabeAbgelehnt", Regel::muster, "1,5#", 3, 3, {tippen("x")}, "1,5#", 3, 3},
+  {"MusterAusschneiden", Regel::muster, "1,50", 2, 4, {taste(GDK_KEY_x, GDK_CONTROL_MASK)}, "1,##", 2, 2},
+  {"GrossEinBuchstabe", Regel::gross, "", 0, 0, {tippen("bc")}, "B", 1, 1},
+  {"GrossErsetzt", Regel::gross, "A", 0, 1, {tippen("d")}, "D", 1, 1},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Widgets, EingabefeldFall, ::testing::ValuesIn(kFaelle),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -8,7 +8,14 @@ home=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$home"' EXIT
 export HOME=$home XDG_CONFIG_HOME=$home/.config
 
-window_lines() { xwininfo -root -tree | grep '"orvel_dienst"' || true; }
+# Only windows that are mapped count: the program creates its window hidden and shows it
+# after the first frame.
+window_lines() {
+  xwininfo -root -tree | grep '"orvel_dienst"' | awk '{print $1}' | while read -r id; do
+    info=$(xwininfo -id "$id")
+    grep -q 'IsViewable' <<<"$info" && grep -E 'Width|Height' <<<"$info" | tr -d ' \n'; echo
+  done | grep -v '^$' || true
+}
 wait_for_windows() {
   for _ in $(seq 1 100); do
     [[ $(window_lines | wc -l) -ge $1 ]] && return 0
@@ -19,7 +26,7 @@ wait_for_windows() {
 
 "$bundle/orvel_dienst" & first=$!
 wait_for_windows 1
-window_lines | grep -q '1280x720' || { echo "window not 1280x720: $(window_lines)"; exit 1; }
+window_lines | grep -q 'Width:1280Height:720' || { echo "window not 1280x720: $(window_lines)"; exit 1; }
 db=$home/Documents/orveldienste.db
 [[ -f $db ]] || { echo "no database at $db"; exit 1; }
 tables=$(/usr/bin/python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(' '.join(sorted(r[0] for r in c.execute(\"select name from sqlite_master where type='table'\"))))" "$db")

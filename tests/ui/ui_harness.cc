@@ -136,12 +136,18 @@ void UiTest::klicke(const std::string& name) {
 }
 
 void UiTest::klicke(Gtk::Widget& widget) {
-  // Walk up from a label to the button that carries it.
+  // Walk up from a label to the button or list row that carries it.
   Gtk::Widget* w = &widget;
-  while (w && !dynamic_cast<Gtk::Button*>(w)) w = w->get_parent();
-  ASSERT_NE(w, nullptr) << "kein Knopf: " << zugriffsName(widget);
-  ASSERT_TRUE(w->is_sensitive()) << "Knopf ist gesperrt: " << zugriffsName(widget);
-  static_cast<Gtk::Button*>(w)->clicked();
+  while (w && !dynamic_cast<Gtk::Button*>(w) && !dynamic_cast<Gtk::ListBoxRow*>(w)) {
+    w = w->get_parent();
+  }
+  ASSERT_NE(w, nullptr) << "nichts Anklickbares: " << zugriffsName(widget);
+  ASSERT_TRUE(w->is_sensitive()) << "gesperrt: " << zugriffsName(widget);
+  if (auto* row = dynamic_cast<Gtk::ListBoxRow*>(w)) {
+    row->activate();
+  } else {
+    static_cast<Gtk::Button*>(w)->clicked();
+  }
   pump(30);
 }
 

@@ -48,6 +48,14 @@ class UiTest : public ::testing::Test {
   std::vector<Gtk::Widget*> findeAlle(const std::string& name);
   Gtk::Widget* findeIn(Gtk::Widget& root, const std::string& name);
   bool sichtbar(const std::string& name);
+  // The visible widget of type T with the accessible name `name`.
+  template <typename T>
+  T* findeTyp(const std::string& name) {
+    for (auto* w : findeAlle(name)) {
+      if (auto* t = dynamic_cast<T*>(w)) return t;
+    }
+    return nullptr;
+  }
   // Clicks a button (or anything clickable) found by name.
   void klicke(const std::string& name);
   void klicke(Gtk::Widget& widget);

@@ -75,15 +75,6 @@ class WidgetTest : public UiTest {
       pump(10);
     }
   }
-
-  // The visible widget of type T with the accessible name `name`.
-  template <typename T>
-  T* findeTyp(const std::string& name) {
-    for (auto* w : findeAlle(name)) {
-      if (auto* t = dynamic_cast<T*>(w)) return t;
-    }
-    return nullptr;
-  }
 };
 
 }  // namespace orvel::test

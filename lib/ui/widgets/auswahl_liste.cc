@@ -141,4 +141,11 @@ void AuswahlListe::_aktualisiereHinweis() {
   _hinweis.set_visible(!_hinweis.get_text().empty() && !auswahl());
 }
 
+std::string AuswahlListe::auswahlText() const {
+  auto iter = const_cast<Gtk::ComboBox&>(_combo).get_active();
+  if (!iter) return "";
+  Glib::ustring text = (*iter)[_spalten.text];
+  return text;
+}
+
 }  // namespace orvel

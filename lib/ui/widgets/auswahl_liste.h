@@ -38,6 +38,8 @@ class AuswahlListe : public Gtk::Box {
   // A widget at the end of the row (a help icon).
   void setEndWidget(Gtk::Widget& widget);
   void fokussieren() { _combo.grab_focus(); }
+  // The text of the chosen entry as the closed list shows it; empty when nothing is chosen.
+  std::string auswahlText() const;
 
   const std::string& label() const { return _labelText; }
 

@@ -94,10 +94,12 @@ void FormatiertesEingabefeld::_onInsertText(const Glib::ustring& einschub, int* 
         alt, TextEditingValue::collapsed(mitEinschub(jetzt, an, neu), an + utf8Length(neu)));
   }
   g_signal_stop_emission_by_name(gobj(), "insert-text");
-  const bool geaendert = _zeige(ergebnis);
-  // GTK moves the cursor to *position once the handlers have run.
+  _zeige(ergebnis);
+  // GTK moves the cursor to *position once the handlers have run, which collapses a
+  // selection; a key press puts it back afterwards (a refused key over a selection).
   *position = get_position();
-  if (geaendert) _geaendert.emit();
+  if (_inTastendruck && !ergebnis.isCollapsed()) _auswahlNachTaste = ergebnis;
+  if (ergebnis.text != alt.text) _geaendert.emit();
 }
 
 void FormatiertesEingabefeld::_onDeleteText(int start, int ende) {
@@ -124,9 +126,11 @@ bool FormatiertesEingabefeld::on_key_press_event(GdkEventKey* event) {
   _inTastendruck = true;
   const bool behandelt = Gtk::Entry::on_key_press_event(event);
   _inTastendruck = warSchon;
-  if (!_inTastendruck && _vorAuswahlErsatz) {
-    _ersetzeAuswahlOhneEinschub();
-    _geaendert.emit();
+  if (_inTastendruck) return behandelt;
+  if (_vorAuswahlErsatz && _ersetzeAuswahlOhneEinschub()) _geaendert.emit();
+  if (_auswahlNachTaste) {
+    _zeige(*_auswahlNachTaste);
+    _auswahlNachTaste.reset();
   }
   return behandelt;
 }
@@ -135,17 +139,19 @@ void FormatiertesEingabefeld::_onChanged() {
   if (_setztSelbst) return;
   if (_vorAuswahlErsatz) {
     // Within a key press the character may still come; on_key_press_event finishes the edit.
-    if (_inTastendruck) return;
-    _ersetzeAuswahlOhneEinschub();
+    if (_inTastendruck || !_ersetzeAuswahlOhneEinschub()) return;
   }
   _geaendert.emit();
 }
 
-void FormatiertesEingabefeld::_ersetzeAuswahlOhneEinschub() {
+bool FormatiertesEingabefeld::_ersetzeAuswahlOhneEinschub() {
   // The selection was cut or deleted and nothing was inserted in its place.
   const TextEditingValue alt = *_vorAuswahlErsatz;
   _vorAuswahlErsatz.reset();
-  _zeige(_formatiere(alt, TextEditingValue::collapsed(get_text(), alt.selectionStart())));
+  const TextEditingValue ergebnis =
+      _formatiere(alt, TextEditingValue::collapsed(get_text(), alt.selectionStart()));
+  _zeige(ergebnis);
+  return ergebnis.text != alt.text;
 }
 
 bool FormatiertesEingabefeld::_zeige(const TextEditingValue& wert) {

@@ -48,7 +48,8 @@ class FormatiertesEingabefeld : public Gtk::Entry {
   void _onInsertText(const Glib::ustring& text, int* position);
   void _onDeleteText(int start, int end);
   void _onChanged();
-  void _ersetzeAuswahlOhneEinschub();
+  // True when the text differs from the one before the selection was deleted.
+  bool _ersetzeAuswahlOhneEinschub();
   TextEditingValue _formatiere(const TextEditingValue& alt, TextEditingValue neu) const;
   // Shows the value without the formatter; true when the text changed.
   bool _zeige(const TextEditingValue& wert);
@@ -61,6 +62,7 @@ class FormatiertesEingabefeld : public Gtk::Entry {
   // A typed character arrives within its key press, but GTK reports the deletion of the
   // selection as finished before the character is inserted.
   bool _inTastendruck = false;
+  std::optional<TextEditingValue> _auswahlNachTaste;
   sigc::signal<void()> _geaendert;
 };
 

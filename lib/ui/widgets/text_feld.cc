@@ -47,8 +47,6 @@ TextFeld::TextFeld(TextFeldOptionen optionen)
   _unten.pack_start(_validator, Gtk::PACK_EXPAND_WIDGET);
   _unten.pack_start(_hinweis, Gtk::PACK_EXPAND_WIDGET);
   _unten.pack_end(_zaehler, Gtk::PACK_SHRINK);
-  // Under the icon's column, as the field itself starts there.
-  _unten.set_margin_start(_optionen.icon.empty() ? 0 : 24);
   pack_start(_unten, Gtk::PACK_SHRINK);
   setHinweis(_optionen.hinweis);
   _aktualisiereZaehler();
@@ -59,6 +57,7 @@ void TextFeld::_baueZeile() {
   if (!formatierer && _optionen.nurZiffern) formatierer = std::make_shared<NurZiffernRegel>();
   _zeile = std::make_unique<FormatiertesEingabefeld>(std::move(formatierer));
   _zeile->get_accessible()->set_name(_optionen.label);
+  _beschriftung.set_mnemonic_widget(*_zeile);
   _zeile->set_hexpand(true);
   if (_optionen.maxLaenge > 0) _zeile->set_max_length(_optionen.maxLaenge);
   _zeile->set_input_purpose(_optionen.zweck);
@@ -78,6 +77,7 @@ void TextFeld::_baueZeile() {
 void TextFeld::_baueBereich() {
   _bereich = std::make_unique<Gtk::TextView>();
   _bereich->get_accessible()->set_name(_optionen.label);
+  _beschriftung.set_mnemonic_widget(*_bereich);
   _bereich->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   _bereich->set_accepts_tab(false);
   _bereich->set_input_purpose(_optionen.zweck);
@@ -159,6 +159,8 @@ void TextFeld::setValidator(std::optional<std::string> meldung) {
 
 void TextFeld::setIcon(const std::string& iconName) {
   _optionen.icon = iconName;
+  // Message and counter line up with the field, right of the icon.
+  _unten.set_margin_start(iconName.empty() ? 0 : 24);
   if (iconName.empty()) {
     _icon.clear();
     _icon.hide();

@@ -19,7 +19,7 @@ struct TextFeldOptionen {
   std::string hinweis{};  // shown in the empty field (one line) or under it (text area)
   Gtk::InputPurpose zweck = Gtk::INPUT_PURPOSE_FREE_FORM;
   Gtk::InputHints eingabeHinweise = Gtk::INPUT_HINT_NONE;
-  bool nurZiffern = false;  // only the digits 0-9 can be typed (one line only)
+  bool nurZiffern = false;  // only the digits 0-9 can be typed (one line, no formatierer)
   std::shared_ptr<const TextInputFormatter> formatierer{};  // one line only
 };
 
