@@ -12,8 +12,8 @@
 #include "screens/alle_dienste_seite_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "test_home.h"
+#include "ui_harness.h"
 #include "util/zeit.h"
-#include "widget_fenster.h"
 
 namespace orvel::test {
 namespace {
@@ -91,8 +91,14 @@ const Bildschirm kPdf{
 // Test names and failure messages show the screen's name instead of the bytes of the case.
 void PrintTo(const Bildschirm& b, std::ostream* os) { *os << b.name; }
 
-class ExportSeiteTest : public WidgetTest {
+class ExportSeiteTest : public UiTest {
  protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    // Drawers and pickers open at once instead of sliding in.
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+  }
+
   // Clara (the default user) served at St. Marien three times and at St. Jakob once.
   void legeDiensteAn() {
     db::Connection db = db::Connection::openDefault();
@@ -111,14 +117,8 @@ class ExportSeiteTest : public WidgetTest {
   void oeffneAusDemMenue(const std::string& eintrag) {
     klicke("Export-Menü öffnen");
     ASSERT_TRUE(warteBis([&] { return sichtbar(eintrag); })) << sichtbareTexte();
-    for (Gtk::Widget* w : findeAlle(eintrag)) {
-      if (auto* zeile = dynamic_cast<Gtk::ListBoxRow*>(w)) {
-        zeile->activate();
-        pump(50);
-        return;
-      }
-    }
-    FAIL() << "kein Menüeintrag " << eintrag;
+    klicke(eintrag);
+    pump(50);
   }
 
   // Picks day and time in the field's pickers, as a person does.
