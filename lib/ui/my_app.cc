@@ -8,6 +8,8 @@
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
 #include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
+#include "screens/excel_export.h"
+#include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
@@ -42,8 +44,8 @@ std::vector<Route> routenTabelle() {
        StammdatenListeSeite::fabrik<EntgeltTabelleSeiteState>()},
       {"/alle_dienste_list", "", seite<PlatzhalterSeite>()},
       {"/dienst_edit_seite", "", seite<PlatzhalterSeite>()},
-      {"/goto_excelexport", "", seite<PlatzhalterSeite>()},
-      {"/goto_pdf_wendholm_export", "", seite<PlatzhalterSeite>()},
+      {"/goto_excelexport", "", seite<ExcelExport>()},
+      {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
   };
 }
