@@ -3,8 +3,17 @@
 #include "dialoge/save_dialog.h"
 #include "screens/alle_dienste_list_seite.h"
 #include "screens/alle_dienste_seite.h"
+#include "screens/benutzer/benutzer_add_seite.h"
+#include "screens/benutzer/benutzer_seite_state.h"
 #include "screens/dienst_edit_seite.h"
+#include "screens/dienstgeber/dienstgeber_add_seite.h"
+#include "screens/dienstgeber/dienstgeber_seite_state.h"
+#include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
+#include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
+#include "screens/excel_export.h"
+#include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
+#include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
 #include "theme.h"
 
@@ -24,19 +33,21 @@ ScreenFactory seite() {
 std::vector<Route> routenTabelle() {
   return {
       {"/", "", seite<AlleDiensteSeite>()},
-      {"/add_benutzer", "Benutzer hinzufügen", seite<PlatzhalterSeite>()},
-      {"/edit_benutzer", "Benutzer bearbeiten", seite<PlatzhalterSeite>()},
-      {"/goto_benutzer", "Benutzer verwalten", seite<PlatzhalterSeite>()},
-      {"/add_gemeinde", "Dienstgeber hinzufügen", seite<PlatzhalterSeite>()},
-      {"/edit_gemeinde", "Dienstgeber bearbeiten", seite<PlatzhalterSeite>()},
-      {"/goto_gemeinde", "Dienstgeber verwalten", seite<PlatzhalterSeite>()},
-      {"/add_entgelttabelle", "Entgelt/Vergütung hinzufügen", seite<PlatzhalterSeite>()},
-      {"/edit_entgelttabelle", "Entgelt/Vergütung bearbeiten", seite<PlatzhalterSeite>()},
-      {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten", seite<PlatzhalterSeite>()},
+      {"/add_benutzer", "Benutzer hinzufügen", seite<BenutzerAddSeite>()},
+      {"/edit_benutzer", "Benutzer bearbeiten", seite<BenutzerAddSeite>()},
+      {"/goto_benutzer", "Benutzer verwalten", StammdatenListeSeite::fabrik<BenutzerSeiteState>()},
+      {"/add_gemeinde", "Dienstgeber hinzufügen", seite<DienstgeberAddSeite>()},
+      {"/edit_gemeinde", "Dienstgeber bearbeiten", seite<DienstgeberAddSeite>()},
+      {"/goto_gemeinde", "Dienstgeber verwalten",
+       StammdatenListeSeite::fabrik<DienstgeberSeiteState>(DienstgeberSeiteState::kInfoText)},
+      {"/add_entgelttabelle", "Entgelt/Vergütung hinzufügen", seite<EntgeltTabelleAddSeite>()},
+      {"/edit_entgelttabelle", "Entgelt/Vergütung bearbeiten", seite<EntgeltTabelleAddSeite>()},
+      {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten",
+       StammdatenListeSeite::fabrik<EntgeltTabelleSeiteState>()},
       {"/alle_dienste_list", "", seite<AlleDiensteListSeite>()},
       {"/dienst_edit_seite", "", seite<DienstEditSeite>()},
-      {"/goto_excelexport", "", seite<PlatzhalterSeite>()},
-      {"/goto_pdf_wendholm_export", "", seite<PlatzhalterSeite>()},
+      {"/goto_excelexport", "", seite<ExcelExport>()},
+      {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
   };
 }
@@ -72,7 +83,16 @@ bool MyApp::_onKey(GdkEventKey* event) {
 void MyApp::setDark(bool dark) {
   _dark = dark;
   auto settings = Gtk::Settings::get_default();
-  if (settings) settings->property_gtk_application_prefer_dark_theme() = dark;
+  if (settings) {
+    // GTK 3 draws the dark variant of a theme through prefer-dark; a desktop that names its
+    // preference by the theme ("Adwaita-dark") gets the base theme with that variant instead.
+    std::string name = settings->property_gtk_theme_name().get_value();
+    if (dark && name.size() > 5 && name.substr(name.size() - 5) == "-dark") {
+      _eigenerThemeName = name.substr(0, name.size() - 5);
+      settings->property_gtk_theme_name() = _eigenerThemeName;
+    }
+    settings->property_gtk_application_prefer_dark_theme() = dark;
+  }
   if (dark) {
     get_style_context()->add_class("orvel-dark");
   } else {
@@ -101,6 +121,7 @@ void MyApp::_followDesktopTheme() {
   auto fromGtk = [this, settings] {
     if (!settings || _portal) return;
     const Glib::ustring theme = settings->property_gtk_theme_name().get_value();
+    if (!_eigenerThemeName.empty() && theme == _eigenerThemeName) return;
     const bool dark = theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark";
     if (dark != _dark) setDark(dark);
   };

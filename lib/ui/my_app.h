@@ -38,6 +38,8 @@ class MyApp : public Gtk::Overlay {
   bool _dark = false;
   Glib::RefPtr<Gio::DBus::Proxy> _portal;
   sigc::connection _gtkThemeWatch;
+  // The theme name we set ourselves when turning "X-dark" into X with the dark variant.
+  std::string _eigenerThemeName;
   // Asynchronous portal answers may arrive after the root is gone.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -27,6 +27,16 @@ constexpr const char* kStil = R"css(
 .orvel-validator { color: #d32f2f; font-size: 9pt; }
 .orvel-gruen, .orvel-gruen label { background-image: none; background-color: #43a047; color: #ffffff; }
 .orvel-gruen:hover, .orvel-gruen:hover label { background-color: #388e3c; }
+.orvel-gruen image { color: #ffffff; }
+.orvel-rund { border-radius: 28px; min-width: 56px; min-height: 56px; padding: 0;
+  box-shadow: 0 3px 6px rgba(0,0,0,0.3); }
+.orvel-karte { background-color: @theme_base_color; border: 1px solid alpha(currentColor, 0.12);
+  border-radius: 6px; box-shadow: 0 1px 3px rgba(0,0,0,0.15); padding: 10px 8px 10px 16px; }
+.orvel-karte.orvel-dicht { padding: 4px 8px 4px 16px; }
+.orvel-karte-titel { font-size: 12pt; }
+.orvel-dicht .orvel-karte-titel { font-size: 11pt; }
+.orvel-karte-untertitel { opacity: 0.7; }
+.orvel-copyright { font-size: 9pt; opacity: 0.65; }
 .orvel-platzhalter { font-size: 13pt; }
 .orvel-drawer { background-color: @theme_base_color; box-shadow: 0 0 12px rgba(0,0,0,0.4); }
 .orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; }

@@ -33,6 +33,7 @@ class Statement {
   friend class Connection;
   Statement(sqlite3* db, sqlite3_stmt* stmt) : _db(db), _stmt(stmt) {}
   void _bind(const std::vector<Value>& values);
+  bool _istAenderung() const;
   sqlite3* _db;
   sqlite3_stmt* _stmt;
 };
@@ -41,7 +42,7 @@ class Statement {
 class Connection {
  public:
   // How long a statement waits for another process's lock before it fails.
-  static constexpr int kBusyTimeoutMs = 3000;
+  static constexpr int kBusyTimeoutMs = 10000;
   // Changes the wait for connections opened afterwards. Only tests lower it, so that a
   // database they locked on purpose fails at once instead of after kBusyTimeoutMs.
   static void setBusyTimeoutMs(int ms);

@@ -41,7 +41,9 @@ Teil textLinksbuendigGross(std::string text, PdfSchrift fondweigth = PdfSchrift:
   return PdfLayout::text(std::move(text), {fondweigth, fontsize});
 }
 
-Teil abschnitt(std::string text) { return textLinksbuendig(std::move(text), PdfSchrift::fett, 16); }
+Teil abschnitt(std::string text) {
+  return textLinksbuendig(std::move(text), kAbschnitt.schrift, kAbschnitt.groesse);
+}
 
 Teil abstand(double hoehe = 12) { return PdfLayout::abstand(hoehe); }
 

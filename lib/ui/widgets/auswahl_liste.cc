@@ -48,6 +48,9 @@ AuswahlListe::AuswahlListe(std::string label)
   _hinweis.set_ellipsize(Pango::ELLIPSIZE_END);
   _hinweis.get_style_context()->add_class("orvel-hinweis");
   _hinweis.set_no_show_all(true);
+  _icon.set_valign(Gtk::ALIGN_CENTER);
+  _icon.set_no_show_all(true);
+  _reihe.pack_start(_icon, Gtk::PACK_SHRINK);
   _ueberlagerung.add(_combo);
   _ueberlagerung.add_overlay(_hinweis);
   // Clicks on the hint open the drop-down beneath it.
@@ -135,6 +138,31 @@ void AuswahlListe::setEndWidget(Gtk::Widget& widget) {
   widget.set_valign(Gtk::ALIGN_CENTER);
   _reihe.pack_end(widget, Gtk::PACK_SHRINK);
   widget.show();
+}
+
+void AuswahlListe::setIcon(const std::string& iconName) {
+  if (iconName.empty()) {
+    _icon.clear();
+    _icon.hide();
+    return;
+  }
+  _icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  _icon.show();
+}
+
+void AuswahlListe::setSchriftgroesse(double punkte) {
+  if (punkte <= 0) {
+    _zelle.property_size_set() = false;
+    Pango::AttrList leer;
+    _hinweis.set_attributes(leer);
+    return;
+  }
+  // The renderer draws both the chosen entry and the rows of the open drop-down.
+  _zelle.property_size_points() = punkte;
+  Pango::AttrList attribute;
+  auto groesse = Pango::Attribute::create_attr_size(static_cast<int>(punkte * PANGO_SCALE));
+  attribute.insert(groesse);
+  _hinweis.set_attributes(attribute);
 }
 
 void AuswahlListe::_aktualisiereHinweis() {

@@ -37,6 +37,10 @@ class AuswahlListe : public Gtk::Box {
   void setHinweis(const std::string& text);
   // A widget at the end of the row (a help icon).
   void setEndWidget(Gtk::Widget& widget);
+  // A leading icon in front of the drop-down; empty for none.
+  void setIcon(const std::string& iconName);
+  // The size of the entries and the hint, in points; 0 keeps the theme's size.
+  void setSchriftgroesse(double punkte);
   void fokussieren() { _combo.grab_focus(); }
   // The text of the chosen entry as the closed list shows it; empty when nothing is chosen.
   std::string auswahlText() const;
@@ -68,6 +72,7 @@ class AuswahlListe : public Gtk::Box {
   std::vector<std::int64_t> _ids;  // row order, to find a row by id without walking the model
   Gtk::Label _label;
   Gtk::Box _reihe{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Image _icon;
   Gtk::Overlay _ueberlagerung;
   Gtk::ComboBox _combo;
   Gtk::CellRendererText _zelle;

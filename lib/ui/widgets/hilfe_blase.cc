@@ -21,7 +21,7 @@ HilfeBlase::HilfeBlase(const std::string& name, Gtk::Widget& inhalt, Gtk::Positi
 
 void HilfeBlase::_baue(const std::string& name, Gtk::PositionType seite) {
   installiereWidgetStil();
-  set_image_from_icon_name("help-about-symbolic", Gtk::ICON_SIZE_BUTTON);
+  set_image_from_icon_name("dialog-information-symbolic", Gtk::ICON_SIZE_BUTTON);
   set_relief(Gtk::RELIEF_NONE);
   set_valign(Gtk::ALIGN_CENTER);
   set_tooltip_text(name);

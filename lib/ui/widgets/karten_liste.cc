@@ -65,7 +65,9 @@ KartenListe::Karte& KartenListe::_neueKarte() {
   auto karte = std::make_unique<Karte>();
   Karte& k = *karte;
   k.rahmen.set_visible_window(false);
+  // The app's card look, dense like the other lists of tiles.
   k.inhalt.get_style_context()->add_class("orvel-karte");
+  k.inhalt.get_style_context()->add_class("orvel-dicht");
   for (Gtk::Label* l : {&k.titel, &k.untertitel}) {
     l->set_xalign(0);
     // One line per paragraph, so that every card has the same height.

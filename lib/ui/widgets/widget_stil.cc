@@ -17,12 +17,6 @@ constexpr const char* kWidgetStil = R"css(
 .orvel-validator { color: #d32f2f; font-size: 9pt; }
 .orvel-mehrzeilig textview, .orvel-mehrzeilig textview text { background-color: transparent; }
 .orvel-blase { padding: 12px; }
-.orvel-karte {
-  background-color: @theme_base_color; border: 1px solid alpha(currentColor, 0.12);
-  border-radius: 6px; box-shadow: 0 1px 2px alpha(black, 0.18); padding: 4px 4px 0 16px;
-}
-.orvel-karte-titel { font-size: 11.5pt; }
-.orvel-karte-untertitel { font-size: 9.5pt; opacity: 0.72; }
 )css";
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "db/connection.h"
-#include "screens/stammdaten/fehler_grund.h"
+#include "screens/fehler_grund.h"
 #include "screens/stammdaten/text_oder_leer.h"
 
 namespace orvel {

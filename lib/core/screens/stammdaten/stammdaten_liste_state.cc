@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "db/connection.h"
-#include "screens/stammdaten/fehler_grund.h"
+#include "screens/fehler_grund.h"
 
 namespace orvel {
 

@@ -1,0 +1,188 @@
+// The two exports as the screens run them: the statement workbook of one employer with 10,000
+// entries through ExcelExportState (entry query, workbook, file), and the PDF form of twelve
+// employers through PdfService (tallies, layout, file). The save dialog is answered at once by a
+// host of our own. Besides, opening the spreadsheet export screen on the largest database.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "db/connection.h"
+#include "screens/export/excel_export_state.h"
+#include "screens/export/pdf_service.h"
+#include "screens/export/pdf_wendholm_export_state.h"
+#include "screens/screen_host.h"
+#include "vars_und_consts.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+namespace {
+
+constexpr std::int64_t kEintraege = 10'000;
+
+// Answers the save dialog with a fixed path and keeps the last short message.
+class BenchHost : public ScreenHost {
+ public:
+  explicit BenchHost(fs::path ziel) : _ziel(std::move(ziel)) {}
+  void redraw() override {}
+  void showSnackBar(const std::string& text) override { meldung = text; }
+  void push(const std::string&, std::function<void()>) override {}
+  void pop() override {}
+  void popAndPush(const std::string&) override {}
+  bool isMounted() const override { return true; }
+  void confirmDelete(const std::string&, const std::string&, std::function<void(bool)>) override {}
+  void chooseSavePath(const std::string&, const std::string&,
+                      std::function<void(std::optional<std::string>)> done) override {
+    done(_ziel.string());
+  }
+  void launchUrl(const std::string&) override {}
+
+  std::string meldung;
+
+ private:
+  fs::path _ziel;
+};
+
+// A home folder of its own below TMPDIR with a copy of a generated database as the program's
+// database; the program finds it through HOME as it always does.
+fs::path eigenesZuhause(const std::string& name, const char* variable) {
+  const char* quelle = std::getenv(variable);
+  if (quelle == nullptr) throw std::runtime_error(std::string(variable) + " fehlt (bench/run)");
+  if (const char* daten = std::getenv("ORVEL_BENCH_DATA_DIR")) setDatenVerzeichnis(daten);
+  const fs::path zuhause = fs::temp_directory_path() / ("orvel_bench_" + name);
+  fs::remove_all(zuhause);
+  fs::create_directories(zuhause / "Documents");
+  fs::create_directories(zuhause / ".config");
+  setenv("HOME", zuhause.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (zuhause / ".config").c_str(), 1);
+  fs::copy_file(quelle, datenbank());
+  return zuhause;
+}
+
+std::int64_t vorgabeBenutzer(db::Connection& c) {
+  return c.select("SELECT benutzer_id FROM Benutzer WHERE benutzer_default = 1")
+      .at(0)
+      .integer("benutzer_id");
+}
+
+std::int64_t vorgabeGemeinde(db::Connection& c) {
+  return c.select("SELECT gemeinde_id FROM Gemeinde WHERE gemeindedefault = 1")
+      .at(0)
+      .integer("gemeinde_id");
+}
+
+void waehle(ExcelExportState& state, const std::string& name) {
+  for (std::size_t i = 0; i < state.gemeindeAnzahl(); ++i) {
+    if (state.gemeindeName(i) == name) state.setGemeindeChecked(i, true);
+  }
+}
+
+void tabellenExport(benchmark::State& state) {
+  fs::path zuhause;
+  std::string gemeindeName;
+  try {
+    zuhause = eigenesZuhause("xlsx", "ORVEL_BENCH_DB_100000");
+    db::Connection c = db::Connection::openDefault();
+    aktuelleBenutzerNr = vorgabeBenutzer(c);
+    const std::int64_t gemeinde = vorgabeGemeinde(c);
+    gemeindeName =
+        c.select("SELECT name FROM Gemeinde WHERE gemeinde_id = " + std::to_string(gemeinde))[0]
+            .text("name");
+    // The first 10,000 of the default employer's entries stay, the same ones that
+    // xlsx_kern_10000 and the XlsxWriter peer write.
+    const std::string paar = " WHERE benutzer_id = " + std::to_string(*aktuelleBenutzerNr) +
+                             " AND gemeinde_id = " + std::to_string(gemeinde);
+    c.execute("DELETE FROM Dienste" + paar +
+              " AND dienste_id NOT IN (SELECT dienste_id FROM Dienste" + paar +
+              " ORDER BY datum_von LIMIT " + std::to_string(kEintraege) + ")");
+    if (c.select("SELECT count(*) AS n FROM Dienste" + paar)[0].integer("n") != kEintraege) {
+      state.SkipWithError("weniger als 10.000 Dienste beim Vorgabe-Dienstgeber");
+      return;
+    }
+  } catch (const std::exception& fehler) {
+    state.SkipWithError(fehler.what());
+    return;
+  }
+
+  BenchHost host(zuhause / "abrechnung.xlsx");
+  ExcelExportState seite(host);
+  waehle(seite, gemeindeName);
+  for (auto _ : state) {
+    seite.datenExportieren();
+  }
+  if (host.meldung.rfind("Excel-Datei nach ", 0) != 0) state.SkipWithError(host.meldung.c_str());
+  fs::remove_all(zuhause);
+}
+
+void pdfExport(benchmark::State& state) {
+  fs::path zuhause;
+  db::Rows benutzer, gemeinden, eintraege;
+  try {
+    zuhause = eigenesZuhause("pdf", "ORVEL_BENCH_DB_100000");
+    db::Connection c = db::Connection::openDefault();
+    aktuelleBenutzerNr = vorgabeBenutzer(c);
+    // The lists the PDF export screen would hold for the default user.
+    benutzer = c.select(PdfWendholmExportState::benutzerAnweisung(*aktuelleBenutzerNr));
+    gemeinden = c.select(PdfWendholmExportState::gemeindeAnweisung(*aktuelleBenutzerNr));
+    eintraege = c.select(PdfWendholmExportState::datenAnweisung(*aktuelleBenutzerNr));
+  } catch (const std::exception& fehler) {
+    state.SkipWithError(fehler.what());
+    return;
+  }
+  if (gemeinden.size() != 12) {
+    state.SkipWithError("der Vorgabe-Benutzer hat nicht bei 12 Dienstgebern Dienste");
+    return;
+  }
+  const std::vector<bool> alle(gemeinden.size(), true);
+  BenchHost host(zuhause / "mitteilung.pdf");
+  std::string meldung;
+  for (auto _ : state) {
+    PdfService().createContent(
+        eintraege, benutzer, gemeinden, alle, "", "", std::nullopt, std::nullopt, host,
+        [&](std::optional<std::string> text) { meldung = text.value_or(""); });
+  }
+  if (meldung.rfind("PDF-Datei in ", 0) != 0) state.SkipWithError(meldung.c_str());
+  fs::remove_all(zuhause);
+}
+
+// The three queries the spreadsheet export screen runs when it opens; the last one reads every
+// entry of the user only to learn whether there is any.
+void exportSeiteOeffnen(benchmark::State& state) {
+  fs::path zuhause;
+  try {
+    zuhause = eigenesZuhause("oeffnen", "ORVEL_BENCH_DB_100000");
+    db::Connection c = db::Connection::openDefault();
+    aktuelleBenutzerNr = vorgabeBenutzer(c);
+  } catch (const std::exception& fehler) {
+    state.SkipWithError(fehler.what());
+    return;
+  }
+  BenchHost host(zuhause / "unbenutzt");
+  for (auto _ : state) {
+    ExcelExportState seite(host);
+    benchmark::DoNotOptimize(seite.hatDaten());
+  }
+  fs::remove_all(zuhause);
+}
+
+[[maybe_unused]] const auto* const tabelle =
+    benchmark::RegisterBenchmark("xlsx_export_10000", tabellenExport)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
+[[maybe_unused]] const auto* const pdf = benchmark::RegisterBenchmark("pdf_export_12", pdfExport)
+                                             -> Unit(benchmark::kMillisecond) -> Iterations(1)
+                                                 -> UseRealTime();
+[[maybe_unused]] const auto* const oeffnen =
+    benchmark::RegisterBenchmark("exportseite_oeffnen_100000", exportSeiteOeffnen)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
+
+}  // namespace
+}  // namespace orvel

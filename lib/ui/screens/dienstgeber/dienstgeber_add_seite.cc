@@ -1,0 +1,55 @@
+#include "screens/dienstgeber/dienstgeber_add_seite.h"
+
+#include "widgets/datum_eingabe_formatierer.h"
+
+namespace orvel {
+
+namespace {
+
+DienstgeberFeld alsFeld(std::size_t index) { return static_cast<DienstgeberFeld>(index); }
+
+std::vector<StammdatenFormSeite::FeldArt> feldArten() {
+  using Art = StammdatenFormSeite::FeldArt;
+  // In the order of DienstgeberFeld.
+  return {
+      Art("document-new-symbolic", Gtk::INPUT_PURPOSE_FREE_FORM, Gtk::INPUT_HINT_UPPERCASE_WORDS)
+          .beimBearbeiten("x-office-address-book-symbolic"),
+      Art("mark-location-symbolic", Gtk::INPUT_PURPOSE_FREE_FORM, Gtk::INPUT_HINT_UPPERCASE_WORDS)
+          .beimBearbeiten("find-location-symbolic"),
+      Art("go-home-symbolic", Gtk::INPUT_PURPOSE_NAME),
+      Art("go-jump-symbolic", Gtk::INPUT_PURPOSE_NUMBER),
+      Art("call-start-symbolic", Gtk::INPUT_PURPOSE_PHONE),
+      Art("phone-symbolic", Gtk::INPUT_PURPOSE_PHONE),
+      Art("mail-unread-symbolic", Gtk::INPUT_PURPOSE_EMAIL),
+      Art("x-office-calendar-symbolic", Gtk::INPUT_PURPOSE_DIGITS)
+          .mitFormatierer(std::make_shared<MuskeyFormatter>(MuskeyFormatter::datumMaske())),
+      Art("emblem-music-symbolic", Gtk::INPUT_PURPOSE_NAME),
+      Art("document-edit-symbolic"),
+      Art("chat-message-new-symbolic"),
+      Art("input-tablet-symbolic"),
+  };
+}
+
+}  // namespace
+
+DienstgeberAddSeite::DienstgeberAddSeite(UiHost& host, const std::string& titel)
+    : StammdatenFormSeite(host, titel), _state(host) {
+  _baueFelder(_state, DienstgeberAddSeiteState::kFelder, feldArten());
+  _packeFelder(0, static_cast<std::size_t>(DienstgeberFeld::anzahl));
+  _packeKnoepfe(true);
+  _starte();
+}
+
+std::string DienstgeberAddSeite::_feldText(std::size_t index) const {
+  return _state.text(alsFeld(index));
+}
+
+void DienstgeberAddSeite::_setFeldText(std::size_t index, std::string text) {
+  _state.setText(alsFeld(index), std::move(text));
+}
+
+std::optional<std::string> DienstgeberAddSeite::_feldFehler(std::size_t index) const {
+  return _state.fehler(alsFeld(index));
+}
+
+}  // namespace orvel

@@ -1,0 +1,147 @@
+#include "screens/export_seite_base.h"
+
+#include "screens/export/excel_export_state.h"
+#include "screens/export/pdf_wendholm_export_state.h"
+
+namespace orvel {
+
+namespace {
+
+void zeige(Gtk::Widget& w, bool sichtbar) {
+  if (sichtbar) {
+    w.set_no_show_all(false);
+    w.show_all();
+  } else {
+    w.hide();
+    w.set_no_show_all(true);
+  }
+}
+
+// A wrapping line of the column. Its requested width stays small, so that a long text wraps at
+// the column's width instead of widening the column.
+void zeile(Gtk::Label& label, const std::string& text = "") {
+  label.set_text(text);
+  label.set_xalign(0);
+  label.set_line_wrap(true);
+  label.set_max_width_chars(30);
+}
+
+}  // namespace
+
+template <class State>
+ExportSeiteBase<State>::ExportSeiteBase(UiHost& host, const std::string& hinweis)
+    : _host(host), _state(host) {
+  zeile(_keineDaten, State::kKeineDaten);
+  _keineDaten.set_valign(Gtk::ALIGN_START);
+  _keineDaten.set_margin_top(8);
+  _keineDaten.set_margin_start(8);
+  _keineDaten.set_margin_end(8);
+  pack_start(_keineDaten, Gtk::PACK_SHRINK);
+
+  _baueSpalte(hinweis);
+  _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  _scroller.add(_spalte);
+  _scroller.set_vexpand(true);
+  pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+
+  _host.setRedrawHandler([this] { _redraw(); });
+  _redraw();
+}
+
+template <class State>
+void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
+  _spalte.set_halign(Gtk::ALIGN_CENTER);
+  _spalte.set_size_request(680, -1);
+  _spalte.set_margin_top(20);
+  _spalte.set_margin_bottom(24);
+
+  zeile(_fuer, State::kFuer);
+  for (Gtk::Label* l : {&_name, &_strasse, &_ort}) {
+    zeile(*l);
+    _anschrift.pack_start(*l, Gtk::PACK_SHRINK);
+  }
+  _anschrift.set_margin_start(24);
+  zeile(_anDienstgeber, State::kAnDienstgeber);
+
+  _von.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setDatumVon(_von.wert());
+  });
+  _bis.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setDatumBis(_bis.wert());
+  });
+
+  zeile(_hinweis, hinweis);
+  _exportieren.get_style_context()->add_class("orvel-gruen");
+  _exportieren.set_halign(Gtk::ALIGN_CENTER);
+  _exportieren.set_margin_top(8);
+  _exportieren.signal_clicked().connect([this] { _state.datenExportieren(); });
+
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
+           &_fuer, &_anschrift, &_trennerOben, &_anDienstgeber, &_gemeinden, &_trennerUnten, &_von,
+           &_bis, &_hinweis, &_exportieren}) {
+    _spalte.pack_start(*w, Gtk::PACK_SHRINK);
+  }
+  if (hinweis.empty()) zeige(_hinweis, false);
+}
+
+template <class State>
+void ExportSeiteBase<State>::_zeichneGemeinden() {
+  std::vector<std::string> namen;
+  for (std::size_t i = 0; i < _state.gemeindeAnzahl(); ++i) {
+    namen.push_back(_state.gemeindeName(i));
+  }
+  if (namen != _gezeigteGemeinden) {
+    for (auto& haken : _haken) _gemeinden.remove(*haken);
+    _haken.clear();
+    for (std::size_t i = 0; i < namen.size(); ++i) {
+      auto haken = std::make_unique<Gtk::CheckButton>(namen[i]);
+      if (auto* text = dynamic_cast<Gtk::Label*>(haken->get_child())) zeile(*text, namen[i]);
+      haken->get_accessible()->set_name(namen[i]);
+      haken->set_margin_top(3);
+      haken->set_margin_bottom(3);
+      // The whole row with the name is the check box: a click on the name toggles it, as a
+      // click on the box does.
+      haken->signal_toggled().connect([this, i, h = haken.get()] {
+        if (!_zeichnet) _state.setGemeindeChecked(i, h->get_active());
+      });
+      _gemeinden.pack_start(*haken, Gtk::PACK_SHRINK);
+      _haken.push_back(std::move(haken));
+    }
+    _gezeigteGemeinden = std::move(namen);
+    _gemeinden.show_all();
+  }
+  for (std::size_t i = 0; i < _haken.size(); ++i) {
+    _haken[i]->set_active(_state.gemeindeChecked(i));
+  }
+}
+
+template <class State>
+void ExportSeiteBase<State>::_redraw() {
+  _zeichnet = true;
+  setTitle(_state.titel());
+  const bool daten = _state.hatDaten();
+  zeige(_keineDaten, !daten);
+  zeige(_scroller, daten);
+  _name.set_text(_state.benutzerName());
+  _strasse.set_text(_state.benutzerStrasse());
+  _ort.set_text(_state.benutzerOrt());
+  _zeichneGemeinden();
+  _von.setWert(_state.datumVon());
+  _bis.setWert(_state.datumBis());
+  _zeichnet = false;
+}
+
+template <class State>
+void ExportSeiteBase<State>::onShown() {
+  if (!_state.hatDaten()) return;
+  if (_haken.empty()) {
+    _exportieren.grab_focus();
+  } else {
+    _haken.front()->grab_focus();
+  }
+}
+
+template class ExportSeiteBase<ExcelExportState>;
+template class ExportSeiteBase<PdfWendholmExportState>;
+
+}  // namespace orvel
