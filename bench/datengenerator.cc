@@ -27,10 +27,7 @@
 #include "util/zeit.h"
 #include "vars_und_consts.h"
 
-#if __has_include("screens/entgelttabelle/add_entgellt_list.h")
 #include "screens/entgelttabelle/add_entgellt_list.h"
-#define ORVEL_HAT_ENTGELT_LISTE 1
-#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -90,60 +87,8 @@ const std::array<Gemeinde, 12> kGemeinden = {{
      "Organist und Chorleiter", 2019},
 }};
 
-#ifndef ORVEL_HAT_ENTGELT_LISTE
-struct Entgelt {
-  const char* gruppe;
-  const char* art;
-  double faktor;
-  int standard;
-};
 
-// The program's standard list, for branches that do not have its import yet.
-const std::array<Entgelt, 30> kEntgelte = {{
-    {"A", "Hauptgottesdienst mit Abendmahl", 3.0, 0},
-    {"A", "Hauptgottesdienst mit Taufe", 3.0, 0},
-    {"A", "Hauptgottesdienst mit Taufe", 3.0, 0},
-    {"B", "Hauptgottesdienst ohne Abendmahl", 2.5, 1},
-    {"B", "Abendmahlsgottesdienst mit Beichte", 2.5, 0},
-    {"C", "Predigtgottesdienst", 2.0, 0},
-    {"C", "Tageszeitengottesdienst", 2.0, 0},
-    {"C", "Gebetsgottesdienst", 2.0, 0},
-    {"C", "Kinder- und Schulgottesdienst", 2.0, 0},
-    {"C", "Beichtgottesdienst ohne Abendmahl", 2.0, 0},
-    {"D", "Taufe bis 30 Min.", 1.5, 0},
-    {"D", "Taufe mehr als 30 Min.", 1.75, 0},
-    {"D", "Taufe mehr als 45 Min.", 2.0, 0},
-    {"D", "Taufe mehr als 60 Min.", 2.25, 0},
-    {"D", "Trauung bis 30 Min.", 1.5, 0},
-    {"D", "Trauung mehr als 30 Min.", 1.75, 0},
-    {"D", "Trauung mehr als 45 Min.", 2.0, 0},
-    {"D", "Trauung mehr als 60 Min.", 2.25, 0},
-    {"D", "Beerdigung bis 30 Min.", 1.5, 0},
-    {"D", "Beerdigung mehr als 30 Min.", 1.75, 0},
-    {"D", "Beerdigung mehr als 45 Min.", 2.0, 0},
-    {"D", "Beerdigung mehr als 60 Min.", 2.25, 0},
-    {"I", "Instrumentalchorleitung mind. 90 Min.", 2.5, 0},
-    {"I", "Instrumentalchorleitung mind. 60 Min.", 2.0, 0},
-    {"I", "Instrumentalchorl. weniger als 60 Min.", 1.5, 0},
-    {"M", "MAV Arbeitszeit", 1.0, 0},
-    {"U", "Übezeit", 0.0, 0},
-    {"V", "Vokalchorleitung mind. 90 Min.", 3.0, 0},
-    {"V", "Vokalchorleitung mind. 60 Min.", 2.5, 0},
-    {"V", "Vokalchorleitung weniger als 60 Min.", 2.0, 0},
-}};
-#endif
-
-void entgelteSchreiben(db::Connection& c) {
-#ifdef ORVEL_HAT_ENTGELT_LISTE
-  addEntgelltList(c);
-#else
-  db::Statement insert = c.prepare(prepareInsertEntgelte);
-  for (const Entgelt& e : kEntgelte) {
-    insert.execute({std::string(e.gruppe), std::string(e.art), e.faktor, std::int64_t{0},
-                    std::int64_t{0}, std::int64_t{e.standard}});
-  }
-#endif
-}
+void entgelteSchreiben(db::Connection& c) { addEntgelltList(c); }
 
 std::vector<std::int64_t> benutzerSchreiben(db::Connection& c) {
   struct Benutzer {
