@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/stammdaten/loesch_hinweis.h"
 #include "screens/stammdaten/text_oder_leer.h"
 #include "vars_und_consts.h"
 
@@ -29,17 +30,8 @@ std::string loeschTitel(const db::Row& zeile) {
 }
 
 std::string loeschInhalt(const db::Row& zeile, std::int64_t anzahl, std::int64_t) {
-  std::string hinweis;
-  if (anzahl == 0) {
-    hinweis = "sind keine Diensteinsätze zugeordnet.😎";
-  } else if (anzahl == 1) {
-    hinweis = "ist " + std::to_string(anzahl) +
-              " Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!🧐";
-  } else {
-    hinweis = "sind " + std::to_string(anzahl) +
-              " Diensteinsätze zugeordnet, welche ebenfalls entfernt werden !!⚠️⚠️";
-  }
-  return "Hinweis: Dem Benutzer\n" + textOderLeer(zeile, "name") + "\n " + hinweis +
+  return "Hinweis: Dem Benutzer\n" + textOderLeer(zeile, "name") + "\n " +
+         loeschHinweis(anzahl, {}) +
          "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
 }
 

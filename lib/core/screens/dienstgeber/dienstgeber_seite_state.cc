@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/stammdaten/loesch_hinweis.h"
 #include "screens/stammdaten/text_oder_leer.h"
 #include "vars_und_consts.h"
 
@@ -28,24 +29,13 @@ std::string loeschTitel(const db::Row& zeile) {
 
 std::string loeschInhalt(const db::Row& zeile, std::int64_t anzahl, std::int64_t benutzerAnzahl) {
   const std::string name = textOderLeer(zeile, "name");
-  std::string zusatz;
-  if (anzahl != benutzerAnzahl && benutzerAnzahl > 1) {
-    zusatz = "\nEs werden die Diensteinsätze aller Benutzer (" + std::to_string(benutzerAnzahl) +
-             ") in dieser Dienststelle/Kirchengemeinde gelöscht.";
-  }
-  std::string hinweis;
-  if (anzahl == 0) {
-    hinweis = "sind keine Diensteinsätze zugeordnet.😎\nLöschen von " + name +
-              " ist ohne Einschränkungen möglich.";
-  } else if (anzahl == 1) {
-    hinweis = "ist " + std::to_string(anzahl) +
-              " Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!🧐";
-  } else {
-    hinweis = "sind " + std::to_string(anzahl) +
-              " Diensteinsätze zugeordnet, welche ebenfalls entfernt werden !!⚠️⚠️\n" +
-              zusatz;
-  }
-  return "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\n" + name + "\n" + hinweis +
+  const LoeschHinweisTexte texte{
+      .nachKeinen = "\nLöschen von " + name + " ist ohne Einschränkungen möglich.",
+      .nachVielen =
+          "\n" + zusatzZeile(anzahl, benutzerAnzahl, "dieser Dienststelle/Kirchengemeinde"),
+  };
+  return "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\n" + name + "\n" +
+         loeschHinweis(anzahl, texte) +
          "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/stammdaten/loesch_hinweis.h"
 #include "screens/stammdaten/text_oder_leer.h"
 #include "util/dezimal.h"
 #include "vars_und_consts.h"
@@ -31,24 +32,13 @@ std::string loeschTitel(const db::Row& zeile) {
 }
 
 std::string loeschInhalt(const db::Row& zeile, std::int64_t anzahl, std::int64_t benutzerAnzahl) {
-  std::string zusatz;
-  if (anzahl != benutzerAnzahl && benutzerAnzahl > 1) {
-    zusatz = "\nEs werden die Diensteinsätze aller Benutzer (" + std::to_string(benutzerAnzahl) +
-             ") in diesem Vergütungssatz gelöscht.";
-  }
-  std::string hinweis;
-  if (anzahl == 0) {
-    hinweis = "sind keine Diensteinsätze zugeordnet.😎";
-  } else if (anzahl == 1) {
-    hinweis = "ist " + std::to_string(anzahl) +
-              " Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!🧐";
-  } else {
-    hinweis =
-        "sind " + std::to_string(anzahl) +
-        " Diensteinsätze zugeordnet, welche dadurch ebenfalls entfernt werden !!⚠️⚠️\n" +
-        zusatz;
-  }
-  return "Hinweis: Dem Vergütungssatz\n" + textOderLeer(zeile, "artDesDienstes") + "\n" + hinweis +
+  const LoeschHinweisTexte texte{
+      .nachKeinen = "",
+      .welche = "welche dadurch ebenfalls",
+      .nachVielen = "\n" + zusatzZeile(anzahl, benutzerAnzahl, "diesem Vergütungssatz"),
+  };
+  return "Hinweis: Dem Vergütungssatz\n" + textOderLeer(zeile, "artDesDienstes") + "\n" +
+         loeschHinweis(anzahl, texte) +
          "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
 }
 
