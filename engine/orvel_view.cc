@@ -77,15 +77,17 @@ static void orvel_view_dispose(GObject* object) {
 static void orvel_view_class_init(OrvelViewClass* klass) {
   G_OBJECT_CLASS(klass)->dispose = orvel_view_dispose;
   GTK_WIDGET_CLASS(klass)->realize = orvel_view_realize;
-  view_signals[SIGNAL_FIRST_FRAME] = g_signal_new("first-frame", orvel_view_get_type(),
-                                                  G_SIGNAL_RUN_LAST, 0, nullptr, nullptr, nullptr,
-                                                  G_TYPE_NONE, 0);
+  view_signals[SIGNAL_FIRST_FRAME] =
+      g_signal_new("first-frame", orvel_view_get_type(), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
+                   nullptr, G_TYPE_NONE, 0);
 }
 
 static void orvel_view_init(OrvelView* self) {
   self->registrars = g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_object_unref);
   gtk_orientable_set_orientation(GTK_ORIENTABLE(self), GTK_ORIENTATION_VERTICAL);
-  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
+  // The focus belongs to the app's controls: a focusable view would be an empty stop for Tab
+  // and a nameless object for screen readers, and keys would not reach the app's screens.
+  gtk_widget_set_can_focus(GTK_WIDGET(self), FALSE);
 }
 
 OrvelView* orvel_view_new(OrvelProject* project) {
@@ -107,7 +109,8 @@ void orvel_view_set_background_color(OrvelView* self, const GdkRGBA* color) {
 }
 
 OrvelPluginRegistrar* orvel_view_get_registrar_for_plugin(OrvelView* self, const gchar* plugin) {
-  auto* registrar = static_cast<OrvelPluginRegistrar*>(g_hash_table_lookup(self->registrars, plugin));
+  auto* registrar =
+      static_cast<OrvelPluginRegistrar*>(g_hash_table_lookup(self->registrars, plugin));
   if (!registrar) {
     registrar = orvel_plugin_registrar_new(plugin);
     g_hash_table_insert(self->registrars, g_strdup(plugin), registrar);
@@ -118,7 +121,8 @@ OrvelPluginRegistrar* orvel_view_get_registrar_for_plugin(OrvelView* self, const
 gboolean orvel_view_invoke_plugin(OrvelView* self, const gchar* plugin, const gchar* method,
                                   const gchar* argument) {
   if (!self->registrars) return FALSE;
-  auto* registrar = static_cast<OrvelPluginRegistrar*>(g_hash_table_lookup(self->registrars, plugin));
+  auto* registrar =
+      static_cast<OrvelPluginRegistrar*>(g_hash_table_lookup(self->registrars, plugin));
   if (!registrar) return FALSE;
   return orvel_plugin_registrar_invoke(registrar, method, argument);
 }

@@ -88,7 +88,8 @@ static void my_application_activate(GApplication* application) {
   gtk_widget_realize(GTK_WIDGET(view));
 
   register_plugins(view);
-  gtk_widget_grab_focus(GTK_WIDGET(view));
+  // The first control of the app; its first screen may move the focus on once it is shown.
+  gtk_widget_child_focus(GTK_WIDGET(view), GTK_DIR_TAB_FORWARD);
 
   g_object_unref(project);
 }

@@ -12,6 +12,7 @@ build_pkgs=(
 test_pkgs=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick
+  dbus at-spi2-core python3-pyatspi
   poppler-utils python3 python3-openpyxl
   desktop-file-utils appstream
   clang libclang-rt-14-dev

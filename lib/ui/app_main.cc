@@ -1,4 +1,3 @@
-#include <clocale>
 #include <cstdlib>
 #include <iostream>
 
@@ -6,19 +5,10 @@
 #include "fonts.h"
 #include "my_app.h"
 #include "orvel_engine.h"
+#include "sprache.h"
 #include "start.h"
 
 namespace {
-
-// German texts in the toolkit's own widgets whatever the desktop language; numbers the
-// libraries write into files keep the C decimal point.
-void deutscheSprache() {
-  g_setenv("LANGUAGE", "de_DE:de", TRUE);
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-    if (std::setlocale(LC_ALL, name)) break;
-  }
-  std::setlocale(LC_NUMERIC, "C");
-}
 
 void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << std::endl;
@@ -39,7 +29,7 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
 extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
     const OrvelAppContext* context) {
   Gtk::Main::init_gtkmm_internals();
-  deutscheSprache();
+  orvel::deutscheSprache();
   Glib::set_application_name(orvel::MyApp::kAppTitle);
   orvel::setDatenVerzeichnis(context->data_dir);
   orvel::registriereSchriften(context->data_dir);

@@ -1,29 +1,8 @@
 #include "drawer.h"
 
-#include <cairomm/context.h>
-#include <gdkmm/general.h>
+#include "widgets/scharfes_bild.h"
 
 namespace orvel {
-
-Glib::RefPtr<Gdk::Pixbuf> rundesBild(const std::string& datei, int d) {
-  Glib::RefPtr<Gdk::Pixbuf> quelle;
-  try {
-    quelle = Gdk::Pixbuf::create_from_file(datei);
-  } catch (const Glib::Error&) {
-    return {};
-  }
-  const int seite = std::min(quelle->get_width(), quelle->get_height());
-  auto quadrat = Gdk::Pixbuf::create_subpixbuf(quelle, (quelle->get_width() - seite) / 2,
-                                               (quelle->get_height() - seite) / 2, seite, seite);
-  auto skaliert = quadrat->scale_simple(d, d, Gdk::INTERP_BILINEAR);
-  auto flaeche = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, d, d);
-  auto cr = Cairo::Context::create(flaeche);
-  cr->arc(d / 2.0, d / 2.0, d / 2.0, 0, 2 * G_PI);
-  cr->clip();
-  Gdk::Cairo::set_source_pixbuf(cr, skaliert, 0, 0);
-  cr->paint();
-  return Gdk::Pixbuf::create(flaeche, 0, 0, d, d);
-}
 
 Drawer::Drawer(Gtk::Widget& inhalt) {
   add(inhalt);
@@ -50,6 +29,19 @@ Drawer::Drawer(Gtk::Widget& inhalt) {
     add_overlay(l.revealer);
     l.revealer.set_no_show_all(true);
   }
+  property_scale_factor().signal_changed().connect(sigc::mem_fun(*this, &Drawer::_bilderNeu));
+}
+
+void Drawer::_bilderNeu() {
+  for (Seite s : {Seite::Links, Seite::Rechts}) {
+    Leiste& l = _leiste(s);
+    if (l.kopfBild) {
+      if (auto bild = rundesBild(l.kopf.bild, l.kopf.bildGroesse, get_scale_factor())) {
+        l.kopfBild->set(bild);
+      }
+    }
+    for (std::size_t i = 0; i < l.icons.size(); ++i) _setzeIcon(l, static_cast<int>(i));
+  }
 }
 
 void Drawer::setzeLeiste(Seite seite, const Kopf& kopf, const std::vector<Eintrag>& eintraege,
@@ -62,11 +54,15 @@ void Drawer::setzeLeiste(Seite seite, const Kopf& kopf, const std::vector<Eintra
   auto* kopfBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   kopfBox->get_style_context()->add_class("orvel-drawer-kopf");
   kopfBox->set_border_width(16);
+  l.kopf = kopf;
+  l.kopfBild = nullptr;
   if (!kopf.bild.empty()) {
-    if (auto bild = rundesBild(kopf.bild, kopf.bildGroesse)) {
-      auto* image = Gtk::make_managed<Gtk::Image>(bild);
+    if (auto bild = rundesBild(kopf.bild, kopf.bildGroesse, get_scale_factor())) {
+      auto* image = Gtk::make_managed<Gtk::Image>();
+      image->set(bild);
       image->set_halign(seite == Seite::Links ? Gtk::ALIGN_START : Gtk::ALIGN_END);
       kopfBox->pack_start(*image, Gtk::PACK_SHRINK);
+      l.kopfBild = image;
     }
   }
   auto* name = Gtk::make_managed<Gtk::Label>(kopf.name);
@@ -133,9 +129,9 @@ void Drawer::_setzeIcon(Leiste& l, int index) {
   const bool hervor = index == l.hervorgehoben && !e.hervorgehobenIcon.empty();
   const std::string& name = hervor ? e.hervorgehobenIcon : e.icon;
   if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
-    try {
-      image->set(Gdk::Pixbuf::create_from_file(name, 24, 24, true));
-    } catch (const Glib::Error&) {
+    if (auto bild = scharfesBild(name, 24, 24, true, get_scale_factor())) {
+      image->set(bild);
+    } else {
       image->set_from_icon_name("image-missing", Gtk::ICON_SIZE_LARGE_TOOLBAR);
     }
   } else {
@@ -160,8 +156,25 @@ void Drawer::hebeHervor(Seite seite, int index) {
   if (index >= 0 && index < static_cast<int>(l.icons.size())) _setzeIcon(l, index);
 }
 
+void Drawer::_gibFokusZurueck() {
+  auto* fenster = dynamic_cast<Gtk::Window*>(get_toplevel());
+  Gtk::Widget* fokus = fenster ? fenster->get_focus() : nullptr;
+  const bool imDrawer =
+      fokus && (fokus->is_ancestor(_links.revealer) || fokus->is_ancestor(_rechts.revealer));
+  if (fokus && !imDrawer) {
+    _fokusVorher.vergiss();
+    return;
+  }
+  if (!_fokusVorher.gibZurueck()) {
+    if (Gtk::Widget* inhalt = get_child()) inhalt->child_focus(Gtk::DIR_TAB_FORWARD);
+  }
+}
+
 void Drawer::oeffne(Seite seite) {
   Leiste& l = _leiste(seite);
+  // The other drawer's list is no place to come back to.
+  _fokusVorher.merke(*this,
+                     &_leiste(seite == Seite::Links ? Seite::Rechts : Seite::Links).revealer);
   l.revealer.set_no_show_all(false);
   l.revealer.show_all();
   l.revealer.set_reveal_child(true);
@@ -172,6 +185,8 @@ void Drawer::oeffne(Seite seite) {
 
 void Drawer::schliesse(Seite seite) {
   Leiste& l = _leiste(seite);
+  // While the drawer still holds the focus, hiding it would leave the window without one.
+  if (!istOffen(seite == Seite::Links ? Seite::Rechts : Seite::Links)) _gibFokusZurueck();
   l.revealer.set_reveal_child(false);
   l.revealer.hide();
   _aktualisiereBarriere();

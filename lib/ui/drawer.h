@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "widgets/fokus_merker.h"
+
 namespace orvel {
 
 // A navigation drawer that slides in over the screen from the left or the right edge, with a
@@ -16,15 +18,15 @@ class Drawer : public Gtk::Overlay {
   enum class Seite { Links, Rechts };
 
   struct Kopf {
-    std::string bild;         // picture file; empty for none
-    int bildGroesse = 70;     // diameter of the round picture
+    std::string bild;      // picture file; empty for none
+    int bildGroesse = 70;  // diameter of the round picture
     std::string name;
     std::string mail;
   };
 
   struct Eintrag {
     std::string text;
-    std::string icon;             // icon name or picture file (ending .png)
+    std::string icon;               // icon name or picture file (ending .png)
     std::string hervorgehobenIcon;  // icon name while highlighted
     bool aktiv = true;
     bool trennerDavor = false;
@@ -50,6 +52,8 @@ class Drawer : public Gtk::Overlay {
     Gtk::ListBox liste;
     std::vector<Eintrag> eintraege;
     std::vector<Gtk::Image*> icons;
+    Kopf kopf;
+    Gtk::Image* kopfBild = nullptr;
     std::function<void(int)> gewaehlt;
     int hervorgehoben = 0;
   };
@@ -58,12 +62,15 @@ class Drawer : public Gtk::Overlay {
   const Leiste& _leiste(Seite seite) const { return seite == Seite::Links ? _links : _rechts; }
   void _aktualisiereBarriere();
   void _setzeIcon(Leiste& l, int index);
+  // Pictures again at the window's new scale (moved to a screen with another density).
+  void _bilderNeu();
+  // The keyboard focus goes back where it was before a drawer opened: a hidden drawer must
+  // not keep it, or the window's keys (F9, Tab) would reach nothing.
+  void _gibFokusZurueck();
 
   Gtk::EventBox _barriere;
   Leiste _links, _rechts;
+  FokusMerker _fokusVorher;
 };
-
-// A round picture of the given diameter, cut from the middle of the file.
-Glib::RefPtr<Gdk::Pixbuf> rundesBild(const std::string& datei, int durchmesser);
 
 }  // namespace orvel

@@ -118,16 +118,20 @@ void MyApp::_applyPortalColorScheme(const Glib::VariantBase& value) {
 void MyApp::_followDesktopTheme() {
   // Without a portal, GTK's own setting (or a "-dark" theme name) is the desktop's preference.
   auto settings = Gtk::Settings::get_default();
-  auto fromGtk = [this, settings] {
+  auto fromGtk = [this, settings](bool start) {
     if (!settings || _portal) return;
     const Glib::ustring theme = settings->property_gtk_theme_name().get_value();
     if (!_eigenerThemeName.empty() && theme == _eigenerThemeName) return;
-    const bool dark = theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark";
+    // At start the desktop's settings.ini may ask for the dark variant by itself; later that
+    // setting is ours (setDark writes it) and only the theme's name tells.
+    const bool dark = (theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark") ||
+                      (start && settings->property_gtk_application_prefer_dark_theme().get_value());
     if (dark != _dark) setDark(dark);
   };
-  fromGtk();
+  fromGtk(true);
   if (settings)
-    _gtkThemeWatch = settings->property_gtk_theme_name().signal_changed().connect(fromGtk);
+    _gtkThemeWatch =
+        settings->property_gtk_theme_name().signal_changed().connect([fromGtk] { fromGtk(false); });
 
   Gio::DBus::Proxy::create_for_bus(
       Gio::DBus::BUS_TYPE_SESSION, "org.freedesktop.portal.Desktop",

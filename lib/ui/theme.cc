@@ -1,6 +1,7 @@
 #include "theme.h"
 
-#include <gtkmm.h>
+#include <algorithm>
+#include <cmath>
 
 namespace orvel {
 
@@ -46,8 +47,46 @@ constexpr const char* kStil = R"css(
 .orvel-hauptleiste-titel { font-family: "HungryFood", serif; font-size: 24pt; color: #ffffff;
   text-shadow: 0 1px 3px rgba(0,0,0,0.6); }
 .orvel-hauptleiste button { color: #ffffff; }
+/* The light theme's reds and purples sink into a dark background. */
+.orvel-dark .orvel-validator { color: #ff8a80; }
+.orvel-dark .orvel-hervorgehoben { background-color: alpha(#b39ddb, 0.22); }
 )css";
+
+// The lightest background a list's text is drawn on in the dark theme (the open drop-down).
+const Gdk::RGBA kDunklerGrund("#3c3c3c");
+constexpr double kMindestKontrast = 4.5;
+
+// Relative luminance as the WCAG contrast formula defines it.
+double leuchtdichte(const Gdk::RGBA& f) {
+  const auto kanal = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * kanal(f.get_red()) + 0.7152 * kanal(f.get_green()) + 0.0722 * kanal(f.get_blue());
+}
+
+double kontrast(const Gdk::RGBA& a, const Gdk::RGBA& b) {
+  const double la = leuchtdichte(a);
+  const double lb = leuchtdichte(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 }  // namespace
+
+Gdk::RGBA fuerDunklenHintergrund(const Gdk::RGBA& farbe) {
+  Gdk::RGBA hell = farbe;
+  // Mixing with white keeps the hue; twenty steps reach white, which always passes.
+  for (int schritt = 1; schritt <= 20 && kontrast(hell, kDunklerGrund) < kMindestKontrast;
+       ++schritt) {
+    const double w = schritt / 20.0;
+    hell.set_rgba(farbe.get_red() + (1 - farbe.get_red()) * w,
+                  farbe.get_green() + (1 - farbe.get_green()) * w,
+                  farbe.get_blue() + (1 - farbe.get_blue()) * w, farbe.get_alpha());
+  }
+  return hell;
+}
+
+bool dunklesThema(Gtk::Widget& widget) {
+  return leuchtdichte(widget.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL)) > 0.4;
+}
 
 void installiereStil() {
   static bool installiert = false;

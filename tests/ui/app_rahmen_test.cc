@@ -1,3 +1,4 @@
+#include "fixture_db.h"
 #include "navigator.h"
 #include "snack_bar.h"
 #include "ui_harness.h"
@@ -56,13 +57,42 @@ TEST_F(UiTest, BestaetigungsdialogLiefertNurBeiLoeschenJa) {
   EXPECT_FALSE(app->dialogs().isOpen());
 }
 
+// The licence card is a widget of the about page: once the page has closed, the next dialog
+// must not reach for it.
+TEST_F(UiTest, DialogNachGeschlossenerUeberSeite) {
+  {
+    auto db = db::Connection::openDefault();
+    fuegeBenutzerEin(db, "Kantor", 1);
+  }
+  starteApp();
+  klicke("Navigationsmenü öffnen");
+  klicke("Info");
+  klicke("Lizenzen");
+  ASSERT_TRUE(app->dialogs().isOpen());
+  taste(*app, GDK_KEY_Escape);
+  EXPECT_FALSE(app->dialogs().isOpen());
+  klicke("Zurück");
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  pump(100);
+
+  klicke("Navigationsmenü öffnen");
+  klicke("Persönliche Daten");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Löschen: 1 - Kantor"); })) << sichtbareTexte();
+  klicke("Löschen: 1 - Kantor");
+  ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
+  EXPECT_TRUE(sichtbar("Abbruch"));
+  klicke("Abbruch");
+  auto db = db::Connection::openDefault();
+  EXPECT_EQ(zaehle(db, "Benutzer"), 1);
+}
+
 TEST_F(UiTest, KurzmeldungErscheintUndVerschwindet) {
   starteApp();
   app->snackBar().show("Diensteinsatz wurde gespeichert");
   pump(300);
   EXPECT_EQ(app->snackBar().currentText(), "Diensteinsatz wurde gespeichert");
-  EXPECT_TRUE(warteBis([&] { return app->snackBar().currentText().empty(); },
-                       SnackBar::kDauerMs + 2000));
+  EXPECT_TRUE(
+      warteBis([&] { return app->snackBar().currentText().empty(); }, SnackBar::kDauerMs + 2000));
 }
 
 }  // namespace

@@ -5,23 +5,23 @@
 #include "assets.h"
 #include "fixture_db.h"
 #include "fonts.h"
+#include "sprache.h"
 #include "vars_und_consts.h"
 
 namespace orvel::test {
 
 namespace {
 
+bool gtkGestartet = false;
+
 void initGtk() {
-  static bool done = false;
-  if (done) return;
+  if (gtkGestartet) return;
   int argc = 0;
   char** argv = nullptr;
   ASSERT_TRUE(gtk_init_check(&argc, &argv)) << "no display: run the UI tests under Xvfb";
   Gtk::Main::init_gtkmm_internals();
-  g_setenv("LANGUAGE", "de_DE:de", TRUE);
-  setlocale(LC_ALL, "de_DE.UTF-8");
-  setlocale(LC_NUMERIC, "C");
-  done = true;
+  deutscheSprache();
+  gtkGestartet = true;
 }
 
 void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
@@ -41,6 +41,8 @@ void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
 bool wirklichSichtbar(Gtk::Widget& w) { return w.is_visible() && w.get_mapped(); }
 
 }  // namespace
+
+bool UiTest::gtkLaeuft() { return gtkGestartet; }
 
 std::string zugriffsName(Gtk::Widget& w) {
   auto acc = w.get_accessible();

@@ -35,6 +35,9 @@ class UiTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Whether this process has set up GTK already (for tests that need to run before that).
+  static bool gtkLaeuft();
+
   // Builds the window; tests may prepare the database before calling it.
   void starteApp();
 

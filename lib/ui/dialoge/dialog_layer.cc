@@ -1,5 +1,7 @@
 #include "dialoge/dialog_layer.h"
 
+#include "widgets/tastenkuerzel.h"
+
 namespace orvel {
 
 DialogLayer::DialogLayer() {
@@ -34,16 +36,56 @@ DialogLayer::DialogLayer() {
     dismiss();
     return true;
   });
+  signal_key_press_event().connect(sigc::mem_fun(*this, &DialogLayer::_onKey), false);
   set_no_show_all(true);
   hide();
 }
 
+bool DialogLayer::_onKey(GdkEventKey* event) {
+  if (!_open) return false;
+  const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+  int schritt = 0;
+  switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_Right:
+      schritt = (mods & GDK_SHIFT_MASK) ? -1 : 1;
+      break;
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_Left:
+      schritt = -1;
+      break;
+    default:
+      return false;
+  }
+  if ((event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_Right) && mods != 0) return false;
+  auto knoepfe = buttons();
+  if (knoepfe.empty()) return true;
+  int jetzt = -1;
+  for (std::size_t i = 0; i < knoepfe.size(); ++i) {
+    if (knoepfe[i]->has_focus()) jetzt = static_cast<int>(i);
+  }
+  const int n = static_cast<int>(knoepfe.size());
+  const int neu = jetzt < 0 ? 0 : ((jetzt + schritt) % n + n) % n;
+  knoepfe[static_cast<std::size_t>(neu)]->grab_focus();
+  return true;
+}
+
+DialogLayer::~DialogLayer() { _gibInhaltFrei(); }
+
+void DialogLayer::_gibInhaltFrei() {
+  if (!_custom) return;
+  GtkWidget* inhalt = _custom;
+  g_object_remove_weak_pointer(G_OBJECT(inhalt), reinterpret_cast<gpointer*>(&_custom));
+  _custom = nullptr;
+  if (gtk_widget_get_parent(inhalt) == GTK_WIDGET(_card.gobj())) {
+    gtk_container_remove(GTK_CONTAINER(_card.gobj()), inhalt);
+  }
+}
+
 void DialogLayer::_clear() {
   for (auto* child : _buttonRow.get_children()) _buttonRow.remove(*child);
-  if (_custom) {
-    _card.remove(*_custom);
-    _custom = nullptr;
-  }
+  _gibInhaltFrei();
 }
 
 void DialogLayer::open(const std::string& title, const std::string& content,
@@ -56,7 +98,10 @@ void DialogLayer::open(const std::string& title, const std::string& content,
   _content.set_visible(true);
   _card.get_accessible()->set_name(title);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    auto* b = Gtk::make_managed<Gtk::Button>(buttons[i]);
+    auto* b = Gtk::make_managed<Gtk::Button>();
+    // Alt and the first letter answers, as in the toolkit's own dialogs.
+    const Glib::ustring text = buttons[i];
+    setzeBeschriftung(*b, buttons[i], text.empty() ? 0 : text[0]);
     b->get_accessible()->set_name(buttons[i]);
     const int index = static_cast<int>(i);
     b->signal_clicked().connect([this, index] { _finish(index); });
@@ -65,28 +110,41 @@ void DialogLayer::open(const std::string& title, const std::string& content,
   _buttonRow.set_visible(true);
   _done = std::move(done);
   _closed = nullptr;
+  if (!_open) _fokusVorher.merke(*this, this);
   _open = true;
   set_no_show_all(false);
   show_all();
-  if (!buttons.empty()) this->buttons().front()->grab_focus();
+  _card.set_can_focus(buttons.empty());
+  if (buttons.empty()) {
+    _card.grab_focus();
+  } else {
+    this->buttons().front()->grab_focus();
+  }
 }
 
-void DialogLayer::openWidget(Gtk::Widget& content, std::function<void()> closed) {
+void DialogLayer::openWidget(Gtk::Widget& content, const std::string& name,
+                             std::function<void()> closed) {
   if (_open) dismiss();
   _clear();
   _title.set_visible(false);
   _content.set_visible(false);
   _buttonRow.set_visible(false);
-  _custom = &content;
+  _custom = content.gobj();
+  g_object_add_weak_pointer(G_OBJECT(_custom), reinterpret_cast<gpointer*>(&_custom));
   _card.pack_start(content, Gtk::PACK_SHRINK);
   _done = nullptr;
   _closed = std::move(closed);
+  if (!_open) _fokusVorher.merke(*this, this);
   _open = true;
   set_no_show_all(false);
   show_all();
   _title.set_visible(false);
   _content.set_visible(false);
   _buttonRow.set_visible(false);
+  _card.get_accessible()->set_name(name);
+  // The card itself takes the focus, so that Escape reaches the window from there.
+  _card.set_can_focus(true);
+  _card.grab_focus();
 }
 
 std::vector<Gtk::Button*> DialogLayer::buttons() {
@@ -100,8 +158,16 @@ std::vector<Gtk::Button*> DialogLayer::buttons() {
 void DialogLayer::_finish(int index) {
   if (!_open) return;
   _open = false;
+  const bool hatteFokus = get_focus_child() != nullptr;
   hide();
   set_no_show_all(true);
+  // A closed dialog keeps nothing of a screen: the screen may be gone by the next dialog.
+  _gibInhaltFrei();
+  if (hatteFokus) {
+    _fokusVorher.gibZurueck();
+  } else {
+    _fokusVorher.vergiss();
+  }
   auto done = std::move(_done);
   auto closed = std::move(_closed);
   _done = nullptr;

@@ -4,6 +4,7 @@
 
 #include "assets.h"
 #include "screens/app_texte.h"
+#include "widgets/tastenkuerzel.h"
 
 namespace orvel {
 
@@ -29,8 +30,7 @@ Gtk::Button& iconKnopf(Gtk::Button& knopf, const char* icon, const char* name) {
 
 }  // namespace
 
-AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&)
-    : _host(host), _state(host) {
+AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&) : _host(host), _state(host) {
   setTitle(AlleDiensteSeiteState::kTitel);
   _baueAppBar();
   _baueFormular();
@@ -94,6 +94,10 @@ void AlleDiensteSeite::_baueFormular() {
   _zufuegen.signal_clicked().connect([this] { _state.entgeltZufuegen(); });
   _import.signal_clicked().connect([this] { _state.importieren(); });
   for (Gtk::Button* b : {&_benutzerHinzu, &_gemeindeHinzu}) b->set_halign(Gtk::ALIGN_START);
+  setzeBeschriftung(_benutzerHinzu, AlleDiensteSeiteState::kBenutzerHinzufuegen, 'B');
+  setzeBeschriftung(_gemeindeHinzu, AlleDiensteSeiteState::kGemeindeHinzufuegen, 'D');
+  setzeBeschriftung(_zufuegen, AlleDiensteSeiteState::kEntgeltZufuegen, 'f');
+  setzeBeschriftung(_import, AlleDiensteSeiteState::kImport, 'I');
 
   _importHilfe = std::make_unique<HilfeBlase>(
       "Hilfe zu Pauschalvergütungen",
@@ -134,6 +138,8 @@ void AlleDiensteSeite::_baueFormular() {
     if (!_zeichnet) _state.setBemerkungText(_bemerkung->text());
   });
 
+  setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
+  setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
   _speichern.get_style_context()->add_class("orvel-gruen");
   _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
   _speichern.signal_clicked().connect([this] { _state.speichern(); });
@@ -185,10 +191,10 @@ void AlleDiensteSeite::_baueDrawer() {
     rechts[i].text = AlleDiensteSeiteState::kRechteEintraege[i].label;
     rechts[i].aktiv = AlleDiensteSeiteState::kRechteEintraege[i].aktiv;
   }
-  _drawer->setzeLeiste(Drawer::Seite::Rechts,
-                       {assetPfad("bilder/avatar.jpg").string(), 100, kEntwicklerName,
-                        kEntwicklerPrivatMail},
-                       rechts, "", [this](int index) { _state.waehleRechtenEintrag(index); });
+  _drawer->setzeLeiste(
+      Drawer::Seite::Rechts,
+      {assetPfad("bilder/avatar.jpg").string(), 100, kEntwicklerName, kEntwicklerPrivatMail},
+      rechts, "", [this](int index) { _state.waehleRechtenEintrag(index); });
 }
 
 void AlleDiensteSeite::_redraw() {
@@ -196,22 +202,20 @@ void AlleDiensteSeite::_redraw() {
   std::vector<AuswahlEintrag> benutzer, gemeinden, entgelte;
   for (std::size_t i = 0; i < _state.benutzerListe().size(); ++i) {
     const auto& b = _state.benutzerListe()[i];
-    benutzer.push_back({b.nr, b.name,
-                        _state.benutzerIstGruen(i) ? std::optional<std::string>("#2E7D32")
-                                                   : std::nullopt,
-                        false});
+    benutzer.push_back(
+        {b.nr, b.name,
+         _state.benutzerIstGruen(i) ? std::optional<std::string>("#2E7D32") : std::nullopt, false});
   }
   for (std::size_t i = 0; i < _state.gemeindeListe().size(); ++i) {
     const auto& g = _state.gemeindeListe()[i];
-    gemeinden.push_back({g.nr, g.name,
-                         _state.gemeindeIstBlau(i) ? std::optional<std::string>("#1565C0")
-                                                   : std::nullopt,
-                         false});
+    gemeinden.push_back(
+        {g.nr, g.name,
+         _state.gemeindeIstBlau(i) ? std::optional<std::string>("#1565C0") : std::nullopt, false});
   }
   for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
     const auto& e = _state.entgelteListe()[i];
-    entgelte.push_back(
-        {e.nr, _state.entgeltText(i), AlleDiensteSeiteState::setEntgeltgruppeStyle(e.gruppe), false});
+    entgelte.push_back({e.nr, _state.entgeltText(i),
+                        AlleDiensteSeiteState::setEntgeltgruppeStyle(e.gruppe), false});
   }
   _benutzer.setEintraege(benutzer);
   _benutzer.setAuswahl(_state.benutzerNr());
@@ -231,8 +235,8 @@ void AlleDiensteSeite::_redraw() {
   zeige(_importZeile, _state.zeigeEntgeltZufuegen());
   zeige(_hilfeText, _state.zeigeHilfeText());
   const bool erfassung = _state.zeigeErfassung();
-  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&_beginn, &_ende, _km.get(),
-                                                            _bemerkung.get()}) {
+  for (Gtk::Widget* w :
+       std::initializer_list<Gtk::Widget*>{&_beginn, &_ende, _km.get(), _bemerkung.get()}) {
     zeige(*w, erfassung);
   }
   _beginn.setWert(_state.dienstBeginn());
@@ -241,7 +245,7 @@ void AlleDiensteSeite::_redraw() {
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
-  _dienste.set_label(_state.diensteButtonText());
+  setzeBeschriftung(_dienste, _state.diensteButtonText(), 'v');
 
   if (_state.linkerDrawerOffen() != _drawer->istOffen(Drawer::Seite::Links)) {
     if (_state.linkerDrawerOffen()) {
@@ -263,7 +267,14 @@ void AlleDiensteSeite::_redraw() {
 }
 
 void AlleDiensteSeite::onShown() {
-  if (_benutzer.anzahl() > 0) _benutzer.fokussieren();
+  if (_benutzer.anzahl() > 0) {
+    _benutzer.fokussieren();
+  } else if (_benutzerHinzu.get_visible()) {
+    // Without a user the next step is to add one; and the window's keys (F9) need a focus.
+    _benutzerHinzu.grab_focus();
+  } else {
+    _menu.grab_focus();
+  }
 }
 
 bool AlleDiensteSeite::onEscape() {

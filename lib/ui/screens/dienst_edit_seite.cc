@@ -1,5 +1,7 @@
 #include "screens/dienst_edit_seite.h"
 
+#include "widgets/tastenkuerzel.h"
+
 namespace orvel {
 
 namespace {
@@ -16,11 +18,12 @@ bool gleich(const std::vector<AuswahlEintrag>& a, const std::vector<AuswahlEintr
 }
 
 // Both lines of a two-line button label centred under each other.
-void zentriereBeschriftung(Gtk::Button& knopf) {
+void zweizeiligeBeschriftung(Gtk::Button& knopf, const std::string& text, gunichar buchstabe) {
+  setzeBeschriftung(knopf, text, buchstabe);
   if (auto* label = dynamic_cast<Gtk::Label*>(knopf.get_child())) {
     label->set_justify(Gtk::JUSTIFY_CENTER);
   }
-  knopf.get_accessible()->set_name(knopf.get_label());
+  knopf.get_accessible()->set_name(text);
 }
 
 }  // namespace
@@ -67,8 +70,8 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&) : _host(host)
     if (!_zeichnet) _state.setBemerkungText(_bemerkung->text());
   });
 
-  zentriereBeschriftung(_zuruecksetzen);
-  zentriereBeschriftung(_speichern);
+  zweizeiligeBeschriftung(_zuruecksetzen, DienstEditSeiteState::kZuruecksetzen, 'Z');
+  zweizeiligeBeschriftung(_speichern, DienstEditSeiteState::kSpeichern, 'S');
   _speichern.get_style_context()->add_class("orvel-gruen");
   _speichern.set_size_request(140, 60);
   _zuruecksetzen.set_size_request(-1, 60);

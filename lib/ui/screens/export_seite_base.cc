@@ -2,6 +2,7 @@
 
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "widgets/tastenkuerzel.h"
 
 namespace orvel {
 
@@ -71,6 +72,7 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   });
 
   zeile(_hinweis, hinweis);
+  setzeBeschriftung(_exportieren, State::kDatenExportieren, 'D');
   _exportieren.get_style_context()->add_class("orvel-gruen");
   _exportieren.set_halign(Gtk::ALIGN_CENTER);
   _exportieren.set_margin_top(8);

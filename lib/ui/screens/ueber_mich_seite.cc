@@ -3,6 +3,8 @@
 #include "assets.h"
 #include "dialoge/dialog_layer.h"
 #include "navigator.h"
+#include "widgets/link_text.h"
+#include "widgets/scharfes_bild.h"
 
 namespace orvel {
 
@@ -19,8 +21,7 @@ constexpr const char* kLizenzen =
     "Schriften Lobster Two, Comfortaa, DejaVu — SIL OFL 1.1 bzw. freie Lizenz";
 }  // namespace
 
-UeberMichSeite::UeberMichSeite(UiHost& host, const std::string& title)
-    : _host(host), _state(host) {
+UeberMichSeite::UeberMichSeite(UiHost& host, const std::string& title) : _host(host), _state(host) {
   setTitle(title.empty() ? std::string("Über ") + UeberMichState::kAppName : title);
   _box.set_halign(Gtk::ALIGN_CENTER);
   _box.set_margin_top(24);
@@ -45,6 +46,7 @@ UeberMichSeite::UeberMichSeite(UiHost& host, const std::string& title)
                    Glib::Markup::escape_text(adresse) + "</a>");
   _mail.set_tooltip_text(UeberMichState::kMailTooltip);
   _mail.get_accessible()->set_name(adresse);
+  LinkText::benenneLinks(_mail);
   // The link opens the prepared feedback mail, not a bare address.
   _mail.signal_activate_link().connect(
       [this](const Glib::ustring&) {
@@ -70,6 +72,13 @@ UeberMichSeite::UeberMichSeite(UiHost& host, const std::string& title)
   _scroller.add(_box);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
   _passeIconAn(1280);
+  property_scale_factor().signal_changed().connect([this] {
+    // Same size in points, more pixels: load the picture again.
+    _iconSeite = 0;
+    int w = 1280, h = 0;
+    if (auto* fenster = dynamic_cast<Gtk::Window*>(get_toplevel())) fenster->get_size(w, h);
+    _passeIconAn(w);
+  });
   signal_size_allocate().connect([this](Gtk::Allocation&) {
     if (auto* fenster = dynamic_cast<Gtk::Window*>(get_toplevel())) {
       int w = 0, h = 0;
@@ -83,10 +92,10 @@ void UeberMichSeite::_passeIconAn(int fensterBreite) {
   const int seite = static_cast<int>(UeberMichState::iconSide(fensterBreite));
   if (seite == _iconSeite || seite <= 0) return;
   _iconSeite = seite;
-  try {
-    _icon.set(Gdk::Pixbuf::create_from_file(assetPfad("bilder/avatar.jpg").string(), seite, seite,
-                                            false));
-  } catch (const Glib::Error&) {
+  if (auto bild = scharfesBild(assetPfad("bilder/avatar.jpg").string(), seite, seite, false,
+                               get_scale_factor())) {
+    _icon.set(bild);
+  } else {
     _icon.set_from_icon_name("image-missing", Gtk::ICON_SIZE_DIALOG);
   }
 }
@@ -94,7 +103,7 @@ void UeberMichSeite::_passeIconAn(int fensterBreite) {
 void UeberMichSeite::_zeigeLizenzen() {
   // The licence list appears as a pop-up card over the page; Escape or a click beside it
   // closes it.
-  _host.navigator().dialogs().openWidget(_lizenzText);
+  _host.navigator().dialogs().openWidget(_lizenzText, "Lizenzen");
 }
 
 void UeberMichSeite::onShown() { _schliessen.grab_focus(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "theme.h"
 #include "widgets/widget_stil.h"
 
 namespace orvel {
@@ -35,6 +36,9 @@ AuswahlListe::AuswahlListe(std::string label)
                           : nullptr) {
     gtk_cell_view_set_fit_model(ansicht, FALSE);
   }
+  _combo.signal_style_updated().connect([this] {
+    if (dunklesThema(_combo) != _dunkel) _passeFarbenAn();
+  });
   _combo.signal_changed().connect([this] {
     if (_setztSelbst) return;
     _aktualisiereHinweis();
@@ -76,6 +80,7 @@ void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
   auto modell = Gtk::ListStore::create(_spalten);
   _ids.clear();
   _ids.reserve(eintraege.size());
+  _dunkel = dunklesThema(_combo);
   for (const auto& e : eintraege) {
     auto row = *modell->append();
     row[_spalten.id] = e.id;
@@ -83,7 +88,8 @@ void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
     Gdk::RGBA farbe;
     // A colour GTK cannot read leaves the text in the theme's colour.
     const bool gesetzt = e.farbe && farbe.set(*e.farbe);
-    row[_spalten.farbe] = farbe;
+    row[_spalten.eigeneFarbe] = farbe;
+    row[_spalten.farbe] = _dunkel && gesetzt ? fuerDunklenHintergrund(farbe) : farbe;
     row[_spalten.farbeGesetzt] = gesetzt;
     row[_spalten.gewicht] = e.fett ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
     _ids.push_back(e.id);
@@ -163,6 +169,15 @@ void AuswahlListe::setSchriftgroesse(double punkte) {
   auto groesse = Pango::Attribute::create_attr_size(static_cast<int>(punkte * PANGO_SCALE));
   attribute.insert(groesse);
   _hinweis.set_attributes(attribute);
+}
+
+void AuswahlListe::_passeFarbenAn() {
+  _dunkel = dunklesThema(_combo);
+  for (auto& row : _modell->children()) {
+    if (!row[_spalten.farbeGesetzt]) continue;
+    const Gdk::RGBA eigene = row[_spalten.eigeneFarbe];
+    row[_spalten.farbe] = _dunkel ? fuerDunklenHintergrund(eigene) : eigene;
+  }
 }
 
 void AuswahlListe::_aktualisiereHinweis() {

@@ -54,17 +54,21 @@ class AuswahlListe : public Gtk::Box {
       add(id);
       add(text);
       add(farbe);
+      add(eigeneFarbe);
       add(farbeGesetzt);
       add(gewicht);
     }
     Gtk::TreeModelColumn<std::int64_t> id;
     Gtk::TreeModelColumn<Glib::ustring> text;
-    Gtk::TreeModelColumn<Gdk::RGBA> farbe;
+    Gtk::TreeModelColumn<Gdk::RGBA> farbe;        // as drawn in the current theme
+    Gtk::TreeModelColumn<Gdk::RGBA> eigeneFarbe;  // as the program gave it
     Gtk::TreeModelColumn<bool> farbeGesetzt;
     Gtk::TreeModelColumn<int> gewicht;
   };
 
   void _aktualisiereHinweis();
+  // Fits the entries' own colours to a light or dark theme.
+  void _passeFarbenAn();
 
   std::string _labelText;
   Spalten _spalten;
@@ -81,6 +85,7 @@ class AuswahlListe : public Gtk::Box {
   Gtk::Label _validator;
   std::optional<std::string> _meldung;
   bool _setztSelbst = false;
+  bool _dunkel = false;
   sigc::signal<void(std::int64_t)> _gewaehlt;
 };
 

@@ -34,6 +34,49 @@ LinkText::LinkText(const std::string& text, LinkHandler handler) : _handler(std:
 void LinkText::setText(const std::string& text) {
   _text = text;
   set_markup(markup(text));
+  benenneLinks(*this);
+}
+
+namespace {
+
+void benenneLink(AtkObject* zugang, AtkObject* kind) {
+  if (!kind || !ATK_IS_HYPERLINK_IMPL(kind)) return;
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(zugang));
+  if (!widget || !GTK_IS_LABEL(widget)) return;
+  const std::string text = gtk_label_get_text(GTK_LABEL(widget));
+  AtkHyperlink* link = atk_hyperlink_impl_get_hyperlink(ATK_HYPERLINK_IMPL(kind));
+  const int von = atk_hyperlink_get_start_index(link);
+  const int bis = atk_hyperlink_get_end_index(link);
+  // GTK 3 counts these offsets in bytes of the text, not in characters.
+  if (von >= 0 && bis > von && static_cast<std::size_t>(bis) <= text.size()) {
+    const std::string name = text.substr(von, bis - von);
+    if (g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
+      atk_object_set_name(kind, name.c_str());
+    }
+  }
+  g_object_unref(link);
+}
+
+void linkKamDazu(AtkObject* zugang, guint, gpointer kind, gpointer) {
+  benenneLink(zugang, ATK_OBJECT(kind));
+}
+
+}  // namespace
+
+void LinkText::benenneLinks(Gtk::Label& label) {
+  AtkObject* zugang = label.get_accessible()->gobj();
+  // The label makes its links anew whenever it lays out its text again (also when the
+  // window shows or hides the mnemonics): every new one is named as it comes.
+  if (!g_object_get_data(G_OBJECT(zugang), "orvel-links-benannt")) {
+    g_signal_connect(zugang, "children-changed::add", G_CALLBACK(linkKamDazu), nullptr);
+    g_object_set_data(G_OBJECT(zugang), "orvel-links-benannt", GINT_TO_POINTER(1));
+  }
+  const int anzahl = atk_object_get_n_accessible_children(zugang);
+  for (int i = 0; i < anzahl; ++i) {
+    AtkObject* kind = atk_object_ref_accessible_child(zugang, i);
+    benenneLink(zugang, kind);
+    if (kind) g_object_unref(kind);
+  }
 }
 
 std::string LinkText::markup(const std::string& text) {

@@ -24,6 +24,10 @@ class LinkText : public Gtk::Label {
   // link. An address that starts with www. opens with https://.
   static std::string markup(const std::string& text);
 
+  // Gives every link of a label with markup its visible text as the accessible name; the
+  // toolkit leaves them nameless. Call after each set_markup: it makes the links anew.
+  static void benenneLinks(Gtk::Label& label);
+
  private:
   std::string _text;
   LinkHandler _handler;

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "widgets/tastenkuerzel.h"
+
 namespace orvel {
 
 StammdatenFormSeite::StammdatenFormSeite(UiHost& host, const std::string& titel) : _host(host) {
@@ -65,6 +67,7 @@ void StammdatenFormSeite::_packe(Gtk::Widget& widget, std::function<void()> foku
 }
 
 void StammdatenFormSeite::_packeKnoepfe(bool mitCopyright) {
+  setzeBeschriftung(_zuruecksetzen, StammdatenFormState::kZuruecksetzenText, 'Z');
   _speichernKnopf.get_style_context()->add_class("orvel-gruen");
   _zuruecksetzen.signal_clicked().connect([this] { _state->zuruecksetzen(); });
   _speichernKnopf.signal_clicked().connect([this] { _speichern(); });
@@ -98,7 +101,9 @@ void StammdatenFormSeite::_redraw() {
     const FeldArt& art = _arten[i];
     feld.setIcon(bearbeiten && art.iconBearbeiten ? art.iconBearbeiten : art.icon);
   }
-  _speichernKnopf.set_label(_state->speichernText());
+  // "Speichern" or "Aktualisieren": Alt and the first letter.
+  const Glib::ustring speichern = _state->speichernText();
+  setzeBeschriftung(_speichernKnopf, speichern, speichern[0]);
   _redrawZusatz();
   _zeichnet = false;
 }

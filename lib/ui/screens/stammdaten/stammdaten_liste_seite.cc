@@ -1,5 +1,7 @@
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 
+#include "widgets/tab_folge.h"
+
 namespace orvel {
 
 namespace {
@@ -43,6 +45,7 @@ StammdatenListeSeite::StammdatenListeSeite(UiHost& host,
   _hinzufuegen.set_margin_bottom(24);
   _hinzufuegen.signal_clicked().connect([this] { _state->hinzufuegen(); });
   _ueberlagerung.add_overlay(_hinzufuegen);
+  setzeTabFolge(_ueberlagerung, {&_scroller, &_hinzufuegen});
   pack_start(_ueberlagerung, Gtk::PACK_EXPAND_WIDGET);
 
   _host.setRedrawHandler([this] { _redraw(); });

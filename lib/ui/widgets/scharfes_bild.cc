@@ -1,0 +1,54 @@
+#include "widgets/scharfes_bild.h"
+
+#include <gdkmm/general.h>
+
+#include <algorithm>
+
+namespace orvel {
+
+namespace {
+
+Cairo::RefPtr<Cairo::Surface> alsFlaeche(const Glib::RefPtr<Gdk::Pixbuf>& bild, int skala) {
+  cairo_surface_t* flaeche = gdk_cairo_surface_create_from_pixbuf(bild->gobj(), skala, nullptr);
+  return Cairo::RefPtr<Cairo::Surface>(new Cairo::Surface(flaeche, true));
+}
+
+}  // namespace
+
+Cairo::RefPtr<Cairo::Surface> scharfesBild(const std::string& datei, int breite, int hoehe,
+                                           bool seitenverhaeltnis, int skala) {
+  skala = std::max(skala, 1);
+  try {
+    return alsFlaeche(
+        Gdk::Pixbuf::create_from_file(datei, breite * skala, hoehe * skala, seitenverhaeltnis),
+        skala);
+  } catch (const Glib::Error&) {
+    return {};
+  }
+}
+
+Cairo::RefPtr<Cairo::Surface> rundesBild(const std::string& datei, int d, int skala) {
+  skala = std::max(skala, 1);
+  Glib::RefPtr<Gdk::Pixbuf> quelle;
+  try {
+    quelle = Gdk::Pixbuf::create_from_file(datei);
+  } catch (const Glib::Error&) {
+    return {};
+  }
+  const int seite = std::min(quelle->get_width(), quelle->get_height());
+  auto quadrat = Gdk::Pixbuf::create_subpixbuf(quelle, (quelle->get_width() - seite) / 2,
+                                               (quelle->get_height() - seite) / 2, seite, seite);
+  const int pixel = d * skala;
+  auto skaliert = quadrat->scale_simple(pixel, pixel, Gdk::INTERP_HYPER);
+  auto flaeche = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, pixel, pixel);
+  cairo_surface_set_device_scale(flaeche->cobj(), skala, skala);
+  auto cr = Cairo::Context::create(flaeche);
+  cr->arc(d / 2.0, d / 2.0, d / 2.0, 0, 2 * G_PI);
+  cr->clip();
+  cr->scale(1.0 / skala, 1.0 / skala);
+  Gdk::Cairo::set_source_pixbuf(cr, skaliert, 0, 0);
+  cr->paint();
+  return flaeche;
+}
+
+}  // namespace orvel

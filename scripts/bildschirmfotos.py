@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Takes the screenshots for scripts/screenshots.sh: starts the program, walks to every screen
+through its own controls (keys and the actions on the accessibility bus) and saves the window.
+
+  bildschirmfotos.py <bundle> <ordner> <breite>x<hoehe> <skala> [alle|auswahl]
+
+The display, the D-Bus session, HOME with its database and the theme come from the caller."""
+
+import os
+import subprocess
+import sys
+import time
+
+HIER = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HIER, "..", "tests", "ui"))
+
+import pyatspi  # noqa: E402
+
+from programm_steuerung import Programm, warte  # noqa: E402
+
+BUNDLE, ORDNER, GROESSE, SKALA = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+UMFANG = sys.argv[5] if len(sys.argv) > 5 else "alle"
+BREITE, HOEHE = (int(x) for x in GROESSE.split("x"))
+# Enough for a stack cross-fade, a sliding drawer and the theme's colour change to finish.
+RUHE = 0.8
+
+
+def foto(p, name):
+    time.sleep(RUHE)
+    datei = os.path.join(ORDNER, name + ".png")
+    subprocess.run(["import", "-window", p.fenster, datei], check=True, timeout=30)
+    print(datei, flush=True)
+
+
+def main():
+    os.makedirs(ORDNER, exist_ok=True)
+    p = Programm(BUNDLE)
+    try:
+        subprocess.run(["xdotool", "windowsize", "--sync", p.fenster, str(BREITE * SKALA),
+                        str(HOEHE * SKALA)], check=True, timeout=10)
+        foto(p, "01-startseite")
+        if UMFANG != "alle":
+            p.waehle_im_drawer("F9", "Persönliche Daten")
+            warte(lambda: p.suche(anfang="Bearbeiten: "), "Benutzerliste")
+            foto(p, "04-benutzer-liste")
+            return
+
+        p.taste("F9")
+        warte(lambda: p.suche(name="Persönliche Daten", rolle=pyatspi.ROLE_LIST_ITEM), "Navigation")
+        foto(p, "02-navigation")
+        p.taste("Escape")
+        p.taste("shift+F9")
+        warte(lambda: p.suche(name="Export nach Excel", rolle=pyatspi.ROLE_LIST_ITEM), "Export")
+        foto(p, "03-export-menue")
+        p.taste("Escape")
+
+        listen = [("Persönliche Daten", "benutzer"), ("Dienststelle(n) verwalten", "dienstgeber"),
+                  ("Vergütungstabelle festlegen", "verguetung")]
+        nummer = 4
+        for eintrag, name in listen:
+            p.waehle_im_drawer("F9", eintrag)
+            warte(lambda: p.suche(anfang="Bearbeiten: "), eintrag)
+            foto(p, "%02d-%s-liste" % (nummer, name))
+            p.klicke(anfang="Bearbeiten: ")
+            warte(lambda: p.suche(name="Aktualisieren"), "Formular " + name)
+            foto(p, "%02d-%s-formular" % (nummer + 1, name))
+            p.zurueck("Hinzufügen")
+            if name == "dienstgeber":
+                p.klicke(anfang="Löschen: ")
+                warte(lambda: p.suche(name="Abbruch"), "Rückfrage")
+                foto(p, "%02d-loeschen-rueckfrage" % (nummer + 2))
+                p.klicke("Abbruch")
+            p.zurueck("Orvel - Dienste")
+            nummer += 3 if name == "dienstgeber" else 2
+
+        for eintrag, name in [("Export nach Excel", "excel-export"),
+                              ("Drucken (Wendholm)...", "pdf-export")]:
+            p.waehle_im_drawer("shift+F9", eintrag)
+            warte(lambda: p.suche(rolle=pyatspi.ROLE_CHECK_BOX), eintrag)
+            foto(p, "%02d-%s" % (nummer, name))
+            nummer += 1
+            p.zurueck("Orvel - Dienste")
+
+        p.waehle_im_drawer("F9", "Info")
+        warte(lambda: p.suche(name="Lizenzen"), "Über")
+        foto(p, "%02d-ueber" % nummer)
+        nummer += 1
+        p.zurueck("Orvel - Dienste")
+
+        p.klicke(ende=" verwalten.")
+        warte(lambda: p.suche(anfang="Menü: "), "Diensteinsätze")
+        foto(p, "%02d-diensteinsaetze" % nummer)
+        p.klicke(anfang="Menü: ")
+        p.klicke("Diensteinsatz bearbeiten")
+        warte(lambda: p.suche(anfang="Änderungen"), "Diensteinsatz bearbeiten")
+        foto(p, "%02d-diensteinsatz-bearbeiten" % (nummer + 1))
+    finally:
+        p.beenden()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,259 @@
+// The program driven with the keyboard alone: Tab, Enter, Escape, F9 and the Alt+letter
+// mnemonics, and the order in which Tab walks every screen.
+
+#include <gdk/gdkkeysyms.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture_db.h"
+#include "ui_harness.h"
+#include "util/zeit.h"
+
+namespace orvel::test {
+namespace {
+
+class TastaturTest : public UiTest {
+ protected:
+  // A key as the keyboard delivers it: to whatever has the focus.
+  void druecke(guint keyval, GdkModifierType mods = GdkModifierType(0)) {
+    Gtk::Widget* fokus = fenster->get_focus();
+    taste(fokus ? *fokus : static_cast<Gtk::Widget&>(*fenster), keyval, mods);
+    pump(30);
+  }
+
+  void schreibe(const std::string& text) {
+    const Glib::ustring u = text;
+    for (gunichar c : u) druecke(gdk_unicode_to_keyval(c));
+  }
+
+  // The name a screen reader says for the focus: a drop-down's inner button has none of its
+  // own, the drop-down around it has.
+  std::string fokusName() {
+    for (Gtk::Widget* w = fenster->get_focus(); w; w = w->get_parent()) {
+      const std::string name = zugriffsName(*w);
+      if (!name.empty()) return name;
+    }
+    return "<kein Fokus>";
+  }
+
+  // Presses Tab until the control with this name has the focus.
+  ::testing::AssertionResult tabBis(const std::string& name) {
+    std::string weg;
+    for (int i = 0; i < 60; ++i) {
+      if (fokusName() == name) return ::testing::AssertionSuccess();
+      weg += "[" + fokusName() + "] ";
+      druecke(GDK_KEY_Tab);
+    }
+    return ::testing::AssertionFailure() << "Tab erreicht " << name << " nicht: " << weg;
+  }
+
+  // Where a control lies on its screen: inside a scrolling column counted from the column's
+  // top, as the column would lie without scrolling, so that scrolling to the focus does not
+  // change the order.
+  Gdk::Rectangle lage(Gtk::Widget& w) {
+    // The outermost one: a text area scrolls inside the scrolling form.
+    Gtk::ScrolledWindow* rollbar = nullptr;
+    for (Gtk::Widget* p = w.get_parent(); p; p = p->get_parent()) {
+      if (auto* r = dynamic_cast<Gtk::ScrolledWindow*>(p); r && r->get_child()) rollbar = r;
+    }
+    Gtk::Widget* bezug = fenster.get();
+    int dx = 0, dy = 0;
+    if (rollbar) {
+      bezug = rollbar->get_child();
+      if (auto* ansicht = dynamic_cast<Gtk::Viewport*>(bezug); ansicht && ansicht->get_child()) {
+        bezug = ansicht->get_child();
+      }
+      rollbar->translate_coordinates(*fenster, 0, 0, dx, dy);
+    }
+    int x = 0, y = 0;
+    w.translate_coordinates(*bezug, 0, 0, x, y);
+    return Gdk::Rectangle(x + dx, y + dy, w.get_allocated_width(), w.get_allocated_height());
+  }
+
+  // Picks a time of today in the open picker: OK on the calendar, then hours and minutes.
+  void waehleUhrzeit(const std::string& stunde, const std::string& minute) {
+    ASSERT_TRUE(warteBis([&] { return fokusName() == "Datum"; })) << fokusName();
+    ASSERT_TRUE(tabBis("OK"));
+    druecke(GDK_KEY_Return);
+    ASSERT_TRUE(warteBis([&] { return fokusName() == "Stunde"; })) << fokusName();
+    schreibe(stunde);
+    druecke(GDK_KEY_Return);
+    ASSERT_EQ(fokusName(), "Minute");
+    schreibe(minute);
+    druecke(GDK_KEY_Return);
+    pump(50);
+  }
+};
+
+TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
+  {
+    auto db = db::Connection::openDefault();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "", "", 1);
+    fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+
+  ASSERT_TRUE(tabBis("Dienstbeginn"));
+  druecke(GDK_KEY_Return);
+  waehleUhrzeit("9", "30");
+  ASSERT_TRUE(tabBis("Dienstende"));
+  druecke(GDK_KEY_Return);
+  waehleUhrzeit("11", "15");
+  ASSERT_TRUE(tabBis("Entfernungskilometer"));
+  schreibe("12");
+  // Alt+S: the mnemonic of "Speichern", whose visible text stays as it is.
+  auto* speichern = findeTyp<Gtk::Button>("Speichern");
+  ASSERT_NE(speichern, nullptr);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(speichern->get_child())->get_text(), "Speichern");
+  druecke(GDK_KEY_s, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 Diensteinsatz verwalten."); })) << sichtbareTexte();
+
+  auto db = db::Connection::openDefault();
+  const auto zeilen = db.select("SELECT * FROM Dienste");
+  ASSERT_EQ(zeilen.size(), 1u);
+  const auto von = fromEpochMillis(zeilen[0].integer("datum_von"));
+  const auto bis = fromEpochMillis(zeilen[0].integer("datum_bis"));
+  ASSERT_TRUE(von && bis);
+  const LocalDateTime heute = now();
+  EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 9, 30}), *von);
+  EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 11, 15}), *bis);
+  EXPECT_EQ(zeilen[0].text("km"), "12");
+}
+
+TEST_F(TastaturTest, VerguetungUeberDrawerUndFormularMitEnterAnlegen) {
+  starteApp();
+  druecke(GDK_KEY_F9);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Persönliche Daten"; })) << fokusName();
+  druecke(GDK_KEY_Down);
+  druecke(GDK_KEY_Down);
+  ASSERT_EQ(fokusName(), "Vergütungstabelle festlegen");
+  druecke(GDK_KEY_Return);
+  // The empty list puts the focus on its plus button.
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Hinzufügen"; })) << fokusName();
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Gruppe"; })) << fokusName();
+
+  // Alt+Z empties what was typed.
+  schreibe("x");
+  druecke(GDK_KEY_z, GDK_MOD1_MASK);
+  // A button pressed by its mnemonic shows itself pressed for a moment before it acts.
+  EXPECT_TRUE(warteBis([&] { return findeTyp<Gtk::Entry>("Gruppe")->get_text().empty(); }));
+
+  findeTyp<Gtk::Entry>("Gruppe")->grab_focus();
+  schreibe("d");
+  druecke(GDK_KEY_Return);
+  ASSERT_EQ(fokusName(), "Organistendienst/Chorproben");
+  schreibe("Orgelvorspiel");
+  druecke(GDK_KEY_Return);
+  ASSERT_EQ(fokusName(), "Stundenfaktor");
+  schreibe("2,5");
+  // Enter in the last field saves and returns to the list.
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Gruppe: D"); })) << sichtbareTexte();
+  druecke(GDK_KEY_Escape);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+
+  auto db = db::Connection::openDefault();
+  const auto zeilen = db.select("SELECT * FROM EntgeltTabelle");
+  ASSERT_EQ(zeilen.size(), 1u);
+  EXPECT_EQ(zeilen[0].text("gruppe"), "D");
+  EXPECT_EQ(zeilen[0].text("artDesDienstes"), "Orgelvorspiel");
+  EXPECT_DOUBLE_EQ(zeilen[0].real("stundenFaktor"), 2.5);
+}
+
+// Tab walks every screen as it reads: top to bottom, and left to right within a row.
+TEST_F(TastaturTest, TabFolgtDemAufbauJederSeite) {
+  {
+    auto db = db::Connection::openDefault();
+    const auto b = fuegeBenutzerEin(db, "Kantor", 1);
+    const auto g = fuegeGemeindeEin(db, "St. Marien", "12", "", 1);
+    fuegeGemeindeEin(db, "St. Petri", "30");
+    const auto e = fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+    fuegeDienstEin(db, b, g, e, 1'700'000'000'000, 1'700'005'400'000, "12", "Probe");
+  }
+  starteApp();
+
+  struct Seite {
+    std::string name;
+    std::function<void()> oeffnen;
+  };
+  const auto ausDrawer = [this](const char* menue, const char* eintrag) {
+    return [this, menue, eintrag] {
+      klicke(menue);
+      klicke(eintrag);
+    };
+  };
+  const auto ausListe = [this](const char* menue, const char* eintrag, const char* knopf) {
+    return [this, menue, eintrag, knopf] {
+      klicke(menue);
+      klicke(eintrag);
+      ASSERT_TRUE(warteBis([&] { return sichtbar(knopf); })) << sichtbareTexte();
+      klicke(knopf);
+    };
+  };
+  const std::vector<Seite> seiten = {
+      {"Startseite", [] {}},
+      {"Benutzer", ausDrawer("Navigationsmenü öffnen", "Persönliche Daten")},
+      {"Benutzerformular",
+       ausListe("Navigationsmenü öffnen", "Persönliche Daten", "Bearbeiten: 1 - Kantor")},
+      {"Dienstgeber", ausDrawer("Navigationsmenü öffnen", "Dienststelle(n) verwalten")},
+      {"Dienstgeberformular",
+       ausListe("Navigationsmenü öffnen", "Dienststelle(n) verwalten", "Hinzufügen")},
+      {"Vergütungen", ausDrawer("Navigationsmenü öffnen", "Vergütungstabelle festlegen")},
+      {"Vergütungsformular",
+       ausListe("Navigationsmenü öffnen", "Vergütungstabelle festlegen", "Hinzufügen")},
+      {"Excel-Export", ausDrawer("Export-Menü öffnen", "Export nach Excel")},
+      {"PDF-Export", ausDrawer("Export-Menü öffnen", "Drucken (Wendholm)...")},
+      {"Über", ausDrawer("Navigationsmenü öffnen", "Info")},
+      {"Diensteinsätze", [this] { klicke("1 Diensteinsatz verwalten."); }},
+  };
+
+  for (const Seite& seite : seiten) {
+    SCOPED_TRACE(seite.name);
+    seite.oeffnen();
+    pump(150);
+    fenster->unset_focus();
+    struct Halt {
+      std::string name;
+      Gdk::Rectangle r;
+    };
+    std::vector<Halt> weg;
+    for (int i = 0; i < 80; ++i) {
+      druecke(GDK_KEY_Tab);
+      Gtk::Widget* fokus = fenster->get_focus();
+      if (!fokus) break;
+      Halt h{fokusName(), lage(*fokus)};
+      if (!weg.empty() && h.name == weg.front().name && h.r == weg.front().r) break;
+      weg.push_back(h);
+    }
+    ASSERT_GE(weg.size(), 2u);
+    std::ostringstream protokoll;
+    for (const auto& h : weg) {
+      protokoll << "  " << h.name << " @" << h.r.get_x() << "," << h.r.get_y() << " "
+                << h.r.get_width() << "x" << h.r.get_height() << "\n";
+    }
+    for (std::size_t i = 1; i < weg.size(); ++i) {
+      const Gdk::Rectangle& a = weg[i - 1].r;
+      const Gdk::Rectangle& b = weg[i].r;
+      const int bMitte = b.get_y() + b.get_height() / 2;
+      const bool darunter = bMitte >= a.get_y() + a.get_height();
+      const bool gleicheZeile = bMitte >= a.get_y() && bMitte < a.get_y() + a.get_height();
+      const bool rechts = b.get_x() >= a.get_x() + a.get_width() / 2;
+      EXPECT_TRUE(darunter || (gleicheZeile && rechts))
+          << weg[i - 1].name << " -> " << weg[i].name << "\n"
+          << protokoll.str();
+    }
+    while (app->navigator().depth() > 1) {
+      druecke(GDK_KEY_Escape);
+      pump(50);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvel::test
