@@ -22,7 +22,7 @@ constexpr const char* kStil = R"css(
 .orvel-barrier { background-color: rgba(0, 0, 0, 0.45); }
 .orvel-dialog {
   background-color: @theme_base_color; color: @theme_text_color; border-radius: 8px;
-  min-width: 360px;
+  min-width: 360px; padding: 20px 24px;
 }
 .orvel-dialog-title { font-size: 14pt; font-weight: bold; }
 .orvel-validator { color: #d32f2f; font-size: 9pt; }
