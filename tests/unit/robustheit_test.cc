@@ -177,7 +177,9 @@ TEST(Robustheit, VolleFestplatteHinterlaesstKeineHalbeDatei) {
   host.saveAnswers.push_back(ziel.string());
   excel.datenExportieren();
   ASSERT_FALSE(host.snacks.empty());
-  EXPECT_EQ(host.snacks.back().find("gespeichert."), std::string::npos) << host.snacks.back();
+  EXPECT_EQ(host.snacks.back(),
+            "Die Excel-Datei konnte nicht erstellt werden: Auf dem Datenträger ist kein Platz "
+            "mehr frei.");
   std::ifstream alt(ziel);
   std::string inhalt((std::istreambuf_iterator<char>(alt)), {});
   EXPECT_EQ(inhalt, "alte Datei");
