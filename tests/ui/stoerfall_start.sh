@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The real program started on a database file that is no database: it shows its German error
-# dialog (and no main window), names the reason on stderr, ends with status 1 once the dialog
-# is closed from the keyboard, and leaves the file exactly as it was.
+# The real program started on a database file it cannot use as it is:
+# - a file that is no database: the German error dialog (and no main window), the reason on
+#   stderr, exit status 1 once the dialog is closed from the keyboard, the file untouched;
+# - a database it may only read: the main window as usual, no error dialog, the file untouched.
 set -euo pipefail
 bundle=$1
 home=$(mktemp -d)
 pid=
 cleanup() {
   [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null || true
+  chmod -R u+w "$home" 2>/dev/null || true
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -60,4 +62,40 @@ pid=
 cmp -s "$db" "$home/original" || fail "the file that is no database was changed"
 left=$(ls -A "$home/Documents")
 [[ $left == orveldienste.db ]] || fail "files left in Documents: $left"
-echo "1 passed, 0 failed"
+
+# A real database with one user, which the program may only read. Root ignores permission
+# bits, so for root the file gets a read-only mount of its own, in a mount namespace that
+# ends with the program.
+rm -f "$db"
+/usr/bin/python3 - "$db" "$bundle/data/assets/orvel.sql" <<'PY'
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.executescript(open(sys.argv[2], encoding="utf-8").read())
+c.execute("INSERT INTO Benutzer (name, benutzer_default) VALUES ('Kantor', 1)")
+c.commit()
+PY
+cp "$db" "$home/original"
+: >"$home/stderr"
+if [[ $(id -u) == 0 ]]; then
+  unshare --mount --propagation private sh -c \
+    'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"' \
+    sh "$db" "$bundle/orvel_dienst" 2>"$home/stderr" &
+else
+  chmod 444 "$db"
+  "$bundle/orvel_dienst" 2>"$home/stderr" &
+fi
+pid=$!
+window=
+for _ in $(seq 1 150); do
+  window=$(visible '^orvel_dienst$')
+  [[ -n $window ]] && break
+  [[ -n $(visible '^Orvel Dienst$') ]] && fail "the read-only database stopped the start"
+  kill -0 "$pid" 2>/dev/null || fail "the program ended on a read-only database"
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no main window within 15 s on a read-only database"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+cmp -s "$db" "$home/original" || fail "the read-only database was changed"
+echo "2 passed, 0 failed"
