@@ -71,7 +71,7 @@ rm -f "$db"
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1])
 c.executescript(open(sys.argv[2], encoding="utf-8").read())
-c.execute("INSERT INTO Benutzer (name, benutzer_default) VALUES ('Kantor', 1)")
+c.execute("INSERT INTO Benutzer (name, vorname, nachname, benutzer_default) VALUES ('Kantor', 'Anna', 'Adler', 1)")
 c.commit()
 PY
 cp "$db" "$home/original"
