@@ -33,6 +33,8 @@ ZEILEN = [
      "bare GTK"),
     ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
      None),
+    ("hauptseite_laden_20000", "  Hauptseite neu aufgebaut (alle Listen geladen)", "ms", None,
+     None),
     ("dienstliste_filter_20000", "Dienstliste öffnen + 1 Filterzeichen, 20.000 Dienste", "ms",
      None, None),
     ("dienstliste_filter_100000", "Dienstliste öffnen + 1 Filterzeichen, 100.000 Dienste", "ms",
