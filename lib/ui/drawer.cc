@@ -57,7 +57,18 @@ void Drawer::setzeLeiste(Seite seite, const Kopf& kopf, const std::vector<Eintra
   Leiste& l = _leiste(seite);
   l.eintraege = eintraege;
   l.gewaehlt = std::move(gewaehlt);
+  l.kopf = kopf;
+  l.fuss = fuss;
   l.box.get_accessible()->set_name(seite == Seite::Links ? "Navigation" : "Export");
+}
+
+void Drawer::_baue(Seite seite) {
+  Leiste& l = _leiste(seite);
+  if (l.gebaut) return;
+  l.gebaut = true;
+  const Kopf& kopf = l.kopf;
+  const std::vector<Eintrag>& eintraege = l.eintraege;
+  const std::string& fuss = l.fuss;
 
   auto* kopfBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   kopfBox->get_style_context()->add_class("orvel-drawer-kopf");
@@ -161,6 +172,7 @@ void Drawer::hebeHervor(Seite seite, int index) {
 }
 
 void Drawer::oeffne(Seite seite) {
+  _baue(seite);
   Leiste& l = _leiste(seite);
   l.revealer.set_no_show_all(false);
   l.revealer.show_all();

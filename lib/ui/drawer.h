@@ -16,15 +16,15 @@ class Drawer : public Gtk::Overlay {
   enum class Seite { Links, Rechts };
 
   struct Kopf {
-    std::string bild;         // picture file; empty for none
-    int bildGroesse = 70;     // diameter of the round picture
+    std::string bild;      // picture file; empty for none
+    int bildGroesse = 70;  // diameter of the round picture
     std::string name;
     std::string mail;
   };
 
   struct Eintrag {
     std::string text;
-    std::string icon;             // icon name or picture file (ending .png)
+    std::string icon;               // icon name or picture file (ending .png)
     std::string hervorgehobenIcon;  // icon name while highlighted
     bool aktiv = true;
     bool trennerDavor = false;
@@ -33,6 +33,8 @@ class Drawer : public Gtk::Overlay {
   // The screen's content goes into this overlay's main child; the drawers lie above it.
   explicit Drawer(Gtk::Widget& inhalt);
 
+  // Once per side. The drawer's widgets (with the header picture) are made when it first
+  // opens; a program start that never opens it does not pay for them.
   void setzeLeiste(Seite seite, const Kopf& kopf, const std::vector<Eintrag>& eintraege,
                    const std::string& fuss, std::function<void(int index)> gewaehlt);
   void oeffne(Seite seite);
@@ -52,12 +54,16 @@ class Drawer : public Gtk::Overlay {
     std::vector<Gtk::Image*> icons;
     std::function<void(int)> gewaehlt;
     int hervorgehoben = 0;
+    Kopf kopf;
+    std::string fuss;
+    bool gebaut = false;
   };
 
   Leiste& _leiste(Seite seite) { return seite == Seite::Links ? _links : _rechts; }
   const Leiste& _leiste(Seite seite) const { return seite == Seite::Links ? _links : _rechts; }
   void _aktualisiereBarriere();
   void _setzeIcon(Leiste& l, int index);
+  void _baue(Seite seite);
 
   Gtk::EventBox _barriere;
   Leiste _links, _rechts;
