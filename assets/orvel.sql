@@ -64,6 +64,10 @@ CREATE TABLE IF NOT EXISTS Dienste (
 
 -- The entry list, the counts and both reports select a user's entries, per employer and period;
 -- the master-data lists count entries per employer and pay-rate item before a delete.
-CREATE INDEX IF NOT EXISTS idx_dienste_benutzer ON Dienste (benutzer_id, gemeinde_id, datum_von);
+-- The user index also carries the pay-rate item and the end, so the report's tallies are read
+-- from the index alone; it replaces the narrower one of earlier versions.
+DROP INDEX IF EXISTS idx_dienste_benutzer;
+CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_zeit
+  ON Dienste (benutzer_id, gemeinde_id, datum_von, entgelt_id, datum_bis);
 CREATE INDEX IF NOT EXISTS idx_dienste_gemeinde ON Dienste (gemeinde_id);
 CREATE INDEX IF NOT EXISTS idx_dienste_entgelt ON Dienste (entgelt_id);

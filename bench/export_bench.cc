@@ -20,6 +20,7 @@
 #include "screens/export/pdf_service.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "screens/screen_host.h"
+#include "start.h"
 #include "vars_und_consts.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +66,8 @@ fs::path eigenesZuhause(const std::string& name, const char* variable) {
   setenv("HOME", zuhause.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (zuhause / ".config").c_str(), 1);
   fs::copy_file(quelle, datenbank());
+  // As at every start of the program: a database of an earlier version gets today's indexes.
+  datenbankVorbereiten();
   return zuhause;
 }
 
@@ -123,11 +126,14 @@ void tabellenExport(benchmark::State& state) {
   fs::remove_all(zuhause);
 }
 
-void pdfExport(benchmark::State& state) {
+// The form of every employer over the user's whole history, without a period: the largest
+// form the screen can ask for (the default user holds nine in ten of all entries).
+void pdfExport(benchmark::State& state, int anzahl) {
   fs::path zuhause;
   db::Rows benutzer, gemeinden, eintraege;
   try {
-    zuhause = eigenesZuhause("pdf", "ORVEL_BENCH_DB_100000");
+    const std::string variable = "ORVEL_BENCH_DB_" + std::to_string(anzahl);
+    zuhause = eigenesZuhause("pdf", variable.c_str());
     db::Connection c = db::Connection::openDefault();
     aktuelleBenutzerNr = vorgabeBenutzer(c);
     // The lists the PDF export screen would hold for the default user.
@@ -177,9 +183,12 @@ void exportSeiteOeffnen(benchmark::State& state) {
 [[maybe_unused]] const auto* const tabelle =
     benchmark::RegisterBenchmark("xlsx_export_10000", tabellenExport)
         -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
-[[maybe_unused]] const auto* const pdf = benchmark::RegisterBenchmark("pdf_export_12", pdfExport)
-                                             -> Unit(benchmark::kMillisecond) -> Iterations(1)
-                                                 -> UseRealTime();
+[[maybe_unused]] const auto* const pdf =
+    benchmark::RegisterBenchmark("pdf_export_12", pdfExport, 20'000)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
+[[maybe_unused]] const auto* const pdfGross =
+    benchmark::RegisterBenchmark("pdf_export_12_100000", pdfExport, 100'000)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
 [[maybe_unused]] const auto* const oeffnen =
     benchmark::RegisterBenchmark("exportseite_oeffnen_100000", exportSeiteOeffnen)
         -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();

@@ -33,6 +33,8 @@ ZEILEN = [
      "bare GTK"),
     ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
      None),
+    ("hauptseite_laden_20000", "  Hauptseite neu aufgebaut (alle Listen geladen)", "ms", None,
+     None),
     ("dienstliste_filter_20000", "Dienstliste öffnen + 1 Filterzeichen, 20.000 Dienste", "ms",
      None, None),
     ("dienstliste_filter_100000", "Dienstliste öffnen + 1 Filterzeichen, 100.000 Dienste", "ms",
@@ -41,7 +43,8 @@ ZEILEN = [
      "xlsxwriter_10000", "XlsxWriter (Py)"),
     ("xlsx_kern_10000", "  davon Mappe bauen + Datei schreiben", "ms", "xlsxwriter_10000",
      "XlsxWriter (Py)"),
-    ("pdf_export_12", "PDF-Export, 12 Dienstgeber", "ms", None, None),
+    ("pdf_export_12", "PDF-Export, 12 Dienstgeber, 20.000 Dienste", "ms", None, None),
+    ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", None, None),
 ]
 NICHT_GEMESSEN = "noch nicht gemessen"
 ZEILE_MUSTER = re.compile(r"^(\S+)\t([0-9.]+)$")

@@ -49,12 +49,22 @@ void Drawer::setzeLeiste(Seite seite, const Kopf& kopf, const std::vector<Eintra
   Leiste& l = _leiste(seite);
   l.eintraege = eintraege;
   l.gewaehlt = std::move(gewaehlt);
+  l.kopf = kopf;
+  l.fuss = fuss;
   l.box.get_accessible()->set_name(seite == Seite::Links ? "Navigation" : "Export");
+}
+
+void Drawer::_baue(Seite seite) {
+  Leiste& l = _leiste(seite);
+  if (l.gebaut) return;
+  l.gebaut = true;
+  const Kopf& kopf = l.kopf;
+  const std::vector<Eintrag>& eintraege = l.eintraege;
+  const std::string& fuss = l.fuss;
 
   auto* kopfBox = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
   kopfBox->get_style_context()->add_class("orvel-drawer-kopf");
   kopfBox->set_border_width(16);
-  l.kopf = kopf;
   l.kopfBild = nullptr;
   if (!kopf.bild.empty()) {
     if (auto bild = rundesBild(kopf.bild, kopf.bildGroesse, get_scale_factor())) {
@@ -171,6 +181,7 @@ void Drawer::_gibFokusZurueck() {
 }
 
 void Drawer::oeffne(Seite seite) {
+  _baue(seite);
   Leiste& l = _leiste(seite);
   // The other drawer's list is no place to come back to.
   _fokusVorher.merke(*this,

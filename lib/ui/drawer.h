@@ -35,6 +35,8 @@ class Drawer : public Gtk::Overlay {
   // The screen's content goes into this overlay's main child; the drawers lie above it.
   explicit Drawer(Gtk::Widget& inhalt);
 
+  // Once per side. The drawer's widgets (with the header picture) are made when it first
+  // opens; a program start that never opens it does not pay for them.
   void setzeLeiste(Seite seite, const Kopf& kopf, const std::vector<Eintrag>& eintraege,
                    const std::string& fuss, std::function<void(int index)> gewaehlt);
   void oeffne(Seite seite);
@@ -52,16 +54,19 @@ class Drawer : public Gtk::Overlay {
     Gtk::ListBox liste;
     std::vector<Eintrag> eintraege;
     std::vector<Gtk::Image*> icons;
-    Kopf kopf;
     Gtk::Image* kopfBild = nullptr;
     std::function<void(int)> gewaehlt;
     int hervorgehoben = 0;
+    Kopf kopf;
+    std::string fuss;
+    bool gebaut = false;
   };
 
   Leiste& _leiste(Seite seite) { return seite == Seite::Links ? _links : _rechts; }
   const Leiste& _leiste(Seite seite) const { return seite == Seite::Links ? _links : _rechts; }
   void _aktualisiereBarriere();
   void _setzeIcon(Leiste& l, int index);
+  void _baue(Seite seite);
   // Pictures again at the window's new scale (moved to a screen with another density).
   void _bilderNeu();
   // The keyboard focus goes back where it was before a drawer opened: a hidden drawer must

@@ -7,9 +7,10 @@
 namespace orvel {
 
 void registriereSchriften(const std::filesystem::path& daten) {
+  // Only the family aliases: the TrueType files beside them serve the PDF writer, which reads
+  // them itself, and scanning them here would cost every start a few milliseconds.
   const auto dir = daten / "assets" / "fonts";
   FcConfig* config = FcConfigGetCurrent();
-  FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(dir.c_str()));
   const auto conf = dir / "fonts.conf";
   if (std::filesystem::exists(conf)) {
     FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(conf.c_str()), FcFalse);

@@ -4,7 +4,7 @@
 
 namespace orvel {
 
-// Makes the shipped fonts and the family aliases in assets/fonts/fonts.conf known to
+// Makes the family aliases in assets/fonts/fonts.conf known to
 // fontconfig, so that GTK finds "HungryFood", "RobotoMono" and "uvks" by name.
 void registriereSchriften(const std::filesystem::path& datenVerzeichnis);
 

@@ -19,6 +19,8 @@ SnackBar::SnackBar() {
   set_no_show_all(false);
 }
 
+SnackBar::~SnackBar() { _timer.disconnect(); }
+
 void SnackBar::show(const std::string& text) {
   _history.push_back(text);
   _queue.push_back(text);

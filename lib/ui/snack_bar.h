@@ -13,8 +13,8 @@ class SnackBar : public Gtk::Revealer {
   static constexpr int kDauerMs = 4000;
 
   SnackBar();
-  // The timer of the message on screen must not fire into a destroyed bar.
-  ~SnackBar() override { _timer.disconnect(); }
+  // The pending timer points at this bar; it must not fire after the bar is gone.
+  ~SnackBar() override;
   void show(const std::string& text);
   // The message now on screen, or empty; for tests and assistive technology.
   std::string currentText() const;

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "fixture_db.h"
 #include "navigator.h"
 #include "snack_bar.h"
@@ -93,6 +95,23 @@ TEST_F(UiTest, KurzmeldungErscheintUndVerschwindet) {
   EXPECT_EQ(app->snackBar().currentText(), "Diensteinsatz wurde gespeichert");
   EXPECT_TRUE(
       warteBis([&] { return app->snackBar().currentText().empty(); }, SnackBar::kDauerMs + 2000));
+}
+
+// A message still waiting for its time when the window goes: its timer must go with it
+// instead of firing on the freed bar. Run in a child process, so that a crash is a failure.
+TEST_F(UiTest, KurzmeldungUeberlebtDasFensterNicht) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  starteApp();
+  EXPECT_EXIT(
+      {
+        app->snackBar().show("Diensteinsatz wurde gespeichert");
+        app->snackBar().show("Abbruch");
+        pump(50);
+        fenster.reset();
+        pump(SnackBar::kDauerMs + 500);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "fixture_db.h"
+#include "reports/pdf_auswertung.h"
 #include "start.h"
 #include "test_home.h"
 #include "vars_und_consts.h"
@@ -106,18 +107,26 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   fs::remove(datenbank());
   {
-    // An earlier version: the same tables without our indexes, with data in them.
+    // An earlier version: the same tables with a narrower index, with data in them.
     auto c = db::Connection::open(datenbank());
     c.executeScript(
         "CREATE TABLE Dienste (dienste_id INTEGER PRIMARY KEY, benutzer_id INTEGER, gemeinde_id "
         "INTEGER, entgelt_id INTEGER, datum_von INTEGER, datum_bis INTEGER, stundenGenau INTEGER, "
         "km TEXT, bemerkung TEXT);"
+        "CREATE INDEX idx_dienste_benutzer ON Dienste (benutzer_id, gemeinde_id, datum_von);"
         "INSERT INTO Dienste (benutzer_id, km) VALUES (1, '7');");
   }
   datenbankVorbereiten();
   auto c = db::Connection::openDefault();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 0);
+  // The report's tallies of long services read the entries from the index alone.
+  std::string plan;
+  for (const auto& zeile :
+       c.select("EXPLAIN QUERY PLAN " + *PdfAuswertung::kasualienAnweisung(1, 1, 1.5, 0, 1))) {
+    plan += zeile.text("detail") + "\n";
+  }
+  EXPECT_NE(plan.find("SEARCH d USING COVERING INDEX"), std::string::npos) << plan;
 }
 
 TEST(Datenbank, TransaktionOhneCommitNimmtAllesZurueck) {

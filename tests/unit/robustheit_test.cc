@@ -156,6 +156,8 @@ TEST(Robustheit, VolleFestplatteHinterlaesstKeineHalbeDatei) {
   {
     auto c = db::Connection::openDefault();
     const auto b = test::fuegeBenutzerEin(c, "Kantor");
+    // The export screen works for the current user; without one it has nothing to export.
+    aktuelleBenutzerNr = b;
     const auto e = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
     db::Transaction t(c);
     for (int g = 0; g < 12; ++g) {
@@ -173,11 +175,14 @@ TEST(Robustheit, VolleFestplatteHinterlaesstKeineHalbeDatei) {
   }
   test::FakeHost host;
   ExcelExportState excel(host);
+  ASSERT_EQ(excel.gemeindeAnzahl(), 12u);
   for (std::size_t i = 0; i < excel.gemeindeAnzahl(); ++i) excel.setGemeindeChecked(i, true);
   host.saveAnswers.push_back(ziel.string());
   excel.datenExportieren();
   ASSERT_FALSE(host.snacks.empty());
-  EXPECT_EQ(host.snacks.back().find("gespeichert."), std::string::npos) << host.snacks.back();
+  EXPECT_EQ(host.snacks.back(),
+            "Die Excel-Datei konnte nicht erstellt werden: Auf dem Datenträger ist kein Platz "
+            "mehr frei.");
   std::ifstream alt(ziel);
   std::string inhalt((std::istreambuf_iterator<char>(alt)), {});
   EXPECT_EQ(inhalt, "alte Datei");

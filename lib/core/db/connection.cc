@@ -147,11 +147,13 @@ int Connection::busyTimeoutMs() { return gBusyTimeoutMs; }
 
 Connection Connection::open(const std::string& path) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+  // A connection lives for one operation on one thread, so SQLite's own per-call locking
+  // would only cost time (a lock and unlock around every column read).
+  const int rc = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = "Datenbank " + path + " öffnen: " +
-                          (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    std::string message =
+        "Datenbank " + path + " öffnen: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
     throw DbError(rc, message);
   }
@@ -179,8 +181,8 @@ Connection::~Connection() {
 
 Statement Connection::prepare(const std::string& sql) {
   sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v2(_db, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt,
-                                    nullptr);
+  const int rc =
+      sqlite3_prepare_v2(_db, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
     throwError(_db, rc, "Anweisung vorbereiten");

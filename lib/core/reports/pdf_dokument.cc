@@ -227,7 +227,7 @@ PdfDokument::PdfDokument(const std::filesystem::path& schriftVerzeichnis, bool k
   _pruefen("Einrichten der UTF-8-Kodierung");
   for (auto schrift :
        {PdfSchrift::normal, PdfSchrift::fett, PdfSchrift::kursiv, PdfSchrift::fettKursiv}) {
-    _ladeTrueType(schrift, schriftVerzeichnis / dateiName(schrift));
+    _pruefeTrueType(schrift, schriftVerzeichnis / dateiName(schrift));
   }
   auto& courier = _schriften[static_cast<std::size_t>(PdfSchrift::courierFett)];
   courier.font = HPDF_GetFont(_dokument.get(), "Courier-Bold", "WinAnsiEncoding");
@@ -254,12 +254,17 @@ void PdfDokument::_pruefen(std::string_view vorgang) const {
   throw ExportFehler(meldung);
 }
 
-void PdfDokument::_ladeTrueType(PdfSchrift schrift, const std::filesystem::path& datei) {
-  std::string vorgang = "Laden der Schrift „" + datei.string() + "“";
-  std::ifstream ein(datei, std::ios::binary);
+// A broken face is reported when the document is made, not halfway through a drawing; handing
+// it to libharu (which builds a table of every BMP character for it) waits until it is used.
+void PdfDokument::_pruefeTrueType(PdfSchrift schrift, const std::filesystem::path& datei) {
+  std::ifstream ein(datei, std::ios::binary | std::ios::ate);
   if (!ein) throw ExportFehler("Schriftdatei „" + datei.string() + "“ fehlt oder ist nicht lesbar");
-  std::vector<unsigned char> inhalt((std::istreambuf_iterator<char>(ein)),
-                                    std::istreambuf_iterator<char>());
+  std::vector<unsigned char> inhalt(static_cast<std::size_t>(ein.tellg()));
+  ein.seekg(0);
+  if (!ein.read(reinterpret_cast<char*>(inhalt.data()),
+                static_cast<std::streamsize>(inhalt.size()))) {
+    throw ExportFehler("Schriftdatei „" + datei.string() + "“ fehlt oder ist nicht lesbar");
+  }
   auto& satz = _schriften[static_cast<std::size_t>(schrift)];
   try {
     satz.glyphen = glyphenAbdeckung(inhalt);
@@ -267,19 +272,25 @@ void PdfDokument::_ladeTrueType(PdfSchrift schrift, const std::filesystem::path&
     throw ExportFehler(std::string(fehler.what()) + ": „" + datei.string() + "“");
   }
   satz.hatErsatzzeichen = satz.glyphen[kErsatz];
-  const char* name = HPDF_LoadTTFontFromFile(_dokument.get(), datei.c_str(), HPDF_TRUE);
-  _pruefen(vorgang);
-  satz.font = HPDF_GetFont(_dokument.get(), name, "UTF-8");
-  _pruefen(vorgang);
+  satz.datei = datei;
 }
 
-const PdfDokument::Schriftsatz& PdfDokument::_satz(PdfSchrift schrift) const {
-  return _schriften[static_cast<std::size_t>(schrift)];
+PdfDokument::Schriftsatz& PdfDokument::_satz(PdfSchrift schrift) const {
+  auto& satz = _schriften[static_cast<std::size_t>(schrift)];
+  if (satz.font == nullptr) {
+    std::string vorgang = "Laden der Schrift „" + satz.datei.string() + "“";
+    const char* name = HPDF_LoadTTFontFromFile(_dokument.get(), satz.datei.c_str(), HPDF_TRUE);
+    _pruefen(vorgang);
+    satz.font = HPDF_GetFont(_dokument.get(), name, "UTF-8");
+    _pruefen(vorgang);
+  }
+  return satz;
 }
 
 std::string PdfDokument::darstellbar(PdfSchrift schrift, std::string_view utf8) const {
-  const auto& satz = _satz(schrift);
+  const auto& satz = _schriften[static_cast<std::size_t>(schrift)];
   std::string ergebnis;
+  ergebnis.reserve(utf8.size());
   for (char32_t zeichen : dekodiere(utf8)) {
     if (zeichen == U'\t') zeichen = U' ';
     bool vorhanden = schrift == PdfSchrift::courierFett
@@ -296,15 +307,40 @@ std::string PdfDokument::darstellbar(PdfSchrift schrift, std::string_view utf8) 
   return ergebnis;
 }
 
+std::int32_t PdfDokument::_zeichenBreite(Schriftsatz& satz, char32_t zeichen) const {
+  if (satz.breiten.empty()) satz.breiten.assign(0x10000, -1);
+  std::int32_t& breite = satz.breiten[zeichen];
+  if (breite < 0) {
+    std::string kode;
+    if (satz.datei.empty()) {
+      kode.push_back(static_cast<char>(winAnsi(zeichen)));
+    } else {
+      kodiere(zeichen, kode);
+    }
+    HPDF_TextWidth gemessen =
+        HPDF_Font_TextWidth(satz.font, reinterpret_cast<const HPDF_BYTE*>(kode.data()),
+                            static_cast<HPDF_UINT>(kode.size()));
+    _pruefen("Messen eines Textes");
+    breite = static_cast<std::int32_t>(gemessen.width);
+  }
+  return breite;
+}
+
+// Character by character, as darstellbar would show the text; libharu adds the advance widths
+// of a string the same way (no kerning), so the sum equals what it would measure.
 double PdfDokument::textBreite(PdfSchrift schrift, double groesse, std::string_view utf8) const {
-  std::string text = darstellbar(schrift, utf8);
-  if (schrift == PdfSchrift::courierFett) text = alsWinAnsi(text);
-  if (text.empty()) return 0;
-  HPDF_TextWidth breite =
-      HPDF_Font_TextWidth(_satz(schrift).font, reinterpret_cast<const HPDF_BYTE*>(text.data()),
-                          static_cast<HPDF_UINT>(text.size()));
-  _pruefen("Messen eines Textes");
-  return breite.width * groesse / 1000.0;
+  if (utf8.empty()) return 0;
+  auto& satz = _satz(schrift);
+  const bool courier = schrift == PdfSchrift::courierFett;
+  std::int64_t summe = 0;
+  for (char32_t zeichen : dekodiere(utf8)) {
+    if (zeichen == U'\t') zeichen = U' ';
+    bool vorhanden = courier ? winAnsi(zeichen) != 0
+                             : zeichen >= 0x20 && zeichen < 0x10000 && satz.glyphen[zeichen];
+    if (!vorhanden) zeichen = satz.hatErsatzzeichen ? kErsatz : U'?';
+    summe += _zeichenBreite(satz, zeichen);
+  }
+  return static_cast<double>(summe) * groesse / 1000.0;
 }
 
 double PdfDokument::oberlaenge(PdfSchrift schrift) const {
@@ -347,6 +383,7 @@ void PdfDokument::neueSeite() {
   HPDF_Page_SetHeight(seite, static_cast<HPDF_REAL>(kSeitenHoehe));
   _pruefen("Anlegen einer Seite");
   _aktuelleSeite = seite;
+  _gesetzteSchrift = nullptr;
   ++_seitenAnzahl;
 }
 
@@ -363,7 +400,13 @@ void PdfDokument::schreibe(PdfSchrift schrift, double groesse, double x, double 
   std::string text = darstellbar(schrift, utf8);
   if (schrift == PdfSchrift::courierFett) text = alsWinAnsi(text);
   if (text.empty()) return;
-  HPDF_Page_SetFontAndSize(seite, _satz(schrift).font, static_cast<HPDF_REAL>(groesse));
+  HPDF_Font font = _satz(schrift).font;
+  if (font != _gesetzteSchrift || groesse != _gesetzteGroesse) {
+    HPDF_Page_SetFontAndSize(seite, font, static_cast<HPDF_REAL>(groesse));
+    _pruefen("Schreiben eines Textes");
+    _gesetzteSchrift = font;
+    _gesetzteGroesse = groesse;
+  }
   HPDF_Page_BeginText(seite);
   HPDF_Page_TextOut(seite, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(grundlinie),
                     text.c_str());
@@ -379,6 +422,7 @@ void PdfDokument::sichern() {
 void PdfDokument::wiederherstellen() {
   HPDF_Page_GRestore(_seite("Zeichnen"));
   _pruefen("Zeichnen");
+  _gesetzteSchrift = nullptr;
 }
 
 void PdfDokument::setzeGrau(double fuellung, double strich) {

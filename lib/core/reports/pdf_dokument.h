@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,7 +38,8 @@ class PdfDokument {
   static constexpr double kRandOben = 30;
   static constexpr double kRandUnten = 30;
 
-  // Loads SourceSansPro-{Regular,Bold,Italic,BoldItalic}.ttf from schriftVerzeichnis.
+  // Reads and checks SourceSansPro-{Regular,Bold,Italic,BoldItalic}.ttf from schriftVerzeichnis;
+  // a face is handed to libharu (and embedded) only when the document first uses it.
   // Without compression the content streams stay readable, which tests use.
   explicit PdfDokument(const std::filesystem::path& schriftVerzeichnis, bool komprimieren = true);
   ~PdfDokument();
@@ -76,15 +78,20 @@ class PdfDokument {
 
  private:
   struct Schriftsatz {
-    HPDF_Font font = nullptr;
-    std::vector<bool> glyphen;  // per BMP code point; empty for the standard font
+    std::filesystem::path datei;  // empty for the standard font
+    HPDF_Font font = nullptr;     // loaded on first use
+    std::vector<bool> glyphen;    // per BMP code point; empty for the standard font
     bool hatErsatzzeichen = false;
+    // Advance widths in 1/1000 of the size, filled as characters are first measured;
+    // libharu looks each one up through a linear search of the font's tables.
+    std::vector<std::int32_t> breiten;
   };
 
   static void _fehlerBehandlung(HPDF_STATUS fehler, HPDF_STATUS detail, void* nutzer);
   void _pruefen(std::string_view vorgang) const;
-  void _ladeTrueType(PdfSchrift schrift, const std::filesystem::path& datei);
-  const Schriftsatz& _satz(PdfSchrift schrift) const;
+  void _pruefeTrueType(PdfSchrift schrift, const std::filesystem::path& datei);
+  Schriftsatz& _satz(PdfSchrift schrift) const;
+  std::int32_t _zeichenBreite(Schriftsatz& satz, char32_t zeichen) const;
   HPDF_Page _seite(std::string_view vorgang);
 
   struct Freigabe {
@@ -93,11 +100,16 @@ class PdfDokument {
   // Owned through a member so that a constructor that throws still frees the document.
   std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, Freigabe> _dokument;
   HPDF_Page _aktuelleSeite = nullptr;
+  // The font and size the page's graphics state holds, so that a run of texts in one style
+  // sets them once; forgotten with a new page and when a saved state is restored.
+  HPDF_Font _gesetzteSchrift = nullptr;
+  double _gesetzteGroesse = 0;
   int _seitenAnzahl = 0;
   // Set by the error handler, which libharu also calls from measuring functions.
   mutable HPDF_STATUS _fehler = HPDF_OK;
   mutable HPDF_STATUS _fehlerDetail = 0;
-  std::array<Schriftsatz, 5> _schriften;
+  // Loaded lazily from const measuring functions.
+  mutable std::array<Schriftsatz, 5> _schriften;
 };
 
 }  // namespace orvel

@@ -1,6 +1,7 @@
 #include "reports/pdf_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace orvel {
@@ -312,7 +313,7 @@ class TextElement : public Element {
 
   Groesse messen(const PdfDokument& dokument, double breite) const override {
     Groesse groesse;
-    for (const auto& zeile : setze(dokument, _laeufe, breite)) {
+    for (const auto& zeile : _zeilen(dokument, breite)) {
       groesse.breite = std::max(groesse.breite, zeile.breite);
       groesse.hoehe += hoehe(zeile);
     }
@@ -320,25 +321,46 @@ class TextElement : public Element {
   }
 
   void zeichnen(PdfDokument& dokument, double x, double oben, double breite) const override {
-    for (const auto& zeile : setze(dokument, _laeufe, breite)) {
+    for (const auto& zeile : _zeilen(dokument, breite)) {
       zeichneZeile(dokument, zeile, _ausrichtung, x, oben, breite);
       oben -= hoehe(zeile);
     }
   }
 
   std::vector<Teil> teile(const PdfDokument& dokument, double breite) const override {
-    auto zeilen = setze(dokument, _laeufe, breite);
+    const auto& zeilen = _zeilen(dokument, breite);
     std::vector<Teil> ergebnis;
     if (zeilen.size() < 2) return ergebnis;
-    for (auto& zeile : zeilen) {
-      ergebnis.push_back(std::make_shared<ZeilenElement>(std::move(zeile), _ausrichtung));
+    for (const auto& zeile : zeilen) {
+      ergebnis.push_back(std::make_shared<ZeilenElement>(zeile, _ausrichtung));
     }
     return ergebnis;
   }
 
  private:
+  // Tables and the page flow measure a text several times before drawing it, at its natural
+  // width and at the width it is given; setting the lines once for each of these two widths
+  // is most of the work of a long table.
+  const std::vector<GesetzteZeile>& _zeilen(const PdfDokument& dokument, double breite) const {
+    for (const auto& satz : _gesetzt) {
+      if (satz.dokument == &dokument && satz.breite == breite) return satz.zeilen;
+    }
+    Satz& alt = _gesetzt[_naechster];
+    _naechster = 1 - _naechster;
+    alt = {&dokument, breite, setze(dokument, _laeufe, breite)};
+    return alt.zeilen;
+  }
+
+  struct Satz {
+    const PdfDokument* dokument = nullptr;
+    double breite = -1;
+    std::vector<GesetzteZeile> zeilen;
+  };
+
   std::vector<PdfLayout::Lauf> _laeufe;
   PdfAusrichtung _ausrichtung;
+  mutable std::array<Satz, 2> _gesetzt;
+  mutable std::size_t _naechster = 0;
 };
 
 // ---------------------------------------------------------------- simple items

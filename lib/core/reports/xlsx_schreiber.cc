@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -217,7 +218,19 @@ class Schreibvorgang {
   // libxlsxwriter frees the workbook in workbook_close() whatever the outcome.
   void abschliessen() {
     _leereTexteEinsetzen();
-    pruefen(workbook_close(_mappe.release()), "beim Speichern");
+    errno = 0;
+    const lxw_error fehler = workbook_close(_mappe.release());
+    const int nummer = errno;
+    // When writing the package fails, libxlsxwriter leaves the system's reason in errno (its
+    // own console message is worded from it). A full disk must say so to the person, not
+    // "could not be packed"; other errno values may be left over from calls that did not fail.
+    const bool dateiFehler =
+        fehler == LXW_ERROR_ZIP_FILE_OPERATION || fehler == LXW_ERROR_ZIP_CLOSE ||
+        fehler == LXW_ERROR_CREATING_TMPFILE || fehler == LXW_ERROR_CREATING_XLSX_FILE;
+    if (dateiFehler && (nummer == ENOSPC || nummer == EDQUOT || nummer == EIO)) {
+      throw DateiFehler(nummer);
+    }
+    pruefen(fehler, "beim Speichern");
   }
 
   // libxlsxwriter writes "" as no cell at all. Empty texts are therefore
