@@ -40,7 +40,7 @@ constexpr const char* kStil = R"css(
 .orvel-copyright { font-size: 9pt; opacity: 0.65; }
 .orvel-platzhalter { font-size: 13pt; }
 .orvel-drawer { background-color: @theme_base_color; box-shadow: 0 0 12px rgba(0,0,0,0.4); }
-.orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; }
+.orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; padding: 12px 14px; }
 .orvel-drawer-name { font-weight: bold; }
 .orvel-hervorgehoben { background-color: alpha(#5e35b1, 0.15); }
 .orvel-hauptleiste { min-height: 64px; }
