@@ -3,6 +3,8 @@
 # window appears, and removes the package again. It installs into the system, so it needs root,
 # and it refuses to touch an orvel-dienst that was installed before it ran.
 # Usage: packaging/test-deb.sh   (build directory: $BUILD_DIR, default build-deb)
+#        ORVEL_DEB_OHNE_BAU=1 BUILD_DIR=build packaging/test-deb.sh   packs a build that exists
+#        already (the test command does so after its own build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,10 +19,14 @@ fi
 
 scripts/install-deps.sh test
 build_dir=${BUILD_DIR:-build-deb}
-# -O2 as Debian builds its packages; GCC 12 reports false -Wrestrict faults at -O3.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  -DORVEL_TESTS=OFF >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+if [[ ${ORVEL_DEB_OHNE_BAU:-0} == 1 ]]; then
+  [[ -f $build_dir/CPackConfig.cmake ]] || { echo "no build in $build_dir to pack" >&2; exit 1; }
+else
+  # -O2 as Debian builds its packages; GCC 12 reports false -Wrestrict faults at -O3.
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DORVEL_TESTS=OFF >/dev/null
+  cmake --build "$build_dir" -j"$(nproc)"
+fi
 rm -f "$build_dir"/orvel-dienst_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(realpath "$build_dir"/orvel-dienst_*.deb)
