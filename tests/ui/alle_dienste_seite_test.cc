@@ -14,25 +14,6 @@ class HauptseiteTest : public UiTest {
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
   }
 
-  // Sets a date-time field as a person does: tap it, pick the day, type the time, confirm.
-  void setzeZeit(const std::string& feld, const LocalDateTime& t) {
-    klicke(feld);
-    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
-    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
-    kalender->select_month(static_cast<guint>(t.month - 1), static_cast<guint>(t.year));
-    kalender->select_day(static_cast<guint>(t.day));
-    klicke("OK");
-    auto* h = findeTyp<Gtk::SpinButton>("Stunde");
-    auto* m = findeTyp<Gtk::SpinButton>("Minute");
-    ASSERT_TRUE(h && m) << sichtbareTexte();
-    h->grab_focus();
-    tippe(*h, std::to_string(t.hour));
-    m->grab_focus();
-    tippe(*m, std::to_string(t.minute));
-    klicke("OK");
-    pump(50);
-  }
-
   std::string gewaehlt(const std::string& liste) {
     Gtk::Widget* w = findeTyp<Gtk::ComboBox>(liste);
     while (w && !dynamic_cast<AuswahlListe*>(w)) w = w->get_parent();
@@ -76,8 +57,8 @@ TEST_F(HauptseiteTest, SpeichernLegtGenauEinenDiensteinsatzAn) {
   starteApp();
   ASSERT_TRUE(sichtbar("Dienstbeginn")) << sichtbareTexte();
   const LocalDateTime von{2024, 3, 14, 9, 30}, bis{2024, 3, 14, 11, 15};
-  setzeZeit("Dienstbeginn", von);
-  setzeZeit("Dienstende", bis);
+  ASSERT_NO_FATAL_FAILURE(setzeZeit("Dienstbeginn", von));
+  ASSERT_NO_FATAL_FAILURE(setzeZeit("Dienstende", bis));
   EXPECT_TRUE(sichtbar("14. März 2024 09:30")) << sichtbareTexte();
   klicke("Speichern");
 
@@ -88,7 +69,8 @@ TEST_F(HauptseiteTest, SpeichernLegtGenauEinenDiensteinsatzAn) {
   EXPECT_EQ(rows[0].integer("stundenGenau"), toEpochMillis(bis) - toEpochMillis(von));
   EXPECT_EQ(rows[0].text("km"), "12,5");
   EXPECT_EQ(rows[0].text("bemerkung"), "Orgel stimmen");
-  EXPECT_TRUE(warteBis([&] { return app->snackBar().currentText() == "Diensteinsatz wurde gespeichert"; }));
+  EXPECT_TRUE(
+      warteBis([&] { return app->snackBar().currentText() == "Diensteinsatz wurde gespeichert"; }));
   EXPECT_TRUE(sichtbar("1 Diensteinsatz verwalten.")) << sichtbareTexte();
 }
 

@@ -87,25 +87,6 @@ class StoerfallDatenbankTest : public UiTest {
     }
   }
 
-  // Day in the calendar, then hour and minute, as a person picks them.
-  void setzeZeit(const std::string& feld, const LocalDateTime& t) {
-    klicke(feld);
-    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
-    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
-    kalender->select_month(static_cast<guint>(t.month - 1), static_cast<guint>(t.year));
-    kalender->select_day(static_cast<guint>(t.day));
-    klicke("OK");
-    auto* h = findeTyp<Gtk::SpinButton>("Stunde");
-    auto* m = findeTyp<Gtk::SpinButton>("Minute");
-    ASSERT_TRUE(h && m) << sichtbareTexte();
-    h->grab_focus();
-    tippe(*h, std::to_string(t.hour));
-    m->grab_focus();
-    tippe(*m, std::to_string(t.minute));
-    klicke("OK");
-    ASSERT_TRUE(warteBis([&] { return !findeTyp<Gtk::SpinButton>("Stunde"); }));
-  }
-
   // Fills in a new entry on the main screen, 14 March 2024 09:30 to 11:15.
   void erfasseDienst() {
     ASSERT_NO_FATAL_FAILURE(setzeZeit("Dienstbeginn", {2024, 3, 14, 9, 30}));

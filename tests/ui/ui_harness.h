@@ -12,6 +12,7 @@
 
 #include "dialoge/save_dialog.h"
 #include "my_app.h"
+#include "util/zeit.h"
 
 namespace orvel::test {
 
@@ -67,6 +68,9 @@ class UiTest : public ::testing::Test {
   void taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods = GdkModifierType(0));
   // All label texts currently visible in the window, for failure messages.
   std::string sichtbareTexte();
+  // Sets a date-time field as a person does: tap it, pick the day, type the time, confirm.
+  // Fatal failures inside; call it through ASSERT_NO_FATAL_FAILURE.
+  void setzeZeit(const std::string& feld, const LocalDateTime& t);
 
   std::unique_ptr<Gtk::Window> fenster;
   MyApp* app = nullptr;
