@@ -4,21 +4,13 @@
 
 #include "assets.h"
 #include "screens/app_texte.h"
+#include "screens/dienst_felder.h"
+#include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
 
 namespace {
-
-void zeige(Gtk::Widget& w, bool sichtbar) {
-  if (sichtbar) {
-    w.set_no_show_all(false);
-    w.show_all();
-  } else {
-    w.hide();
-    w.set_no_show_all(true);
-  }
-}
 
 Gtk::Button& iconKnopf(Gtk::Button& knopf, const char* icon, const char* name) {
   knopf.set_image_from_icon_name(icon, Gtk::ICON_SIZE_LARGE_TOOLBAR);
@@ -115,28 +107,9 @@ void AlleDiensteSeite::_baueFormular() {
   _hilfeText.set_xalign(0);
   _hilfeText.set_line_wrap(true);
 
-  _beginn.signalChanged().connect([this] {
-    if (!_zeichnet) _state.setDienstBeginn(_beginn.wert());
-  });
-  _ende.signalChanged().connect([this] {
-    if (!_zeichnet) _state.setDienstEnde(_ende.wert());
-  });
-  TextFeldOptionen km;
-  km.label = AlleDiensteSeiteState::kKmLabel;
-  km.icon = "mark-location-symbolic";
-  km.zweck = Gtk::INPUT_PURPOSE_NUMBER;
-  _km = std::make_unique<TextFeld>(km);
-  TextFeldOptionen bemerkung;
-  bemerkung.label = AlleDiensteSeiteState::kBemerkungLabel;
-  bemerkung.icon = "user-available-symbolic";
-  bemerkung.zeilen = 2;
-  _bemerkung = std::make_unique<TextFeld>(bemerkung);
-  _km->signalChanged().connect([this] {
-    if (!_zeichnet) _state.setKmText(_km->text());
-  });
-  _bemerkung->signalChanged().connect([this] {
-    if (!_zeichnet) _state.setBemerkungText(_bemerkung->text());
-  });
+  _km = kmFeld(AlleDiensteSeiteState::kKmLabel);
+  _bemerkung = bemerkungFeld(AlleDiensteSeiteState::kBemerkungLabel);
+  verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
 
   setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
   setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
@@ -230,14 +203,14 @@ void AlleDiensteSeite::_redraw() {
   _entgelt.setZaehler(_state.entgelteZaehler());
   _entgelt.setValidator(_state.entgeltValidator());
 
-  zeige(_benutzerHinzu, _state.zeigeBenutzerHinzufuegen());
-  zeige(_gemeindeHinzu, _state.zeigeGemeindeHinzufuegen());
-  zeige(_importZeile, _state.zeigeEntgeltZufuegen());
-  zeige(_hilfeText, _state.zeigeHilfeText());
+  zeigeWenn(_benutzerHinzu, _state.zeigeBenutzerHinzufuegen());
+  zeigeWenn(_gemeindeHinzu, _state.zeigeGemeindeHinzufuegen());
+  zeigeWenn(_importZeile, _state.zeigeEntgeltZufuegen());
+  zeigeWenn(_hilfeText, _state.zeigeHilfeText());
   const bool erfassung = _state.zeigeErfassung();
   for (Gtk::Widget* w :
        std::initializer_list<Gtk::Widget*>{&_beginn, &_ende, _km.get(), _bemerkung.get()}) {
-    zeige(*w, erfassung);
+    zeigeWenn(*w, erfassung);
   }
   _beginn.setWert(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());

@@ -1,5 +1,6 @@
 #include "screens/dienst_edit_seite.h"
 
+#include "screens/dienst_felder.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
@@ -45,30 +46,10 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&) : _host(host)
   _entgelt.signalGewaehlt().connect([this](std::int64_t nr) {
     if (!_zeichnet) _state.waehleEntgelt(nr);
   });
-  _beginn.signalChanged().connect([this] {
-    if (!_zeichnet) _state.setDienstBeginn(_beginn.wert());
-  });
-  _ende.signalChanged().connect([this] {
-    if (!_zeichnet) _state.setDienstEnde(_ende.wert());
-  });
-
-  TextFeldOptionen km;
-  km.label = DienstEditSeiteState::kKmLabel;
-  km.icon = "mark-location-symbolic";
-  km.zweck = Gtk::INPUT_PURPOSE_NUMBER;
-  _km = std::make_unique<TextFeld>(km);
-  TextFeldOptionen bemerkung;
-  bemerkung.label = DienstEditSeiteState::kBemerkungLabel;
-  bemerkung.icon = "user-available-symbolic";
-  bemerkung.zeilen = 2;
-  _bemerkung = std::make_unique<TextFeld>(bemerkung);
+  _km = kmFeld(DienstEditSeiteState::kKmLabel);
+  _bemerkung = bemerkungFeld(DienstEditSeiteState::kBemerkungLabel);
   _km->setNext(*_bemerkung);
-  _km->signalChanged().connect([this] {
-    if (!_zeichnet) _state.setKmText(_km->text());
-  });
-  _bemerkung->signalChanged().connect([this] {
-    if (!_zeichnet) _state.setBemerkungText(_bemerkung->text());
-  });
+  verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
 
   zweizeiligeBeschriftung(_zuruecksetzen, DienstEditSeiteState::kZuruecksetzen, 'Z');
   zweizeiligeBeschriftung(_speichern, DienstEditSeiteState::kSpeichern, 'S');

@@ -2,21 +2,12 @@
 
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
 
 namespace {
-
-void zeige(Gtk::Widget& w, bool sichtbar) {
-  if (sichtbar) {
-    w.set_no_show_all(false);
-    w.show_all();
-  } else {
-    w.hide();
-    w.set_no_show_all(true);
-  }
-}
 
 // A wrapping line of the column. Its requested width stays small, so that a long text wraps at
 // the column's width instead of widening the column.
@@ -83,7 +74,7 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
            &_bis, &_hinweis, &_exportieren}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
-  if (hinweis.empty()) zeige(_hinweis, false);
+  if (hinweis.empty()) zeigeWenn(_hinweis, false);
 }
 
 template <class State>
@@ -122,8 +113,8 @@ void ExportSeiteBase<State>::_redraw() {
   _zeichnet = true;
   setTitle(_state.titel());
   const bool daten = _state.hatDaten();
-  zeige(_keineDaten, !daten);
-  zeige(_scroller, daten);
+  zeigeWenn(_keineDaten, !daten);
+  zeigeWenn(_scroller, daten);
   _name.set_text(_state.benutzerName());
   _strasse.set_text(_state.benutzerStrasse());
   _ort.set_text(_state.benutzerOrt());
