@@ -42,9 +42,14 @@ struct Rahmen {
   Gtk::Stack stapel;
   SnackBar meldungen;
   DialogLayer dialoge;
-  Navigator navigator{stapel, meldungen, dialoge, {}};
+  AppZustand app;
+  Navigator navigator{stapel, meldungen, dialoge, app, {}};
 
   Rahmen() {
+    // The screens measured here work for the generated database's default user.
+    const auto vorgabe = db::Connection::openDefault().select(
+        "SELECT benutzer_id FROM Benutzer WHERE benutzer_default = 1 LIMIT 1");
+    if (!vorgabe.empty()) app.aktuelleBenutzerNr = vorgabe[0].integer("benutzer_id");
     fenster.set_default_size(1280, 720);
     fenster.add(platz);
     fenster.show_all();
@@ -117,7 +122,6 @@ inline bool datenbankBereitstellen(int anzahl, benchmark::State& state) {
     state.SkipWithError("kein Vorgabe-Benutzer");
     return false;
   }
-  aktuelleBenutzerNr = vorgabe[0].integer("benutzer_id");
   return true;
 }
 

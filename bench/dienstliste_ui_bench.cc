@@ -80,7 +80,7 @@ void nurZustand(benchmark::State& state, int anzahl) {
   Rahmen r;
   for (auto _ : state) {
     UiHost host(r.navigator);
-    AlleDiensteListState zustand(host);
+    AlleDiensteListState zustand(host, r.app);
     benchmark::DoNotOptimize(zustand.shownCount());
   }
 }

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app_zustand.h"
 #include "assets.h"
+#include "daten/benutzer_repository.h"
+#include "daten/export_repository.h"
 #include "db/connection.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_service.h"
@@ -36,7 +39,7 @@ class BenchHost : public ScreenHost {
   explicit BenchHost(fs::path ziel) : _ziel(std::move(ziel)) {}
   void redraw() override {}
   void showSnackBar(const std::string& text) override { meldung = text; }
-  void push(const std::string&, std::function<void()>) override {}
+  void push(const std::string&, std::function<void()>, std::optional<std::int64_t>) override {}
   void pop() override {}
   void popAndPush(const std::string&) override {}
   bool isMounted() const override { return true; }
@@ -92,17 +95,18 @@ void waehle(ExcelExportState& state, const std::string& name) {
 void tabellenExport(benchmark::State& state) {
   fs::path zuhause;
   std::string gemeindeName;
+  AppZustand app;
   try {
     zuhause = eigenesZuhause("xlsx", "ORVEL_BENCH_DB_100000");
     db::Connection c = db::Connection::openDefault();
-    aktuelleBenutzerNr = vorgabeBenutzer(c);
+    app.aktuelleBenutzerNr = vorgabeBenutzer(c);
     const std::int64_t gemeinde = vorgabeGemeinde(c);
     gemeindeName =
         c.select("SELECT name FROM Gemeinde WHERE gemeinde_id = " + std::to_string(gemeinde))[0]
             .text("name");
     // The first 10,000 of the default employer's entries stay, the same ones that
     // xlsx_kern_10000 and the XlsxWriter peer write.
-    const std::string paar = " WHERE benutzer_id = " + std::to_string(*aktuelleBenutzerNr) +
+    const std::string paar = " WHERE benutzer_id = " + std::to_string(*app.aktuelleBenutzerNr) +
                              " AND gemeinde_id = " + std::to_string(gemeinde);
     c.execute("DELETE FROM Dienste" + paar +
               " AND dienste_id NOT IN (SELECT dienste_id FROM Dienste" + paar +
@@ -117,7 +121,7 @@ void tabellenExport(benchmark::State& state) {
   }
 
   BenchHost host(zuhause / "abrechnung.xlsx");
-  ExcelExportState seite(host);
+  ExcelExportState seite(host, app);
   waehle(seite, gemeindeName);
   for (auto _ : state) {
     seite.datenExportieren();
@@ -130,16 +134,20 @@ void tabellenExport(benchmark::State& state) {
 // form the screen can ask for (the default user holds nine in ten of all entries).
 void pdfExport(benchmark::State& state, int anzahl) {
   fs::path zuhause;
-  db::Rows benutzer, gemeinden, eintraege;
+  AppZustand app;
+  daten::ExportRepository daten(app.database());
+  std::vector<daten::Benutzer> benutzer;
+  std::vector<daten::ExportGemeinde> gemeinden;
+  std::vector<daten::ExportDienst> eintraege;
   try {
     const std::string variable = "ORVEL_BENCH_DB_" + std::to_string(anzahl);
     zuhause = eigenesZuhause("pdf", variable.c_str());
     db::Connection c = db::Connection::openDefault();
-    aktuelleBenutzerNr = vorgabeBenutzer(c);
+    const std::int64_t nr = vorgabeBenutzer(c);
     // The lists the PDF export screen would hold for the default user.
-    benutzer = c.select(PdfWendholmExportState::benutzerAnweisung(*aktuelleBenutzerNr));
-    gemeinden = c.select(PdfWendholmExportState::gemeindeAnweisung(*aktuelleBenutzerNr));
-    eintraege = c.select(PdfWendholmExportState::datenAnweisung(*aktuelleBenutzerNr));
+    benutzer = daten::BenutzerRepository(app.database()).fuerExport(nr);
+    gemeinden = PdfWendholmExportState::gemeindenLaden(daten, nr);
+    eintraege = PdfWendholmExportState::diensteLaden(daten, nr);
   } catch (const std::exception& fehler) {
     state.SkipWithError(fehler.what());
     return;
@@ -153,7 +161,7 @@ void pdfExport(benchmark::State& state, int anzahl) {
   std::string meldung;
   for (auto _ : state) {
     PdfService().createContent(
-        eintraege, benutzer, gemeinden, alle, "", "", std::nullopt, std::nullopt, host,
+        eintraege, benutzer, gemeinden, alle, std::nullopt, std::nullopt, daten, host,
         [&](std::optional<std::string> text) { meldung = text.value_or(""); });
   }
   if (meldung.rfind("PDF-Datei in ", 0) != 0) state.SkipWithError(meldung.c_str());
@@ -164,17 +172,18 @@ void pdfExport(benchmark::State& state, int anzahl) {
 // entry of the user only to learn whether there is any.
 void exportSeiteOeffnen(benchmark::State& state) {
   fs::path zuhause;
+  AppZustand app;
   try {
     zuhause = eigenesZuhause("oeffnen", "ORVEL_BENCH_DB_100000");
     db::Connection c = db::Connection::openDefault();
-    aktuelleBenutzerNr = vorgabeBenutzer(c);
+    app.aktuelleBenutzerNr = vorgabeBenutzer(c);
   } catch (const std::exception& fehler) {
     state.SkipWithError(fehler.what());
     return;
   }
   BenchHost host(zuhause / "unbenutzt");
   for (auto _ : state) {
-    ExcelExportState seite(host);
+    ExcelExportState seite(host, app);
     benchmark::DoNotOptimize(seite.hatDaten());
   }
   fs::remove_all(zuhause);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -41,10 +42,6 @@ std::optional<std::string> xdgDocumentsDir() {
   return std::nullopt;
 }
 
-std::string selectWith(const char* prefix, std::int64_t nr) {
-  return std::string(prefix) + std::to_string(nr) + "; ";
-}
-
 }  // namespace
 
 std::string dokumentenVerzeichnis() {
@@ -60,15 +57,5 @@ std::string dokumentenVerzeichnis() {
 }
 
 std::string datenbank() { return (fs::path(dokumentenVerzeichnis()) / kDatenbankName).string(); }
-
-std::string holeBenutzerMitNr(std::int64_t nr) {
-  return selectWith("SELECT * FROM Benutzer WHERE benutzer_id = ", nr);
-}
-std::string holeGemeindeMitNr(std::int64_t nr) {
-  return selectWith("SELECT * FROM Gemeinde WHERE gemeinde_id = ", nr);
-}
-std::string holeEntgeltMitNr(std::int64_t nr) {
-  return selectWith("SELECT * FROM EntgeltTabelle WHERE entgelt_id = ", nr);
-}
 
 }  // namespace orvel

@@ -60,7 +60,7 @@ MyApp::MyApp() {
   add(_stack);
   add_overlay(_dialogs);
   add_overlay(_snackBar);
-  _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, routenTabelle());
+  _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, _app, routenTabelle());
   _navigator->saveDialog = std::make_shared<NativeSaveDialog>();
   signal_key_press_event().connect(sigc::mem_fun(*this, &MyApp::_onKey), false);
   _navigator->start("/");
@@ -68,7 +68,6 @@ MyApp::MyApp() {
 }
 
 MyApp::~MyApp() {
-  _alive.reset();
   _gtkThemeWatch.disconnect();
   _navigator.reset();
 }
@@ -136,8 +135,8 @@ void MyApp::_followDesktopTheme() {
   Gio::DBus::Proxy::create_for_bus(
       Gio::DBus::BUS_TYPE_SESSION, "org.freedesktop.portal.Desktop",
       "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
-      [this, alive = std::weak_ptr<bool>(_alive)](Glib::RefPtr<Gio::AsyncResult>& result) {
-        if (alive.expired()) return;
+      [this, alive = _alive.watch()](Glib::RefPtr<Gio::AsyncResult>& result) {
+        if (!alive.alive()) return;
         try {
           auto proxy = Gio::DBus::Proxy::create_for_bus_finish(result);
           if (!proxy || proxy->get_name_owner().empty()) return;
@@ -147,7 +146,7 @@ void MyApp::_followDesktopTheme() {
           proxy->call(
               "Read",
               [this, proxy, alive](Glib::RefPtr<Gio::AsyncResult>& r) {
-                if (alive.expired()) return;
+                if (!alive.alive()) return;
                 try {
                   auto reply = proxy->call_finish(r);
                   Glib::VariantBase value;
@@ -157,7 +156,7 @@ void MyApp::_followDesktopTheme() {
                   proxy->signal_signal().connect(
                       [this, alive](const Glib::ustring&, const Glib::ustring& name,
                                     const Glib::VariantContainerBase& params) {
-                        if (alive.expired() || name != "SettingChanged" ||
+                        if (!alive.alive() || name != "SettingChanged" ||
                             params.get_n_children() < 3)
                           return;
                         Glib::Variant<Glib::ustring> ns, key;

@@ -4,9 +4,11 @@
 
 #include <memory>
 
+#include "app_zustand.h"
 #include "dialoge/dialog_layer.h"
 #include "navigator.h"
 #include "snack_bar.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
@@ -20,6 +22,7 @@ class MyApp : public Gtk::Overlay {
   ~MyApp() override;
 
   Navigator& navigator() { return *_navigator; }
+  AppZustand& app() { return _app; }
   SnackBar& snackBar() { return _snackBar; }
   DialogLayer& dialogs() { return _dialogs; }
   bool isDark() const { return _dark; }
@@ -31,6 +34,8 @@ class MyApp : public Gtk::Overlay {
   void _applyPortalColorScheme(const Glib::VariantBase& value);
   bool _onKey(GdkEventKey* event);
 
+  // Declared first: the screens hold on to it until the navigator has gone.
+  AppZustand _app;
   Gtk::Stack _stack;
   SnackBar _snackBar;
   DialogLayer _dialogs;
@@ -41,7 +46,7 @@ class MyApp : public Gtk::Overlay {
   // The theme name we set ourselves when turning "X-dark" into X with the dark variant.
   std::string _eigenerThemeName;
   // Asynchronous portal answers may arrive after the root is gone.
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  AliveGuard _alive;
 };
 
 // Route names and titles, in one table.

@@ -7,9 +7,9 @@
 
 namespace orvel {
 
-Navigator::Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs,
+Navigator::Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs, AppZustand& app,
                      std::vector<Route> routes)
-    : _stack(stack), _snackBar(snackBar), _dialogs(dialogs) {
+    : _stack(stack), _snackBar(snackBar), _dialogs(dialogs), _app(app) {
   for (auto& r : routes) _routes.emplace(r.name, std::move(r));
 }
 
@@ -24,7 +24,8 @@ const Route* Navigator::route(const std::string& name) const {
 
 Screen* Navigator::top() const { return _entries.empty() ? nullptr : _entries.back()->screen; }
 
-std::unique_ptr<Navigator::Entry> Navigator::_build(const std::string& name) {
+std::unique_ptr<Navigator::Entry> Navigator::_build(const std::string& name,
+                                                    std::optional<std::int64_t> argument) {
   const Route* r = route(name);
   if (!r) {
     g_warning("Unbekannte Route %s", name.c_str());
@@ -32,7 +33,7 @@ std::unique_ptr<Navigator::Entry> Navigator::_build(const std::string& name) {
   }
   auto entry = std::make_unique<Entry>();
   entry->route = name;
-  entry->host = std::make_shared<UiHost>(*this);
+  entry->host = std::make_shared<UiHost>(*this, argument);
   auto screen = r->build(*entry->host, r->title);
   entry->screen = screen.get();
   entry->page = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -77,15 +78,16 @@ void Navigator::_show(Entry& entry) {
 }
 
 void Navigator::start(const std::string& name) {
-  auto entry = _build(name);
+  auto entry = _build(name, std::nullopt);
   if (!entry) return;
   _show(*entry);
   _entries.push_back(std::move(entry));
 }
 
-void Navigator::push(const std::string& name, std::function<void()> onClosed) {
+void Navigator::push(const std::string& name, std::function<void()> onClosed,
+                     std::optional<std::int64_t> argument) {
   std::weak_ptr<UiHost> opener = _entries.empty() ? std::weak_ptr<UiHost>() : _entries.back()->host;
-  auto entry = _build(name);
+  auto entry = _build(name, argument);
   if (!entry) return;
   entry->onClosed = std::move(onClosed);
   entry->opener = opener;
@@ -125,7 +127,7 @@ void Navigator::popAndPush(UiHost& host, const std::string& name) {
   if (_entries.empty() || _entries.back()->host.get() != &host) return;
   if (_entries.size() == 1) {
     // Replacing the home screen: build the new one first so the window is never empty.
-    auto fresh = _build(name);
+    auto fresh = _build(name, std::nullopt);
     if (!fresh) return;
     std::unique_ptr<Entry> old = std::move(_entries.back());
     _entries.pop_back();
@@ -173,8 +175,11 @@ void UiHost::showSnackBar(const std::string& text) {
   if (_mounted) _navigator.snackBar().show(text);
 }
 
-void UiHost::push(const std::string& route, std::function<void()> onClosed) {
-  if (_mounted) _navigator.push(route, std::move(onClosed));
+AppZustand& UiHost::app() { return _navigator.app(); }
+
+void UiHost::push(const std::string& route, std::function<void()> onClosed,
+                  std::optional<std::int64_t> argument) {
+  if (_mounted) _navigator.push(route, std::move(onClosed), argument);
 }
 
 void UiHost::pop() {

@@ -31,11 +31,14 @@ struct Route {
 // with a back arrow; closing a screen tells the one that opened it.
 class Navigator {
  public:
-  Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs, std::vector<Route> routes);
+  Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs, AppZustand& app,
+            std::vector<Route> routes);
   ~Navigator();
 
   void start(const std::string& route);
-  void push(const std::string& route, std::function<void()> onClosed);
+  // The argument goes to the new screen's host (UiHost::routeArgument).
+  void push(const std::string& route, std::function<void()> onClosed,
+            std::optional<std::int64_t> argument = std::nullopt);
   // Closes the screen of the given host, if it is the top one.
   void pop(UiHost& host);
   void popAndPush(UiHost& host, const std::string& route);
@@ -44,6 +47,7 @@ class Navigator {
   bool escape();
 
   SnackBar& snackBar() { return _snackBar; }
+  AppZustand& app() { return _app; }
   DialogLayer& dialogs() { return _dialogs; }
   Screen* top() const;
   std::size_t depth() const { return _entries.size(); }
@@ -65,13 +69,14 @@ class Navigator {
     std::weak_ptr<UiHost> opener;
   };
 
-  std::unique_ptr<Entry> _build(const std::string& route);
+  std::unique_ptr<Entry> _build(const std::string& route, std::optional<std::int64_t> argument);
   void _show(Entry& entry);
   void _closeTop(bool runOnClosed);
 
   Gtk::Stack& _stack;
   SnackBar& _snackBar;
   DialogLayer& _dialogs;
+  AppZustand& _app;
   std::map<std::string, Route> _routes;
   std::vector<std::unique_ptr<Entry>> _entries;
   int _pageCounter = 0;

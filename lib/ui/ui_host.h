@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app_zustand.h"
 #include "screens/screen_host.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
@@ -14,11 +18,16 @@ class Navigator;
 // routes) are dropped once the screen has closed, so they never reach a destroyed state.
 class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
  public:
-  explicit UiHost(Navigator& navigator) : _navigator(navigator) {}
+  explicit UiHost(Navigator& navigator, std::optional<std::int64_t> argument = std::nullopt)
+      : _navigator(navigator), _argument(argument) {}
 
   void setRedrawHandler(std::function<void()> handler) { _redraw = std::move(handler); }
   // For views: the window's dialogs and short messages.
   Navigator& navigator() { return _navigator; }
+  // For views, to hand to their states: what the app shares, and the record the route was
+  // opened for (none when it was opened without one).
+  AppZustand& app();
+  const std::optional<std::int64_t>& routeArgument() const { return _argument; }
   void unmount() {
     _mounted = false;
     _redraw = nullptr;
@@ -26,7 +35,8 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
 
   void redraw() override;
   void showSnackBar(const std::string& text) override;
-  void push(const std::string& route, std::function<void()> onClosed = {}) override;
+  void push(const std::string& route, std::function<void()> onClosed = {},
+            std::optional<std::int64_t> argument = std::nullopt) override;
   void pop() override;
   void popAndPush(const std::string& route) override;
   bool isMounted() const override { return _mounted; }
@@ -40,14 +50,14 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   // Wraps a callback so that it runs only while this screen is still open.
   template <typename... Args>
   std::function<void(Args...)> _whileMounted(std::function<void(Args...)> f) {
-    std::weak_ptr<UiHost> weak = shared_from_this();
-    return [weak, f = std::move(f)](Args... args) {
-      auto self = weak.lock();
-      if (self && self->_mounted && f) f(args...);
-    };
+    return _alive.wrap([this, f = std::move(f)](Args... args) {
+      if (_mounted && f) f(args...);
+    });
   }
 
   Navigator& _navigator;
+  const std::optional<std::int64_t> _argument;
+  AliveGuard _alive;
   bool _mounted = true;
   bool _redrawing = false;
   std::function<void()> _redraw;

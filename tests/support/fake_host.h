@@ -1,25 +1,29 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app_zustand.h"
 #include "screens/screen_host.h"
 
 namespace orvel::test {
 
 // Records what a screen state asks of its window, and answers dialogs from queues the test
-// fills beforehand.
+// fills beforehand. It also carries the app's shared state, as the window hands it to states.
 class FakeHost : public ScreenHost {
  public:
   void redraw() override { ++redraws; }
   void showSnackBar(const std::string& text) override {
     if (mounted) snacks.push_back(text);
   }
-  void push(const std::string& route, std::function<void()> onClosed) override {
+  void push(const std::string& route, std::function<void()> onClosed,
+            std::optional<std::int64_t> argument) override {
     pushed.push_back(route);
+    pushedArguments.push_back(argument);
     closeCallbacks.push_back(std::move(onClosed));
   }
   void pop() override {
@@ -62,12 +66,14 @@ class FakeHost : public ScreenHost {
     if (cb) cb();
   }
 
+  AppZustand app;
   bool mounted = true;
   int redraws = 0;
   int pops = 0;
   std::optional<std::string> replacedBy;
   std::vector<std::string> snacks, pushed, dialogTitles, dialogContents, saveTitles, saveNames,
       launched;
+  std::vector<std::optional<std::int64_t>> pushedArguments;
   std::vector<std::function<void()>> closeCallbacks;
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> saveAnswers;

@@ -60,9 +60,6 @@ void UiTest::SetUp() {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   registriereSchriften(ORVEL_SOURCE_DIR);
   frischeDatenbank();
-  aktuelleBenutzerNr.reset();
-  editBenutzerNr = editGemeindeNr = editEntgeltNr = editDiensteNr = 0;
-  editPruefung.reset();
 }
 
 void UiTest::starteApp() {

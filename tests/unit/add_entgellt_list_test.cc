@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_zustand.h"
 #include "db/db_error.h"
 #include "fixture_db.h"
 
@@ -10,8 +11,10 @@ namespace {
 
 TEST(AddEntgelltList, SchreibtDreissigZeilenInDerReihenfolgeDerListe) {
   test::frischeDatenbank();
+  AppZustand app;
+  daten::EntgeltRepository repository(app.database());
+  addEntgelltList(repository);
   auto c = db::Connection::openDefault();
-  addEntgelltList(c);
 
   const db::Rows rows = c.select(
       "SELECT entgelt_id, gruppe, artDesDienstes, stundenFaktor, typeof(stundenFaktor) AS typ, "
@@ -58,7 +61,9 @@ TEST(AddEntgelltList, EinFehlschlagBehaeltDieSchonGeschriebenenZeilen) {
   c.execute(
       "CREATE TRIGGER kein_uebezeit BEFORE INSERT ON EntgeltTabelle "
       "WHEN NEW.artDesDienstes = 'Übezeit' BEGIN SELECT RAISE(ABORT, 'nein'); END");
-  EXPECT_THROW(addEntgelltList(c), db::DbError);
+  AppZustand app;
+  daten::EntgeltRepository repository(app.database());
+  EXPECT_THROW(addEntgelltList(repository), db::DbError);
   EXPECT_EQ(test::zaehle(c, "EntgeltTabelle"), 26);
 }
 

@@ -25,7 +25,6 @@ class AlleDiensteListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    editDiensteNr = 0;
     auto c = db::Connection::openDefault();
     benutzer = test::fuegeBenutzerEin(c, "Kantorin");
     const auto anderer = test::fuegeBenutzerEin(c, "Organist");
@@ -41,7 +40,7 @@ class AlleDiensteListTest : public ::testing::Test {
     // Someone else's entry and one whose pay-rate item is gone are never listed.
     test::fuegeDienstEin(c, anderer, sued, b, kBeginn, kEnde);
     test::fuegeDienstEin(c, benutzer, sued, 999, kBeginn, kEnde);
-    aktuelleBenutzerNr = benutzer;
+    host.app.aktuelleBenutzerNr = benutzer;
   }
 
   // The list keeps the database's order, which the query leaves to SQLite; compare as sets.
@@ -68,7 +67,7 @@ class AlleDiensteListTest : public ::testing::Test {
 };
 
 TEST_F(AlleDiensteListTest, ZeigtDieEintraegeDesAktuellenBenutzers) {
-  State s(host);
+  State s(host, host.app);
   EXPECT_EQ(gezeigt(s), ids);
   EXPECT_EQ(s.titel(), "Kantorin");
   const std::size_t erster = position(s, ids[0]);
@@ -82,8 +81,8 @@ TEST_F(AlleDiensteListTest, ZeigtDieEintraegeDesAktuellenBenutzers) {
 TEST_F(AlleDiensteListTest, OhneEintraegeBleibenTitelUndListeLeer) {
   for (std::optional<std::int64_t> nutzer :
        {std::optional<std::int64_t>(9999), std::optional<std::int64_t>()}) {
-    aktuelleBenutzerNr = nutzer;
-    State s(host);
+    host.app.aktuelleBenutzerNr = nutzer;
+    State s(host, host.app);
     EXPECT_TRUE(s.istLeer());
     EXPECT_EQ(s.shownCount(), 0u);
     EXPECT_EQ(s.titel(), "");
@@ -92,7 +91,7 @@ TEST_F(AlleDiensteListTest, OhneEintraegeBleibenTitelUndListeLeer) {
 }
 
 TEST_F(AlleDiensteListTest, SucheFindetTeiltexteOhneRuecksichtAufGrossUndKlein) {
-  State s(host);
+  State s(host, host.app);
   const std::vector<std::int64_t> alle = inReihenfolge(s);
   struct Fall {
     const char* suche;
@@ -121,7 +120,7 @@ TEST_F(AlleDiensteListTest, SucheFindetTeiltexteOhneRuecksichtAufGrossUndKlein) 
 }
 
 TEST_F(AlleDiensteListTest, LoeschenFragtMitTypografischenAnfuehrungszeichen) {
-  State s(host);
+  State s(host, host.app);
   s.setSuchText("süd");
   host.confirmAnswers.push_back(true);
   s.loeschen(position(s, ids[0]));
@@ -145,7 +144,7 @@ TEST_F(AlleDiensteListTest, LoeschenFragtMitTypografischenAnfuehrungszeichen) {
 }
 
 TEST_F(AlleDiensteListTest, AbbruchLoeschtNichts) {
-  State s(host);
+  State s(host, host.app);
   s.loeschen(1);
   EXPECT_EQ(host.snacks, std::vector<std::string>{"Abbruch"});
   EXPECT_EQ(gezeigt(s), ids);
@@ -154,7 +153,7 @@ TEST_F(AlleDiensteListTest, AbbruchLoeschtNichts) {
 }
 
 TEST_F(AlleDiensteListTest, FehlgeschlagenesLoeschenAendertNichts) {
-  State s(host);
+  State s(host, host.app);
   s.setSuchText("süd");
   host.confirmAnswers.push_back(true);
   {
@@ -170,12 +169,12 @@ TEST_F(AlleDiensteListTest, FehlgeschlagenesLoeschenAendertNichts) {
 }
 
 TEST_F(AlleDiensteListTest, NachDemBearbeitenStehenAlleZeilenDaTrotzSuchtext) {
-  State s(host);
+  State s(host, host.app);
   s.setSuchText("nord");
   ASSERT_EQ(s.shownCount(), 1u);
   s.bearbeiten(0);
-  EXPECT_EQ(editDiensteNr, ids[3]);
   EXPECT_EQ(host.pushed, std::vector<std::string>{"/dienst_edit_seite"});
+  EXPECT_EQ(host.pushedArguments.back(), ids[3]);
 
   db::Connection::openDefault().execute("UPDATE Dienste SET gemeinde_id = ? WHERE dienste_id = ?",
                                         {sued, ids[3]});
@@ -189,11 +188,10 @@ TEST_F(AlleDiensteListTest, NachDemBearbeitenStehenAlleZeilenDaTrotzSuchtext) {
 }
 
 TEST_F(AlleDiensteListTest, BearbeitenNurSolangeDieListeOffenIst) {
-  State s(host);
+  State s(host, host.app);
   host.mounted = false;
   s.bearbeiten(0);
   EXPECT_TRUE(host.pushed.empty());
-  EXPECT_EQ(editDiensteNr, 0);
 }
 
 TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
@@ -209,7 +207,7 @@ TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
     }
     t.commit();
   }
-  State s(host);
+  State s(host, host.app);
   ASSERT_EQ(s.shownCount(), 20'004u);
   s.setSuchText("süd");
   // Every third new row, plus the two of the fixture.

@@ -22,9 +22,6 @@ class AlleDiensteSeiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    aktuelleBenutzerNr.reset();
-    editBenutzerNr = editGemeindeNr = editEntgeltNr = editDiensteNr = 0;
-    editPruefung.reset();
   }
 
   static db::Connection db() { return db::Connection::openDefault(); }
@@ -56,7 +53,7 @@ class AlleDiensteSeiteTest : public ::testing::Test {
 };
 
 TEST_F(AlleDiensteSeiteTest, FrischeDatenbankFuehrtZumAnlegen) {
-  State s(host);
+  State s(host, host.app);
   EXPECT_EQ(s.benutzerValidator(), State::kKeinBenutzerAngelegt);
   EXPECT_EQ(s.gemeindeValidator(), State::kKeineGemeindeAngelegt);
   EXPECT_EQ(s.entgeltValidator(), State::kKeineVerguetungDefiniert);
@@ -84,7 +81,7 @@ TEST_F(AlleDiensteSeiteTest, ImportWaehltDenStandardeintragVor) {
     test::fuegeBenutzerEin(c, "Kantorin");
     test::fuegeGemeindeEin(c, "Hollweide");
   }
-  State s(host);
+  State s(host, host.app);
   ASSERT_TRUE(s.zeigeEntgeltZufuegen());
   EXPECT_EQ(s.entgeltValidator(), State::kKeineVerguetungDefiniert);
 
@@ -111,7 +108,7 @@ TEST_F(AlleDiensteSeiteTest, FehlgeschlagenerImportMeldetSichUndZeigtDasGeschrie
         "CREATE TRIGGER kein_uebezeit BEFORE INSERT ON EntgeltTabelle "
         "WHEN NEW.artDesDienstes = 'Übezeit' BEGIN SELECT RAISE(ABORT, 'nein'); END");
   }
-  State s(host);
+  State s(host, host.app);
   s.importieren();
   ASSERT_EQ(host.snacks.size(), 1u);
   EXPECT_EQ(host.snacks[0].rfind("Die Vergütungstabelle wurde nicht vollständig importiert. ", 0),
@@ -146,8 +143,8 @@ TEST_F(AlleDiensteSeiteTest, VorauswahlNimmtDenDefaultSonstDenErsten) {
       entgelt[1] = test::fuegeEntgeltEin(c, "C", "Andacht", 2.0, f.flagZweiter);
     }
     test::FakeHost h;
-    State s(h);
-    EXPECT_EQ(aktuelleBenutzerNr, benutzer[f.gewaehlt]);
+    State s(h, h.app);
+    EXPECT_EQ(h.app.aktuelleBenutzerNr, benutzer[f.gewaehlt]);
     EXPECT_EQ(s.gemeindeNr(), gemeinde[f.gewaehlt]);
     EXPECT_EQ(s.entgeltNr(), entgelt[f.gewaehlt]);
     const char* km[] = {"4", "12,5"};
@@ -170,7 +167,7 @@ TEST_F(AlleDiensteSeiteTest, SpeichernUndZuruecksetzenStellenKmUndBemerkungHer) 
   stammdaten();
   for (bool speichern : {false, true}) {
     SCOPED_TRACE(speichern ? "Speichern" : "Zurücksetzen");
-    State s(host);
+    State s(host, host.app);
     s.setKmText("7");
     s.setBemerkungText("Vertretung");
     s.setDienstBeginn(kBeginn);
@@ -201,7 +198,7 @@ TEST_F(AlleDiensteSeiteTest, OhneBeginnOderEndeWirdNichtsGespeichert) {
       {std::nullopt, kEnde, "Dienstbeginn festlegen!", std::nullopt},
   };
   for (const Fall& f : faelle) {
-    State s(host);
+    State s(host, host.app);
     s.setDienstBeginn(f.beginn);
     s.setDienstEnde(f.ende);
     s.setBemerkungText("bleibt");
@@ -221,7 +218,7 @@ TEST_F(AlleDiensteSeiteTest, OhneBeginnOderEndeWirdNichtsGespeichert) {
 
 TEST_F(AlleDiensteSeiteTest, GespeichertWirdGenauWasDasFormularZeigte) {
   const Stamm st = stammdaten();
-  State s(host);
+  State s(host, host.app);
   s.waehleBenutzer(st.benutzer1);
   s.waehleGemeinde(st.gemeinde1);
   s.waehleEntgelt(st.entgelt1);
@@ -243,7 +240,7 @@ TEST_F(AlleDiensteSeiteTest, GespeichertWirdGenauWasDasFormularZeigte) {
   EXPECT_EQ(rows[0].text("bemerkung"), "Vertretung für Frau Lind");
 
   // The form returns to the defaults and counts for the default user again.
-  EXPECT_EQ(aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
   EXPECT_EQ(s.gemeindeNr(), st.gemeinde2);
   EXPECT_EQ(s.entgeltNr(), st.entgelt2);
   EXPECT_EQ(s.anzahlDienste(), 0);
@@ -260,7 +257,7 @@ TEST_F(AlleDiensteSeiteTest, DerButtonZaehltEinzahlUndMehrzahl) {
       auto c = db();
       test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1, kBeginn, kEnde);
     }
-    State s(host);
+    State s(host, host.app);
     EXPECT_EQ(s.diensteButtonText(), texte[anzahl]);
   }
 }
@@ -276,26 +273,25 @@ TEST_F(AlleDiensteSeiteTest, FarbeDerEntgeltgruppe) {
   }
 }
 
-TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeSetzenDieEditNummernUndLadenNachDerRueckkehr) {
-  State s(host);
+TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeOeffnenLeereFormulareUndLadenNachDerRueckkehr) {
+  State s(host, host.app);
 
   s.benutzerHinzufuegen();
   EXPECT_EQ(host.pushed.back(), "/add_benutzer");
-  EXPECT_EQ(editBenutzerNr, -1);
-  EXPECT_EQ(editPruefung, "ohne Prüfung");
+  EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
   std::int64_t benutzer;
   {
     auto c = db();
     benutzer = test::fuegeBenutzerEin(c, "Kantorin");
   }
   host.closePushed();
-  EXPECT_EQ(aktuelleBenutzerNr, benutzer);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr, benutzer);
   EXPECT_FALSE(s.zeigeBenutzerHinzufuegen());
 
   // After adding an employer or a pay-rate item a fresh main screen takes over.
   s.gemeindeHinzufuegen();
   EXPECT_EQ(host.pushed.back(), "/add_gemeinde");
-  EXPECT_EQ(editGemeindeNr, -1);
+  EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
   EXPECT_FALSE(host.replacedBy);
   host.closePushed();
   EXPECT_EQ(host.replacedBy, "/");
@@ -303,14 +299,14 @@ TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeSetzenDieEditNummernUndLadenNachDerRu
   host.replacedBy.reset();
   s.entgeltZufuegen();
   EXPECT_EQ(host.pushed.back(), "/add_entgelttabelle");
-  EXPECT_EQ(editEntgeltNr, -1);
+  EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
   host.closePushed();
   EXPECT_EQ(host.replacedBy, "/");
 }
 
 TEST_F(AlleDiensteSeiteTest, NachDerEintragslisteWirdNurNeuGezeichnet) {
   const Stamm st = stammdaten();
-  State s(host);
+  State s(host, host.app);
   s.diensteVerwalten();
   EXPECT_EQ(host.pushed.back(), "/alle_dienste_list");
   {
@@ -325,7 +321,7 @@ TEST_F(AlleDiensteSeiteTest, NachDerEintragslisteWirdNurNeuGezeichnet) {
 
 TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerlangt) {
   const Stamm st = stammdaten();
-  State s(host);
+  State s(host, host.app);
 
   // "Persönliche Daten": a new default user and that user's count.
   s.oeffneLinkenDrawer();
@@ -340,7 +336,7 @@ TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerla
   }
   s.setBemerkungText("getippt");
   host.closePushed();
-  EXPECT_EQ(aktuelleBenutzerNr, st.benutzer1);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer1);
   EXPECT_EQ(s.diensteButtonText(), "1 Diensteinsatz verwalten.");
   EXPECT_EQ(s.bemerkungText(), "getippt");
 
@@ -384,7 +380,7 @@ TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerla
 
 TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNichts) {
   stammdaten();
-  State s(host);
+  State s(host, host.app);
   s.oeffneLinkenDrawer();
   for (int gesperrt : {3, 4}) s.waehleLinkenEintrag(gesperrt);
   EXPECT_TRUE(host.pushed.empty());
@@ -416,7 +412,7 @@ TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
   const Fall faelle[] = {{1, "/goto_excelexport"}, {2, "/goto_pdf_wendholm_export"}};
 
   {
-    State ohne(host);
+    State ohne(host, host.app);
     for (const Fall& f : faelle) {
       ohne.oeffneRechtenDrawer();
       ohne.waehleRechtenEintrag(f.eintrag);
@@ -433,7 +429,7 @@ TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
     test::fuegeBenutzerEin(c, "Kantorin");
   }
   host.snacks.clear();
-  State mit(host);
+  State mit(host, host.app);
   for (const Fall& f : faelle) {
     mit.oeffneRechtenDrawer();
     mit.waehleRechtenEintrag(f.eintrag);
@@ -448,7 +444,7 @@ TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
 
 TEST_F(AlleDiensteSeiteTest, FehlgeschlagenesSpeichernBehaeltDasFormular) {
   stammdaten();
-  State s(host);
+  State s(host, host.app);
   s.setDienstBeginn(kBeginn);
   s.setDienstEnde(kEnde);
   s.setKmText("8");
@@ -476,7 +472,7 @@ TEST_F(AlleDiensteSeiteTest, FehlgeschlagenesSpeichernBehaeltDasFormular) {
 
 TEST_F(AlleDiensteSeiteTest, EinFehlerhafterDatensatzLaesstDieVorigeListeStehen) {
   const Stamm st = stammdaten();
-  State s(host);
+  State s(host, host.app);
   db().execute("UPDATE Benutzer SET vorname = NULL WHERE benutzer_id = ?", {st.benutzer1});
   s.oeffneLinkenDrawer();
   s.waehleLinkenEintrag(0);
@@ -486,7 +482,7 @@ TEST_F(AlleDiensteSeiteTest, EinFehlerhafterDatensatzLaesstDieVorigeListeStehen)
       host.snacks[0],
       "Die Benutzer wurden nicht geladen. Ein gespeicherter Wert hat einen unerwarteten Typ.");
   EXPECT_EQ(s.benutzerListe().size(), 2u);
-  EXPECT_EQ(aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
 }
 
 }  // namespace

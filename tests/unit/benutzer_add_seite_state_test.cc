@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "daten/benutzer_repository.h"
 #include "db/connection.h"
 #include "fake_host.h"
 #include "fixture_db.h"
@@ -18,8 +19,6 @@ class BenutzerForm : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    editBenutzerNr = -1;
-    editPruefung = abcdItems[0];
   }
 
   static void pflichtfelder(BenutzerAddSeiteState& s) {
@@ -30,7 +29,7 @@ class BenutzerForm : public ::testing::Test {
 
   static db::Row gespeichert(std::int64_t id) {
     auto c = db::Connection::openDefault();
-    return c.select(holeBenutzerMitNr(id)).at(0);
+    return c.select(daten::BenutzerRepository::abfrageMitNr(id)).at(0);
   }
 
   static std::int64_t einzigeId() {
@@ -43,7 +42,7 @@ class BenutzerForm : public ::testing::Test {
 
 TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
   {
-    BenutzerAddSeiteState form(host);
+    BenutzerAddSeiteState form(host, host.app.database());
     form.initState();
     pflichtfelder(form);
     form.setText(F::strasse, "Domplatz 1");
@@ -84,10 +83,8 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
     auto c = db::Connection::openDefault();
     c.execute("UPDATE Benutzer SET sonstiges = ?, chorleiter = 1", {std::string("Notiz")});
   }
-  editBenutzerNr = id;
-  editPruefung = "ohne Prüfung";
   test::FakeHost bearbeitenHost;
-  BenutzerAddSeiteState form(bearbeitenHost);
+  BenutzerAddSeiteState form(bearbeitenHost, bearbeitenHost.app.database(), id);
   form.initState();
   EXPECT_EQ(form.text(F::name), "Kantor");
   EXPECT_EQ(form.text(F::strasse), "Domplatz 1");
@@ -99,7 +96,6 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
   EXPECT_TRUE(form.organist());
   EXPECT_TRUE(form.chorleiter());
   EXPECT_EQ(form.pruefungAuswahl(), "B-Prüfung");
-  EXPECT_EQ(editPruefung, "B-Prüfung");
 
   form.setChorleiter(false);
   ASSERT_TRUE(form.speichern());
@@ -112,7 +108,7 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
 }
 
 TEST_F(BenutzerForm, LeereZahlenUndDatenWerdenNullLeereTexteBleibenText) {
-  BenutzerAddSeiteState form(host);
+  BenutzerAddSeiteState form(host, host.app.database());
   form.initState();
   pflichtfelder(form);
   ASSERT_TRUE(form.speichern());
@@ -133,8 +129,7 @@ TEST_F(BenutzerForm, NullSpaltenZeigenLeereFelderUndLeereKaesten) {
     c.execute("INSERT INTO Benutzer (name) VALUES ('Nur Name')");
     id = c.lastInsertRowId();
   }
-  editBenutzerNr = id;
-  BenutzerAddSeiteState form(host);
+  BenutzerAddSeiteState form(host, host.app.database(), id);
   form.initState();
   EXPECT_EQ(form.text(F::name), "Nur Name");
   for (F feld : {F::vorname, F::strasse, F::pruefungsjahr, F::stundenSatz, F::stufe, F::email}) {
@@ -162,9 +157,8 @@ TEST_F(BenutzerForm, StundensatzMitKommaOderPunkt) {
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.getippt);
     test::frischeDatenbank();
-    editBenutzerNr = -1;
     test::FakeHost h;
-    BenutzerAddSeiteState form(h);
+    BenutzerAddSeiteState form(h, h.app.database());
     form.initState();
     pflichtfelder(form);
     form.setText(F::stundenSatz, fall.getippt);
@@ -173,8 +167,7 @@ TEST_F(BenutzerForm, StundensatzMitKommaOderPunkt) {
     const std::int64_t id = einzigeId();
     EXPECT_DOUBLE_EQ(gespeichert(id).real("stundenSatz"), fall.gespeichert);
 
-    editBenutzerNr = id;
-    BenutzerAddSeiteState bearbeiten(h);
+    BenutzerAddSeiteState bearbeiten(h, h.app.database(), id);
     bearbeiten.initState();
     EXPECT_EQ(bearbeiten.text(F::stundenSatz), fall.beimBearbeiten);
   }
@@ -209,7 +202,7 @@ TEST_F(BenutzerForm, PruefungenDerFelder) {
     SCOPED_TRACE(std::string(fall.text));
     test::frischeDatenbank();
     test::FakeHost h;
-    BenutzerAddSeiteState form(h);
+    BenutzerAddSeiteState form(h, h.app.database());
     form.initState();
     pflichtfelder(form);
     form.setText(fall.feld, fall.text);
@@ -226,9 +219,14 @@ TEST_F(BenutzerForm, PruefungenDerFelder) {
   }
 }
 
-TEST_F(BenutzerForm, OhneVorauswahlFehltDiePruefung) {
-  editPruefung.reset();
-  BenutzerAddSeiteState form(host);
+TEST_F(BenutzerForm, OhneGespeichertePruefungFehltDieAuswahl) {
+  std::int64_t id;
+  {
+    auto c = db::Connection::openDefault();
+    c.execute("INSERT INTO Benutzer (name) VALUES ('Ohne Prüfung')");
+    id = c.lastInsertRowId();
+  }
+  BenutzerAddSeiteState form(host, host.app.database(), id);
   form.initState();
   EXPECT_EQ(form.pruefungAuswahl(), std::nullopt);
   pflichtfelder(form);
@@ -239,11 +237,11 @@ TEST_F(BenutzerForm, OhneVorauswahlFehltDiePruefung) {
   EXPECT_EQ(form.pruefungAuswahl(), std::nullopt);
   form.waehlePruefung("A-Prüfung");
   EXPECT_TRUE(form.speichern());
-  EXPECT_EQ(gespeichert(einzigeId()).text("pruefung"), "A-Prüfung");
+  EXPECT_EQ(gespeichert(id).text("pruefung"), "A-Prüfung");
 }
 
 TEST_F(BenutzerForm, ZuruecksetzenNeuerBenutzerLeertUndWaehltDieVorauswahl) {
-  BenutzerAddSeiteState form(host);
+  BenutzerAddSeiteState form(host, host.app.database());
   form.initState();
   EXPECT_EQ(form.pruefungAuswahl(), "ohne Prüfung");
   form.setText(F::vorname, "Anna");
@@ -267,8 +265,7 @@ TEST_F(BenutzerForm, ZuruecksetzenBearbeitenBringtDieGeladenenWerte) {
     auto c = db::Connection::openDefault();
     id = test::fuegeBenutzerEin(c, "Kantor");
   }
-  editBenutzerNr = id;
-  BenutzerAddSeiteState form(host);
+  BenutzerAddSeiteState form(host, host.app.database(), id);
   form.initState();
   form.setText(F::name, "Neu");
   form.setText(F::ort, "Anderswo");
@@ -280,7 +277,7 @@ TEST_F(BenutzerForm, ZuruecksetzenBearbeitenBringtDieGeladenenWerte) {
 }
 
 TEST_F(BenutzerForm, KastenUndUmgeschriebenerSatzMerkenDenResetStand) {
-  BenutzerAddSeiteState form(host);
+  BenutzerAddSeiteState form(host, host.app.database());
   form.initState();
   form.setText(F::name, "Vor dem Haken");
   form.setOrganist(true);

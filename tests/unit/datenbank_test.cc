@@ -6,10 +6,13 @@
 #include <fstream>
 
 #include "assets.h"
+#include "daten/benutzer_repository.h"
+#include "daten/entgelt_repository.h"
+#include "daten/export_repository.h"
+#include "daten/gemeinde_repository.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "fixture_db.h"
-#include "reports/pdf_auswertung.h"
 #include "start.h"
 #include "test_home.h"
 #include "vars_und_consts.h"
@@ -44,16 +47,19 @@ TEST(Datenbank, OhneDokumentenordnerWirdErAngelegt) {
 }
 
 TEST(Datenbank, AuswahlTexteHaengenNurDieNummerAn) {
-  EXPECT_EQ(holeBenutzerMitNr(7), "SELECT * FROM Benutzer WHERE benutzer_id = 7; ");
-  EXPECT_EQ(holeGemeindeMitNr(12), "SELECT * FROM Gemeinde WHERE gemeinde_id = 12; ");
-  EXPECT_EQ(holeEntgeltMitNr(-1), "SELECT * FROM EntgeltTabelle WHERE entgelt_id = -1; ");
+  EXPECT_EQ(daten::BenutzerRepository::abfrageMitNr(7),
+            "SELECT * FROM Benutzer WHERE benutzer_id = 7; ");
+  EXPECT_EQ(daten::GemeindeRepository::abfrageMitNr(12),
+            "SELECT * FROM Gemeinde WHERE gemeinde_id = 12; ");
+  EXPECT_EQ(daten::EntgeltRepository::abfrageMitNr(-1),
+            "SELECT * FROM EntgeltTabelle WHERE entgelt_id = -1; ");
 }
 
 TEST(Datenbank, SpeicherklassenBleibenWieGeschrieben) {
   test::frischeDatenbank();
   auto c = db::Connection::openDefault();
   // The standard list writes one hour factor as the integer 1; it must come back as a real.
-  c.execute(prepareInsertEntgelte,
+  c.execute(daten::EntgeltRepository::kImportAnweisung,
             {std::string("M"), std::string("MAV Arbeitszeit"), std::int64_t{1}, std::int64_t{0},
              std::int64_t{0}, std::int64_t{0}});
   const auto g = test::fuegeGemeindeEin(c, "St. Jakob", "12");
@@ -64,7 +70,7 @@ TEST(Datenbank, SpeicherklassenBleibenWieGeschrieben) {
   EXPECT_DOUBLE_EQ(entgelt.real("stundenFaktor"), 1.0);
   EXPECT_EQ(entgelt.integer("entgeltDefault"), 0);
 
-  auto gemeinde = c.select(holeGemeindeMitNr(g))[0];
+  auto gemeinde = c.select(daten::GemeindeRepository::abfrageMitNr(g))[0];
   EXPECT_EQ(gemeinde.text("km"), "12");
   EXPECT_EQ(gemeinde.integer("gemeindedefault"), 0);
 
@@ -123,7 +129,7 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
   // The report's tallies of long services read the entries from the index alone.
   std::string plan;
   for (const auto& zeile :
-       c.select("EXPLAIN QUERY PLAN " + *PdfAuswertung::kasualienAnweisung(1, 1, 1.5, 0, 1))) {
+       c.select("EXPLAIN QUERY PLAN " + *daten::ExportRepository::kasualienAnweisung(1, 1, 1.5, 0, 1))) {
     plan += zeile.text("detail") + "\n";
   }
   EXPECT_NE(plan.find("SEARCH d USING COVERING INDEX"), std::string::npos) << plan;
@@ -151,7 +157,7 @@ TEST(Datenbank, TextWirdImmerAlsParameterGebunden) {
   auto c = db::Connection::openDefault();
   const std::string boese = "'; DROP TABLE Dienste; --";
   const auto id = test::fuegeBenutzerEin(c, boese);
-  EXPECT_EQ(c.select(holeBenutzerMitNr(id))[0].text("name"), boese);
+  EXPECT_EQ(c.select(daten::BenutzerRepository::abfrageMitNr(id))[0].text("name"), boese);
   EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
   EXPECT_THROW(c.execute("INSERT INTO Benutzer (name) VALUES (?)", {}), db::DbError)
       << "a missing parameter must not run the statement";

@@ -33,7 +33,6 @@ class DienstEditSeiteTest : public ::testing::Test {
                                   "Orgel stimmen");
     // Let the stored duration disagree, so that a save visibly recomputes it.
     c.execute("UPDATE Dienste SET stundenGenau = -5");
-    editDiensteNr = dienst;
   }
 
   static db::Row gespeichert(std::int64_t id) {
@@ -51,7 +50,7 @@ constexpr const char* kInfo =
     "März 2024 11:00\nHauptgottesdienst ohne Abendmahl";
 
 TEST_F(DienstEditSeiteTest, ZeigtDenGespeichertenEintrag) {
-  State s(host);
+  State s(host, host.app.database(), dienst);
   EXPECT_EQ(s.kopfText(), kInfo);
   EXPECT_EQ(s.gemeindeNr(), gemeinde1);
   EXPECT_EQ(s.entgeltNr(), entgelt1);
@@ -71,7 +70,7 @@ TEST_F(DienstEditSeiteTest, ZeigtDenGespeichertenEintrag) {
 TEST_F(DienstEditSeiteTest, VorDemLadenStehtDerPlatzhalter) {
   {
     test::GesperrteDatenbank sperre;
-    State s(host);
+    State s(host, host.app.database(), dienst);
     EXPECT_EQ(s.kopfText(), "data");
     EXPECT_EQ(s.gemeindeNr(), 0);
     EXPECT_EQ(s.entgeltNr(), 0);
@@ -83,7 +82,7 @@ TEST_F(DienstEditSeiteTest, VorDemLadenStehtDerPlatzhalter) {
 }
 
 TEST_F(DienstEditSeiteTest, SpeichernOhneAenderungSchreibtDieselbenWerteUndDieDauer) {
-  State s(host);
+  State s(host, host.app.database(), dienst);
   s.speichern();
   EXPECT_EQ(host.snacks, std::vector<std::string>{"Dienst wurde geändert"});
   EXPECT_EQ(host.pops, 1);
@@ -98,7 +97,7 @@ TEST_F(DienstEditSeiteTest, SpeichernOhneAenderungSchreibtDieselbenWerteUndDieDa
 }
 
 TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
-  State s(host);
+  State s(host, host.app.database(), dienst);
   s.waehleGemeinde(gemeinde2);
   s.waehleEntgelt(entgelt2);
   // An end before the begin is stored as it is, with a negative duration.
@@ -119,7 +118,7 @@ TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
 }
 
 TEST_F(DienstEditSeiteTest, ZuruecksetzenStelltDenGeladenenEintragHer) {
-  State s(host);
+  State s(host, host.app.database(), dienst);
   s.waehleGemeinde(gemeinde2);
   s.waehleEntgelt(entgelt2);
   s.setDienstBeginn(std::nullopt);
@@ -154,7 +153,7 @@ TEST_F(DienstEditSeiteTest, GeleerterBeginnOderEndeZeigtSeineMeldungUndSchreibtN
       {true, true, "Dienstbeginn festlegen!", "Irgendwann muss auch einmal Schluss sein😎"},
   };
   for (const Fall& f : faelle) {
-    State s(host);
+    State s(host, host.app.database(), dienst);
     s.setKmText("99");
     if (f.beginnLeeren) s.setDienstBeginn(std::nullopt);
     if (f.endeLeeren) s.setDienstEnde(std::nullopt);
@@ -168,7 +167,7 @@ TEST_F(DienstEditSeiteTest, GeleerterBeginnOderEndeZeigtSeineMeldungUndSchreibtN
 }
 
 TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {
-  State s(host);
+  State s(host, host.app.database(), dienst);
   s.setKmText("40");
   s.setBemerkungText("Konzert");
   {
@@ -186,7 +185,7 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {
 
 TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben) {
   db::Connection::openDefault().execute("DELETE FROM Dienste");
-  State s(host);
+  State s(host, host.app.database(), dienst);
   EXPECT_EQ(s.kopfText(), "");
   s.setDienstBeginn(kBeginn);
   s.setDienstEnde(kEnde);

@@ -18,7 +18,6 @@ class DienstgeberForm : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    editGemeindeNr = -1;
   }
 
   static db::Row gespeichert() {
@@ -49,7 +48,7 @@ TEST_F(DienstgeberForm, AlleFelderHinUndZurueck) {
       {F::sonstiges, "sonstiges", "Zeile 1\nZeile 2"},
   };
   {
-    DienstgeberAddSeiteState form(host);
+    DienstgeberAddSeiteState form(host, host.app.database());
     form.initState();
     for (const Feld& f : texte) form.setText(f.feld, f.text);
     form.setText(F::taetigseit, "01.10.2019");
@@ -60,15 +59,14 @@ TEST_F(DienstgeberForm, AlleFelderHinUndZurueck) {
   EXPECT_EQ(z.integer("taetigseit"), 20191001);
   EXPECT_EQ(z.integer("gemeindedefault"), 0);
 
-  editGemeindeNr = z.integer("gemeinde_id");
-  DienstgeberAddSeiteState form(host);
+  DienstgeberAddSeiteState form(host, host.app.database(), z.integer("gemeinde_id"));
   form.initState();
   for (const Feld& f : texte) EXPECT_EQ(form.text(f.feld), f.text) << f.spalte;
   EXPECT_EQ(form.text(F::taetigseit), "01.10.2019");
 }
 
 TEST_F(DienstgeberForm, LeeresDatumWirdNullLeereTexteBleibenText) {
-  DienstgeberAddSeiteState form(host);
+  DienstgeberAddSeiteState form(host, host.app.database());
   form.initState();
   form.setText(F::name, "St. Anna");
   form.setText(F::km, "12");
@@ -103,7 +101,7 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
     SCOPED_TRACE(std::string(fall.text));
     test::frischeDatenbank();
     test::FakeHost h;
-    DienstgeberAddSeiteState form(h);
+    DienstgeberAddSeiteState form(h, h.app.database());
     form.initState();
     form.setText(F::name, "St. Jakob");
     form.setText(fall.feld, fall.text);
@@ -115,11 +113,12 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
 }
 
 TEST_F(DienstgeberForm, ZuruecksetzenLeertAuchGeladeneWerte) {
+  std::int64_t id;
   {
     auto c = db::Connection::openDefault();
-    editGemeindeNr = test::fuegeGemeindeEin(c, "St. Jakob", "12", "Schlüssel im Pfarrhaus");
+    id = test::fuegeGemeindeEin(c, "St. Jakob", "12", "Schlüssel im Pfarrhaus");
   }
-  DienstgeberAddSeiteState form(host);
+  DienstgeberAddSeiteState form(host, host.app.database(), id);
   form.initState();
   ASSERT_EQ(form.text(F::name), "St. Jakob");
   form.setText(F::email, "kaputt");

@@ -18,7 +18,6 @@ class EntgeltForm : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    editEntgeltNr = -1;
   }
 
   static db::Row gespeichert() {
@@ -30,7 +29,7 @@ class EntgeltForm : public ::testing::Test {
 };
 
 TEST_F(EntgeltForm, GruppeWirdGrossGeschrieben) {
-  EntgeltTabelleAddSeiteState form(host);
+  EntgeltTabelleAddSeiteState form(host, host.app.database());
   form.initState();
   EXPECT_EQ(form.setGruppeText("d"), "D");
   EXPECT_EQ(form.text(F::gruppe), "D");
@@ -60,9 +59,8 @@ TEST_F(EntgeltForm, StundenfaktorWirdVorDemSpeichernUmgewandelt) {
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.getippt);
     test::frischeDatenbank();
-    editEntgeltNr = -1;
     test::FakeHost h;
-    EntgeltTabelleAddSeiteState form(h);
+    EntgeltTabelleAddSeiteState form(h, h.app.database());
     form.initState();
     form.setGruppeText("B");
     form.setText(F::artDesDienstes, "Trauung");
@@ -74,8 +72,7 @@ TEST_F(EntgeltForm, StundenfaktorWirdVorDemSpeichernUmgewandelt) {
     EXPECT_EQ(z.integer("entgeltDefault"), 0);
     EXPECT_TRUE(db::isNull(z.at("backgroundcolor")));
 
-    editEntgeltNr = z.integer("entgelt_id");
-    EntgeltTabelleAddSeiteState bearbeiten(h);
+    EntgeltTabelleAddSeiteState bearbeiten(h, h.app.database(), z.integer("entgelt_id"));
     bearbeiten.initState();
     EXPECT_EQ(bearbeiten.text(F::stundenFaktor), fall.beimBearbeiten);
     EXPECT_EQ(bearbeiten.text(F::gruppe), "B");
@@ -96,7 +93,7 @@ TEST_F(EntgeltForm, PflichtfelderUndSchonUmgewandelterFaktor) {
   };
   for (const Fall& fall : faelle) {
     test::FakeHost h;
-    EntgeltTabelleAddSeiteState form(h);
+    EntgeltTabelleAddSeiteState form(h, h.app.database());
     form.initState();
     form.setGruppeText(fall.gruppe);
     form.setText(F::artDesDienstes, fall.art);
@@ -113,11 +110,12 @@ TEST_F(EntgeltForm, PflichtfelderUndSchonUmgewandelterFaktor) {
 }
 
 TEST_F(EntgeltForm, BearbeitenBehaeltDieDefaultMarke) {
+  std::int64_t id;
   {
     auto c = db::Connection::openDefault();
-    editEntgeltNr = test::fuegeEntgeltEin(c, "C", "Messe", 1.5, 1);
+    id = test::fuegeEntgeltEin(c, "C", "Messe", 1.5, 1);
   }
-  EntgeltTabelleAddSeiteState form(host);
+  EntgeltTabelleAddSeiteState form(host, host.app.database(), id);
   form.initState();
   form.setText(F::artDesDienstes, "Hochamt");
   ASSERT_TRUE(form.speichern());
@@ -127,11 +125,12 @@ TEST_F(EntgeltForm, BearbeitenBehaeltDieDefaultMarke) {
 }
 
 TEST_F(EntgeltForm, ZuruecksetzenLeertAuchGeladeneWerte) {
+  std::int64_t id;
   {
     auto c = db::Connection::openDefault();
-    editEntgeltNr = test::fuegeEntgeltEin(c, "C", "Messe", 1.5);
+    id = test::fuegeEntgeltEin(c, "C", "Messe", 1.5);
   }
-  EntgeltTabelleAddSeiteState form(host);
+  EntgeltTabelleAddSeiteState form(host, host.app.database(), id);
   form.initState();
   ASSERT_EQ(form.text(F::stundenFaktor), "1,5");
   form.setGruppeText("");

@@ -39,7 +39,7 @@ std::string inhalt(const fs::path& datei) {
 class ExcelExportStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    daten = test::ExportDaten::anlegen();
+    daten = test::ExportDaten::anlegen(host.app);
     ordner = test::freshDir("export");
   }
 
@@ -61,7 +61,7 @@ class ExcelExportStateTest : public ::testing::Test {
 };
 
 TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
-  ExcelExportState state(host);
+  ExcelExportState state(host, host.app);
   const auto reihenfolge = waehle(state, {"St. Marien", "St. Jakob"});
   ASSERT_EQ(reihenfolge.size(), 2u);
   state.setDatumVon(test::ms(2024, 3, 1, 0));
@@ -118,7 +118,7 @@ TEST_F(ExcelExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeineDatei)
       {"ordner", nichtErstellt + "Am Ziel liegt ein Ordner."},
       {"alt.xlsx/x.xlsx", nichtErstellt + "Ein Teil des Pfades ist kein Ordner."},
   };
-  ExcelExportState state(host);
+  ExcelExportState state(host, host.app);
   waehle(state, {"St. Marien"});
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.meldung);
@@ -158,9 +158,9 @@ TEST_F(ExcelExportStateTest, FehlerInDenDatenZeigenSichVorDemDialog) {
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
-    daten = test::ExportDaten::anlegen();
-    host = test::FakeHost{};
-    ExcelExportState state(host);
+    test::FakeHost host;
+    daten = test::ExportDaten::anlegen(host.app);
+    ExcelExportState state(host, host.app);
     waehle(state, {"St. Marien"});
     {
       db::Connection db = db::Connection::openDefault();
@@ -190,7 +190,7 @@ class SpaeterAntwortenderHost : public test::FakeHost {
 
 TEST_F(ExcelExportStateTest, GeschlossenerBildschirmSpeichertTrotzdemOhneMeldung) {
   auto fenster = std::make_unique<SpaeterAntwortenderHost>();
-  auto state = std::make_unique<ExcelExportState>(*fenster);
+  auto state = std::make_unique<ExcelExportState>(*fenster, fenster->app);
   waehle(*state, {"St. Jakob"});
   state->datenExportieren();
   ASSERT_TRUE(fenster->offen);

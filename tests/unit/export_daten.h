@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app_zustand.h"
 #include "db/connection.h"
 #include "fixture_db.h"
 #include "util/zeit.h"
@@ -26,7 +27,7 @@ struct ExportDaten {
   std::int64_t marien = 0, jakob = 0, petri = 0, frieden = 0, leer = 0;
   std::int64_t a = 0, b = 0, c = 0, d = 0, i = 0;
 
-  static ExportDaten anlegen() {
+  static ExportDaten anlegen(AppZustand& app) {
     frischeDatenbank();
     db::Connection db = db::Connection::openDefault();
     // One commit instead of one per row keeps the tests quick.
@@ -61,7 +62,7 @@ struct ExportDaten {
     dienst(x.robert, x.marien, x.a, ms(2024, 3, 3, 10), ms(2024, 3, 3, 11));
     dienst(x.robert, x.frieden, x.c, ms(2024, 3, 5, 10), ms(2024, 3, 5, 11));
     schreiben.commit();
-    aktuelleBenutzerNr = x.clara;
+    app.aktuelleBenutzerNr = x.clara;
     return x;
   }
 };

@@ -19,7 +19,7 @@ namespace {
 template <class State>
 class ExportStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { daten = test::ExportDaten::anlegen(); }
+  void SetUp() override { daten = test::ExportDaten::anlegen(host.app); }
 
   std::vector<std::string> gemeindeNamen(const State& state) const {
     std::vector<std::string> namen;
@@ -37,7 +37,7 @@ using Screens = ::testing::Types<ExcelExportState, PdfWendholmExportState>;
 TYPED_TEST_SUITE(ExportStateTest, Screens);
 
 TYPED_TEST(ExportStateTest, ZeigtNurDienstgeberMitDienstenDesAktuellenBenutzers) {
-  TypeParam state(this->host);
+  TypeParam state(this->host, this->host.app);
   EXPECT_TRUE(state.hatDaten());
   EXPECT_EQ(state.titel(), TypeParam::kTitel);
   EXPECT_EQ(state.benutzerName(), "Clara");
@@ -47,25 +47,25 @@ TYPED_TEST(ExportStateTest, ZeigtNurDienstgeberMitDienstenDesAktuellenBenutzers)
             (std::vector<std::string>{"St. Jakob", "St. Marien", "St. Petri"}));
   EXPECT_EQ(state.gemeindeCheckedListe(), std::vector<bool>(3, false));
   // One row per entry of hers, whatever the employer.
-  EXPECT_EQ(TypeParam::excelList().size(), 8u);
+  EXPECT_EQ(state.dienstListe().size(), 8u);
   EXPECT_TRUE(this->host.snacks.empty());
 
-  aktuelleBenutzerNr = this->daten.hanna;
-  TypeParam ohneDienste(this->host);
+  this->host.app.aktuelleBenutzerNr = this->daten.hanna;
+  TypeParam ohneDienste(this->host, this->host.app);
   EXPECT_FALSE(ohneDienste.hatDaten());
   EXPECT_EQ(ohneDienste.titel(), TypeParam::kTitelOhneDaten);
   EXPECT_EQ(ohneDienste.gemeindeAnzahl(), 0u);
   EXPECT_EQ(ohneDienste.benutzerName(), "Hanna");
 
-  aktuelleBenutzerNr.reset();
-  TypeParam ohneBenutzer(this->host);
+  this->host.app.aktuelleBenutzerNr.reset();
+  TypeParam ohneBenutzer(this->host, this->host.app);
   EXPECT_FALSE(ohneBenutzer.hatDaten());
   EXPECT_EQ(ohneBenutzer.benutzerName(), "");
   EXPECT_EQ(ohneBenutzer.gemeindeAnzahl(), 0u);
 }
 
 TYPED_TEST(ExportStateTest, HaekchenUndNeuladen) {
-  TypeParam state(this->host);
+  TypeParam state(this->host, this->host.app);
   ASSERT_EQ(state.gemeindeAnzahl(), 3u);
   const int vorher = this->host.redraws;
   state.setGemeindeChecked(0, true);
@@ -85,14 +85,14 @@ TYPED_TEST(ExportStateTest, HaekchenUndNeuladen) {
 }
 
 TYPED_TEST(ExportStateTest, OhneGewaehltenDienstgeberNurDieMeldung) {
-  TypeParam state(this->host);
+  TypeParam state(this->host, this->host.app);
   state.datenExportieren();
   EXPECT_EQ(this->host.snacks, std::vector<std::string>{TypeParam::kKeinDienstgeber});
   EXPECT_TRUE(this->host.saveTitles.empty());
 }
 
 TYPED_TEST(ExportStateTest, ZeitraumGrenzenEntstehenUndVerschwindenMitDenFeldern) {
-  TypeParam state(this->host);
+  TypeParam state(this->host, this->host.app);
   const std::int64_t von = test::ms(2024, 3, 1, 0);
   const std::int64_t bis = test::ms(2024, 3, 31, 18);
   state.setDatumVon(von);
@@ -109,27 +109,29 @@ TYPED_TEST(ExportStateTest, ZeitraumGrenzenEntstehenUndVerschwindenMitDenFeldern
   EXPECT_EQ(state.datumBis(), bis);
 }
 
-// The result lists belong to each screen class: a new screen starts with what the last one
-// of its class loaded, keeps it when its own queries fail, and the other class's lists are
-// separate.
-TEST(ExportListen, GehoerenDerKlasseUndBleibenBeiFehlern) {
+// Each screen holds its own result lists: a screen of the other kind, or a later one of the
+// same kind, leaves them alone. A query that fails leaves its list as it was and says so.
+TEST(ExportListen, GehoerenDemBildschirmUndBleibenBeiFehlern) {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  const auto daten = test::ExportDaten::anlegen();
   test::FakeHost host;
-  ExcelExportState excel(host);
-  ASSERT_EQ(ExcelExportState::excelGemeindeList().size(), 3u);
+  const auto daten = test::ExportDaten::anlegen(host.app);
+  ExcelExportState excel(host, host.app);
+  ASSERT_EQ(excel.gemeindeAnzahl(), 3u);
 
-  aktuelleBenutzerNr = daten.hanna;
-  PdfWendholmExportState pdf(host);
-  EXPECT_TRUE(PdfWendholmExportState::excelGemeindeList().empty());
-  EXPECT_EQ(ExcelExportState::excelGemeindeList().size(), 3u);
+  host.app.aktuelleBenutzerNr = daten.hanna;
+  PdfWendholmExportState pdf(host, host.app);
+  ExcelExportState hanna(host, host.app);
+  EXPECT_EQ(pdf.gemeindeAnzahl(), 0u);
+  EXPECT_EQ(hanna.gemeindeAnzahl(), 0u);
   EXPECT_EQ(excel.gemeindeAnzahl(), 3u);
+  EXPECT_EQ(excel.dienstListe().size(), 8u);
 
   db::Connection::openDefault().execute("DROP TABLE Gemeinde");
-  aktuelleBenutzerNr = daten.clara;
-  ExcelExportState danach(host);
-  EXPECT_EQ(danach.gemeindeAnzahl(), 3u);
-  EXPECT_TRUE(danach.hatDaten());
+  host.app.aktuelleBenutzerNr = daten.clara;
+  excel.getGemeindeData();
+  excel.getData();
+  EXPECT_EQ(excel.gemeindeAnzahl(), 3u);
+  EXPECT_TRUE(excel.hatDaten());
   ASSERT_EQ(host.snacks.size(), 2u);
   EXPECT_EQ(host.snacks[0].rfind("Die Dienstgeber konnten nicht geladen werden. ", 0), 0u)
       << host.snacks[0];

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "daten/export_repository.h"
 #include "reports/export_fehler.h"
 #include "reports/pdf_auswertung.h"
 
@@ -78,9 +79,9 @@ class PdfAuswertungTest : public ::testing::Test {
   // The whole tally of one employer, as the export runs it.
   PdfZaehlung auswerten(std::int64_t gemeinde, std::optional<std::int64_t> von = std::nullopt,
                         std::optional<std::int64_t> bis = std::nullopt) {
-    auto zaehlZeilen = abfrage(PdfAuswertung::zaehlAnweisung(1, gemeinde, von, bis));
-    auto minimum = PdfAuswertung::minimum(abfrage(PdfAuswertung::minimumAnweisung()));
-    auto kasualien = PdfAuswertung::kasualienAnweisung(1, gemeinde, minimum, von, bis);
+    auto zaehlZeilen = abfrage(daten::ExportRepository::zaehlAnweisung(1, gemeinde, von, bis));
+    auto minimum = PdfAuswertung::minimum(abfrage(daten::ExportRepository::minimumAnweisung()));
+    auto kasualien = daten::ExportRepository::kasualienAnweisung(1, gemeinde, minimum, von, bis);
     return PdfAuswertung::zaehlung(zaehlZeilen, minimum,
                                    kasualien ? abfrage(*kasualien) : Zeilen{});
   }
@@ -186,16 +187,16 @@ TEST_F(PdfAuswertungTest, MinimumWirdGenauVerglichen) {
 TEST_F(PdfAuswertungTest, OhneGruppeDGibtEsKeineAnweisungUndKeineKasualien) {
   ausfuehren("INSERT INTO EntgeltTabelle VALUES (1, 'HGD', 'A', 2.0)");
   dienst(1, 10, 1, 1000);
-  auto minimum = PdfAuswertung::minimum(abfrage(PdfAuswertung::minimumAnweisung()));
+  auto minimum = PdfAuswertung::minimum(abfrage(daten::ExportRepository::minimumAnweisung()));
   EXPECT_FALSE(minimum);
-  EXPECT_FALSE(PdfAuswertung::kasualienAnweisung(1, 10, minimum, std::nullopt, std::nullopt));
+  EXPECT_FALSE(daten::ExportRepository::kasualienAnweisung(1, 10, minimum, std::nullopt, std::nullopt));
   auto zaehlung = auswerten(10);
   EXPECT_EQ(zaehlung.anzahlA, "1");
   EXPECT_TRUE(zaehlung.kasualien.empty());
 }
 
 TEST(PdfAuswertung, ZaehlAnweisungWoertlich) {
-  EXPECT_EQ(PdfAuswertung::zaehlAnweisung(4, 17, 1000, 2000),
+  EXPECT_EQ(daten::ExportRepository::zaehlAnweisung(4, 17, 1000, 2000),
             "SELECT COUNT(d.entgelt_id) AS AnzABCDid, e.gruppe, g.name\n\n"
             "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
             "            WHERE b.benutzer_id = 4\n"

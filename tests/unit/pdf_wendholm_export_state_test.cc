@@ -58,7 +58,7 @@ std::vector<std::string> eintraege(const fs::path& ordner) {
 class PdfWendholmExportStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    daten = test::ExportDaten::anlegen();
+    daten = test::ExportDaten::anlegen(host.app);
     ordner = test::freshDir("pdf");
   }
   void TearDown() override { setDatenVerzeichnis(test::datenVerzeichnis()); }
@@ -91,7 +91,7 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
                            Fall{std::nullopt, std::nullopt, true}}) {
     SCOPED_TRACE(testing::Message() << fall.von.value_or(0) << " " << fall.bis.value_or(0));
     host = test::FakeHost{};
-    PdfWendholmExportState state(host);
+    PdfWendholmExportState state(host, host.app);
     waehle(state, {"St. Marien"});
     state.setDatumVon(fall.von);
     state.setDatumBis(fall.bis);
@@ -109,7 +109,7 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
 }
 
 TEST_F(PdfWendholmExportStateTest, EinExemplarJeDienstgeberMitDenDienstenDesZeitraums) {
-  PdfWendholmExportState state(host);
+  PdfWendholmExportState state(host, host.app);
   const auto reihenfolge = waehle(state, {"St. Marien", "St. Jakob", "St. Petri"});
   ASSERT_EQ(reihenfolge.size(), 3u);
   state.setDatumVon(test::ms(2024, 3, 1, 0));
@@ -161,7 +161,7 @@ TEST_F(PdfWendholmExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeine
       {"fehlt/x.pdf", nichtGespeichert + "Der Ordner existiert nicht."},
       {"ordner", nichtGespeichert + "Am Ziel liegt ein Ordner."},
   };
-  PdfWendholmExportState state(host);
+  PdfWendholmExportState state(host, host.app);
   waehle(state, {"St. Jakob"});
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.meldung);
@@ -179,7 +179,7 @@ TEST_F(PdfWendholmExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeine
 }
 
 TEST_F(PdfWendholmExportStateTest, OhneSchriftenKeinDialogUndKeineDatei) {
-  PdfWendholmExportState state(host);
+  PdfWendholmExportState state(host, host.app);
   waehle(state, {"St. Marien"});
   setDatenVerzeichnis(test::freshDir("ohne_schriften"));
   host.saveAnswers.push_back((ordner / "x.pdf").string());

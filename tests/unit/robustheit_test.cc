@@ -88,7 +88,7 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
     test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
   }
   test::FakeHost host;
-  AlleDiensteSeiteState seite(host);
+  AlleDiensteSeiteState seite(host, host.app);
   const auto von = toEpochMillis(LocalDateTime{2024, 3, 10, 10, 0});
   seite.setDienstBeginn(von);
   seite.setDienstEnde(von + 3600000);
@@ -107,7 +107,7 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
   // The km text is no number: the spreadsheet export refuses with a message naming it.
   const fs::path ordner = test::freshDir("feindlich");
   {
-    ExcelExportState excel(host);
+    ExcelExportState excel(host, host.app);
     excel.setGemeindeChecked(0, true);
     excel.datenExportieren();
     EXPECT_TRUE(host.saveTitles.empty()) << "no dialog for a workbook that cannot be built";
@@ -116,7 +116,7 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
   // With a readable km the names go into the workbook unchanged.
   c.execute("UPDATE Dienste SET km = ?", {std::string("7,5")});
   {
-    ExcelExportState excel(host);
+    ExcelExportState excel(host, host.app);
     excel.setGemeindeChecked(0, true);
     host.saveAnswers.push_back((ordner / "b.xlsx").string());
     excel.datenExportieren();
@@ -129,7 +129,7 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
   }
   // The PDF shows what its fonts can show and a visible "?" for the rest.
   {
-    PdfWendholmExportState pdf(host);
+    PdfWendholmExportState pdf(host, host.app);
     pdf.setGemeindeChecked(0, true);
     host.saveAnswers.push_back((ordner / "c.pdf").string());
     pdf.datenExportieren();
@@ -153,11 +153,12 @@ TEST(Robustheit, VolleFestplatteHinterlaesstKeineHalbeDatei) {
   } aushaengen{punkt};
 
   test::frischeDatenbank();
+  test::FakeHost host;
   {
     auto c = db::Connection::openDefault();
     const auto b = test::fuegeBenutzerEin(c, "Kantor");
     // The export screen works for the current user; without one it has nothing to export.
-    aktuelleBenutzerNr = b;
+    host.app.aktuelleBenutzerNr = b;
     const auto e = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
     db::Transaction t(c);
     for (int g = 0; g < 12; ++g) {
@@ -173,8 +174,7 @@ TEST(Robustheit, VolleFestplatteHinterlaesstKeineHalbeDatei) {
     std::ofstream alt(ziel);
     alt << "alte Datei";
   }
-  test::FakeHost host;
-  ExcelExportState excel(host);
+  ExcelExportState excel(host, host.app);
   ASSERT_EQ(excel.gemeindeAnzahl(), 12u);
   for (std::size_t i = 0; i < excel.gemeindeAnzahl(); ++i) excel.setGemeindeChecked(i, true);
   host.saveAnswers.push_back(ziel.string());

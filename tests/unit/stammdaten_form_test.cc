@@ -23,8 +23,9 @@ namespace {
 // text names the record in the message after an update.
 struct FormArt {
   const char* name;
-  std::function<std::unique_ptr<StammdatenFormState>(ScreenHost&)> erzeugen;
-  std::int64_t* editNr;
+  // The form for the record `id`, or the empty form without one.
+  std::function<std::unique_ptr<StammdatenFormState>(test::FakeHost&, std::optional<std::int64_t>)>
+      erzeugen;
   std::function<void(StammdatenFormState&)> fuelleGueltig;
   std::function<void(StammdatenFormState&, const std::string&)> setzeName;
   std::function<std::string(const StammdatenFormState&)> nameText;
@@ -53,8 +54,9 @@ EntgeltTabelleAddSeiteState& alsEntgelt(StammdatenFormState& s) {
 
 const FormArt kBenutzer{
     "Benutzer",
-    [](ScreenHost& h) { return std::make_unique<BenutzerAddSeiteState>(h); },
-    &editBenutzerNr,
+    [](test::FakeHost& h, std::optional<std::int64_t> id) {
+      return std::make_unique<BenutzerAddSeiteState>(h, h.app.database(), id);
+    },
     [](StammdatenFormState& s) {
       auto& b = alsBenutzer(s);
       b.setText(BenutzerFeld::name, "Kantor");
@@ -79,8 +81,9 @@ const FormArt kBenutzer{
 
 const FormArt kDienstgeber{
     "Dienstgeber",
-    [](ScreenHost& h) { return std::make_unique<DienstgeberAddSeiteState>(h); },
-    &editGemeindeNr,
+    [](test::FakeHost& h, std::optional<std::int64_t> id) {
+      return std::make_unique<DienstgeberAddSeiteState>(h, h.app.database(), id);
+    },
     [](StammdatenFormState& s) { alsDienstgeber(s).setText(DienstgeberFeld::name, "St. Anna"); },
     [](StammdatenFormState& s, const std::string& n) {
       alsDienstgeber(s).setText(DienstgeberFeld::name, n);
@@ -99,8 +102,9 @@ const FormArt kDienstgeber{
 
 const FormArt kEntgelt{
     "Entgelt",
-    [](ScreenHost& h) { return std::make_unique<EntgeltTabelleAddSeiteState>(h); },
-    &editEntgeltNr,
+    [](test::FakeHost& h, std::optional<std::int64_t> id) {
+      return std::make_unique<EntgeltTabelleAddSeiteState>(h, h.app.database(), id);
+    },
     [](StammdatenFormState& s) {
       auto& e = alsEntgelt(s);
       e.setGruppeText("B");
@@ -125,8 +129,6 @@ class AlleFormen : public ::testing::TestWithParam<FormArt> {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    editBenutzerNr = editGemeindeNr = editEntgeltNr = 0;
-    editPruefung = abcdItems[0];
   }
 
   std::string gespeicherterName(std::int64_t id) {
@@ -149,8 +151,7 @@ class AlleFormen : public ::testing::TestWithParam<FormArt> {
 
 TEST_P(AlleFormen, HinzufuegenSpeichertOhneMeldungUndSchliesst) {
   const FormArt& art = GetParam();
-  *art.editNr = -1;
-  auto form = art.erzeugen(host);
+  auto form = art.erzeugen(host, std::nullopt);
   form->initState();
   EXPECT_FALSE(form->editModus());
   EXPECT_STREQ(form->speichernText(), "Speichern");
@@ -169,8 +170,7 @@ TEST_P(AlleFormen, AktualisierenMeldetDenAltenNamen) {
     auto c = db::Connection::openDefault();
     id = art.einfuegen(c, art.altName);
   }
-  *art.editNr = id;
-  auto form = art.erzeugen(host);
+  auto form = art.erzeugen(host, id);
   form->initState();
   EXPECT_TRUE(form->editModus());
   EXPECT_STREQ(form->speichernText(), "Aktualisieren");
@@ -187,8 +187,7 @@ TEST_P(AlleFormen, AktualisierenMeldetDenAltenNamen) {
 
 TEST_P(AlleFormen, FehlgeschlagenesSchreibenLaesstDieFormOffen) {
   const FormArt& art = GetParam();
-  *art.editNr = -1;
-  auto form = art.erzeugen(host);
+  auto form = art.erzeugen(host, std::nullopt);
   form->initState();
   art.fuelleGueltig(*form);
   const std::string getippt = art.nameText(*form);
@@ -215,8 +214,7 @@ TEST_P(AlleFormen, EinInzwischenGeloeschterDatensatzWirdNichtStillVerworfen) {
     auto c = db::Connection::openDefault();
     id = art.einfuegen(c, art.altName);
   }
-  *art.editNr = id;
-  auto form = art.erzeugen(host);
+  auto form = art.erzeugen(host, id);
   form->initState();
   {
     auto c = db::Connection::openDefault();
@@ -231,8 +229,7 @@ TEST_P(AlleFormen, EinInzwischenGeloeschterDatensatzWirdNichtStillVerworfen) {
 
 TEST_P(AlleFormen, UnbekannteNummerGibtBearbeitenMitLeerenFeldern) {
   const FormArt& art = GetParam();
-  *art.editNr = 4711;
-  auto form = art.erzeugen(host);
+  auto form = art.erzeugen(host, 4711);
   form->initState();
   EXPECT_TRUE(form->editModus());
   EXPECT_EQ(art.nameText(*form), "");
@@ -246,8 +243,7 @@ TEST_P(AlleFormen, FehlgeschlagenesLadenMeldetSichUndBleibtImBearbeitenModus) {
     auto c = db::Connection::openDefault();
     id = art.einfuegen(c, art.altName);
   }
-  *art.editNr = id;
-  auto form = art.erzeugen(host);
+  auto form = art.erzeugen(host, id);
   {
     test::DatenbankSperre sperre;
     form->initState();

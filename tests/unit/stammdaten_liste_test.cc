@@ -14,7 +14,6 @@
 #include "screens/benutzer/benutzer_seite_state.h"
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
-#include "vars_und_consts.h"
 
 using namespace orvel;
 
@@ -26,7 +25,7 @@ const std::string kWarnung = "!!\u26A0\uFE0F\u26A0\uFE0F";
 // One of the three lists, with what a test needs to know about its table.
 struct ListenArt {
   const char* name;
-  std::function<std::unique_ptr<StammdatenListeState>(ScreenHost&)> erzeugen;
+  std::function<std::unique_ptr<StammdatenListeState>(test::FakeHost&)> erzeugen;
   const char* tabelle;
   const char* idSpalte;
   const char* defaultSpalte;
@@ -36,14 +35,15 @@ struct ListenArt {
   const char* dienstSpalte;
   const char* addRoute;
   const char* editRoute;
-  std::int64_t* editNr;
 };
 
 std::ostream& operator<<(std::ostream& os, const ListenArt& art) { return os << art.name; }
 
 const ListenArt kBenutzer{
     "Benutzer",
-    [](ScreenHost& h) { return std::make_unique<BenutzerSeiteState>(h); },
+    [](test::FakeHost& h) {
+      return std::make_unique<BenutzerSeiteState>(h, h.app.database());
+    },
     "Benutzer",
     "benutzer_id",
     "benutzer_default",
@@ -54,12 +54,13 @@ const ListenArt kBenutzer{
     },
     "benutzer_id",
     "/add_benutzer",
-    "/edit_benutzer",
-    &editBenutzerNr};
+    "/edit_benutzer"};
 
 const ListenArt kDienstgeber{
     "Dienstgeber",
-    [](ScreenHost& h) { return std::make_unique<DienstgeberSeiteState>(h); },
+    [](test::FakeHost& h) {
+      return std::make_unique<DienstgeberSeiteState>(h, h.app.database());
+    },
     "Gemeinde",
     "gemeinde_id",
     "gemeindedefault",
@@ -72,12 +73,13 @@ const ListenArt kDienstgeber{
     },
     "gemeinde_id",
     "/add_gemeinde",
-    "/edit_gemeinde",
-    &editGemeindeNr};
+    "/edit_gemeinde"};
 
 const ListenArt kEntgelt{
     "Entgelt",
-    [](ScreenHost& h) { return std::make_unique<EntgeltTabelleSeiteState>(h); },
+    [](test::FakeHost& h) {
+      return std::make_unique<EntgeltTabelleSeiteState>(h, h.app.database());
+    },
     "EntgeltTabelle",
     "entgelt_id",
     "entgeltDefault",
@@ -90,15 +92,12 @@ const ListenArt kEntgelt{
     },
     "entgelt_id",
     "/add_entgelttabelle",
-    "/edit_entgelttabelle",
-    &editEntgeltNr};
+    "/edit_entgelttabelle"};
 
 class ListenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    editBenutzerNr = editGemeindeNr = editEntgeltNr = 0;
-    editPruefung.reset();
   }
 
   std::vector<std::int64_t> markierte(const ListenArt& art) {
@@ -176,7 +175,7 @@ TEST_P(AlleListen, NurDerWertEinsIstDefault) {
   EXPECT_EQ(state->kastenZustand(2), StammdatenListeState::Kasten::geloescht);
 }
 
-TEST_P(AlleListen, PlusUndStiftSetzenDieVariableUndLadenNachDemSchliessenNeu) {
+TEST_P(AlleListen, PlusOeffnetOhneUndStiftMitNummerUndBeideLadenNachDemSchliessenNeu) {
   const ListenArt& art = GetParam();
   std::int64_t id;
   {
@@ -187,10 +186,10 @@ TEST_P(AlleListen, PlusUndStiftSetzenDieVariableUndLadenNachDemSchliessenNeu) {
   state->initState();
 
   state->hinzufuegen();
-  EXPECT_EQ(*art.editNr, -1);
   state->bearbeiten(0);
-  EXPECT_EQ(*art.editNr, id);
   EXPECT_EQ(host.pushed, (std::vector<std::string>{art.addRoute, art.editRoute}));
+  EXPECT_EQ(host.pushedArguments,
+            (std::vector<std::optional<std::int64_t>>{std::nullopt, id}));
 
   {
     auto c = db::Connection::openDefault();
@@ -338,23 +337,18 @@ TEST(Kasten, DreiZustaendeImKreis) {
 
 // ---------------------------------------------------------------- what differs per list
 
-TEST_F(ListenTest, BenutzerKartenUndStiftMitPruefung) {
+TEST_F(ListenTest, BenutzerKarten) {
   std::int64_t id;
   {
     auto c = db::Connection::openDefault();
     id = test::fuegeBenutzerEin(c, "Kantor");
   }
-  BenutzerSeiteState state(host);
+  BenutzerSeiteState state(host, host.app.database());
   state.initState();
   EXPECT_EQ(state.kartenTitel(0), std::to_string(id) + " - Kantor");
   EXPECT_EQ(state.kartenUntertitel(0), "Domplatz 1\n12345 Sandmark\n");
   EXPECT_FALSE(state.dichteKarten());
   EXPECT_EQ(std::string(state.seitenTitel()), "Benutzer verwalten");
-
-  state.bearbeiten(0);
-  EXPECT_EQ(editPruefung, "C-Prüfung");
-  state.hinzufuegen();
-  EXPECT_EQ(editPruefung, "ohne Prüfung");
 }
 
 TEST_F(ListenTest, BenutzerLoeschHinweisNachAnzahl) {
@@ -378,7 +372,7 @@ TEST_F(ListenTest, BenutzerLoeschHinweisNachAnzahl) {
       const auto e = test::fuegeEntgeltEin(c, "C", "Messe", 1.0);
       for (int i = 0; i < fall.dienste; ++i) test::fuegeDienstEin(c, kantor, g, e, i, i + 1);
     }
-    BenutzerSeiteState state(h);
+    BenutzerSeiteState state(h, h.app.database());
     state.initState();
     state.loeschen(0);
     ASSERT_EQ(h.dialogTitles.size(), 1u);
@@ -425,7 +419,7 @@ TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
       // An entry of the third user elsewhere must not count.
       test::fuegeDienstEin(c, benutzer[2], andere, e, 0, 1);
     }
-    DienstgeberSeiteState state(h);
+    DienstgeberSeiteState state(h, h.app.database());
     state.initState();
     EXPECT_EQ(state.kartenTitel(0), std::to_string(jakob) + " - St. Jakob");
     EXPECT_EQ(state.kartenUntertitel(0), "Kirchweg 2\n54321 Hollweide");
@@ -436,23 +430,7 @@ TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
     EXPECT_EQ(h.dialogTitles[0], "Soll der Dienstgeber\nSt. Jakob\ngelöscht werden?");
     EXPECT_EQ(h.dialogContents[0], "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\nSt. Jakob\n" +
                                        fall.hinweis + kSchluss);
-    // The delete leaves the identifier in the shared variable, answered or not.
-    EXPECT_EQ(editGemeindeNr, jakob);
   }
-}
-
-TEST_F(ListenTest, DienstgeberVariableBleibtNachDemLoeschen) {
-  std::int64_t id;
-  {
-    auto c = db::Connection::openDefault();
-    id = test::fuegeGemeindeEin(c, "St. Jakob");
-  }
-  DienstgeberSeiteState state(host);
-  state.initState();
-  host.confirmAnswers = {true};
-  state.loeschen(0);
-  EXPECT_EQ(state.anzahl(), 0u);
-  EXPECT_EQ(editGemeindeNr, id);
 }
 
 TEST_F(ListenTest, EntgeltKartenUndLoeschHinweisMitBenutzerZeile) {
@@ -485,7 +463,7 @@ TEST_F(ListenTest, EntgeltKartenUndLoeschHinweisMitBenutzerZeile) {
                              i + 1);
       }
     }
-    EntgeltTabelleSeiteState state(h);
+    EntgeltTabelleSeiteState state(h, h.app.database());
     state.initState();
     EXPECT_EQ(state.kartenTitel(0), "Gruppe: D");
     EXPECT_EQ(state.kartenUntertitel(0), "Hauptgottesdienst\n2.5 Std.");
@@ -504,7 +482,7 @@ TEST_F(ListenTest, EntgeltFaktorImKuerzestenDezimaltext) {
     test::fuegeEntgeltEin(c, "A", "Orgelvesper", 2.0);
     c.execute("INSERT INTO EntgeltTabelle (gruppe, artDesDienstes) VALUES ('M', 'Ohne Faktor')");
   }
-  EntgeltTabelleSeiteState state(host);
+  EntgeltTabelleSeiteState state(host, host.app.database());
   state.initState();
   EXPECT_EQ(state.kartenUntertitel(0), "Orgelvesper\n2.0 Std.");
   EXPECT_EQ(state.kartenUntertitel(1), "Ohne Faktor\n0.0 Std.");
@@ -515,7 +493,7 @@ TEST_F(ListenTest, ZeileMitFalschemTypBehaeltDieVorigeListe) {
     auto c = db::Connection::openDefault();
     test::fuegeEntgeltEin(c, "A", "Orgelvesper", 2.0);
   }
-  EntgeltTabelleSeiteState state(host);
+  EntgeltTabelleSeiteState state(host, host.app.database());
   state.initState();
   ASSERT_EQ(state.anzahl(), 1u);
   {

@@ -52,13 +52,13 @@ void Statement::_bind(const std::vector<Value>& values) {
   }
 }
 
-bool Statement::_istAenderung() const {
+bool Statement::_isWrite() const {
   // Only row changes get their own transaction; BEGIN, COMMIT and schema statements run as is.
   if (sqlite3_stmt_readonly(_stmt)) return false;
   const char* sql = sqlite3_sql(_stmt);
   while (sql && (*sql == ' ' || *sql == '\n' || *sql == '\t' || *sql == '\r')) ++sql;
-  for (const char* wort : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
-    if (sql && sqlite3_strnicmp(sql, wort, static_cast<int>(std::strlen(wort))) == 0) return true;
+  for (const char* word : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+    if (sql && sqlite3_strnicmp(sql, word, static_cast<int>(std::strlen(word))) == 0) return true;
   }
   return false;
 }
@@ -68,8 +68,8 @@ void Statement::execute(const std::vector<Value>& values) {
   // A lone write takes the write lock up front. Without that, SQLite upgrades a read lock to
   // a write lock mid-statement, and when another process holds the write lock it gives up at
   // once instead of waiting (the busy handler would risk a deadlock there).
-  const bool eigeneTransaktion = sqlite3_get_autocommit(_db) && _istAenderung();
-  if (eigeneTransaktion) {
+  const bool ownTransaction = sqlite3_get_autocommit(_db) && _isWrite();
+  if (ownTransaction) {
     const int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) throwError(_db, rc, "Schreibsperre holen");
   }
@@ -77,17 +77,17 @@ void Statement::execute(const std::vector<Value>& values) {
   while ((rc = sqlite3_step(_stmt)) == SQLITE_ROW) {
   }
   if (rc != SQLITE_DONE) {
-    const std::string meldung = std::string("Anweisung ausführen: ") + sqlite3_errmsg(_db);
+    const std::string message = std::string("Anweisung ausführen: ") + sqlite3_errmsg(_db);
     sqlite3_reset(_stmt);
-    if (eigeneTransaktion) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw DbError(rc, meldung);
+    if (ownTransaction) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw DbError(rc, message);
   }
   sqlite3_reset(_stmt);
-  if (eigeneTransaktion) {
-    const int commit = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (commit != SQLITE_OK) {
+  if (ownTransaction) {
+    const int committed = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (committed != SQLITE_OK) {
       sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-      throwError(_db, commit, "Änderung festschreiben");
+      throwError(_db, committed, "Änderung festschreiben");
     }
   }
 }

@@ -33,7 +33,7 @@ class Statement {
   friend class Connection;
   Statement(sqlite3* db, sqlite3_stmt* stmt) : _db(db), _stmt(stmt) {}
   void _bind(const std::vector<Value>& values);
-  bool _istAenderung() const;
+  bool _isWrite() const;
   sqlite3* _db;
   sqlite3_stmt* _stmt;
 };

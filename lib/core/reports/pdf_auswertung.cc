@@ -1,30 +1,12 @@
 #include "reports/pdf_auswertung.h"
 
-#include <cmath>
-
 #include "reports/export_fehler.h"
-#include "util/dezimal.h"
 
 namespace orvel {
 
 namespace {
 
 const std::string kLeeresFeld(10, '_');
-
-std::string vonKlausel(std::optional<std::int64_t> von) {
-  return von ? "AND datum_von >= " + std::to_string(*von) : "";
-}
-
-std::string bisKlausel(std::optional<std::int64_t> bis) {
-  return bis ? "AND datum_bis <= " + std::to_string(*bis) : "";
-}
-
-// A real as SQL text that SQLite reads back as the same double. Infinity, which the shared
-// decimal text cannot spell, is written as a literal beyond the range of a double.
-std::string sqlZahl(double wert) {
-  if (std::isinf(wert)) return wert > 0 ? "9e999" : "-9e999";
-  return kuerzesteDezimal(wert);
-}
 
 const PdfAuswertung::Wert& spalte(const PdfAuswertung::Zeile& zeile, const std::string& name) {
   auto it = zeile.find(name);
@@ -61,49 +43,9 @@ std::optional<std::string> textOderNichts(const PdfAuswertung::Zeile& zeile,
 
 }  // namespace
 
-std::string PdfAuswertung::zaehlAnweisung(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                          std::optional<std::int64_t> von,
-                                          std::optional<std::int64_t> bis) {
-  return "SELECT COUNT(d.entgelt_id) AS AnzABCDid, e.gruppe, g.name\n\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerId) +
-         "\n              AND d.gemeinde_id = " + std::to_string(gemeindeId) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id " +
-         vonKlausel(von) + " " + bisKlausel(bis) + "\n            GROUP BY e.gruppe;";
-}
-
-std::string PdfAuswertung::minimumAnweisung() {
-  return "SELECT MIN(stundenFaktor) AS Minimum\n"
-         "            FROM EntgeltTabelle\n"
-         "            WHERE gruppe = 'D'";
-}
-
 std::optional<double> PdfAuswertung::minimum(const std::vector<Zeile>& minimumZeilen) {
   if (minimumZeilen.empty()) return std::nullopt;
   return reellOderNichts(minimumZeilen.front(), "Minimum");
-}
-
-std::optional<std::string> PdfAuswertung::kasualienAnweisung(std::int64_t benutzerId,
-                                                             std::int64_t gemeindeId,
-                                                             std::optional<double> minimum,
-                                                             std::optional<std::int64_t> von,
-                                                             std::optional<std::int64_t> bis) {
-  if (!minimum) return std::nullopt;
-  return "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor, d.datum_von, "
-         "d.datum_bis\n"
-         "  FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "  WHERE b.benutzer_id = " +
-         std::to_string(benutzerId) + "\n    AND d.gemeinde_id = " + std::to_string(gemeindeId) +
-         "\n    AND d.benutzer_id = b.benutzer_id"
-         "\n    AND d.entgelt_id = e.entgelt_id"
-         "\n    AND d.gemeinde_id = g.gemeinde_id"
-         "\n    AND e.gruppe = 'D'"
-         "\n    AND e.stundenFaktor > " +
-         sqlZahl(*minimum) + "\n    " + vonKlausel(von) + " " + bisKlausel(bis) +
-         "\n  GROUP BY d.datum_von;";
 }
 
 PdfZaehlung PdfAuswertung::zaehlung(const std::vector<Zeile>& zaehlZeilen,

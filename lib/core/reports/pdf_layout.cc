@@ -290,9 +290,9 @@ void zeichneZeile(PdfDokument& dokument, const GesetzteZeile& zeile, PdfAusricht
   }
 }
 
-class ZeilenElement : public Element {
+class TextzeilenElement : public Element {
  public:
-  ZeilenElement(GesetzteZeile zeile, PdfAusrichtung ausrichtung)
+  TextzeilenElement(GesetzteZeile zeile, PdfAusrichtung ausrichtung)
       : _zeile(std::move(zeile)), _ausrichtung(ausrichtung) {}
   Groesse messen(const PdfDokument&, double) const override {
     return {_zeile.breite, hoehe(_zeile)};
@@ -332,7 +332,7 @@ class TextElement : public Element {
     std::vector<Teil> ergebnis;
     if (zeilen.size() < 2) return ergebnis;
     for (const auto& zeile : zeilen) {
-      ergebnis.push_back(std::make_shared<ZeilenElement>(zeile, _ausrichtung));
+      ergebnis.push_back(std::make_shared<TextzeilenElement>(zeile, _ausrichtung));
     }
     return ergebnis;
   }
@@ -429,9 +429,9 @@ class CheckboxElement : public Element {
 
 // ---------------------------------------------------------------- containers
 
-class ZeileElement : public Element {
+class ZellenzeilenElement : public Element {
  public:
-  ZeileElement(std::vector<PdfLayout::Zelle> zellen, PdfVertikal vertikal)
+  ZellenzeilenElement(std::vector<PdfLayout::Zelle> zellen, PdfVertikal vertikal)
       : _zellen(std::move(zellen)), _vertikal(vertikal) {}
 
   Groesse messen(const PdfDokument& dokument, double breite) const override {
@@ -597,7 +597,8 @@ class TabellenElement : public Element {
       for (std::size_t s = 0; s < zeile.size(); ++s) {
         zellen.push_back({PdfLayout::Breite::fest(breiten[s]), zeile[s]});
       }
-      ergebnis.push_back(std::make_shared<ZeileElement>(std::move(zellen), PdfVertikal::oben));
+      ergebnis.push_back(
+          std::make_shared<ZellenzeilenElement>(std::move(zellen), PdfVertikal::oben));
     }
     return ergebnis;
   }
@@ -625,7 +626,7 @@ Teil PdfLayout::linie(double boxBreite) { return std::make_shared<LinienElement>
 Teil PdfLayout::checkbox(bool wert) { return std::make_shared<CheckboxElement>(wert); }
 
 Teil PdfLayout::zeile(std::vector<Zelle> zellen, PdfVertikal vertikal) {
-  return std::make_shared<ZeileElement>(std::move(zellen), vertikal);
+  return std::make_shared<ZellenzeilenElement>(std::move(zellen), vertikal);
 }
 
 Teil PdfLayout::spalte(std::vector<Teil> teile, PdfAusrichtung ausrichtung) {

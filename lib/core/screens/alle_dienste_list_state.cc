@@ -4,50 +4,36 @@
 #include <unordered_map>
 #include <utility>
 
-#include "db/connection.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/kleinbuchstaben.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
-namespace {
-
-std::string listenAnweisung(std::int64_t benutzerNr) {
-  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
-         "AS datum_bis, \n            b.name AS NutzerName, d.benutzer_id, g.name AS "
-         "GemeindeName, e.entgelt_id,\n            e.artDesDienstes AS Dienstart, e.gruppe\n   "
-         "         FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n            WHERE "
-         "b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id = "
-         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
+AlleDiensteListState::AlleDiensteListState(ScreenHost& host, AppZustand& app)
+    : _host(host), _app(app), _dienste(app.database()) {
+  diensteListe();
 }
-
-}  // namespace
-
-AlleDiensteListState::AlleDiensteListState(ScreenHost& host) : _host(host) { diensteListe(); }
 
 void AlleDiensteListState::diensteListe() {
   std::vector<Eintrag> alle;
   std::vector<std::string> gemeindenKlein;
   // Without a current user there is no statement to build, and nothing to show.
-  if (aktuelleBenutzerNr) {
+  if (_app.aktuelleBenutzerNr) {
     try {
-      const db::Rows rows =
-          db::Connection::openDefault().select(listenAnweisung(*aktuelleBenutzerNr));
-      alle.reserve(rows.size());
+      std::vector<daten::DienstListenZeile> zeilen =
+          _dienste.listeFuerBenutzer(*_app.aktuelleBenutzerNr);
+      alle.reserve(zeilen.size());
       std::unordered_map<std::string, std::size_t> gemeindeIndex;
-      for (const db::Row& row : rows) {
+      for (daten::DienstListenZeile& zeile : zeilen) {
         Eintrag e;
-        e.dienstId = row.integer("dienste_id");
-        e.datumVon = row.integer("datum_von");
-        e.datumBis = row.integer("datum_bis");
-        e.nutzerName = row.text("NutzerName");
-        e.gemeindeName = row.text("GemeindeName");
-        e.dienstart = row.text("Dienstart");
-        e.gruppe = row.text("gruppe");
+        e.dienstId = zeile.diensteId;
+        e.datumVon = zeile.datumVon;
+        e.datumBis = zeile.datumBis;
+        e.nutzerName = std::move(zeile.nutzerName);
+        e.gemeindeName = std::move(zeile.gemeindeName);
+        e.dienstart = std::move(zeile.dienstart);
+        e.gruppe = std::move(zeile.gruppe);
         // A user has a handful of employers: lower-case each name once per load.
         auto [it, neu] = gemeindeIndex.try_emplace(e.gemeindeName, gemeindenKlein.size());
         if (neu) gemeindenKlein.push_back(kleinbuchstaben(e.gemeindeName));
@@ -127,10 +113,9 @@ std::int64_t AlleDiensteListState::dienstId(std::size_t index) const {
 
 void AlleDiensteListState::bearbeiten(std::size_t index) {
   if (!_host.isMounted() || index >= _angezeigt.size()) return;
-  editDiensteNr = _angezeigterEintrag(index).dienstId;
   // Back from the edit screen every row is shown again, although the search text stays;
   // the filter applies again at the next change of the search field.
-  _host.push(kRouteEdit, [this] { diensteListe(); });
+  _host.push(kRouteEdit, [this] { diensteListe(); }, _angezeigterEintrag(index).dienstId);
 }
 
 std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {
@@ -157,8 +142,7 @@ void AlleDiensteListState::loeschen(std::size_t index) {
 
 void AlleDiensteListState::_loeschen(const Eintrag& eintrag) {
   try {
-    db::Connection::openDefault().execute("DELETE FROM Dienste WHERE dienste_id = ?",
-                                          {eintrag.dienstId});
+    _dienste.loeschen(eintrag.dienstId);
   } catch (const std::exception& e) {
     _host.showSnackBar("Der Diensteinsatz wurde nicht gelöscht. " + fehlerGrund(e));
     return;

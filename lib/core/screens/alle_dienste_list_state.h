@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app_zustand.h"
+#include "daten/dienst_repository.h"
 #include "screens/screen_host.h"
 
 namespace orvel {
 
-// The list of all entries of the current user (aktuelleBenutzerNr), narrowed by a search on
+// The list of all entries of the app's current user, narrowed by a search on
 // the employer's name, with edit and delete per entry. Built for tens of thousands of rows:
 // a keystroke in the search field costs one comparison per distinct employer name and one
 // look-up per row, and card texts are made only for the cards the view asks for.
@@ -25,7 +27,7 @@ class AlleDiensteListState {
   static constexpr const char* kRouteEdit = "/dienst_edit_seite";
 
   // Runs diensteListe.
-  explicit AlleDiensteListState(ScreenHost& host);
+  AlleDiensteListState(ScreenHost& host, AppZustand& app);
 
   // (Re)loads every entry of the current user and shows all of them; the search text is
   // not applied.
@@ -47,7 +49,7 @@ class AlleDiensteListState {
   std::string cardSubtitle(std::size_t index) const;
   std::int64_t dienstId(std::size_t index) const;
 
-  // Menu entry "1": opens the edit screen for the shown card.
+  // Menu entry "1": opens the edit screen for the shown card, with its entry as argument.
   void bearbeiten(std::size_t index);
   // Menu entry "2": asks, then deletes the shown card's entry.
   void loeschen(std::size_t index);
@@ -79,6 +81,8 @@ class AlleDiensteListState {
   void _loeschen(const Eintrag& eintrag);
 
   ScreenHost& _host;
+  AppZustand& _app;
+  daten::DienstRepository _dienste;
   std::vector<Eintrag> _alle;
   std::vector<std::string> _gemeindenKlein;
   // Positions in _alle of the shown rows.

@@ -2,39 +2,40 @@
 
 #include <utility>
 
-#include "db/connection.h"
+#include "daten/pflicht.h"
 #include "screens/app_texte.h"
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
 namespace {
 
-constexpr const char* kSelectBenutzer = "SELECT * from Benutzer; ";
-constexpr const char* kSelectGemeinde = "SELECT * from Gemeinde; ";
-constexpr const char* kSelectEntgelte = "SELECT * from EntgeltTabelle; ";
-constexpr const char* kInsertDienst =
-    "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis "
-    ",stundenGenau, km, bemerkung ) VALUES (?, ?, ?, ?, ?, ?, ?, ? )";
-
-std::string zaehlAnweisung(std::int64_t benutzerNr) {
-  return "            SELECT count(benutzer_id) as anzahl FROM Dienste\n            WHERE "
-         "benutzer_id = " +
-         std::to_string(benutzerNr) + "\n          ";
-}
-
-template <typename T>
-std::optional<std::int64_t> ersteNr(const std::vector<T>& liste) {
+std::optional<std::int64_t> ersteNr(const std::vector<daten::Benutzer>& liste) {
   if (liste.empty()) return std::nullopt;
-  return liste.front().nr;
+  return liste.front().benutzerId;
+}
+std::optional<std::int64_t> ersteNr(const std::vector<daten::Gemeinde>& liste) {
+  if (liste.empty()) return std::nullopt;
+  return liste.front().gemeindeId;
+}
+std::optional<std::int64_t> ersteNr(const std::vector<daten::Entgelt>& liste) {
+  if (liste.empty()) return std::nullopt;
+  return liste.front().entgeltId;
 }
 
 }  // namespace
 
-AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host) : _host(host) { _initDatabase(); }
+AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
+    : _host(host),
+      _app(app),
+      _benutzer(app.database()),
+      _gemeinden(app.database()),
+      _entgelte(app.database()),
+      _dienste(app.database()) {
+  _initDatabase();
+}
 
 std::optional<std::string> AlleDiensteSeiteState::setEntgeltgruppeStyle(const std::string& gruppe) {
   if (gruppe == "A") return "#9C27B0";
@@ -61,19 +62,16 @@ void AlleDiensteSeiteState::_initDatabase() {
 }
 
 void AlleDiensteSeiteState::_updateBenutzerList() {
-  std::vector<DropDownBenutzer> liste;
+  std::vector<daten::Benutzer> liste;
   std::optional<std::int64_t> defaultNr;
   try {
-    const db::Rows rows = db::Connection::openDefault().select(kSelectBenutzer);
-    liste.reserve(rows.size());
-    for (const db::Row& row : rows) {
-      DropDownBenutzer eintrag{row.integer("benutzer_id"), row.text("name"),
-                               row.integer("benutzer_default")};
+    liste = _benutzer.alle();
+    for (const daten::Benutzer& b : liste) {
       // Only text is accepted in the name columns; a row without them is a broken row.
-      row.text("vorname");
-      row.text("nachname");
-      if (eintrag.istDefault == 1) defaultNr = eintrag.nr;
-      liste.push_back(std::move(eintrag));
+      daten::pflicht(b.name, "name");
+      if (daten::pflicht(b.benutzerDefault, "benutzer_default") == 1) defaultNr = b.benutzerId;
+      daten::pflicht(b.vorname, "vorname");
+      daten::pflicht(b.nachname, "nachname");
     }
   } catch (const std::exception& e) {
     _meldeFehler("Die Benutzer wurden nicht geladen.", e);
@@ -81,36 +79,36 @@ void AlleDiensteSeiteState::_updateBenutzerList() {
   }
   _benutzerListe = std::move(liste);
   _defaultBenutzerNr = defaultNr;
-  aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
+  _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
   _host.redraw();
   _updateDiensteList();
 }
 
 void AlleDiensteSeiteState::_updateGemeindeList() {
-  std::vector<DropDownGemeinde> liste;
+  std::vector<daten::Gemeinde> liste;
   std::optional<std::int64_t> defaultNr;
   std::optional<std::string> defaultKm;
   std::optional<std::string> defaultBemerkung;
   std::string ersterKm;
   std::string ersteBemerkung;
   try {
-    const db::Rows rows = db::Connection::openDefault().select(kSelectGemeinde);
-    liste.reserve(rows.size());
-    for (const db::Row& row : rows) {
-      DropDownGemeinde eintrag{row.integer("gemeinde_id"), row.text("name"),
-                               row.integer("gemeindedefault")};
-      row.text("ort");
-      const std::string& km = row.text("km");
-      if (eintrag.istDefault == 1) {
-        defaultNr = eintrag.nr;
+    liste = _gemeinden.alle();
+    bool erste = true;
+    for (const daten::Gemeinde& g : liste) {
+      daten::pflicht(g.name, "name");
+      const bool istDefault = daten::pflicht(g.gemeindedefault, "gemeindedefault") == 1;
+      daten::pflicht(g.ort, "ort");
+      const std::string& km = daten::pflicht(g.km, "km");
+      if (istDefault) {
+        defaultNr = g.gemeindeId;
         defaultKm = km;
-        defaultBemerkung = row.text("bemerkung");
+        defaultBemerkung = daten::pflicht(g.bemerkung, "bemerkung");
       }
-      if (liste.empty()) {
+      if (erste) {
         ersterKm = km;
-        ersteBemerkung = row.text("bemerkung");
+        ersteBemerkung = daten::pflicht(g.bemerkung, "bemerkung");
+        erste = false;
       }
-      liste.push_back(std::move(eintrag));
     }
   } catch (const std::exception& e) {
     _meldeFehler("Die Dienstgeber wurden nicht geladen.", e);
@@ -123,7 +121,7 @@ void AlleDiensteSeiteState::_updateGemeindeList() {
     _kmText = *defaultKm;
     _bemerkungText = *defaultBemerkung;
   } else if (!_gemeindeListe.empty()) {
-    _gemeindeNr = _gemeindeListe.front().nr;
+    _gemeindeNr = _gemeindeListe.front().gemeindeId;
     _kmText = ersterKm;
     _bemerkungText = ersteBemerkung;
   } else {
@@ -135,16 +133,14 @@ void AlleDiensteSeiteState::_updateGemeindeList() {
 }
 
 void AlleDiensteSeiteState::_updateEntgelteList() {
-  std::vector<DropDownEntgelte> liste;
+  std::vector<daten::Entgelt> liste;
   std::optional<std::int64_t> defaultNr;
   try {
-    const db::Rows rows = db::Connection::openDefault().select(kSelectEntgelte);
-    liste.reserve(rows.size());
-    for (const db::Row& row : rows) {
-      DropDownEntgelte eintrag{row.integer("entgelt_id"), row.text("gruppe"),
-                               row.text("artDesDienstes")};
-      if (row.integer("entgeltDefault") == 1) defaultNr = eintrag.nr;
-      liste.push_back(std::move(eintrag));
+    liste = _entgelte.alle();
+    for (const daten::Entgelt& e : liste) {
+      daten::pflicht(e.gruppe, "gruppe");
+      daten::pflicht(e.artDesDienstes, "artDesDienstes");
+      if (daten::pflicht(e.entgeltDefault, "entgeltDefault") == 1) defaultNr = e.entgeltId;
     }
   } catch (const std::exception& e) {
     _meldeFehler("Die Vergütungstabelle wurde nicht geladen.", e);
@@ -159,12 +155,9 @@ void AlleDiensteSeiteState::_updateEntgelteList() {
 void AlleDiensteSeiteState::_updateDiensteList() {
   std::int64_t anzahl = 0;
   // Without a current user nothing can match, so there is nothing to ask the database.
-  if (aktuelleBenutzerNr) {
+  if (_app.aktuelleBenutzerNr) {
     try {
-      anzahl = db::Connection::openDefault()
-                   .select(zaehlAnweisung(*aktuelleBenutzerNr))
-                   .at(0)
-                   .integer("anzahl");
+      anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr);
     } catch (const std::exception& e) {
       _meldeFehler("Die Diensteinsätze wurden nicht gezählt.", e);
       return;
@@ -180,7 +173,9 @@ void AlleDiensteSeiteState::_meldeFehler(const std::string& was, const std::exce
 
 // ---------------------------------------------------------------- what the screen shows
 
-std::optional<std::int64_t> AlleDiensteSeiteState::benutzerNr() const { return aktuelleBenutzerNr; }
+std::optional<std::int64_t> AlleDiensteSeiteState::benutzerNr() const {
+  return _app.aktuelleBenutzerNr;
+}
 
 std::string AlleDiensteSeiteState::benutzerZaehler() const {
   return "∑ " + std::to_string(_benutzerListe.size()) + " Benutzer";
@@ -195,20 +190,20 @@ std::string AlleDiensteSeiteState::entgelteZaehler() const {
 }
 
 bool AlleDiensteSeiteState::benutzerIstGruen(std::size_t index) const {
-  return index < _benutzerListe.size() && _benutzerListe[index].istDefault == 1;
+  return index < _benutzerListe.size() && _benutzerListe[index].benutzerDefault == 1;
 }
 
 bool AlleDiensteSeiteState::gemeindeIstBlau(std::size_t index) const {
-  return index < _gemeindeListe.size() && _gemeindeListe[index].istDefault == 1;
+  return index < _gemeindeListe.size() && _gemeindeListe[index].gemeindedefault == 1;
 }
 
 std::string AlleDiensteSeiteState::entgeltText(std::size_t index) const {
-  const DropDownEntgelte& e = _entgelteListe.at(index);
-  return e.gruppe + " | " + e.artDesDienstes;
+  const daten::Entgelt& e = _entgelteListe.at(index);
+  return e.gruppe.value_or("") + " | " + e.artDesDienstes.value_or("");
 }
 
 std::optional<std::string> AlleDiensteSeiteState::benutzerValidator() const {
-  if (aktuelleBenutzerNr) return std::nullopt;
+  if (_app.aktuelleBenutzerNr) return std::nullopt;
   return _benutzerListe.empty() ? kKeinBenutzerAngelegt : kBenutzerAuswaehlen;
 }
 
@@ -222,7 +217,7 @@ std::optional<std::string> AlleDiensteSeiteState::entgeltValidator() const {
   return _entgelteListe.empty() ? kKeineVerguetungDefiniert : kKeineVerguetungAusgewaehlt;
 }
 
-bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !aktuelleBenutzerNr; }
+bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !_app.aktuelleBenutzerNr; }
 
 bool AlleDiensteSeiteState::zeigeGemeindeHinzufuegen() const { return !_gemeindeNr; }
 
@@ -231,7 +226,7 @@ bool AlleDiensteSeiteState::zeigeEntgeltZufuegen() const { return !_entgeltNr; }
 bool AlleDiensteSeiteState::zeigeHilfeText() const { return !zeigeErfassung(); }
 
 bool AlleDiensteSeiteState::zeigeErfassung() const {
-  return aktuelleBenutzerNr && _gemeindeNr && _entgeltNr;
+  return _app.aktuelleBenutzerNr && _gemeindeNr && _entgeltNr;
 }
 
 std::string AlleDiensteSeiteState::dienstBeginnText() const {
@@ -250,7 +245,7 @@ std::string AlleDiensteSeiteState::diensteButtonText() const {
 // ---------------------------------------------------------------- form actions
 
 void AlleDiensteSeiteState::waehleBenutzer(std::int64_t nr) {
-  aktuelleBenutzerNr = nr;
+  _app.aktuelleBenutzerNr = nr;
   _host.redraw();
   _updateDiensteList();
 }
@@ -304,15 +299,22 @@ void AlleDiensteSeiteState::speichern() {
 }
 
 bool AlleDiensteSeiteState::_addRecord() {
-  const std::int64_t benutzer = *aktuelleBenutzerNr;
+  const std::int64_t benutzer = *_app.aktuelleBenutzerNr;
   const std::int64_t gemeinde = *_gemeindeNr;
   const std::int64_t entgelt = *_entgeltNr;
   const std::int64_t von = *_dienstBeginn;
   const std::int64_t bis = *_dienstEnde;
   try {
-    db::Connection connection = db::Connection::openDefault();
-    db::Statement insert = connection.prepare(kInsertDienst);
-    insert.execute({benutzer, gemeinde, entgelt, von, bis, bis - von, _kmText, _bemerkungText});
+    daten::Dienst dienst;
+    dienst.benutzerId = benutzer;
+    dienst.gemeindeId = gemeinde;
+    dienst.entgeltId = entgelt;
+    dienst.datumVon = von;
+    dienst.datumBis = bis;
+    dienst.stundenGenau = bis - von;
+    dienst.km = _kmText;
+    dienst.bemerkung = _bemerkungText;
+    _dienste.einfuegen(dienst);
   } catch (const std::exception& e) {
     _meldeFehler("Der Diensteinsatz wurde nicht gespeichert.", e);
     return false;
@@ -323,7 +325,7 @@ bool AlleDiensteSeiteState::_addRecord() {
 
 void AlleDiensteSeiteState::resetAll() {
   if (_benutzerListe.empty() || _gemeindeListe.empty() || _entgelteListe.empty()) return;
-  aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
+  _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
   _gemeindeNr = _defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe);
   _entgeltNr = _defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe);
   _dienstBeginn.reset();
@@ -337,25 +339,20 @@ void AlleDiensteSeiteState::resetAll() {
 }
 
 void AlleDiensteSeiteState::benutzerHinzufuegen() {
-  editBenutzerNr = -1;
-  editPruefung = abcdItems.front();
   _host.push(kRouteAddBenutzer, [this] { _initDatabase(); });
 }
 
 void AlleDiensteSeiteState::gemeindeHinzufuegen() {
-  editGemeindeNr = -1;
   _host.push(kRouteAddGemeinde, [this] { _host.popAndPush(kRouteHome); });
 }
 
 void AlleDiensteSeiteState::entgeltZufuegen() {
-  editEntgeltNr = -1;
   _host.push(kRouteAddEntgelt, [this] { _host.popAndPush(kRouteHome); });
 }
 
 void AlleDiensteSeiteState::importieren() {
   try {
-    db::Connection connection = db::Connection::openDefault();
-    addEntgelltList(connection);
+    addEntgelltList(_entgelte);
   } catch (const std::exception& e) {
     // What was written before the failure stays, and the reload below shows it.
     _meldeFehler("Die Vergütungstabelle wurde nicht vollständig importiert.", e);
@@ -430,7 +427,7 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
   _host.redraw();
   _rechterDrawerOffen = false;
   _host.redraw();
-  if (!aktuelleBenutzerNr) {
+  if (!_app.aktuelleBenutzerNr) {
     _host.showSnackBar(kKeineExportDaten);
     return;
   }

@@ -8,15 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "app_zustand.h"
+#include "daten/benutzer.h"
+#include "daten/benutzer_repository.h"
+#include "daten/dienst_repository.h"
+#include "daten/entgelt.h"
+#include "daten/entgelt_repository.h"
+#include "daten/gemeinde.h"
+#include "daten/gemeinde_repository.h"
 #include "screens/app_texte.h"
-#include "screens/drop_down.h"
 #include "screens/screen_host.h"
 
 namespace orvel {
 
 // The main screen: captures one service entry at a time, shows how many entries the current
 // user has, and carries the app bar with its two navigation drawers. The current user is the
-// shared variable aktuelleBenutzerNr, which only this screen sets.
+// app's aktuelleBenutzerNr, which only this screen sets.
 class AlleDiensteSeiteState {
  public:
   // ---- texts
@@ -95,20 +102,21 @@ class AlleDiensteSeiteState {
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
 
   // Runs _initDatabase.
-  explicit AlleDiensteSeiteState(ScreenHost& host);
+  AlleDiensteSeiteState(ScreenHost& host, AppZustand& app);
 
   // The text colour of a pay-rate item by its group, as "#RRGGBB"; none means the theme's
   // normal text colour. The comparison is exact and case-sensitive.
   static std::optional<std::string> setEntgeltgruppeStyle(const std::string& gruppe);
 
   // ---- what the screen shows
-  const std::vector<DropDownBenutzer>& benutzerListe() const { return _benutzerListe; }
-  const std::vector<DropDownGemeinde>& gemeindeListe() const { return _gemeindeListe; }
-  const std::vector<DropDownEntgelte>& entgelteListe() const { return _entgelteListe; }
+  // Rows whose name (user, employer) or group and description (item) hold text.
+  const std::vector<daten::Benutzer>& benutzerListe() const { return _benutzerListe; }
+  const std::vector<daten::Gemeinde>& gemeindeListe() const { return _gemeindeListe; }
+  const std::vector<daten::Entgelt>& entgelteListe() const { return _entgelteListe; }
   std::optional<std::int64_t> defaultBenutzerNr() const { return _defaultBenutzerNr; }
   std::optional<std::int64_t> defaultGemeindeNr() const { return _defaultGemeindeNr; }
   std::optional<std::int64_t> defaultEntgeltNr() const { return _defaultEntgeltNr; }
-  // The chosen user is the shared aktuelleBenutzerNr.
+  // The chosen user is the app's aktuelleBenutzerNr.
   std::optional<std::int64_t> benutzerNr() const;
   std::optional<std::int64_t> gemeindeNr() const { return _gemeindeNr; }
   std::optional<std::int64_t> entgeltNr() const { return _entgeltNr; }
@@ -196,13 +204,18 @@ class AlleDiensteSeiteState {
   void _meldeFehler(const std::string& was, const std::exception& e);
 
   ScreenHost& _host;
-  std::vector<DropDownBenutzer> _benutzerListe;
+  AppZustand& _app;
+  daten::BenutzerRepository _benutzer;
+  daten::GemeindeRepository _gemeinden;
+  daten::EntgeltRepository _entgelte;
+  daten::DienstRepository _dienste;
+  std::vector<daten::Benutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
-  std::vector<DropDownGemeinde> _gemeindeListe;
+  std::vector<daten::Gemeinde> _gemeindeListe;
   std::optional<std::int64_t> _defaultGemeindeNr;
   std::optional<std::int64_t> _gemeindeNr;
   std::string _kmVorgabe;
-  std::vector<DropDownEntgelte> _entgelteListe;
+  std::vector<daten::Entgelt> _entgelteListe;
   std::optional<std::int64_t> _defaultEntgeltNr;
   std::optional<std::int64_t> _entgeltNr;
   std::optional<std::int64_t> _dienstBeginn;

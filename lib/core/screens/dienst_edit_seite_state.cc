@@ -2,34 +2,20 @@
 
 #include <utility>
 
-#include "db/connection.h"
+#include "daten/pflicht.h"
 #include "screens/app_texte.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
-namespace {
-
-std::string eintragAnweisung(std::int64_t dienstNr) {
-  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
-         "AS datum_bis, d.km, d.bemerkung,\n            b.name AS NutzerName, d.benutzer_id, "
-         "g.name AS GemeindeName, g.gemeinde_id as gemeinde_id,\n            e.entgelt_id, "
-         "e.artDesDienstes AS Dienstart, e.gruppe\n            FROM Dienste d, Benutzer b, "
-         "Gemeinde g, EntgeltTabelle e\n            WHERE d.dienste_id = " +
-         std::to_string(dienstNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id  = "
-         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
-}
-
-constexpr const char* kUpdateDienst =
-    "UPDATE Dienste SET gemeinde_id = ?, entgelt_id = ?, datum_von = ?, datum_bis = ?, "
-    "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
-
-}  // namespace
-
-DienstEditSeiteState::DienstEditSeiteState(ScreenHost& host) : _host(host) {
+DienstEditSeiteState::DienstEditSeiteState(ScreenHost& host, daten::Database& database,
+                                           std::int64_t diensteId)
+    : _host(host),
+      _gemeinden(database),
+      _entgelte(database),
+      _dienste(database),
+      _diensteId(diensteId) {
   // The lists do not redraw by themselves; they appear with the entry.
   _initDatabase();
   diensteListe();
@@ -50,13 +36,12 @@ void DienstEditSeiteState::_initDatabase() {
 }
 
 void DienstEditSeiteState::_updateGemeindeList() {
-  std::vector<DropDownGemeinde> liste;
+  std::vector<daten::Gemeinde> liste;
   try {
-    const db::Rows rows = db::Connection::openDefault().select("SELECT * from Gemeinde; ");
-    liste.reserve(rows.size());
-    for (const db::Row& row : rows) {
-      liste.push_back(
-          {row.integer("gemeinde_id"), row.text("name"), row.integer("gemeindedefault")});
+    liste = _gemeinden.alle();
+    for (const daten::Gemeinde& g : liste) {
+      daten::pflicht(g.name, "name");
+      daten::pflicht(g.gemeindedefault, "gemeindedefault");
     }
   } catch (const std::exception& e) {
     _host.showSnackBar("Die Dienstgeber wurden nicht geladen. " + fehlerGrund(e));
@@ -66,12 +51,12 @@ void DienstEditSeiteState::_updateGemeindeList() {
 }
 
 void DienstEditSeiteState::_updateEntgelttabelleList() {
-  std::vector<DropDownEntgelte> liste;
+  std::vector<daten::Entgelt> liste;
   try {
-    const db::Rows rows = db::Connection::openDefault().select("SELECT * from EntgeltTabelle; ");
-    liste.reserve(rows.size());
-    for (const db::Row& row : rows) {
-      liste.push_back({row.integer("entgelt_id"), row.text("gruppe"), row.text("artDesDienstes")});
+    liste = _entgelte.alle();
+    for (const daten::Entgelt& e : liste) {
+      daten::pflicht(e.gruppe, "gruppe");
+      daten::pflicht(e.artDesDienstes, "artDesDienstes");
     }
   } catch (const std::exception& e) {
     _host.showSnackBar("Die Vergütungstabelle wurde nicht geladen. " + fehlerGrund(e));
@@ -81,17 +66,9 @@ void DienstEditSeiteState::_updateEntgelttabelleList() {
 }
 
 void DienstEditSeiteState::diensteListe() {
-  std::optional<Geladen> eintrag;
+  std::optional<daten::DienstEintrag> eintrag;
   try {
-    const db::Rows rows = db::Connection::openDefault().select(eintragAnweisung(editDiensteNr));
-    if (!rows.empty()) {
-      const db::Row& row = rows.front();
-      eintrag =
-          Geladen{row.integer("dienste_id"), row.integer("gemeinde_id"), row.integer("entgelt_id"),
-                  row.integer("datum_von"),  row.integer("datum_bis"),   row.text("km"),
-                  row.text("bemerkung"),     row.text("NutzerName"),     row.text("GemeindeName"),
-                  row.text("Dienstart")};
-    }
+    eintrag = _dienste.eintragMitNr(_diensteId);
   } catch (const std::exception& e) {
     _host.showSnackBar("Der Diensteinsatz wurde nicht geladen. " + fehlerGrund(e));
     return;
@@ -107,8 +84,8 @@ void DienstEditSeiteState::_uebernimmGeladenes() {
   // An entry deleted meanwhile leaves the fields empty, and saving then stops at the
   // validators of begin and end.
   if (!_eintrag) return;
-  _gemeindeNr = _eintrag->gemeindeNr;
-  _entgeltNr = _eintrag->entgeltNr;
+  _gemeindeNr = _eintrag->gemeindeId;
+  _entgeltNr = _eintrag->entgeltId;
   _kmText = _eintrag->km;
   _bemerkungText = _eintrag->bemerkung;
   _dienstBeginn = _eintrag->datumVon;
@@ -130,8 +107,8 @@ void DienstEditSeiteState::updateDienstInfo() {
 std::string DienstEditSeiteState::kopfText() const { return _geladen ? _infoText : kPlatzhalter; }
 
 std::string DienstEditSeiteState::entgeltText(std::size_t index) const {
-  const DropDownEntgelte& e = _entgelteListe.at(index);
-  return e.gruppe + " | " + e.artDesDienstes;
+  const daten::Entgelt& e = _entgelteListe.at(index);
+  return e.gruppe.value_or("") + " | " + e.artDesDienstes.value_or("");
 }
 
 std::string DienstEditSeiteState::dienstBeginnText() const {
@@ -193,9 +170,16 @@ void DienstEditSeiteState::speichern() {
   const std::int64_t von = *_dienstBeginn;
   const std::int64_t bis = *_dienstEnde;
   try {
-    db::Connection::openDefault().execute(
-        kUpdateDienst, {_gemeindeNr, _entgeltNr, von, bis, bis - von, _kmText, _bemerkungText,
-                        _eintrag->dienstId});
+    daten::Dienst dienst;
+    dienst.diensteId = _eintrag->diensteId;
+    dienst.gemeindeId = _gemeindeNr;
+    dienst.entgeltId = _entgeltNr;
+    dienst.datumVon = von;
+    dienst.datumBis = bis;
+    dienst.stundenGenau = bis - von;
+    dienst.km = _kmText;
+    dienst.bemerkung = _bemerkungText;
+    _dienste.aendern(dienst);
   } catch (const std::exception& e) {
     // The screen stays open with what was typed.
     _host.showSnackBar("Der Diensteinsatz wurde nicht geändert. " + fehlerGrund(e));

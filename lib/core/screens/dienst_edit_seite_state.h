@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "screens/drop_down.h"
+#include "daten/dienst_repository.h"
+#include "daten/entgelt.h"
+#include "daten/entgelt_repository.h"
+#include "daten/gemeinde.h"
+#include "daten/gemeinde_repository.h"
 #include "screens/screen_host.h"
 
 namespace orvel {
 
-// Changes one stored entry, the one named by the shared editDiensteNr: employer, pay-rate
-// item, begin, end, kilometres and remark.
+// Changes one stored entry, the one named by the route's argument: employer, pay-rate item,
+// begin, end, kilometres and remark.
 class DienstEditSeiteState {
  public:
   static constexpr const char* kTitel = "Diensteinsatz bearbeiten";
@@ -27,7 +31,7 @@ class DienstEditSeiteState {
   static constexpr const char* kGeaendert = "Dienst wurde geändert";
 
   // Loads the choice lists and the entry.
-  explicit DienstEditSeiteState(ScreenHost& host);
+  DienstEditSeiteState(ScreenHost& host, daten::Database& database, std::int64_t diensteId);
 
   // The pay group's colour on this screen, as "#RRGGBB": A purple, B orange, C green, any
   // other group brown.
@@ -39,8 +43,8 @@ class DienstEditSeiteState {
   // The entry as it was loaded; it does not follow the fields.
   const std::string& infoText() const { return _infoText; }
 
-  const std::vector<DropDownGemeinde>& gemeindeListe() const { return _gemeindeListe; }
-  const std::vector<DropDownEntgelte>& entgelteListe() const { return _entgelteListe; }
+  const std::vector<daten::Gemeinde>& gemeindeListe() const { return _gemeindeListe; }
+  const std::vector<daten::Entgelt>& entgelteListe() const { return _entgelteListe; }
   // "B | Hauptgottesdienst ohne Abendmahl"
   std::string entgeltText(std::size_t index) const;
   // 0 until the entry has been loaded.
@@ -63,7 +67,7 @@ class DienstEditSeiteState {
   void setDienstEnde(std::optional<std::int64_t> millis);
   void setKmText(std::string text);
   void setBemerkungText(std::string text);
-  // Loads the entry named by editDiensteNr and puts it into the fields.
+  // Loads the entry this screen was opened for and puts it into the fields.
   void diensteListe();
   // Builds the info text from the loaded entry.
   void updateDienstInfo();
@@ -74,30 +78,21 @@ class DienstEditSeiteState {
   void speichern();
 
  private:
-  struct Geladen {
-    std::int64_t dienstId = 0;
-    std::int64_t gemeindeNr = 0;
-    std::int64_t entgeltNr = 0;
-    std::int64_t datumVon = 0;
-    std::int64_t datumBis = 0;
-    std::string km;
-    std::string bemerkung;
-    std::string nutzerName;
-    std::string gemeindeName;
-    std::string dienstart;
-  };
-
   void _initDatabase();
   void _updateGemeindeList();
   void _updateEntgelttabelleList();
   void _uebernimmGeladenes();
 
   ScreenHost& _host;
+  daten::GemeindeRepository _gemeinden;
+  daten::EntgeltRepository _entgelte;
+  daten::DienstRepository _dienste;
+  const std::int64_t _diensteId;
   bool _geladen = false;
-  std::optional<Geladen> _eintrag;
+  std::optional<daten::DienstEintrag> _eintrag;
   std::string _infoText;
-  std::vector<DropDownGemeinde> _gemeindeListe;
-  std::vector<DropDownEntgelte> _entgelteListe;
+  std::vector<daten::Gemeinde> _gemeindeListe;
+  std::vector<daten::Entgelt> _entgelteListe;
   std::int64_t _gemeindeNr = 0;
   std::int64_t _entgeltNr = 0;
   std::optional<std::int64_t> _dienstBeginn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@ class ScreenHost {
   virtual void redraw() = 0;
   // A short message at the bottom of the window; dropped when this screen has closed.
   virtual void showSnackBar(const std::string& text) = 0;
-  // Opens a route; onClosed runs when that screen has been closed again.
-  virtual void push(const std::string& route, std::function<void()> onClosed = {}) = 0;
+  // Opens a route; onClosed runs when that screen has been closed again. The argument names
+  // the record a screen works on (the form edits it; without one the form adds a record).
+  virtual void push(const std::string& route, std::function<void()> onClosed = {},
+                    std::optional<std::int64_t> argument = std::nullopt) = 0;
   // Closes this screen.
   virtual void pop() = 0;
   // Closes this screen and opens the route in its place, in one step.

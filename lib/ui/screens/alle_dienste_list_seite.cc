@@ -25,7 +25,7 @@ std::string ersteZeile(const std::string& text) { return text.substr(0, text.fin
 
 AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
     : _host(host),
-      _state(host),
+      _state(host, host.app()),
       _liste(KartenQuelle{[this](std::size_t i) { return _state.cardTitle(i); },
                           [this](std::size_t i) { return _state.cardSubtitle(i); },
                           [this](std::size_t i) { return _menueName(i); }}) {

@@ -22,7 +22,8 @@ Gtk::Button& iconKnopf(Gtk::Button& knopf, const char* icon, const char* name) {
 
 }  // namespace
 
-AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&) : _host(host), _state(host) {
+AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&)
+    : _host(host), _state(host, host.app()) {
   setTitle(AlleDiensteSeiteState::kTitel);
   _baueAppBar();
   _baueFormular();
@@ -134,8 +135,8 @@ void AlleDiensteSeite::_baueFormular() {
 
 void AlleDiensteSeite::_baueDrawer() {
   _drawer = std::make_unique<Drawer>(_scroller);
-  _drawer->beiSchliessen = [this] { _state.schliesseDrawer(); };
-  std::vector<Drawer::Eintrag> links = {
+  _drawer->onClosedByUser = [this] { _state.schliesseDrawer(); };
+  std::vector<Drawer::Item> links = {
       {"Persönliche Daten", "contact-new-symbolic", "audio-x-generic-symbolic", true, false},
       {"Dienststelle(n) verwalten", assetPfad("assets/icon/kirche_icon.png").string(), "", true,
        false},
@@ -148,13 +149,13 @@ void AlleDiensteSeite::_baueDrawer() {
   };
   for (std::size_t i = 0; i < links.size(); ++i) {
     links[i].text = AlleDiensteSeiteState::kLinkeEintraege[i].label;
-    links[i].aktiv = AlleDiensteSeiteState::kLinkeEintraege[i].aktiv;
+    links[i].enabled = AlleDiensteSeiteState::kLinkeEintraege[i].aktiv;
   }
-  _drawer->setzeLeiste(Drawer::Seite::Links,
-                       {assetPfad("bilder/farnel.png").string(), 70, kEntwicklerName, kSupportMail},
-                       links, AlleDiensteSeiteState::kLinkerFuss,
-                       [this](int index) { _state.waehleLinkenEintrag(index); });
-  std::vector<Drawer::Eintrag> rechts = {
+  _drawer->setPanel(Drawer::Side::Left,
+                    {assetPfad("bilder/farnel.png").string(), 70, kEntwicklerName, kSupportMail},
+                    links, AlleDiensteSeiteState::kLinkerFuss,
+                    [this](int index) { _state.waehleLinkenEintrag(index); });
+  std::vector<Drawer::Item> rechts = {
       {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", false, false},
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
        false},
@@ -162,10 +163,10 @@ void AlleDiensteSeite::_baueDrawer() {
   };
   for (std::size_t i = 0; i < rechts.size(); ++i) {
     rechts[i].text = AlleDiensteSeiteState::kRechteEintraege[i].label;
-    rechts[i].aktiv = AlleDiensteSeiteState::kRechteEintraege[i].aktiv;
+    rechts[i].enabled = AlleDiensteSeiteState::kRechteEintraege[i].aktiv;
   }
-  _drawer->setzeLeiste(
-      Drawer::Seite::Rechts,
+  _drawer->setPanel(
+      Drawer::Side::Right,
       {assetPfad("bilder/avatar.jpg").string(), 100, kEntwicklerName, kEntwicklerPrivatMail},
       rechts, "", [this](int index) { _state.waehleRechtenEintrag(index); });
 }
@@ -176,19 +177,20 @@ void AlleDiensteSeite::_redraw() {
   for (std::size_t i = 0; i < _state.benutzerListe().size(); ++i) {
     const auto& b = _state.benutzerListe()[i];
     benutzer.push_back(
-        {b.nr, b.name,
+        {b.benutzerId, b.name.value_or(""),
          _state.benutzerIstGruen(i) ? std::optional<std::string>("#2E7D32") : std::nullopt, false});
   }
   for (std::size_t i = 0; i < _state.gemeindeListe().size(); ++i) {
     const auto& g = _state.gemeindeListe()[i];
     gemeinden.push_back(
-        {g.nr, g.name,
+        {g.gemeindeId, g.name.value_or(""),
          _state.gemeindeIstBlau(i) ? std::optional<std::string>("#1565C0") : std::nullopt, false});
   }
   for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
     const auto& e = _state.entgelteListe()[i];
-    entgelte.push_back({e.nr, _state.entgeltText(i),
-                        AlleDiensteSeiteState::setEntgeltgruppeStyle(e.gruppe), false});
+    entgelte.push_back({e.entgeltId, _state.entgeltText(i),
+                        AlleDiensteSeiteState::setEntgeltgruppeStyle(e.gruppe.value_or("")),
+                        false});
   }
   _benutzer.setEintraege(benutzer);
   _benutzer.setAuswahl(_state.benutzerNr());
@@ -220,22 +222,22 @@ void AlleDiensteSeite::_redraw() {
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
   setzeBeschriftung(_dienste, _state.diensteButtonText(), 'v');
 
-  if (_state.linkerDrawerOffen() != _drawer->istOffen(Drawer::Seite::Links)) {
+  if (_state.linkerDrawerOffen() != _drawer->isOpen(Drawer::Side::Left)) {
     if (_state.linkerDrawerOffen()) {
-      _drawer->oeffne(Drawer::Seite::Links);
+      _drawer->open(Drawer::Side::Left);
     } else {
-      _drawer->schliesse(Drawer::Seite::Links);
+      _drawer->close(Drawer::Side::Left);
     }
   }
-  if (_state.rechterDrawerOffen() != _drawer->istOffen(Drawer::Seite::Rechts)) {
+  if (_state.rechterDrawerOffen() != _drawer->isOpen(Drawer::Side::Right)) {
     if (_state.rechterDrawerOffen()) {
-      _drawer->oeffne(Drawer::Seite::Rechts);
+      _drawer->open(Drawer::Side::Right);
     } else {
-      _drawer->schliesse(Drawer::Seite::Rechts);
+      _drawer->close(Drawer::Side::Right);
     }
   }
-  _drawer->hebeHervor(Drawer::Seite::Links, _state.menuIndexLinks());
-  _drawer->hebeHervor(Drawer::Seite::Rechts, _state.menuIndexRechts());
+  _drawer->highlight(Drawer::Side::Left, _state.menuIndexLinks());
+  _drawer->highlight(Drawer::Side::Right, _state.menuIndexRechts());
   _zeichnet = false;
 }
 

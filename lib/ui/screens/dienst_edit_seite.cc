@@ -29,7 +29,8 @@ void zweizeiligeBeschriftung(Gtk::Button& knopf, const std::string& text, gunich
 
 }  // namespace
 
-DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&) : _host(host), _state(host) {
+DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
+    : _host(host), _state(host, host.app().database(), host.routeArgument().value_or(0)) {
   setTitle(DienstEditSeiteState::kTitel);
   _spalte.set_halign(Gtk::ALIGN_CENTER);
   _spalte.set_size_request(680, -1);
@@ -82,11 +83,12 @@ void DienstEditSeite::_redraw() {
 
   std::vector<AuswahlEintrag> gemeinden, entgelte;
   for (const auto& g : _state.gemeindeListe())
-    gemeinden.push_back({g.nr, g.name, std::nullopt, false});
+    gemeinden.push_back({g.gemeindeId, g.name.value_or(""), std::nullopt, false});
   for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
     const auto& e = _state.entgelteListe()[i];
     entgelte.push_back(
-        {e.nr, _state.entgeltText(i), DienstEditSeiteState::gruppenFarbe(e.gruppe), false});
+        {e.entgeltId, _state.entgeltText(i),
+         DienstEditSeiteState::gruppenFarbe(e.gruppe.value_or("")), false});
   }
   if (!gleich(gemeinden, _gemeindenGezeigt)) {
     _gemeinde.setEintraege(gemeinden);

@@ -22,7 +22,7 @@ void zeile(Gtk::Label& label, const std::string& text = "") {
 
 template <class State>
 ExportSeiteBase<State>::ExportSeiteBase(UiHost& host, const std::string& hinweis)
-    : _host(host), _state(host) {
+    : _host(host), _state(host, host.app()) {
   zeile(_keineDaten, State::kKeineDaten);
   _keineDaten.set_valign(Gtk::ALIGN_START);
   _keineDaten.set_margin_top(8);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "screens/stammdaten/feld_pruefungen.h"
-#include "screens/stammdaten/text_oder_leer.h"
 #include "util/datum_text.h"
 #include "util/dezimal.h"
 #include "widgets/datum_eingabe_formatierer.h"
@@ -17,25 +16,11 @@ std::string mitPunkten(std::string text) {
   return text;
 }
 
-template <typename T>
-db::Value alsWert(const std::optional<T>& wert) {
-  if (!wert) return std::monostate{};
-  return *wert;
+std::string oderLeer(const std::optional<std::string>& wert) {
+  return wert.value_or(std::string());
 }
 
-const StammdatenForm kForm{
-    .editNr = &editBenutzerNr,
-    .ladeAbfrage = holeBenutzerMitNr,
-    .insertAnweisung =
-        "INSERT INTO Benutzer (name, vorname, nachname, strasse, ort ,chorleiter, organist, "
-        "pruefung, stufe, stundensatz, pruefungsjahr, berufstart, telefon, email, bemerkung, "
-        "sonstiges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )",
-    .updateAnweisung =
-        "UPDATE Benutzer SET name = ?, vorname = ?, nachname = ?, strasse = ?, ort = ?, "
-        "chorleiter =?, organist =?, pruefung = ?, stufe = ?, stundensatz = ?, pruefungsjahr "
-        "= ?, berufstart = ?, telefon = ?, email = ?, bemerkung = ?, sonstiges = ? WHERE "
-        "benutzer_id = ?",
-    .altNameSpalte = "name",
+const StammdatenFormState::Texte kTexte{
     .ladeFehler = "Der Benutzer wurde nicht geladen. ",
     .speicherFehler = "Der Benutzer wurde nicht gespeichert. ",
 };
@@ -51,8 +36,10 @@ std::string BenutzerAddSeiteState::pruefungHilfe() {
          kPruefungHilfeAdresse;
 }
 
-BenutzerAddSeiteState::BenutzerAddSeiteState(ScreenHost& host)
-    : StammdatenFormState(host, kForm, static_cast<std::size_t>(BenutzerFeld::anzahl)) {}
+BenutzerAddSeiteState::BenutzerAddSeiteState(ScreenHost& host, daten::Database& database,
+                                             std::optional<std::int64_t> benutzerId)
+    : StammdatenFormState(host, benutzerId, kTexte, static_cast<std::size_t>(BenutzerFeld::anzahl)),
+      _repository(database) {}
 
 void BenutzerAddSeiteState::_setzeAuswahl(const std::optional<std::string>& pruefung) {
   // A stored text that the list does not offer cannot be shown as chosen; the hint asks for
@@ -64,7 +51,10 @@ void BenutzerAddSeiteState::_setzeAuswahl(const std::optional<std::string>& prue
   }
 }
 
-void BenutzerAddSeiteState::_vorDemLaden() { _setzeAuswahl(editPruefung); }
+void BenutzerAddSeiteState::_vorDemLaden() {
+  // A new user starts without an exam; an edited one shows its own once loaded.
+  if (!_editId()) _setzeAuswahl(abcdItems.front());
+}
 
 void BenutzerAddSeiteState::waehlePruefung(const std::string& pruefung) {
   if (std::find(abcdItems.begin(), abcdItems.end(), pruefung) == abcdItems.end()) return;
@@ -84,38 +74,35 @@ void BenutzerAddSeiteState::setChorleiter(bool wert) {
   _host.redraw();
 }
 
-void BenutzerAddSeiteState::_initController(const db::Row& zeile) {
+std::optional<std::string> BenutzerAddSeiteState::_laden(std::int64_t id) {
+  const std::optional<daten::Benutzer> geladen = _repository.mitNr(id);
+  if (!geladen) return std::nullopt;
+  const daten::Benutzer& b = *geladen;
   const auto ganzzahlText = [](std::optional<std::int64_t> wert) {
     return wert ? std::to_string(*wert) : std::string();
   };
-  const auto satz = zeile.optReal("stundenSatz");
   std::array<std::string, _nr(BenutzerFeld::anzahl)> texte{
-      textOderLeer(zeile, "name"),
-      textOderLeer(zeile, "vorname"),
-      textOderLeer(zeile, "nachname"),
-      textOderLeer(zeile, "strasse"),
-      textOderLeer(zeile, "ort"),
-      convertRawDateZumDatumMitPunkt(zeile.optInteger("pruefungsjahr")),
-      convertRawDateZumDatumMitPunkt(zeile.optInteger("berufstart")),
-      textOderLeer(zeile, "telefon"),
-      textOderLeer(zeile, "email"),
-      satz ? kuerzesteDezimalMitKomma(*satz) : std::string(),
-      ganzzahlText(zeile.optInteger("stufe")),
-      textOderLeer(zeile, "bemerkung"),
+      oderLeer(b.name),
+      oderLeer(b.vorname),
+      oderLeer(b.nachname),
+      oderLeer(b.strasse),
+      oderLeer(b.ort),
+      convertRawDateZumDatumMitPunkt(b.pruefungsjahr),
+      convertRawDateZumDatumMitPunkt(b.berufstart),
+      oderLeer(b.telefon),
+      oderLeer(b.email),
+      b.stundenSatz ? kuerzesteDezimalMitKomma(*b.stundenSatz) : std::string(),
+      ganzzahlText(b.stufe),
+      oderLeer(b.bemerkung),
   };
-  const std::optional<std::string> pruefung = zeile.optText("pruefung");
-  std::string sonstiges = textOderLeer(zeile, "sonstiges");
-  const bool chorleiter = zeile.optInteger("chorleiter").value_or(0) != 0;
-  const bool organist = zeile.optInteger("organist").value_or(0) != 0;
-
   for (std::size_t i = 0; i < texte.size(); ++i) _setText(i, std::move(texte[i]));
-  editPruefung = pruefung;
-  _setzeAuswahl(pruefung);
-  _sonstiges = std::move(sonstiges);
-  _chorleiter = chorleiter;
-  _organist = organist;
+  _setzeAuswahl(b.pruefung);
+  _sonstiges = oderLeer(b.sonstiges);
+  _chorleiter = b.chorleiter.value_or(0) != 0;
+  _organist = b.organist.value_or(0) != 0;
   // Loading redraws the screen, so the loaded values become the reset texts.
   _markiereResetStand();
+  return oderLeer(b.name);
 }
 
 bool BenutzerAddSeiteState::_pruefen() {
@@ -163,30 +150,28 @@ bool BenutzerAddSeiteState::_pruefen() {
 
 void BenutzerAddSeiteState::_nachDemPruefen() { _pruefung = *_pruefungAuswahl; }
 
-std::vector<db::Value> BenutzerAddSeiteState::_insertWerte() const {
-  const auto t = [this](BenutzerFeld feld) -> db::Value { return text(feld); };
-  const auto flag = [](bool wert) -> db::Value { return std::int64_t{wert ? 1 : 0}; };
+daten::Benutzer BenutzerAddSeiteState::_alsBenutzer() const {
   const std::string& stufe = text(BenutzerFeld::stufe);
   const std::string& satz = text(BenutzerFeld::stundenSatz);
-  return {
-      t(BenutzerFeld::name),
-      t(BenutzerFeld::vorname),
-      t(BenutzerFeld::nachname),
-      t(BenutzerFeld::strasse),
-      t(BenutzerFeld::ort),
-      // Choir leader before organist, as the statement lists them.
-      flag(_chorleiter),
-      flag(_organist),
-      _pruefung,
-      alsWert(stufe.empty() ? std::nullopt : parseInt64(stufe)),
-      alsWert(satz.empty() ? std::nullopt : parseDouble(satz)),
-      alsWert(datumTextZuZahl(text(BenutzerFeld::pruefungsjahr))),
-      alsWert(datumTextZuZahl(text(BenutzerFeld::berufstart))),
-      t(BenutzerFeld::telefon),
-      t(BenutzerFeld::email),
-      t(BenutzerFeld::bemerkung),
-      _sonstiges,
-  };
+  daten::Benutzer b;
+  b.benutzerId = _editId().value_or(0);
+  b.name = text(BenutzerFeld::name);
+  b.vorname = text(BenutzerFeld::vorname);
+  b.nachname = text(BenutzerFeld::nachname);
+  b.strasse = text(BenutzerFeld::strasse);
+  b.ort = text(BenutzerFeld::ort);
+  b.chorleiter = _chorleiter ? 1 : 0;
+  b.organist = _organist ? 1 : 0;
+  b.pruefung = _pruefung;
+  b.stufe = stufe.empty() ? std::nullopt : parseInt64(stufe);
+  b.stundenSatz = satz.empty() ? std::nullopt : parseDouble(satz);
+  b.pruefungsjahr = datumTextZuZahl(text(BenutzerFeld::pruefungsjahr));
+  b.berufstart = datumTextZuZahl(text(BenutzerFeld::berufstart));
+  b.telefon = text(BenutzerFeld::telefon);
+  b.email = text(BenutzerFeld::email);
+  b.bemerkung = text(BenutzerFeld::bemerkung);
+  b.sonstiges = _sonstiges;
+  return b;
 }
 
 void BenutzerAddSeiteState::_resetStandHerstellen() {

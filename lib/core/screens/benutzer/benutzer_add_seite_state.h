@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "daten/benutzer.h"
+#include "daten/benutzer_repository.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
 #include "vars_und_consts.h"
 
@@ -28,7 +30,7 @@ enum class BenutzerFeld {
 };
 
 // The user form ("/add_benutzer", "/edit_benutzer"): adds a user or edits the one named by
-// editBenutzerNr. Its reset texts are those of the last redraw: opening, loading, a change of
+// the route's argument. Its reset texts are those of the last redraw: opening, loading, a change of
 // a check box and the rewrite of the hourly rate during saving each mark them anew.
 class BenutzerAddSeiteState : public StammdatenFormState {
  public:
@@ -74,7 +76,8 @@ class BenutzerAddSeiteState : public StammdatenFormState {
       "Numerische Eingabe, z.B.: `19,20` bzw. `19.20`";
   static constexpr const char* kFehlerStufe = "Stufe muss numerisch sein, z.B.: 4";
 
-  explicit BenutzerAddSeiteState(ScreenHost& host);
+  BenutzerAddSeiteState(ScreenHost& host, daten::Database& database,
+                        std::optional<std::int64_t> benutzerId = std::nullopt);
 
   static const FeldBeschreibung& beschreibung(BenutzerFeld feld) {
     return kFelder.at(static_cast<std::size_t>(feld));
@@ -103,11 +106,12 @@ class BenutzerAddSeiteState : public StammdatenFormState {
   static constexpr std::size_t _nr(BenutzerFeld feld) { return static_cast<std::size_t>(feld); }
 
   void _vorDemLaden() override;
-  void _initController(const db::Row& zeile) override;
+  std::optional<std::string> _laden(std::int64_t id) override;
   bool _pruefen() override;
   void _nachDemPruefen() override;
-  std::vector<db::Value> _insertWerte() const override;
-  std::vector<db::Value> _updateWerte() const override { return _insertWerteUndId(); }
+  void _einfuegen() override { _repository.einfuegen(_alsBenutzer()); }
+  int _aendern(std::int64_t) override { return _repository.aendern(_alsBenutzer()); }
+  daten::Benutzer _alsBenutzer() const;
   void _resetStandMerken() override { _resetPruefungAuswahl = _pruefungAuswahl; }
   void _resetStandHerstellen() override;
   void _setzeAuswahl(const std::optional<std::string>& pruefung);
@@ -121,6 +125,7 @@ class BenutzerAddSeiteState : public StammdatenFormState {
   std::optional<std::string> _pruefungFehler;
   // No field shows it; an edited user keeps what is stored.
   std::string _sonstiges;
+  daten::BenutzerRepository _repository;
 };
 
 }  // namespace orvel

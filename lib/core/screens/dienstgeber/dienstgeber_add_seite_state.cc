@@ -1,52 +1,49 @@
 #include "screens/dienstgeber/dienstgeber_add_seite_state.h"
 
 #include "screens/stammdaten/feld_pruefungen.h"
-#include "screens/stammdaten/text_oder_leer.h"
 #include "util/datum_text.h"
-#include "vars_und_consts.h"
 #include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
 
 namespace {
 
-const StammdatenForm kForm{
-    .editNr = &editGemeindeNr,
-    .ladeAbfrage = holeGemeindeMitNr,
-    .insertAnweisung =
-        "INSERT INTO Gemeinde (name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, "
-        "taetigals, vereinbarung, bemerkung, sonstiges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ? )",
-    .updateAnweisung =
-        "UPDATE Gemeinde SET name = ?, strasse = ?, ort = ?, km = ?, telefon = ?, mobilfunk = "
-        "?, email = ?, taetigseit = ?, taetigals = ?, vereinbarung = ?, bemerkung = ?, "
-        "sonstiges = ? WHERE gemeinde_id = ?",
-    .altNameSpalte = "name",
+std::string oderLeer(const std::optional<std::string>& wert) {
+  return wert.value_or(std::string());
+}
+
+const StammdatenFormState::Texte kTexte{
     .ladeFehler = "Der Dienstgeber wurde nicht geladen. ",
     .speicherFehler = "Der Dienstgeber wurde nicht gespeichert. ",
 };
 
 }  // namespace
 
-DienstgeberAddSeiteState::DienstgeberAddSeiteState(ScreenHost& host)
-    : StammdatenFormState(host, kForm, _nr(DienstgeberFeld::anzahl)) {}
+DienstgeberAddSeiteState::DienstgeberAddSeiteState(ScreenHost& host, daten::Database& database,
+                                                   std::optional<std::int64_t> gemeindeId)
+    : StammdatenFormState(host, gemeindeId, kTexte, _nr(DienstgeberFeld::anzahl)),
+      _repository(database) {}
 
-void DienstgeberAddSeiteState::_initController(const db::Row& zeile) {
+std::optional<std::string> DienstgeberAddSeiteState::_laden(std::int64_t id) {
+  const std::optional<daten::Gemeinde> geladen = _repository.mitNr(id);
+  if (!geladen) return std::nullopt;
+  const daten::Gemeinde& g = *geladen;
   std::array<std::string, _nr(DienstgeberFeld::anzahl)> texte{
-      textOderLeer(zeile, "name"),
-      textOderLeer(zeile, "strasse"),
-      textOderLeer(zeile, "ort"),
-      textOderLeer(zeile, "km"),
-      textOderLeer(zeile, "telefon"),
-      textOderLeer(zeile, "mobilfunk"),
-      textOderLeer(zeile, "email"),
-      convertRawDateZumDatumMitPunkt(zeile.optInteger("taetigseit")),
-      textOderLeer(zeile, "taetigals"),
-      textOderLeer(zeile, "vereinbarung"),
-      textOderLeer(zeile, "bemerkung"),
-      textOderLeer(zeile, "sonstiges"),
+      oderLeer(g.name),
+      oderLeer(g.strasse),
+      oderLeer(g.ort),
+      oderLeer(g.km),
+      oderLeer(g.telefon),
+      oderLeer(g.mobilfunk),
+      oderLeer(g.email),
+      convertRawDateZumDatumMitPunkt(g.taetigseit),
+      oderLeer(g.taetigals),
+      oderLeer(g.vereinbarung),
+      oderLeer(g.bemerkung),
+      oderLeer(g.sonstiges),
   };
   for (std::size_t i = 0; i < texte.size(); ++i) _setText(i, std::move(texte[i]));
+  return oderLeer(g.name);
 }
 
 bool DienstgeberAddSeiteState::_pruefen() {
@@ -64,18 +61,22 @@ bool DienstgeberAddSeiteState::_pruefen() {
   return gueltig;
 }
 
-std::vector<db::Value> DienstgeberAddSeiteState::_insertWerte() const {
-  const auto t = [this](DienstgeberFeld feld) -> db::Value { return text(feld); };
-  db::Value taetigSeit;
-  if (const auto datum = datumTextZuZahl(text(DienstgeberFeld::taetigseit))) taetigSeit = *datum;
-  return {
-      t(DienstgeberFeld::name),      t(DienstgeberFeld::strasse),
-      t(DienstgeberFeld::ort),       t(DienstgeberFeld::km),
-      t(DienstgeberFeld::telefon),   t(DienstgeberFeld::mobilfunk),
-      t(DienstgeberFeld::email),     taetigSeit,
-      t(DienstgeberFeld::taetigals), t(DienstgeberFeld::vereinbarung),
-      t(DienstgeberFeld::bemerkung), t(DienstgeberFeld::sonstiges),
-  };
+daten::Gemeinde DienstgeberAddSeiteState::_alsGemeinde() const {
+  daten::Gemeinde g;
+  g.gemeindeId = _editId().value_or(0);
+  g.name = text(DienstgeberFeld::name);
+  g.strasse = text(DienstgeberFeld::strasse);
+  g.ort = text(DienstgeberFeld::ort);
+  g.km = text(DienstgeberFeld::km);
+  g.telefon = text(DienstgeberFeld::telefon);
+  g.mobilfunk = text(DienstgeberFeld::mobilfunk);
+  g.email = text(DienstgeberFeld::email);
+  g.taetigseit = datumTextZuZahl(text(DienstgeberFeld::taetigseit));
+  g.taetigals = text(DienstgeberFeld::taetigals);
+  g.vereinbarung = text(DienstgeberFeld::vereinbarung);
+  g.bemerkung = text(DienstgeberFeld::bemerkung);
+  g.sonstiges = text(DienstgeberFeld::sonstiges);
+  return g;
 }
 
 }  // namespace orvel

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "daten/gemeinde.h"
+#include "daten/gemeinde_repository.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
 
 namespace orvel {
@@ -27,7 +29,7 @@ enum class DienstgeberFeld {
 };
 
 // The employer form ("/add_gemeinde", "/edit_gemeinde"): adds an employer or edits the one
-// named by editGemeindeNr. The screen is drawn once before loading and never again, so its
+// named by the route's argument. The screen is drawn once before loading and never again, so its
 // reset texts stay empty: "Zurücksetzen" also clears the loaded values of an edited employer.
 class DienstgeberAddSeiteState : public StammdatenFormState {
  public:
@@ -53,7 +55,8 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   static constexpr const char* kFehlerName = "Gemeindename ist erforderlich";
   static constexpr const char* kFehlerTaetigSeit = "Das Datum des Tätigkeitbeginns ist ungültig!";
 
-  explicit DienstgeberAddSeiteState(ScreenHost& host);
+  DienstgeberAddSeiteState(ScreenHost& host, daten::Database& database,
+                           std::optional<std::int64_t> gemeindeId = std::nullopt);
 
   static const FeldBeschreibung& beschreibung(DienstgeberFeld feld) {
     return kFelder.at(_nr(feld));
@@ -68,10 +71,13 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
  private:
   static constexpr std::size_t _nr(DienstgeberFeld feld) { return static_cast<std::size_t>(feld); }
 
-  void _initController(const db::Row& zeile) override;
+  std::optional<std::string> _laden(std::int64_t id) override;
   bool _pruefen() override;
-  std::vector<db::Value> _insertWerte() const override;
-  std::vector<db::Value> _updateWerte() const override { return _insertWerteUndId(); }
+  void _einfuegen() override { _repository.einfuegen(_alsGemeinde()); }
+  int _aendern(std::int64_t) override { return _repository.aendern(_alsGemeinde()); }
+  daten::Gemeinde _alsGemeinde() const;
+
+  daten::GemeindeRepository _repository;
 };
 
 }  // namespace orvel

@@ -2,28 +2,46 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "daten/gemeinde.h"
+#include "daten/gemeinde_repository.h"
 #include "screens/stammdaten/stammdaten_liste_state.h"
 
 namespace orvel {
 
 // The employer list ("Dienstgeber verwalten"): adds, edits, deletes and marks the default
-// employer. A delete leaves the employer's identifier in editGemeindeNr.
+// employer.
 class DienstgeberSeiteState : public StammdatenListeState {
  public:
-  static const StammdatenListe kListe;
+  static const Texte kTexte;
 
   // The pop-up of the information icon in the app bar.
   static constexpr const char* kInfoText =
       "\nSobald\n - 1 Benutzer,\n - 1 Dienstgeber und\n - 1 Eintrag in der Entgelttabelle"
       "\nvorhanden sind, können an dieser Stelle Diensteinsätze erfasst und gespeichert werden.";
 
-  explicit DienstgeberSeiteState(ScreenHost& host) : StammdatenListeState(host, kListe) {}
+  DienstgeberSeiteState(ScreenHost& host, daten::Database& database)
+      : StammdatenListeState(host, kTexte), _repository(database) {}
 
   bool istDefaultGemeinde(std::size_t index) const { return istDefault(index); }
   void changeDefaultGemeinde(std::size_t index, std::int64_t gemeindeId, bool flag) {
     changeDefault(index, gemeindeId, flag);
   }
+
+ private:
+  std::vector<Karte> _laden() override;
+  std::string _defaultMeldung(std::size_t index) const override;
+  std::string _loeschTitel(std::size_t index) const override;
+  std::string _loeschInhalt(std::size_t index, const daten::DienstZaehlung& zahl) const override;
+  void _setzeDefault(std::int64_t id, bool flag) override { _repository.setzeDefault(id, flag); }
+  daten::DienstZaehlung _zaehleDienste(std::int64_t id) const override {
+    return _repository.anzahlDienste(id);
+  }
+  void _loescheMitDiensten(std::int64_t id) override { _repository.loeschenMitDiensten(id); }
+
+  daten::GemeindeRepository _repository;
+  std::vector<daten::Gemeinde> _zeilen;
 };
 
 }  // namespace orvel

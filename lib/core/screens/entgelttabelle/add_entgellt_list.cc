@@ -2,9 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <variant>
-
-#include "vars_und_consts.h"
 
 namespace orvel {
 
@@ -13,9 +10,7 @@ namespace {
 struct StandardEntgelt {
   const char* gruppe;
   const char* artDesDienstes;
-  // "MAV Arbeitszeit" has always been written as the whole number 1; the column's real
-  // affinity turns it into 1.0, like every other factor.
-  std::variant<double, std::int64_t> stundenFaktor;
+  double stundenFaktor;
   std::int64_t entgeltDefault;
 };
 
@@ -46,7 +41,7 @@ const std::array<StandardEntgelt, 30> kStandardListe = {{
     {"I", "Instrumentalchorleitung mind. 90 Min.", 2.5, 0},
     {"I", "Instrumentalchorleitung mind. 60 Min.", 2.0, 0},
     {"I", "Instrumentalchorl. weniger als 60 Min.", 1.5, 0},
-    {"M", "MAV Arbeitszeit", std::int64_t{1}, 0},
+    {"M", "MAV Arbeitszeit", 1.0, 0},
     {"U", "Übezeit", 0.0, 0},
     {"V", "Vokalchorleitung mind. 90 Min.", 3.0, 0},
     {"V", "Vokalchorleitung mind. 60 Min.", 2.5, 0},
@@ -55,13 +50,20 @@ const std::array<StandardEntgelt, 30> kStandardListe = {{
 
 }  // namespace
 
-void addEntgelltList(db::Connection& connection) {
-  db::Statement insert = connection.prepare(prepareInsertEntgelte);
+void addEntgelltList(daten::EntgeltRepository& repository) {
+  std::vector<daten::Entgelt> liste;
+  liste.reserve(kStandardListe.size());
   for (const StandardEntgelt& e : kStandardListe) {
-    const db::Value faktor = std::visit([](auto f) { return db::Value(f); }, e.stundenFaktor);
-    insert.execute({std::string(e.gruppe), std::string(e.artDesDienstes), faktor, std::int64_t{0},
-                    std::int64_t{0}, e.entgeltDefault});
+    daten::Entgelt entgelt;
+    entgelt.gruppe = e.gruppe;
+    entgelt.artDesDienstes = e.artDesDienstes;
+    entgelt.stundenFaktor = e.stundenFaktor;
+    entgelt.backgroundcolor = 0;
+    entgelt.textcolor = 0;
+    entgelt.entgeltDefault = e.entgeltDefault;
+    liste.push_back(std::move(entgelt));
   }
+  repository.importieren(liste);
 }
 
 }  // namespace orvel

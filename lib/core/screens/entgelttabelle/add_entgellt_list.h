@@ -1,12 +1,11 @@
 #pragma once
 
-#include "db/connection.h"
+#include "daten/entgelt_repository.h"
 
 namespace orvel {
 
-// Writes the standard list of thirty pay-rate items through the caller's connection, in
-// order, each row committing by itself. A failing row ends the import with a DbError; the
-// rows written before it stay.
-void addEntgelltList(db::Connection& connection);
+// Writes the standard list of thirty pay-rate items, in order, each row committing by itself.
+// A failing row ends the import with a DbError; the rows written before it stay.
+void addEntgelltList(daten::EntgeltRepository& repository);
 
 }  // namespace orvel

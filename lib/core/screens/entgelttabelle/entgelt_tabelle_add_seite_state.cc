@@ -3,24 +3,13 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include "screens/stammdaten/text_oder_leer.h"
 #include "util/dezimal.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
 namespace {
 
-const StammdatenForm kForm{
-    .editNr = &editEntgeltNr,
-    .ladeAbfrage = holeEntgeltMitNr,
-    .insertAnweisung =
-        "INSERT INTO EntgeltTabelle (entgeltDefault, gruppe, artDesDienstes, stundenFaktor ) "
-        "VALUES (?, ?, ?, ?) ",
-    .updateAnweisung =
-        "UPDATE EntgeltTabelle SET gruppe = ?, artDesDienstes = ?, stundenFaktor = ? WHERE "
-        "entgelt_id = ?",
-    .altNameSpalte = "gruppe",
+const StammdatenFormState::Texte kTexte{
     .ladeFehler = "Der Vergütungssatz wurde nicht geladen. ",
     .speicherFehler = "Der Vergütungssatz wurde nicht gespeichert. ",
 };
@@ -33,8 +22,11 @@ std::string grossbuchstaben(const std::string& text) {
 
 }  // namespace
 
-EntgeltTabelleAddSeiteState::EntgeltTabelleAddSeiteState(ScreenHost& host)
-    : StammdatenFormState(host, kForm, _nr(EntgeltFeld::anzahl)) {}
+EntgeltTabelleAddSeiteState::EntgeltTabelleAddSeiteState(ScreenHost& host,
+                                                         daten::Database& database,
+                                                         std::optional<std::int64_t> entgeltId)
+    : StammdatenFormState(host, entgeltId, kTexte, _nr(EntgeltFeld::anzahl)),
+      _repository(database) {}
 
 void EntgeltTabelleAddSeiteState::setText(EntgeltFeld feld, std::string text) {
   if (feld == EntgeltFeld::gruppe) {
@@ -49,15 +41,19 @@ const std::string& EntgeltTabelleAddSeiteState::setGruppeText(const std::string&
   return _text(_nr(EntgeltFeld::gruppe));
 }
 
-void EntgeltTabelleAddSeiteState::_initController(const db::Row& zeile) {
-  std::string gruppe = textOderLeer(zeile, "gruppe");
-  std::string art = textOderLeer(zeile, "artDesDienstes");
-  const auto faktor = zeile.optReal("stundenFaktor");
+std::optional<std::string> EntgeltTabelleAddSeiteState::_laden(std::int64_t id) {
+  const std::optional<daten::Entgelt> geladen = _repository.mitNr(id);
+  if (!geladen) return std::nullopt;
+  std::string gruppe = geladen->gruppe.value_or(std::string());
+  std::string art = geladen->artDesDienstes.value_or(std::string());
+  const auto faktor = geladen->stundenFaktor;
+  std::string name = gruppe;
   // Texts the form puts in itself are taken as stored, not reshaped like typed ones.
   _setText(_nr(EntgeltFeld::gruppe), std::move(gruppe));
   _setText(_nr(EntgeltFeld::artDesDienstes), std::move(art));
   _setText(_nr(EntgeltFeld::stundenFaktor),
            faktor ? kuerzesteDezimalMitKomma(*faktor) : std::string());
+  return name;
 }
 
 void EntgeltTabelleAddSeiteState::_faktorUmwandeln() {
@@ -87,19 +83,16 @@ bool EntgeltTabelleAddSeiteState::_pruefen() {
   return gueltig;
 }
 
-db::Value EntgeltTabelleAddSeiteState::_faktor() const {
-  // A text that is no number, such as a lone separator, is stored as NULL.
-  const auto faktor = parseDouble(text(EntgeltFeld::stundenFaktor));
-  return faktor ? db::Value(*faktor) : db::Value(std::monostate{});
-}
-
-std::vector<db::Value> EntgeltTabelleAddSeiteState::_insertWerte() const {
+daten::Entgelt EntgeltTabelleAddSeiteState::_alsEntgelt() const {
+  daten::Entgelt e;
+  e.entgeltId = _editId().value_or(0);
   // A new item never starts as the default; the mark belongs to the list.
-  return {std::int64_t{0}, text(EntgeltFeld::gruppe), text(EntgeltFeld::artDesDienstes), _faktor()};
-}
-
-std::vector<db::Value> EntgeltTabelleAddSeiteState::_updateWerte() const {
-  return {text(EntgeltFeld::gruppe), text(EntgeltFeld::artDesDienstes), _faktor(), _editId()};
+  e.entgeltDefault = 0;
+  e.gruppe = text(EntgeltFeld::gruppe);
+  e.artDesDienstes = text(EntgeltFeld::artDesDienstes);
+  // A text that is no number, such as a lone separator, is stored as NULL.
+  e.stundenFaktor = parseDouble(text(EntgeltFeld::stundenFaktor));
+  return e;
 }
 
 }  // namespace orvel

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "daten/entgelt.h"
+#include "daten/entgelt_repository.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
 
 namespace orvel {
@@ -13,7 +15,7 @@ namespace orvel {
 enum class EntgeltFeld { gruppe, artDesDienstes, stundenFaktor, anzahl };
 
 // The pay-rate form ("/add_entgelttabelle", "/edit_entgelttabelle"): adds a pay-rate item or
-// edits the one named by editEntgeltNr. The group is kept in upper case; the hour factor is
+// edits the one named by the route's argument. The group is kept in upper case; the hour factor is
 // converted before the checks. Its reset texts stay empty, as with the employer form.
 class EntgeltTabelleAddSeiteState : public StammdatenFormState {
  public:
@@ -34,7 +36,8 @@ class EntgeltTabelleAddSeiteState : public StammdatenFormState {
   static constexpr const char* kFehlerGruppe = "Gruppenbezeichnung eingeben, z.B.: A";
   static constexpr const char* kFehlerArt = "Beschreibung z.B.: Gottesdienst mit Taufe";
 
-  explicit EntgeltTabelleAddSeiteState(ScreenHost& host);
+  EntgeltTabelleAddSeiteState(ScreenHost& host, daten::Database& database,
+                              std::optional<std::int64_t> entgeltId = std::nullopt);
 
   static const FeldBeschreibung& beschreibung(EntgeltFeld feld) { return kFelder.at(_nr(feld)); }
   const std::string& text(EntgeltFeld feld) const { return _text(_nr(feld)); }
@@ -50,14 +53,16 @@ class EntgeltTabelleAddSeiteState : public StammdatenFormState {
  private:
   static constexpr std::size_t _nr(EntgeltFeld feld) { return static_cast<std::size_t>(feld); }
 
-  void _initController(const db::Row& zeile) override;
+  std::optional<std::string> _laden(std::int64_t id) override;
   void _vorDemPruefen() override;
   bool _pruefen() override;
   void _nachDemPruefen() override;
-  std::vector<db::Value> _insertWerte() const override;
-  std::vector<db::Value> _updateWerte() const override;
+  void _einfuegen() override { _repository.einfuegen(_alsEntgelt()); }
+  int _aendern(std::int64_t) override { return _repository.aendern(_alsEntgelt()); }
   void _faktorUmwandeln();
-  db::Value _faktor() const;
+  daten::Entgelt _alsEntgelt() const;
+
+  daten::EntgeltRepository _repository;
 };
 
 }  // namespace orvel

@@ -5,55 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "db/connection.h"
 #include "reports/abrechnung.h"
 #include "reports/export_fehler.h"
 #include "reports/xlsx_schreiber.h"
+#include "screens/fehler_grund.h"
 #include "util/zeit.h"
 
 namespace orvel {
 
-std::string ExcelExportState::gemeindeAnweisung(std::int64_t benutzerNr) {
-  return "SELECT DISTINCT g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung\n"
-         "          FROM Gemeinde AS g, Benutzer AS b, Dienste as d\n"
-         "          WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n            AND d.benutzer_id = b.benutzer_id"
-         "\n            AND d.gemeinde_id = g.gemeinde_id";
+ExcelExportState::ExcelExportState(ScreenHost& host, AppZustand& app) : ExportStateBase(host, app) {
+  _ladeAlles();
 }
-
-std::string ExcelExportState::datenAnweisung(std::int64_t benutzerNr) {
-  return "SELECT b.benutzer_id, b.name AS NutzerName, b.ort AS NutzerOrt, b.strasse AS "
-         "NutzerStrasse, \n"
-         "            \n"
-         "            d.dienste_id, d.datum_von AS datum_von, d.datum_bis AS datum_bis, \n"
-         "            d.benutzer_id, g.name AS GemeindeName, e.entgelt_id,\n"
-         "            e.artDesDienstes AS Dienstart, e.gruppe\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id  = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id";
-}
-
-std::string ExcelExportState::dienstAnweisung(std::int64_t benutzerNr, std::int64_t gemeindeNr,
-                                              const std::string& sqlVon,
-                                              const std::string& sqlBis) {
-  return "SELECT \n"
-         "            e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,\n"
-         "            d.datum_von, d.datum_bis, d.bemerkung, d.km\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.gemeinde_id = " + std::to_string(gemeindeNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id " +
-         sqlVon + " " + sqlBis + "\n            ORDER BY e.gruppe, d.datum_von;";
-}
-
-ExcelExportState::ExcelExportState(ScreenHost& host) : ExportStateBase(host) { _ladeAlles(); }
 
 void ExcelExportState::datenExportieren() {
   if (!_dienstgeberGewaehlt()) {
@@ -64,33 +26,29 @@ void ExcelExportState::datenExportieren() {
 }
 
 Arbeitsmappe ExcelExportState::_mappeErstellen() {
-  if (_excelBenutzerList.empty()) {
+  if (_benutzerListe.empty()) {
     throw ExportFehler("Export abgebrochen: Die Angaben zum Benutzer fehlen.");
   }
-  const db::Row& nutzer = _excelBenutzerList.front();
-  const std::int64_t benutzerNr = nutzer.integer("benutzer_id");
-  const AbrechnungsBenutzer benutzer{nutzer.optText("name"), nutzer.optText("strasse"),
-                                     nutzer.optText("ort"), nutzer.optText("pruefung"),
-                                     nutzer.optReal("stundenSatz")};
+  const daten::Benutzer& nutzer = _benutzerListe.front();
+  const std::int64_t benutzerNr = nutzer.benutzerId;
+  const AbrechnungsBenutzer benutzer{nutzer.name, nutzer.strasse, nutzer.ort, nutzer.pruefung,
+                                     nutzer.stundenSatz};
 
   std::vector<AbrechnungsGemeinde> gemeinden;
-  for (std::size_t i = 0; i < _excelGemeindeList.size(); ++i) {
+  for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
     if (!gemeindeChecked(i)) continue;
-    const db::Row& zeile = _excelGemeindeList[i];
-    gemeinden.push_back({zeile.integer("gemeinde_id"), zeile.optText("name").value_or(""),
-                         zeile.optText("vereinbarung")});
+    const daten::ExportGemeinde& zeile = _gemeindeListe[i];
+    gemeinden.push_back({zeile.gemeindeId, zeile.name.value_or(""), zeile.vereinbarung});
   }
 
   const auto eintraegeLaden = [&](const AbrechnungsGemeinde& gemeinde) {
-    _dienstList = db::Connection::openDefault().select(
-        dienstAnweisung(benutzerNr, gemeinde.gemeindeId, _sqlVon, _sqlBis));
+    std::vector<daten::AbrechnungsDienst> dienste =
+        _export.abrechnungsDienste(benutzerNr, gemeinde.gemeindeId, _datumVon, _datumBis);
     std::vector<AbrechnungsEintrag> eintraege;
-    eintraege.reserve(_dienstList.size());
-    for (const db::Row& zeile : _dienstList) {
-      eintraege.push_back({zeile.text("Dienstart"), zeile.text("gruppe"),
-                           zeile.optReal("stundenFaktor"), zeile.integer("datum_von"),
-                           zeile.integer("datum_bis"), zeile.optText("bemerkung"),
-                           zeile.optText("km")});
+    eintraege.reserve(dienste.size());
+    for (daten::AbrechnungsDienst& d : dienste) {
+      eintraege.push_back({std::move(d.dienstart), std::move(d.gruppe), d.stundenFaktor,
+                           d.datumVon, d.datumBis, std::move(d.bemerkung), std::move(d.km)});
     }
     return eintraege;
   };
@@ -106,14 +64,14 @@ void ExcelExportState::saveToExcel() {
     return;
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Export abgebrochen: Die Diensteinsätze konnten nicht gelesen werden. " +
-                       _grund(fehler));
+                       fehlerGrund(fehler));
     return;
   }
 
-  std::weak_ptr<int> lebt = _lebendig;
   ScreenHost* host = &_host;
   _host.chooseSavePath(
-      kDialogTitel, kDateiName, [mappe, lebt, host](std::optional<std::string> pfad) {
+      kDialogTitel, kDateiName,
+      [mappe, lebt = _alive.watch(), host](std::optional<std::string> pfad) {
         std::string meldung = kAbbruch;
         if (pfad) {
           try {
@@ -127,7 +85,7 @@ void ExcelExportState::saveToExcel() {
         }
         // The file is written also when the screen has closed meanwhile; only the
         // message has nowhere to go then.
-        if (!lebt.expired()) host->showSnackBar(meldung);
+        if (lebt.alive()) host->showSnackBar(meldung);
       });
 }
 

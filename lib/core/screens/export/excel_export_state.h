@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "db/row.h"
 #include "reports/arbeitsmappe.h"
 #include "screens/export/export_state_base.h"
 
@@ -19,14 +18,17 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   static constexpr const char* kDateiName = "orvel_dienst.xlsx";
   static constexpr const char* kAbbruch = "Abbruch.";
 
-  static std::string gemeindeAnweisung(std::int64_t benutzerNr);
-  static std::string datenAnweisung(std::int64_t benutzerNr);
-  // The entries of one employer for the statement; the bounds are sqlVon() and sqlBis().
-  static std::string dienstAnweisung(std::int64_t benutzerNr, std::int64_t gemeindeNr,
-                                     const std::string& sqlVon, const std::string& sqlBis);
+  static std::vector<daten::ExportGemeinde> gemeindenLaden(const daten::ExportRepository& daten,
+                                                           std::int64_t benutzerNr) {
+    return daten.gemeindenFuerAbrechnung(benutzerNr);
+  }
+  static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
+                                                      std::int64_t benutzerNr) {
+    return daten.diensteFuerAbrechnung(benutzerNr);
+  }
 
   // Runs the three queries.
-  explicit ExcelExportState(ScreenHost& host);
+  ExcelExportState(ScreenHost& host, AppZustand& app);
 
   // "Daten exportieren"
   void datenExportieren();
@@ -37,9 +39,6 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
 
  private:
   Arbeitsmappe _mappeErstellen();
-
-  // The entries of the employer being written.
-  db::Rows _dienstList;
 };
 
 extern template class ExportStateBase<ExcelExportState>;

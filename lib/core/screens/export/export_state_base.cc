@@ -2,29 +2,16 @@
 
 #include <utility>
 
-#include "db/connection.h"
-#include "db/db_error.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
 template <class Screen>
-ExportStateBase<Screen>::ExportStateBase(ScreenHost& host) : _host(host) {}
-
-template <class Screen>
-std::string ExportStateBase<Screen>::benutzerAnweisung(std::int64_t benutzerNr) {
-  return "SELECT * \n          FROM Benutzer\n          WHERE benutzer_id = " +
-         std::to_string(benutzerNr);
-}
-
-template <class Screen>
-std::string ExportStateBase<Screen>::_grund(const std::exception& fehler) {
-  if (const auto* db = dynamic_cast<const db::DbError*>(&fehler)) return db->germanReason();
-  return fehler.what();
-}
+ExportStateBase<Screen>::ExportStateBase(ScreenHost& host, AppZustand& app)
+    : _host(host), _app(app), _benutzer(app.database()), _export(app.database()) {}
 
 template <class Screen>
 void ExportStateBase<Screen>::_ladeAlles() {
@@ -36,19 +23,11 @@ void ExportStateBase<Screen>::_ladeAlles() {
 template <class Screen>
 void ExportStateBase<Screen>::getBenutzerData() {
   try {
-    db::Rows zeilen;
-    if (aktuelleBenutzerNr) {
-      zeilen = db::Connection::openDefault().select(benutzerAnweisung(*aktuelleBenutzerNr));
-      // The screen shows these as text; a row that holds something else is not taken.
-      for (const db::Row& zeile : zeilen) {
-        zeile.optText("name");
-        zeile.optText("strasse");
-        zeile.optText("ort");
-      }
-    }
-    _excelBenutzerList = std::move(zeilen);
+    std::vector<daten::Benutzer> zeilen;
+    if (_app.aktuelleBenutzerNr) zeilen = _benutzer.fuerExport(*_app.aktuelleBenutzerNr);
+    _benutzerListe = std::move(zeilen);
   } catch (const std::exception& fehler) {
-    _host.showSnackBar("Der Benutzer konnte nicht geladen werden. " + _grund(fehler));
+    _host.showSnackBar("Der Benutzer konnte nicht geladen werden. " + fehlerGrund(fehler));
   }
   _host.redraw();
 }
@@ -56,18 +35,12 @@ void ExportStateBase<Screen>::getBenutzerData() {
 template <class Screen>
 void ExportStateBase<Screen>::getGemeindeData() {
   try {
-    db::Rows zeilen;
-    if (aktuelleBenutzerNr) {
-      zeilen = db::Connection::openDefault().select(Screen::gemeindeAnweisung(*aktuelleBenutzerNr));
-      for (const db::Row& zeile : zeilen) {
-        zeile.integer("gemeinde_id");
-        zeile.optText("name");
-      }
-    }
-    _excelGemeindeList = std::move(zeilen);
-    _gemeindeChecked.assign(_excelGemeindeList.size(), false);
+    std::vector<daten::ExportGemeinde> zeilen;
+    if (_app.aktuelleBenutzerNr) zeilen = Screen::gemeindenLaden(_export, *_app.aktuelleBenutzerNr);
+    _gemeindeListe = std::move(zeilen);
+    _gemeindeChecked.assign(_gemeindeListe.size(), false);
   } catch (const std::exception& fehler) {
-    _host.showSnackBar("Die Dienstgeber konnten nicht geladen werden. " + _grund(fehler));
+    _host.showSnackBar("Die Dienstgeber konnten nicht geladen werden. " + fehlerGrund(fehler));
   }
   _host.redraw();
 }
@@ -75,13 +48,11 @@ void ExportStateBase<Screen>::getGemeindeData() {
 template <class Screen>
 void ExportStateBase<Screen>::getData() {
   try {
-    db::Rows zeilen;
-    if (aktuelleBenutzerNr) {
-      zeilen = db::Connection::openDefault().select(Screen::datenAnweisung(*aktuelleBenutzerNr));
-    }
-    _excelList = std::move(zeilen);
+    std::vector<daten::ExportDienst> zeilen;
+    if (_app.aktuelleBenutzerNr) zeilen = Screen::diensteLaden(_export, *_app.aktuelleBenutzerNr);
+    _dienstListe = std::move(zeilen);
   } catch (const std::exception& fehler) {
-    _host.showSnackBar("Die Diensteinsätze konnten nicht geladen werden. " + _grund(fehler));
+    _host.showSnackBar("Die Diensteinsätze konnten nicht geladen werden. " + fehlerGrund(fehler));
   }
   _host.redraw();
 }
@@ -92,30 +63,24 @@ std::string ExportStateBase<Screen>::titel() const {
 }
 
 template <class Screen>
-std::string ExportStateBase<Screen>::_benutzerText(const char* spalte) const {
-  if (_excelBenutzerList.empty()) return "";
-  return _excelBenutzerList.front().optText(spalte).value_or("");
-}
-
-template <class Screen>
 std::string ExportStateBase<Screen>::benutzerName() const {
-  return _benutzerText("name");
+  return _benutzerListe.empty() ? "" : _benutzerListe.front().name.value_or("");
 }
 
 template <class Screen>
 std::string ExportStateBase<Screen>::benutzerStrasse() const {
-  return _benutzerText("strasse");
+  return _benutzerListe.empty() ? "" : _benutzerListe.front().strasse.value_or("");
 }
 
 template <class Screen>
 std::string ExportStateBase<Screen>::benutzerOrt() const {
-  return _benutzerText("ort");
+  return _benutzerListe.empty() ? "" : _benutzerListe.front().ort.value_or("");
 }
 
 template <class Screen>
 std::string ExportStateBase<Screen>::gemeindeName(std::size_t index) const {
-  if (index >= _excelGemeindeList.size()) return "";
-  return _excelGemeindeList[index].optText("name").value_or("");
+  if (index >= _gemeindeListe.size()) return "";
+  return _gemeindeListe[index].name.value_or("");
 }
 
 template <class Screen>
@@ -158,14 +123,14 @@ std::string ExportStateBase<Screen>::datumBisText() const {
 template <class Screen>
 void ExportStateBase<Screen>::setDatumVon(std::optional<std::int64_t> millis) {
   _datumVon = millis;
-  _sqlVon = millis ? "AND datum_von >= " + std::to_string(*millis) : "";
+  _sqlVon = daten::ExportRepository::vonKlausel(millis);
   _host.redraw();
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
   _datumBis = millis;
-  _sqlBis = millis ? "AND datum_bis <= " + std::to_string(*millis) : "";
+  _sqlBis = daten::ExportRepository::bisKlausel(millis);
   _host.redraw();
 }
 

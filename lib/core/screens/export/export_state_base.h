@@ -8,22 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "db/row.h"
+#include "app_zustand.h"
+#include "daten/benutzer.h"
+#include "daten/benutzer_repository.h"
+#include "daten/export_repository.h"
 #include "screens/screen_host.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
-// What the spreadsheet and the PDF export screens share: the current user, the employers
-// for which that user has entries, one check box per employer, the optional period and
-// the three result lists.
+// What the spreadsheet and the PDF export screens share: the app's current user, the
+// employers for which that user has entries, one check box per employer, the optional period
+// and the three result lists.
 //
-// The result lists belong to the screen class, not to one screen: Screen (the derived
-// class) gets its own set, which starts empty, is shown by every new screen of that class
-// until its own queries are done, and is replaced by each query that completes. A failed
-// query leaves its list as it was and says so in a short message.
+// Each query that completes replaces its list; a failed query leaves its list as it was and
+// says so in a short message.
 //
-// Screen provides kTitelOhneDaten, kTitel, gemeindeAnweisung(benutzerNr) and
-// datenAnweisung(benutzerNr).
+// Screen provides kTitelOhneDaten, kTitel, and gemeindenLaden and diensteLaden, which read
+// its employers and its entries of a user through the ExportRepository.
 template <class Screen>
 class ExportStateBase {
  public:
@@ -38,29 +40,27 @@ class ExportStateBase {
   ExportStateBase(const ExportStateBase&) = delete;
   ExportStateBase& operator=(const ExportStateBase&) = delete;
 
-  static std::string benutzerAnweisung(std::int64_t benutzerNr);
+  // The result lists.
+  const std::vector<daten::Benutzer>& benutzerListe() const { return _benutzerListe; }
+  const std::vector<daten::ExportGemeinde>& gemeindeListe() const { return _gemeindeListe; }
+  const std::vector<daten::ExportDienst>& dienstListe() const { return _dienstListe; }
 
-  // The class-wide result lists.
-  static const db::Rows& excelBenutzerList() { return _excelBenutzerList; }
-  static const db::Rows& excelGemeindeList() { return _excelGemeindeList; }
-  static const db::Rows& excelList() { return _excelList; }
-
-  // Each runs its one statement for aktuelleBenutzerNr and redraws; without a current
-  // user there is nothing to show and the list becomes empty.
+  // Each runs its one read for the app's current user and redraws; without a current user
+  // there is nothing to show and the list becomes empty.
   void getBenutzerData();
   void getGemeindeData();
   void getData();
 
   // ---- what the screen shows
   // False: only the title and kKeineDaten.
-  bool hatDaten() const { return !_excelList.empty(); }
+  bool hatDaten() const { return !_dienstListe.empty(); }
   std::string titel() const;
   // The user block under kFuer; empty texts while no user row is loaded.
   std::string benutzerName() const;
   std::string benutzerStrasse() const;
   std::string benutzerOrt() const;
 
-  std::size_t gemeindeAnzahl() const { return _excelGemeindeList.size(); }
+  std::size_t gemeindeAnzahl() const { return _gemeindeListe.size(); }
   std::string gemeindeName(std::size_t index) const;
   // Unchecked while the flags have not been set up for this row yet.
   bool gemeindeChecked(std::size_t index) const;
@@ -86,19 +86,20 @@ class ExportStateBase {
   void setDatumBis(std::optional<std::int64_t> millis);
 
  protected:
-  explicit ExportStateBase(ScreenHost& host);
+  ExportStateBase(ScreenHost& host, AppZustand& app);
   ~ExportStateBase() = default;
 
   // The three queries, in the order the screen starts them when it opens.
   void _ladeAlles();
   bool _dienstgeberGewaehlt() const;
-  // The short German reason of a failure, to follow a sentence that says what failed.
-  static std::string _grund(const std::exception& fehler);
 
   ScreenHost& _host;
-  // Dialogs may answer after the screen has closed and its host is gone. Their callbacks
-  // hold a weak reference to this and touch the host only while it is alive.
-  std::shared_ptr<int> _lebendig = std::make_shared<int>(0);
+  AppZustand& _app;
+  daten::BenutzerRepository _benutzer;
+  daten::ExportRepository _export;
+  // Dialogs may answer after the screen has closed and its host is gone; their callbacks
+  // touch the host only while this guard lives.
+  AliveGuard _alive;
 
   std::vector<bool> _gemeindeChecked;
   std::optional<std::int64_t> _datumVon;
@@ -106,12 +107,9 @@ class ExportStateBase {
   std::string _sqlVon;
   std::string _sqlBis;
 
-  static inline db::Rows _excelBenutzerList;
-  static inline db::Rows _excelGemeindeList;
-  static inline db::Rows _excelList;
-
- private:
-  std::string _benutzerText(const char* spalte) const;
+  std::vector<daten::Benutzer> _benutzerListe;
+  std::vector<daten::ExportGemeinde> _gemeindeListe;
+  std::vector<daten::ExportDienst> _dienstListe;
 };
 
 }  // namespace orvel

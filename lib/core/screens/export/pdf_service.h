@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "db/row.h"
+#include "daten/benutzer.h"
+#include "daten/export_repository.h"
 #include "screens/screen_host.h"
 
 namespace orvel {
@@ -24,16 +25,18 @@ class PdfService {
   using Fertig = std::function<void(std::optional<std::string>)>;
 
   // entries: every entry of the user (its first row gives the sender block); users: the
-  // user's row; employers with one flag each. A bound counts only while its text
-  // (sqlVon, sqlBis) is not empty. The whole document is made before the save dialog
+  // user's row; employers with one flag each; the period's bounds, none when unset. The
+  // tallies are read through `daten`. The whole document is made before the save dialog
   // opens, so a failure (a missing font, a database error) is reported at once and no
   // dialog opens for nothing; the file appears complete or not at all. Every outcome,
   // failures included, ends in fertig with a German text. The host serves only to open
   // the save dialog, before this returns.
-  void createContent(const db::Rows& entries, const db::Rows& users, const db::Rows& employers,
-                     const std::vector<bool>& flags, const std::string& sqlVon,
-                     const std::string& sqlBis, std::optional<std::int64_t> datumVon,
-                     std::optional<std::int64_t> datumBis, ScreenHost& host, Fertig fertig);
+  void createContent(const std::vector<daten::ExportDienst>& entries,
+                     const std::vector<daten::Benutzer>& users,
+                     const std::vector<daten::ExportGemeinde>& employers,
+                     const std::vector<bool>& flags, std::optional<std::int64_t> datumVon,
+                     std::optional<std::int64_t> datumBis, const daten::ExportRepository& daten,
+                     ScreenHost& host, Fertig fertig);
 };
 
 }  // namespace orvel

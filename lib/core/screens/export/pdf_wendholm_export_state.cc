@@ -7,33 +7,8 @@
 
 namespace orvel {
 
-std::string PdfWendholmExportState::gemeindeAnweisung(std::int64_t benutzerNr) {
-  return "SELECT DISTINCT g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, "
-         "g.vereinbarung, g.taetigseit, g.km\n"
-         "          FROM Gemeinde AS g, Benutzer AS b, Dienste as d\n"
-         "          WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n            AND d.benutzer_id = b.benutzer_id"
-         "\n            AND d.gemeinde_id = g.gemeinde_id";
-}
-
-std::string PdfWendholmExportState::datenAnweisung(std::int64_t benutzerNr) {
-  return "SELECT b.benutzer_id, b.name AS NutzerName, b.nachname, b.vorname, b.ort AS "
-         "NutzerOrt, b.strasse AS NutzerStrasse, \n"
-         "            b.pruefungsjahr,\n"
-         "            \n"
-         "            d.dienste_id, d.datum_von AS datum_von, d.datum_bis AS datum_bis, \n"
-         "            d.benutzer_id, g.name AS GemeindeName, e.entgelt_id, g.km,\n"
-         "            e.artDesDienstes AS Dienstart, e.gruppe\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id  = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id";
-}
-
-PdfWendholmExportState::PdfWendholmExportState(ScreenHost& host) : ExportStateBase(host) {
+PdfWendholmExportState::PdfWendholmExportState(ScreenHost& host, AppZustand& app)
+    : ExportStateBase(host, app) {
   _ladeAlles();
 }
 
@@ -46,13 +21,12 @@ void PdfWendholmExportState::datenExportieren() {
     _host.showSnackBar(kZeitraumUngueltig);
     return;
   }
-  std::weak_ptr<int> lebt = _lebendig;
   ScreenHost* host = &_host;
-  PdfService().createContent(_excelList, _excelBenutzerList, _excelGemeindeList, _gemeindeChecked,
-                             _sqlVon, _sqlBis, _datumVon, _datumBis, _host,
-                             [lebt, host](std::optional<std::string> text) {
-                               if (text && !lebt.expired()) host->showSnackBar(*text);
-                             });
+  PdfService().createContent(_dienstListe, _benutzerListe, _gemeindeListe, _gemeindeChecked,
+                             _datumVon, _datumBis, _export, _host,
+                             _alive.wrap([host](std::optional<std::string> text) {
+                               if (text) host->showSnackBar(*text);
+                             }));
 }
 
 }  // namespace orvel

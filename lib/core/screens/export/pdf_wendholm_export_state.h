@@ -18,11 +18,17 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
       "noch nicht unterstüzt";
   static constexpr const char* kZeitraumUngueltig = "Zeitraum ist ungültig !!";
 
-  static std::string gemeindeAnweisung(std::int64_t benutzerNr);
-  static std::string datenAnweisung(std::int64_t benutzerNr);
+  static std::vector<daten::ExportGemeinde> gemeindenLaden(const daten::ExportRepository& daten,
+                                                           std::int64_t benutzerNr) {
+    return daten.gemeindenFuerFormular(benutzerNr);
+  }
+  static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
+                                                      std::int64_t benutzerNr) {
+    return daten.diensteFuerFormular(benutzerNr);
+  }
 
   // Runs the three queries.
-  explicit PdfWendholmExportState(ScreenHost& host);
+  PdfWendholmExportState(ScreenHost& host, AppZustand& app);
 
   // "Daten exportieren": needs an employer and, when both dates are set, an end that is
   // not before the begin.

@@ -2,15 +2,13 @@
 
 #include <exception>
 
-#include "db/connection.h"
 #include "screens/fehler_grund.h"
-#include "screens/stammdaten/text_oder_leer.h"
 
 namespace orvel {
 
-StammdatenFormState::StammdatenFormState(ScreenHost& host, const StammdatenForm& form,
-                                         std::size_t feldAnzahl)
-    : _host(host), _form(form), _felder(feldAnzahl) {}
+StammdatenFormState::StammdatenFormState(ScreenHost& host, std::optional<std::int64_t> id,
+                                         const Texte& texte, std::size_t feldAnzahl)
+    : _host(host), _texte(texte), _felder(feldAnzahl), _id(id) {}
 
 void StammdatenFormState::initState() {
   _editModus = false;
@@ -18,20 +16,13 @@ void StammdatenFormState::initState() {
   _markiereResetStand();
   _host.redraw();
 
-  _id = *_form.editNr;
-  if (_id <= 0) return;
+  if (!_id) return;
   // Edit mode holds even when no row has this identifier any more.
   _editModus = true;
   try {
-    auto verbindung = db::Connection::openDefault();
-    const db::Rows geladen = verbindung.select(_form.ladeAbfrage(_id));
-    if (!geladen.empty()) {
-      std::string altName = textOderLeer(geladen[0], _form.altNameSpalte);
-      _initController(geladen[0]);
-      _altName = std::move(altName);
-    }
+    _altName = _laden(*_id);
   } catch (const std::exception& e) {
-    _host.showSnackBar(_form.ladeFehler + fehlerGrund(e));
+    _host.showSnackBar(_texte.ladeFehler + fehlerGrund(e));
   }
   _host.redraw();
 }
@@ -50,12 +41,6 @@ void StammdatenFormState::zuruecksetzen() {
   _host.redraw();
 }
 
-std::vector<db::Value> StammdatenFormState::_insertWerteUndId() const {
-  std::vector<db::Value> werte = _insertWerte();
-  werte.emplace_back(_id);
-  return werte;
-}
-
 bool StammdatenFormState::speichern() {
   // A second tap that arrives after the screen closed must not write the record again.
   if (!_host.isMounted()) return false;
@@ -68,23 +53,20 @@ bool StammdatenFormState::speichern() {
   _nachDemPruefen();
 
   try {
-    auto verbindung = db::Connection::openDefault();
     if (_editModus) {
-      verbindung.execute(_form.updateAnweisung, _updateWerte());
       // The record was deleted since the form opened (by a second running instance):
       // closing now would drop what was typed without a word.
-      if (verbindung.changes() == 0) {
-        _host.showSnackBar(std::string(_form.speicherFehler) +
+      if (_aendern(*_id) == 0) {
+        _host.showSnackBar(std::string(_texte.speicherFehler) +
                            "Der Datensatz ist nicht mehr vorhanden.");
         _host.redraw();
         return false;
       }
     } else {
-      auto anweisung = verbindung.prepare(_form.insertAnweisung);
-      anweisung.execute(_insertWerte());
+      _einfuegen();
     }
   } catch (const std::exception& e) {
-    _host.showSnackBar(_form.speicherFehler + fehlerGrund(e));
+    _host.showSnackBar(_texte.speicherFehler + fehlerGrund(e));
     _host.redraw();
     return false;
   }

@@ -6,15 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "db/row.h"
-#include "db/value.h"
 #include "screens/screen_host.h"
-#include "screens/stammdaten/stammdaten_form.h"
 
 namespace orvel {
 
-// The state of a master-data form that adds a record or edits one, as the shared edit
-// variable says. It owns the texts of its fields, the messages of their checks and the
+// How the view builds one text field of a master-data form.
+struct FeldBeschreibung {
+  const char* label;
+  // Most characters that can be typed; 0 for no limit.
+  int maxLaenge;
+  // Shown while the field is empty; null for none.
+  const char* hinweis;
+  int zeilen;
+};
+
+// The state of a master-data form that edits the record named by the route's argument, or
+// adds one when there is none. It owns the texts of its fields, the messages of their checks and the
 // texts that "Zurücksetzen" brings back. Saving checks all fields, writes, and closes the
 // screen only after the write succeeded; a failed write keeps everything typed.
 class StammdatenFormState {
@@ -26,8 +33,13 @@ class StammdatenFormState {
   StammdatenFormState(const StammdatenFormState&) = delete;
   StammdatenFormState& operator=(const StammdatenFormState&) = delete;
 
-  // The creation step: decides add or edit from the shared variable and loads the record to
-  // edit. The view calls it once its widgets exist.
+  // What failed, put in front of the reason in the message at the bottom of the window.
+  struct Texte {
+    const char* ladeFehler;
+    const char* speicherFehler;
+  };
+
+  // The creation step: loads the record to edit. The view calls it once its widgets exist.
   void initState();
 
   // Decides the save button's label, the icons and which statement saving uses.
@@ -40,7 +52,8 @@ class StammdatenFormState {
   void zuruecksetzen();
 
  protected:
-  StammdatenFormState(ScreenHost& host, const StammdatenForm& form, std::size_t feldAnzahl);
+  StammdatenFormState(ScreenHost& host, std::optional<std::int64_t> id, const Texte& texte,
+                      std::size_t feldAnzahl);
 
   const std::string& _text(std::size_t feld) const { return _felder.at(feld).text; }
   void _setText(std::size_t feld, std::string text) { _felder.at(feld).text = std::move(text); }
@@ -54,24 +67,25 @@ class StammdatenFormState {
   // screen is redrawn.
   void _markiereResetStand();
 
-  // The record being edited, fixed when the form was opened.
-  std::int64_t _editId() const { return _id; }
-  // Update parameters of the user and employer forms: the insert's, then the identifier.
-  std::vector<db::Value> _insertWerteUndId() const;
+  // The record being edited, fixed when the form was opened; none when it adds one.
+  const std::optional<std::int64_t>& _editId() const { return _id; }
 
   ScreenHost& _host;
 
  private:
   // Steps that differ between the forms.
   virtual void _vorDemLaden() {}
-  // Fills the fields from the loaded row; reads every value before it changes anything.
-  virtual void _initController(const db::Row& zeile) = 0;
+  // Loads the record through the repository and fills the fields from it, reading every value
+  // before it changes anything. Returns what names the record in the message after an update
+  // (its name or group); none when no row has this identifier.
+  virtual std::optional<std::string> _laden(std::int64_t id) = 0;
   virtual void _vorDemPruefen() {}
   // Sets the messages of the fields that fail; true when all pass.
   virtual bool _pruefen() = 0;
   virtual void _nachDemPruefen() {}
-  virtual std::vector<db::Value> _insertWerte() const = 0;
-  virtual std::vector<db::Value> _updateWerte() const = 0;
+  // The writes through the repository; _aendern returns how many rows changed.
+  virtual void _einfuegen() = 0;
+  virtual int _aendern(std::int64_t id) = 0;
   // Parts of the reset state that are not text fields.
   virtual void _resetStandMerken() {}
   virtual void _resetStandHerstellen() {}
@@ -82,10 +96,10 @@ class StammdatenFormState {
     std::optional<std::string> fehler;
   };
 
-  const StammdatenForm& _form;
+  const Texte& _texte;
   std::vector<Feld> _felder;
+  const std::optional<std::int64_t> _id;
   bool _editModus = false;
-  std::int64_t _id = 0;
   // The name (or group) of the record as loaded, for the message after an update.
   std::optional<std::string> _altName;
 };

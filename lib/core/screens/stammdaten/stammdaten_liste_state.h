@@ -2,20 +2,20 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "db/row.h"
+#include "daten/dienst_zaehlung.h"
 #include "screens/screen_host.h"
-#include "screens/stammdaten/stammdaten_liste.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
 // The state of a master-data list: one card per row with a default check box, a pen and a
 // bin, and a plus button. Keeps at most one default row, deletes a row together with its
 // service entries, and reloads after each of its actions. What differs between users,
-// employers and pay-rate items comes from the StammdatenListe it is built with.
+// employers and pay-rate items (their repository and their texts) the derived class gives
+// through the hooks below.
 class StammdatenListeState {
  public:
   // The default box is a three-state check box that shows only cleared or ticked; a click
@@ -23,7 +23,20 @@ class StammdatenListeState {
   enum class Kasten { geloescht, angehakt, unbestimmt };
   static Kasten naechsterKastenZustand(Kasten zustand);
 
-  StammdatenListeState(ScreenHost& host, const StammdatenListe& liste);
+  // The constant texts and routes of one list.
+  struct Texte {
+    const char* seitenTitel;
+    // The employer list shows its cards with the compact row height.
+    bool dichteKarten;
+    // The form opens on addRoute without an argument, on editRoute with the row's identifier.
+    const char* addRoute;
+    const char* editRoute;
+    // What failed, put in front of the reason in the message at the bottom of the window.
+    const char* ladeFehler;
+    const char* defaultFehler;
+    const char* loeschFehler;
+  };
+
   virtual ~StammdatenListeState() = default;
   StammdatenListeState(const StammdatenListeState&) = delete;
   StammdatenListeState& operator=(const StammdatenListeState&) = delete;
@@ -31,8 +44,8 @@ class StammdatenListeState {
   // The creation step: loads the list. The view calls it once its widgets exist.
   void initState();
 
-  const char* seitenTitel() const { return _liste.seitenTitel; }
-  bool dichteKarten() const { return _liste.dichteKarten; }
+  const char* seitenTitel() const { return _texte.seitenTitel; }
+  bool dichteKarten() const { return _texte.dichteKarten; }
 
   // The cards, in the order of the loaded rows.
   std::size_t anzahl() const { return _karten.size(); }
@@ -57,27 +70,38 @@ class StammdatenListeState {
   void loeschen(std::size_t index);
 
  protected:
-  const db::Row& _zeile(std::size_t index) const;
-
- private:
   struct Karte {
-    db::Row zeile;
     std::int64_t id;
     std::string titel;
     std::string untertitel;
     bool istDefault;
   };
 
+  StammdatenListeState(ScreenHost& host, const Texte& texte) : _host(host), _texte(texte) {}
+
+ private:
+  // Reads every row and keeps them for the texts below; returns the cards in the same order.
+  // Throws, and keeps what it had, when the read fails.
+  virtual std::vector<Karte> _laden() = 0;
+  // Texts about the loaded row at `index`.
+  virtual std::string _defaultMeldung(std::size_t index) const = 0;
+  virtual std::string _loeschTitel(std::size_t index) const = 0;
+  virtual std::string _loeschInhalt(std::size_t index, const daten::DienstZaehlung& zahl) const = 0;
+  // The writes and the count, through the repository.
+  virtual void _setzeDefault(std::int64_t id, bool flag) = 0;
+  virtual daten::DienstZaehlung _zaehleDienste(std::int64_t id) const = 0;
+  virtual void _loescheMitDiensten(std::int64_t id) = 0;
+
   void _updateList();
   void _loeschenBestaetigt(std::int64_t id);
   const Karte& _karte(std::size_t index) const;
 
   ScreenHost& _host;
-  const StammdatenListe& _liste;
+  const Texte& _texte;
   std::vector<Karte> _karten;
-  // Callbacks from dialogs and closed forms check it, so that a state that is gone is left
+  // Callbacks from dialogs and closed forms ask it, so that a state that is gone is left
   // alone.
-  std::shared_ptr<int> _lebt = std::make_shared<int>(0);
+  AliveGuard _alive;
 };
 
 }  // namespace orvel

@@ -33,7 +33,8 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
 }  // namespace
 
 DienstgeberAddSeite::DienstgeberAddSeite(UiHost& host, const std::string& titel)
-    : StammdatenFormSeite(host, titel), _state(host) {
+    : StammdatenFormSeite(host, titel),
+      _state(host, host.app().database(), host.routeArgument()) {
   _baueFelder(_state, DienstgeberAddSeiteState::kFelder, feldArten());
   _packeFelder(0, static_cast<std::size_t>(DienstgeberFeld::anzahl));
   _packeKnoepfe(true);

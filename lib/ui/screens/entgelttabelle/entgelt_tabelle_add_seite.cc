@@ -26,7 +26,8 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
 }  // namespace
 
 EntgeltTabelleAddSeite::EntgeltTabelleAddSeite(UiHost& host, const std::string& titel)
-    : StammdatenFormSeite(host, titel), _state(host) {
+    : StammdatenFormSeite(host, titel),
+      _state(host, host.app().database(), host.routeArgument()) {
   _baueFelder(_state, EntgeltTabelleAddSeiteState::kFelder, feldArten());
   _packeFelder(0, static_cast<std::size_t>(EntgeltFeld::anzahl));
   _packeKnoepfe(false);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "screen.h"
-#include "screens/stammdaten/stammdaten_form.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
 #include "ui_host.h"
 #include "widgets/text_feld.h"

@@ -25,7 +25,8 @@ class StammdatenListeSeite : public Screen {
   template <typename State>
   static ScreenFactory fabrik(const char* infoText = nullptr) {
     return [infoText](UiHost& host, const std::string&) -> std::unique_ptr<Screen> {
-      return std::make_unique<StammdatenListeSeite>(host, std::make_unique<State>(host), infoText);
+      return std::make_unique<StammdatenListeSeite>(
+          host, std::make_unique<State>(host, host.app().database()), infoText);
     };
   }
 

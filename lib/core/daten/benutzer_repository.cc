@@ -1,0 +1,118 @@
+#include "daten/benutzer_repository.h"
+
+#include "daten/entity_reader.h"
+
+namespace orvel::daten {
+
+namespace {
+
+constexpr const char* kAlle = "SELECT * from Benutzer; ";
+constexpr const char* kEinfuegen =
+    "INSERT INTO Benutzer (name, vorname, nachname, strasse, ort ,chorleiter, organist, "
+    "pruefung, stufe, stundensatz, pruefungsjahr, berufstart, telefon, email, bemerkung, "
+    "sonstiges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
+constexpr const char* kAendern =
+    "UPDATE Benutzer SET name = ?, vorname = ?, nachname = ?, strasse = ?, ort = ?, "
+    "chorleiter =?, organist =?, pruefung = ?, stufe = ?, stundensatz = ?, pruefungsjahr "
+    "= ?, berufstart = ?, telefon = ?, email = ?, bemerkung = ?, sonstiges = ? WHERE "
+    "benutzer_id = ?";
+constexpr const char* kDefaultAlleLoeschen = "UPDATE Benutzer SET benutzer_default = ? ";
+constexpr const char* kDefaultSetzen =
+    "UPDATE Benutzer SET benutzer_default = ? WHERE benutzer_id = ?;";
+constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE benutzer_id = ?";
+constexpr const char* kZeileLoeschen = "DELETE FROM Benutzer WHERE benutzer_id = ?";
+
+std::string zaehlAnweisung(std::int64_t nr) {
+  return "            SELECT COUNT(benutzer_id)\n"
+         "            FROM Dienste\n"
+         "            WHERE benutzer_id = " +
+         std::to_string(nr) + "\n          ";
+}
+
+std::string exportAnweisung(std::int64_t nr) {
+  return "SELECT * \n          FROM Benutzer\n          WHERE benutzer_id = " +
+         std::to_string(nr);
+}
+
+std::vector<db::Value> spalten(const Benutzer& b) {
+  return {bindOptional(b.name),          bindOptional(b.vorname),   bindOptional(b.nachname),
+          bindOptional(b.strasse),       bindOptional(b.ort),       bindOptional(b.chorleiter),
+          bindOptional(b.organist),      bindOptional(b.pruefung),  bindOptional(b.stufe),
+          bindOptional(b.stundenSatz),   bindOptional(b.pruefungsjahr),
+          bindOptional(b.berufstart),    bindOptional(b.telefon),   bindOptional(b.email),
+          bindOptional(b.bemerkung),     bindOptional(b.sonstiges)};
+}
+
+std::vector<Benutzer> alleAus(const db::Rows& rows) {
+  std::vector<Benutzer> ergebnis;
+  ergebnis.reserve(rows.size());
+  for (const db::Row& row : rows) ergebnis.push_back(readBenutzer(row));
+  return ergebnis;
+}
+
+}  // namespace
+
+std::string BenutzerRepository::abfrageMitNr(std::int64_t nr) {
+  return "SELECT * FROM Benutzer WHERE benutzer_id = " + std::to_string(nr) + "; ";
+}
+
+std::vector<Benutzer> BenutzerRepository::alle() const {
+  return alleAus(_database.open().select(kAlle));
+}
+
+std::optional<Benutzer> BenutzerRepository::mitNr(std::int64_t nr) const {
+  const db::Rows rows = _database.open().select(abfrageMitNr(nr));
+  if (rows.empty()) return std::nullopt;
+  return readBenutzer(rows.front());
+}
+
+std::vector<Benutzer> BenutzerRepository::fuerExport(std::int64_t nr) const {
+  return alleAus(_database.open().select(exportAnweisung(nr)));
+}
+
+std::int64_t BenutzerRepository::einfuegen(const Benutzer& benutzer) {
+  auto verbindung = _database.open();
+  verbindung.prepare(kEinfuegen).execute(spalten(benutzer));
+  const std::int64_t id = verbindung.lastInsertRowId();
+  _database.changes().notify({Table::Benutzer, {id}});
+  return id;
+}
+
+int BenutzerRepository::aendern(const Benutzer& benutzer) {
+  auto verbindung = _database.open();
+  std::vector<db::Value> werte = spalten(benutzer);
+  werte.emplace_back(benutzer.benutzerId);
+  verbindung.execute(kAendern, werte);
+  const int geaendert = verbindung.changes();
+  if (geaendert > 0) _database.changes().notify({Table::Benutzer, {benutzer.benutzerId}});
+  return geaendert;
+}
+
+void BenutzerRepository::setzeDefault(std::int64_t nr, bool flag) {
+  auto verbindung = _database.open();
+  // Clearing and setting together: a failure in between must not leave the table with no
+  // default at all.
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(kDefaultAlleLoeschen, {std::int64_t{0}});
+  verbindung.execute(kDefaultSetzen, {std::int64_t{flag ? 1 : 0}, nr});
+  transaktion.commit();
+  _database.changes().notify({Table::Benutzer, {}});
+}
+
+std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
+  return _database.open().select(zaehlAnweisung(nr)).at(0).integer("COUNT(benutzer_id)");
+}
+
+void BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {
+  auto verbindung = _database.open();
+  // Entries and row go together or not at all, so that no entry is left behind that points
+  // at a row which no longer exists.
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(kDiensteLoeschen, {nr});
+  verbindung.execute(kZeileLoeschen, {nr});
+  transaktion.commit();
+  _database.changes().notify({Table::Dienste, {}});
+  _database.changes().notify({Table::Benutzer, {nr}});
+}
+
+}  // namespace orvel::daten

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daten/benutzer.h"
+#include "daten/database.h"
+
+namespace orvel::daten {
+
+// Every statement the program runs against Benutzer. Reads throw db::DbError for a failed
+// statement or a value of the wrong type; writes announce themselves on the database's
+// ChangeNotifier once they have gone through.
+class BenutzerRepository {
+ public:
+  explicit BenutzerRepository(Database& database) : _database(database) {}
+
+  // The form's read of one row, the identifier joined into constant text.
+  static std::string abfrageMitNr(std::int64_t nr);
+
+  std::vector<Benutzer> alle() const;
+  // None when no row has this identifier.
+  std::optional<Benutzer> mitNr(std::int64_t nr) const;
+  // The export screens' read of the user, with their own statement.
+  std::vector<Benutzer> fuerExport(std::int64_t nr) const;
+
+  // Writes every column but the identifier and the default mark; returns the new identifier.
+  std::int64_t einfuegen(const Benutzer& benutzer);
+  // Returns how many rows changed: 0 when the row is gone.
+  int aendern(const Benutzer& benutzer);
+  // Clears the mark of every row and then sets `flag` on one, together or not at all.
+  void setzeDefault(std::int64_t nr, bool flag);
+  std::int64_t anzahlDienste(std::int64_t nr) const;
+  // The row's services and the row, together or not at all.
+  void loeschenMitDiensten(std::int64_t nr);
+
+ private:
+  Database& _database;
+};
+
+}  // namespace orvel::daten

@@ -1,0 +1,101 @@
+#include "daten/dienst_repository.h"
+
+#include "daten/entity_reader.h"
+
+namespace orvel::daten {
+
+namespace {
+
+constexpr const char* kEinfuegen =
+    "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis "
+    ",stundenGenau, km, bemerkung ) VALUES (?, ?, ?, ?, ?, ?, ?, ? )";
+constexpr const char* kAendern =
+    "UPDATE Dienste SET gemeinde_id = ?, entgelt_id = ?, datum_von = ?, datum_bis = ?, "
+    "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
+constexpr const char* kLoeschen = "DELETE FROM Dienste WHERE dienste_id = ?";
+
+std::string zaehlAnweisung(std::int64_t benutzerId) {
+  return "            SELECT count(benutzer_id) as anzahl FROM Dienste\n            WHERE "
+         "benutzer_id = " +
+         std::to_string(benutzerId) + "\n          ";
+}
+
+std::string listenAnweisung(std::int64_t benutzerId) {
+  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
+         "AS datum_bis, \n            b.name AS NutzerName, d.benutzer_id, g.name AS "
+         "GemeindeName, e.entgelt_id,\n            e.artDesDienstes AS Dienstart, e.gruppe\n   "
+         "         FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n            WHERE "
+         "b.benutzer_id = " +
+         std::to_string(benutzerId) +
+         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id = "
+         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
+}
+
+std::string eintragAnweisung(std::int64_t diensteId) {
+  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
+         "AS datum_bis, d.km, d.bemerkung,\n            b.name AS NutzerName, d.benutzer_id, "
+         "g.name AS GemeindeName, g.gemeinde_id as gemeinde_id,\n            e.entgelt_id, "
+         "e.artDesDienstes AS Dienstart, e.gruppe\n            FROM Dienste d, Benutzer b, "
+         "Gemeinde g, EntgeltTabelle e\n            WHERE d.dienste_id = " +
+         std::to_string(diensteId) +
+         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id  = "
+         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
+}
+
+}  // namespace
+
+std::int64_t DienstRepository::einfuegen(const Dienst& d) {
+  auto verbindung = _database.open();
+  verbindung.prepare(kEinfuegen)
+      .execute({bindOptional(d.benutzerId), bindOptional(d.gemeindeId), bindOptional(d.entgeltId),
+                bindOptional(d.datumVon), bindOptional(d.datumBis), bindOptional(d.stundenGenau),
+                bindOptional(d.km), bindOptional(d.bemerkung)});
+  const std::int64_t id = verbindung.lastInsertRowId();
+  _database.changes().notify({Table::Dienste, {id}});
+  return id;
+}
+
+int DienstRepository::aendern(const Dienst& d) {
+  auto verbindung = _database.open();
+  verbindung.execute(kAendern, {bindOptional(d.gemeindeId), bindOptional(d.entgeltId),
+                                bindOptional(d.datumVon), bindOptional(d.datumBis),
+                                bindOptional(d.stundenGenau), bindOptional(d.km),
+                                bindOptional(d.bemerkung), d.diensteId});
+  const int geaendert = verbindung.changes();
+  if (geaendert > 0) _database.changes().notify({Table::Dienste, {d.diensteId}});
+  return geaendert;
+}
+
+void DienstRepository::loeschen(std::int64_t diensteId) {
+  _database.open().execute(kLoeschen, {diensteId});
+  _database.changes().notify({Table::Dienste, {diensteId}});
+}
+
+std::int64_t DienstRepository::anzahlFuerBenutzer(std::int64_t benutzerId) const {
+  return _database.open().select(zaehlAnweisung(benutzerId)).at(0).integer("anzahl");
+}
+
+std::vector<DienstListenZeile> DienstRepository::listeFuerBenutzer(std::int64_t benutzerId) const {
+  const db::Rows rows = _database.open().select(listenAnweisung(benutzerId));
+  std::vector<DienstListenZeile> ergebnis;
+  ergebnis.reserve(rows.size());
+  for (const db::Row& row : rows) {
+    ergebnis.push_back({row.integer("dienste_id"), row.integer("datum_von"),
+                        row.integer("datum_bis"), row.text("NutzerName"),
+                        row.text("GemeindeName"), row.text("Dienstart"), row.text("gruppe")});
+  }
+  return ergebnis;
+}
+
+std::optional<DienstEintrag> DienstRepository::eintragMitNr(std::int64_t diensteId) const {
+  const db::Rows rows = _database.open().select(eintragAnweisung(diensteId));
+  if (rows.empty()) return std::nullopt;
+  const db::Row& row = rows.front();
+  return DienstEintrag{row.integer("dienste_id"), row.integer("gemeinde_id"),
+                       row.integer("entgelt_id"), row.integer("datum_von"),
+                       row.integer("datum_bis"),  row.text("km"),
+                       row.text("bemerkung"),     row.text("NutzerName"),
+                       row.text("GemeindeName"),  row.text("Dienstart")};
+}
+
+}  // namespace orvel::daten

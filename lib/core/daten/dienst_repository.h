@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daten/database.h"
+#include "daten/dienst.h"
+
+namespace orvel::daten {
+
+// A card of the entry list: one service with the names it points to.
+struct DienstListenZeile {
+  std::int64_t diensteId = 0;
+  std::int64_t datumVon = 0;
+  std::int64_t datumBis = 0;
+  std::string nutzerName;
+  std::string gemeindeName;
+  std::string dienstart;
+  std::string gruppe;
+};
+
+// The entry the edit screen changes, with the names its info text shows.
+struct DienstEintrag {
+  std::int64_t diensteId = 0;
+  std::int64_t gemeindeId = 0;
+  std::int64_t entgeltId = 0;
+  std::int64_t datumVon = 0;
+  std::int64_t datumBis = 0;
+  std::string km;
+  std::string bemerkung;
+  std::string nutzerName;
+  std::string gemeindeName;
+  std::string dienstart;
+};
+
+// Every statement the program runs against Dienste, and the joins that read a user's
+// services with their employer and pay-rate item. The joined columns must hold values
+// (text, integer): a row without them is a read error.
+class DienstRepository {
+ public:
+  explicit DienstRepository(Database& database) : _database(database) {}
+
+  // Writes every column but the identifier; returns the new identifier.
+  std::int64_t einfuegen(const Dienst& dienst);
+  // Writes employer, item, times, km and remark; returns how many rows changed.
+  int aendern(const Dienst& dienst);
+  void loeschen(std::int64_t diensteId);
+
+  std::int64_t anzahlFuerBenutzer(std::int64_t benutzerId) const;
+  std::vector<DienstListenZeile> listeFuerBenutzer(std::int64_t benutzerId) const;
+  // None when the entry (or a row it points to) is gone.
+  std::optional<DienstEintrag> eintragMitNr(std::int64_t diensteId) const;
+
+ private:
+  Database& _database;
+};
+
+}  // namespace orvel::daten

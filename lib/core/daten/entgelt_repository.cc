@@ -1,0 +1,113 @@
+#include "daten/entgelt_repository.h"
+
+#include "daten/entity_reader.h"
+
+namespace orvel::daten {
+
+namespace {
+
+constexpr const char* kAlle = "SELECT * from EntgeltTabelle; ";
+constexpr const char* kEinfuegen =
+    "INSERT INTO EntgeltTabelle (entgeltDefault, gruppe, artDesDienstes, stundenFaktor ) "
+    "VALUES (?, ?, ?, ?) ";
+constexpr const char* kAendern =
+    "UPDATE EntgeltTabelle SET gruppe = ?, artDesDienstes = ?, stundenFaktor = ? WHERE "
+    "entgelt_id = ?";
+constexpr const char* kDefaultAlleLoeschen = "UPDATE EntgeltTabelle SET entgeltDefault = ? ";
+constexpr const char* kDefaultSetzen =
+    "UPDATE EntgeltTabelle SET entgeltDefault = ? WHERE entgelt_id = ?;";
+constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE entgelt_id = ?";
+constexpr const char* kZeileLoeschen = "DELETE FROM EntgeltTabelle WHERE entgelt_id = ?";
+
+std::string zaehlAnweisung(std::int64_t nr) {
+  return "            SELECT COUNT(entgelt_id) AS entgelt_id, COUNT(DISTINCT "
+         "benutzer_id) AS benutzer_id\n"
+         "            FROM Dienste\n"
+         "            WHERE entgelt_id = " +
+         std::to_string(nr) + "\n          ";
+}
+
+}  // namespace
+
+std::string EntgeltRepository::abfrageMitNr(std::int64_t nr) {
+  return "SELECT * FROM EntgeltTabelle WHERE entgelt_id = " + std::to_string(nr) + "; ";
+}
+
+std::vector<Entgelt> EntgeltRepository::alle() const {
+  const db::Rows rows = _database.open().select(kAlle);
+  std::vector<Entgelt> ergebnis;
+  ergebnis.reserve(rows.size());
+  for (const db::Row& row : rows) ergebnis.push_back(readEntgelt(row));
+  return ergebnis;
+}
+
+std::optional<Entgelt> EntgeltRepository::mitNr(std::int64_t nr) const {
+  const db::Rows rows = _database.open().select(abfrageMitNr(nr));
+  if (rows.empty()) return std::nullopt;
+  return readEntgelt(rows.front());
+}
+
+std::int64_t EntgeltRepository::einfuegen(const Entgelt& entgelt) {
+  auto verbindung = _database.open();
+  verbindung.prepare(kEinfuegen)
+      .execute({bindOptional(entgelt.entgeltDefault), bindOptional(entgelt.gruppe),
+                bindOptional(entgelt.artDesDienstes), bindOptional(entgelt.stundenFaktor)});
+  const std::int64_t id = verbindung.lastInsertRowId();
+  _database.changes().notify({Table::EntgeltTabelle, {id}});
+  return id;
+}
+
+int EntgeltRepository::aendern(const Entgelt& entgelt) {
+  auto verbindung = _database.open();
+  verbindung.execute(kAendern, {bindOptional(entgelt.gruppe), bindOptional(entgelt.artDesDienstes),
+                                bindOptional(entgelt.stundenFaktor), entgelt.entgeltId});
+  const int geaendert = verbindung.changes();
+  if (geaendert > 0) _database.changes().notify({Table::EntgeltTabelle, {entgelt.entgeltId}});
+  return geaendert;
+}
+
+void EntgeltRepository::importieren(const std::vector<Entgelt>& entgelte) {
+  auto verbindung = _database.open();
+  db::Statement anweisung = verbindung.prepare(kImportAnweisung);
+  std::size_t geschrieben = 0;
+  try {
+    for (const Entgelt& e : entgelte) {
+      anweisung.execute({bindOptional(e.gruppe), bindOptional(e.artDesDienstes),
+                         bindOptional(e.stundenFaktor), bindOptional(e.backgroundcolor),
+                         bindOptional(e.textcolor), bindOptional(e.entgeltDefault)});
+      ++geschrieben;
+    }
+  } catch (...) {
+    // The rows written so far stay; whoever shows the table must still hear of them.
+    if (geschrieben > 0) _database.changes().notify({Table::EntgeltTabelle, {}});
+    throw;
+  }
+  _database.changes().notify({Table::EntgeltTabelle, {}});
+}
+
+void EntgeltRepository::setzeDefault(std::int64_t nr, bool flag) {
+  auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(kDefaultAlleLoeschen, {std::int64_t{0}});
+  verbindung.execute(kDefaultSetzen, {std::int64_t{flag ? 1 : 0}, nr});
+  transaktion.commit();
+  _database.changes().notify({Table::EntgeltTabelle, {}});
+}
+
+DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
+  const db::Rows rows = _database.open().select(zaehlAnweisung(nr));
+  const db::Row& zahlen = rows.at(0);
+  return {zahlen.integer("entgelt_id"), zahlen.integer("benutzer_id")};
+}
+
+void EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
+  auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(kDiensteLoeschen, {nr});
+  verbindung.execute(kZeileLoeschen, {nr});
+  transaktion.commit();
+  _database.changes().notify({Table::Dienste, {}});
+  _database.changes().notify({Table::EntgeltTabelle, {nr}});
+}
+
+}  // namespace orvel::daten

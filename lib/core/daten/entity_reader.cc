@@ -1,0 +1,69 @@
+#include "daten/entity_reader.h"
+
+#include <sqlite3.h>
+
+#include "daten/pflicht.h"
+
+namespace orvel::daten {
+
+void throwMissing(const char* column, const char* type) {
+  // Worded as the row's own type check words it.
+  throw db::DbError(SQLITE_MISMATCH,
+                    std::string("Spalte ") + column + ": " + type + " erwartet, NULL gefunden");
+}
+
+Benutzer readBenutzer(const db::Row& row) {
+  Benutzer b;
+  b.benutzerId = row.integer("benutzer_id");
+  b.name = row.optText("name");
+  b.vorname = row.optText("vorname");
+  b.nachname = row.optText("nachname");
+  b.strasse = row.optText("strasse");
+  b.ort = row.optText("ort");
+  b.chorleiter = row.optInteger("chorleiter");
+  b.organist = row.optInteger("organist");
+  b.pruefung = row.optText("pruefung");
+  b.stufe = row.optInteger("stufe");
+  b.stundenSatz = row.optReal("stundenSatz");
+  b.pruefungsjahr = row.optInteger("pruefungsjahr");
+  b.berufstart = row.optInteger("berufstart");
+  b.telefon = row.optText("telefon");
+  b.email = row.optText("email");
+  b.bemerkung = row.optText("bemerkung");
+  b.sonstiges = row.optText("sonstiges");
+  b.benutzerDefault = row.optInteger("benutzer_default");
+  return b;
+}
+
+Gemeinde readGemeinde(const db::Row& row) {
+  Gemeinde g;
+  g.gemeindeId = row.integer("gemeinde_id");
+  g.name = row.optText("name");
+  g.strasse = row.optText("strasse");
+  g.ort = row.optText("ort");
+  g.km = row.optText("km");
+  g.telefon = row.optText("telefon");
+  g.mobilfunk = row.optText("mobilfunk");
+  g.email = row.optText("email");
+  g.taetigseit = row.optInteger("taetigseit");
+  g.taetigals = row.optText("taetigals");
+  g.vereinbarung = row.optText("vereinbarung");
+  g.bemerkung = row.optText("bemerkung");
+  g.sonstiges = row.optText("sonstiges");
+  g.gemeindedefault = row.optInteger("gemeindedefault");
+  return g;
+}
+
+Entgelt readEntgelt(const db::Row& row) {
+  Entgelt e;
+  e.entgeltId = row.integer("entgelt_id");
+  e.gruppe = row.optText("gruppe");
+  e.artDesDienstes = row.optText("artDesDienstes");
+  e.stundenFaktor = row.optReal("stundenFaktor");
+  e.backgroundcolor = row.optInteger("backgroundcolor");
+  e.textcolor = row.optInteger("textcolor");
+  e.entgeltDefault = row.optInteger("entgeltDefault");
+  return e;
+}
+
+}  // namespace orvel::daten

@@ -1,0 +1,102 @@
+#include "daten/gemeinde_repository.h"
+
+#include "daten/entity_reader.h"
+
+namespace orvel::daten {
+
+namespace {
+
+constexpr const char* kAlle = "SELECT * from Gemeinde; ";
+constexpr const char* kEinfuegen =
+    "INSERT INTO Gemeinde (name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, "
+    "taetigals, vereinbarung, bemerkung, sonstiges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ? )";
+constexpr const char* kAendern =
+    "UPDATE Gemeinde SET name = ?, strasse = ?, ort = ?, km = ?, telefon = ?, mobilfunk = "
+    "?, email = ?, taetigseit = ?, taetigals = ?, vereinbarung = ?, bemerkung = ?, "
+    "sonstiges = ? WHERE gemeinde_id = ?";
+constexpr const char* kDefaultAlleLoeschen = "UPDATE Gemeinde SET gemeindedefault = ? ";
+constexpr const char* kDefaultSetzen =
+    "UPDATE Gemeinde SET gemeindedefault = ? WHERE gemeinde_id = ?;";
+constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE gemeinde_id = ?";
+constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id = ?";
+
+std::string zaehlAnweisung(std::int64_t nr) {
+  return "            SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT "
+         "benutzer_id) AS benutzer_id\n"
+         "            FROM Dienste\n"
+         "            WHERE gemeinde_id = " +
+         std::to_string(nr) + "\n          ";
+}
+
+std::vector<db::Value> spalten(const Gemeinde& g) {
+  return {bindOptional(g.name),       bindOptional(g.strasse),      bindOptional(g.ort),
+          bindOptional(g.km),         bindOptional(g.telefon),      bindOptional(g.mobilfunk),
+          bindOptional(g.email),      bindOptional(g.taetigseit),   bindOptional(g.taetigals),
+          bindOptional(g.vereinbarung), bindOptional(g.bemerkung),  bindOptional(g.sonstiges)};
+}
+
+}  // namespace
+
+std::string GemeindeRepository::abfrageMitNr(std::int64_t nr) {
+  return "SELECT * FROM Gemeinde WHERE gemeinde_id = " + std::to_string(nr) + "; ";
+}
+
+std::vector<Gemeinde> GemeindeRepository::alle() const {
+  const db::Rows rows = _database.open().select(kAlle);
+  std::vector<Gemeinde> ergebnis;
+  ergebnis.reserve(rows.size());
+  for (const db::Row& row : rows) ergebnis.push_back(readGemeinde(row));
+  return ergebnis;
+}
+
+std::optional<Gemeinde> GemeindeRepository::mitNr(std::int64_t nr) const {
+  const db::Rows rows = _database.open().select(abfrageMitNr(nr));
+  if (rows.empty()) return std::nullopt;
+  return readGemeinde(rows.front());
+}
+
+std::int64_t GemeindeRepository::einfuegen(const Gemeinde& gemeinde) {
+  auto verbindung = _database.open();
+  verbindung.prepare(kEinfuegen).execute(spalten(gemeinde));
+  const std::int64_t id = verbindung.lastInsertRowId();
+  _database.changes().notify({Table::Gemeinde, {id}});
+  return id;
+}
+
+int GemeindeRepository::aendern(const Gemeinde& gemeinde) {
+  auto verbindung = _database.open();
+  std::vector<db::Value> werte = spalten(gemeinde);
+  werte.emplace_back(gemeinde.gemeindeId);
+  verbindung.execute(kAendern, werte);
+  const int geaendert = verbindung.changes();
+  if (geaendert > 0) _database.changes().notify({Table::Gemeinde, {gemeinde.gemeindeId}});
+  return geaendert;
+}
+
+void GemeindeRepository::setzeDefault(std::int64_t nr, bool flag) {
+  auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(kDefaultAlleLoeschen, {std::int64_t{0}});
+  verbindung.execute(kDefaultSetzen, {std::int64_t{flag ? 1 : 0}, nr});
+  transaktion.commit();
+  _database.changes().notify({Table::Gemeinde, {}});
+}
+
+DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
+  const db::Rows rows = _database.open().select(zaehlAnweisung(nr));
+  const db::Row& zahlen = rows.at(0);
+  return {zahlen.integer("gemeinde_id"), zahlen.integer("benutzer_id")};
+}
+
+void GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
+  auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(kDiensteLoeschen, {nr});
+  verbindung.execute(kZeileLoeschen, {nr});
+  transaktion.commit();
+  _database.changes().notify({Table::Dienste, {}});
+  _database.changes().notify({Table::Gemeinde, {nr}});
+}
+
+}  // namespace orvel::daten

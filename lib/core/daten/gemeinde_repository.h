@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daten/database.h"
+#include "daten/dienst_zaehlung.h"
+#include "daten/gemeinde.h"
+
+namespace orvel::daten {
+
+// Every statement the program runs against Gemeinde, the employers. Errors and
+// announcements as in BenutzerRepository.
+class GemeindeRepository {
+ public:
+  explicit GemeindeRepository(Database& database) : _database(database) {}
+
+  static std::string abfrageMitNr(std::int64_t nr);
+
+  std::vector<Gemeinde> alle() const;
+  std::optional<Gemeinde> mitNr(std::int64_t nr) const;
+
+  std::int64_t einfuegen(const Gemeinde& gemeinde);
+  int aendern(const Gemeinde& gemeinde);
+  void setzeDefault(std::int64_t nr, bool flag);
+  DienstZaehlung anzahlDienste(std::int64_t nr) const;
+  void loeschenMitDiensten(std::int64_t nr);
+
+ private:
+  Database& _database;
+};
+
+}  // namespace orvel::daten
