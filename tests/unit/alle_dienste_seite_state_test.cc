@@ -91,7 +91,7 @@ TEST_F(AlleDiensteSeiteTest, ImportWaehltDenStandardeintragVor) {
   EXPECT_TRUE(s.zeigeErfassung());
   ASSERT_TRUE(s.entgeltNr());
   std::size_t gewaehlt = 0;
-  while (s.entgelteListe()[gewaehlt].nr != *s.entgeltNr()) ++gewaehlt;
+  while (s.entgelteListe()[gewaehlt].entgeltId != *s.entgeltNr()) ++gewaehlt;
   EXPECT_EQ(s.entgeltText(gewaehlt), "B | Hauptgottesdienst ohne Abendmahl");
   // The doubled item of the list shows twice.
   EXPECT_EQ(s.entgeltText(1), "A | Hauptgottesdienst mit Taufe");

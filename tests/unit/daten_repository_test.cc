@@ -44,6 +44,13 @@ class DatenTest : public ::testing::Test {
   daten::ChangeNotifier::Subscription abo;
 };
 
+// The form's insert writes the mark, which the schema does not let be NULL.
+daten::Entgelt neuesEntgelt() {
+  daten::Entgelt e;
+  e.entgeltDefault = 0;
+  return e;
+}
+
 // What a listener heard, as (table, ids) pairs, for comparing whole sequences.
 std::vector<std::pair<Table, std::vector<std::int64_t>>> alsPaare(const std::vector<Change>& c) {
   std::vector<std::pair<Table, std::vector<std::int64_t>>> paare;
@@ -90,7 +97,7 @@ TEST_F(DatenTest, JedeGelungeneSchreibaktionWirdGemeldet) {
   daten::Gemeinde g;
   g.name = "St. Jakob";
   const std::int64_t gemeinde = gemeinden.einfuegen(g);
-  const std::int64_t entgelt = entgelte.einfuegen({});
+  const std::int64_t entgelt = entgelte.einfuegen(neuesEntgelt());
   daten::Dienst d;
   d.benutzerId = b;
   d.gemeindeId = gemeinde;
@@ -129,12 +136,12 @@ TEST_F(DatenTest, AbmeldenWirktAuchWaehrendEinerMeldung) {
   });
   zweites = database.changes().subscribe([&](const Change&) { reihenfolge.push_back("zweites"); });
 
-  entgelte.einfuegen({});
+  entgelte.einfuegen(neuesEntgelt());
   EXPECT_EQ(reihenfolge, std::vector<std::string>{"erstes"});
   erstes.reset();
   abo.reset();
   gehoert.clear();
-  entgelte.einfuegen({});
+  entgelte.einfuegen(neuesEntgelt());
   EXPECT_EQ(reihenfolge, std::vector<std::string>{"erstes"});
   EXPECT_TRUE(gehoert.empty());
 }
@@ -150,7 +157,7 @@ TEST_F(DatenTest, VerknuepfteZeilenSindGetypt) {
   g.km = "12,5";
   g.taetigseit = 20190101;
   const std::int64_t gemeinde = gemeinden.einfuegen(g);
-  daten::Entgelt e;
+  daten::Entgelt e = neuesEntgelt();
   e.gruppe = "D";
   e.artDesDienstes = "Trauung";
   e.stundenFaktor = 1.5;

@@ -190,6 +190,7 @@ class SpaeterAntwortenderHost : public test::FakeHost {
 
 TEST_F(ExcelExportStateTest, GeschlossenerBildschirmSpeichertTrotzdemOhneMeldung) {
   auto fenster = std::make_unique<SpaeterAntwortenderHost>();
+  fenster->app.aktuelleBenutzerNr = daten.clara;
   auto state = std::make_unique<ExcelExportState>(*fenster, fenster->app);
   waehle(*state, {"St. Jakob"});
   state->datenExportieren();

@@ -90,7 +90,8 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
                            Fall{mittag, std::nullopt, true}, Fall{std::nullopt, mittag, true},
                            Fall{std::nullopt, std::nullopt, true}}) {
     SCOPED_TRACE(testing::Message() << fall.von.value_or(0) << " " << fall.bis.value_or(0));
-    host = test::FakeHost{};
+    test::FakeHost host;
+    host.app.aktuelleBenutzerNr = daten.clara;
     PdfWendholmExportState state(host, host.app);
     waehle(state, {"St. Marien"});
     state.setDatumVon(fall.von);
