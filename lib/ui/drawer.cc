@@ -1,5 +1,6 @@
 #include "drawer.h"
 
+#include "theme.h"
 #include "widgets/scharfes_bild.h"
 
 namespace orvel {
@@ -30,6 +31,8 @@ Drawer::Drawer(Gtk::Widget& inhalt) {
     l.revealer.set_no_show_all(true);
   }
   property_scale_factor().signal_changed().connect(sigc::mem_fun(*this, &Drawer::_bilderNeu));
+  // The desktop may switch between light and dark while the drawer is built.
+  signal_style_updated().connect(sigc::mem_fun(*this, &Drawer::_bilderNeu));
 }
 
 void Drawer::_bilderNeu() {
@@ -140,6 +143,11 @@ void Drawer::_setzeIcon(Leiste& l, int index) {
   const std::string& name = hervor ? e.hervorgehobenIcon : e.icon;
   if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
     if (auto bild = scharfesBild(name, 24, 24, true, get_scale_factor())) {
+      // A dark picture would vanish in the dark drawer; there it takes the colour in which the
+      // theme draws the symbolic icons beside it.
+      if (dunklesThema(*image)) {
+        bild = eingefaerbt(bild, image->get_style_context()->get_color(image->get_state_flags()));
+      }
       image->set(bild);
     } else {
       image->set_from_icon_name("image-missing", Gtk::ICON_SIZE_LARGE_TOOLBAR);

@@ -27,6 +27,16 @@ constexpr const char* kUpdateDienst =
     "UPDATE Dienste SET gemeinde_id = ?, entgelt_id = ?, datum_von = ?, datum_bis = ?, "
     "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
 
+constexpr const char* kNichtMehrVorhanden =
+    "Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert.";
+
+// Runs the update; gives the number of rows it changed, 0 when the entry is gone.
+int dienstAendern(const std::vector<db::Value>& werte) {
+  auto verbindung = db::Connection::openDefault();
+  verbindung.execute(kUpdateDienst, werte);
+  return verbindung.changes();
+}
+
 }  // namespace
 
 DienstEditSeiteState::DienstEditSeiteState(ScreenHost& host) : _host(host) {
@@ -187,18 +197,27 @@ void DienstEditSeiteState::speichern() {
   _host.redraw();
   if (_beginnValidator || _endeValidator) return;
   if (!_eintrag) {
-    _host.showSnackBar("Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert.");
+    // Without a successful load nothing is known about the entry, not even that it is gone.
+    _host.showSnackBar(_geladen ? kNichtMehrVorhanden
+                                : "Der Diensteinsatz konnte nicht geladen werden und wurde "
+                                  "nicht geändert.");
     return;
   }
   const std::int64_t von = *_dienstBeginn;
   const std::int64_t bis = *_dienstEnde;
+  int geaendert = 0;
   try {
-    db::Connection::openDefault().execute(
-        kUpdateDienst, {_gemeindeNr, _entgeltNr, von, bis, bis - von, _kmText, _bemerkungText,
-                        _eintrag->dienstId});
+    geaendert = dienstAendern({_gemeindeNr, _entgeltNr, von, bis, bis - von, _kmText,
+                               _bemerkungText, _eintrag->dienstId});
   } catch (const std::exception& e) {
     // The screen stays open with what was typed.
     _host.showSnackBar("Der Diensteinsatz wurde nicht geändert. " + fehlerGrund(e));
+    return;
+  }
+  if (geaendert == 0) {
+    // Another running instance deleted the entry after this screen loaded it; closing now
+    // would drop the edit without a word.
+    _host.showSnackBar(kNichtMehrVorhanden);
     return;
   }
   _host.showSnackBar(kGeaendert);

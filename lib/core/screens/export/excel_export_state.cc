@@ -87,9 +87,9 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
     std::vector<AbrechnungsEintrag> eintraege;
     eintraege.reserve(_dienstList.size());
     for (const db::Row& zeile : _dienstList) {
-      eintraege.push_back({zeile.text("Dienstart"), zeile.text("gruppe"),
+      eintraege.push_back({zeile.optText("Dienstart"), zeile.optText("gruppe"),
                            zeile.optReal("stundenFaktor"), zeile.integer("datum_von"),
-                           zeile.integer("datum_bis"), zeile.optText("bemerkung"),
+                           zeile.optInteger("datum_bis"), zeile.optText("bemerkung"),
                            zeile.optText("km")});
     }
     return eintraege;

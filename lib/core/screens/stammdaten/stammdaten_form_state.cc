@@ -28,6 +28,9 @@ void StammdatenFormState::initState() {
     if (!geladen.empty()) {
       std::string altName = textOderLeer(geladen[0], _form.altNameSpalte);
       _initController(geladen[0]);
+      // In edit mode "Zurücksetzen" brings back the record as loaded; blank fields would be
+      // written over the stored ones by the next "Aktualisieren".
+      _markiereResetStand();
       _altName = std::move(altName);
     }
   } catch (const std::exception& e) {
