@@ -25,7 +25,8 @@ std::string homeDir() {
 // the unquoting is GLib's.
 std::optional<std::string> documentsWert(std::string_view zeile) {
   auto ohneLeerzeichen = [&zeile] {
-    while (!zeile.empty() && (zeile.front() == ' ' || zeile.front() == '\t')) zeile.remove_prefix(1);
+    while (!zeile.empty() && (zeile.front() == ' ' || zeile.front() == '\t'))
+      zeile.remove_prefix(1);
   };
   ohneLeerzeichen();
   const std::string_view key = "XDG_DOCUMENTS_DIR";

@@ -139,7 +139,7 @@ TEST_F(UiTest, KirchenbildHebtSichImDrawerAbHellWieDunkel) {
     ASSERT_TRUE(bild->translate_coordinates(*leiste, 0, 0, x, y));
     const auto pixel = [&](int px, int py) {
       return reinterpret_cast<const std::uint32_t*>(flaeche->get_data() +
-                                                     py * flaeche->get_stride())[px];
+                                                    py * flaeche->get_stride())[px];
     };
     const std::uint32_t grund = pixel(x - 4, y + 2);
     double besterKontrast = 1;

@@ -204,8 +204,9 @@ TEST_F(DienstEditSeiteTest, NachDemLadenGeloeschterEintragIstKeinErfolg) {
   // A second running instance deletes the entry while this screen shows it.
   db::Connection::openDefault().execute("DELETE FROM Dienste WHERE dienste_id = ?", {dienst});
   s.speichern();
-  EXPECT_EQ(host.snacks, std::vector<std::string>{
-                             "Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert."});
+  EXPECT_EQ(host.snacks,
+            std::vector<std::string>{
+                "Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert."});
   EXPECT_EQ(host.pops, 0);
   EXPECT_EQ(s.kmText(), "40");
   EXPECT_EQ(s.bemerkungText(), "Konzert");

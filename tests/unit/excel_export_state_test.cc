@@ -112,13 +112,15 @@ TEST_F(ExcelExportStateTest, LeereWerteAndererProgrammeBleibenLeereZellen) {
   {
     // Rows as another tool may write them: no end, no pay group, no description.
     db::Connection db = db::Connection::openDefault();
-    db.execute("INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor) "
-               "VALUES (NULL, NULL, 2.0)");
+    db.execute(
+        "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor) "
+        "VALUES (NULL, NULL, 2.0)");
     const std::int64_t ohneAlles = db.lastInsertRowId();
     db.execute("UPDATE EntgeltTabelle SET artDesDienstes = NULL WHERE entgelt_id = ?", {daten.d});
-    db.execute("INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
-               "stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, NULL, NULL, '3', NULL)",
-               {daten.clara, daten.jakob, ohneAlles, test::ms(2024, 3, 2, 9)});
+    db.execute(
+        "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
+        "stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, NULL, NULL, '3', NULL)",
+        {daten.clara, daten.jakob, ohneAlles, test::ms(2024, 3, 2, 9)});
   }
   ExcelExportState state(host);
   waehle(state, {"St. Marien", "St. Jakob"});

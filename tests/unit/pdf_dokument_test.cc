@@ -120,8 +120,8 @@ TEST(PdfDokument, TextschichtLiestSichOhneWarnungen) {
     const auto datei = test::schreibePdf(dokument.alsBytes(), "textschicht");
     // Only what poppler says on stderr: the text itself goes nowhere.
     const std::string pfad = test::inAnfuehrung(datei);
-    const std::string meldungen = test::ausgabeVon("((pdftotext " + pfad + " /dev/null && pdffonts " +
-                                                   pfad + " >/dev/null) 2>&1)");
+    const std::string meldungen = test::ausgabeVon(
+        "((pdftotext " + pfad + " /dev/null && pdffonts " + pfad + " >/dev/null) 2>&1)");
     EXPECT_EQ(meldungen, "") << komprimiert;
     const std::string gelesen = test::pdfText(datei);
     std::size_t anzahl = 0;

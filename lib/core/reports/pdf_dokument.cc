@@ -68,7 +68,8 @@ std::string identitaetsToUnicode() {
     karte += std::to_string(ende - i) + " beginbfrange\n";
     for (std::size_t j = i; j < ende; ++j) {
       char zeile[32];
-      std::snprintf(zeile, sizeof zeile, "<%02X00> <%02XFF> <%02X00>\n", erste[j], erste[j], erste[j]);
+      std::snprintf(zeile, sizeof zeile, "<%02X00> <%02XFF> <%02X00>\n", erste[j], erste[j],
+                    erste[j]);
       karte += zeile;
     }
     karte += "endbfrange\n";

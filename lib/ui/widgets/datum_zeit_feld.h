@@ -14,8 +14,8 @@ namespace orvel {
 // "14. März 2024 09:30", a clear button inside while it holds a value, and a validator line.
 // Activating it first puts in the present moment when it is empty (unless switched off), then
 // asks for the date in a calendar and after it for the time (24 hours); "OK" takes the pick as a
-// whole minute, "Abbrechen", Escape or a click outside keep the value the field had. Pickable days run from 1 January 1900 to
-// 1 January 2100; a day outside is pulled to the nearer end.
+// whole minute, "Abbrechen", Escape or a click outside keep the value the field had. Pickable days
+// run from 1 January 1900 to 1 January 2100; a day outside is pulled to the nearer end.
 class DatumZeitFeld : public Gtk::Box {
  public:
   static constexpr LocalDateTime kFruehester{1900, 1, 1, 0, 0};
