@@ -198,8 +198,8 @@ void Drawer::oeffne(Seite seite) {
   l.revealer.show_all();
   l.revealer.set_reveal_child(true);
   _aktualisiereBarriere();
-  // Keyboard users land in the list.
-  if (auto* erste = l.liste.get_row_at_index(0)) erste->grab_focus();
+  // Keyboard users land in the list, once it is on screen.
+  if (auto* erste = l.liste.get_row_at_index(0)) fokusSobaldGezeigt(*erste);
 }
 
 void Drawer::schliesse(Seite seite) {
