@@ -1,5 +1,6 @@
 #include "drawer.h"
 
+#include "theme.h"
 #include "widgets/scharfes_bild.h"
 
 namespace orvel {
@@ -31,6 +32,8 @@ Drawer::Drawer(Gtk::Widget& content) {
   }
   property_scale_factor().signal_changed().connect(
       sigc::mem_fun(*this, &Drawer::_reloadPictures));
+  // The desktop may switch between light and dark while the drawer is built.
+  signal_style_updated().connect(sigc::mem_fun(*this, &Drawer::_reloadPictures));
 }
 
 void Drawer::_reloadPictures() {
@@ -141,6 +144,12 @@ void Drawer::_setIcon(Panel& l, int index) {
   const std::string& name = lit ? e.highlightedIcon : e.icon;
   if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
     if (auto picture = scharfesBild(name, 24, 24, true, get_scale_factor())) {
+      // A dark picture would vanish in the dark drawer; there it takes the colour in which the
+      // theme draws the symbolic icons beside it.
+      if (dunklesThema(*image)) {
+        picture =
+            eingefaerbt(picture, image->get_style_context()->get_color(image->get_state_flags()));
+      }
       image->set(picture);
     } else {
       image->set_from_icon_name("image-missing", Gtk::ICON_SIZE_LARGE_TOOLBAR);
@@ -191,8 +200,8 @@ void Drawer::open(Side side) {
   l.revealer.show_all();
   l.revealer.set_reveal_child(true);
   _updateBarrier();
-  // Keyboard users land in the list.
-  if (auto* first = l.list.get_row_at_index(0)) first->grab_focus();
+  // Keyboard users land in the list, once it is on screen.
+  if (auto* first = l.list.get_row_at_index(0)) fokusSobaldGezeigt(*first);
 }
 
 void Drawer::close(Side side) {

@@ -72,9 +72,9 @@ GeleseneMappe GeleseneMappe::lesen(const std::filesystem::path& datei) {
     std::vector<std::string> f = felder(zeile);
     if (f[0] == "B" && f.size() == 2) {
       mappe.blaetter.push_back(GelesenesBlatt{f[1], {}, {}, {}});
-    } else if (f[0] == "Z" && f.size() == 9 && !mappe.blaetter.empty()) {
+    } else if (f[0] == "Z" && f.size() == 11 && !mappe.blaetter.empty()) {
       mappe.blaetter.back().zellen[f[1]] =
-          GeleseneZelle{f[2], f[3], f[4], std::stoi(f[5]), f[6], f[7], f[8]};
+          GeleseneZelle{f[2], f[3], f[4], std::stoi(f[5]), f[6], f[7], f[8], f[9] == "1", f[10]};
     } else if (f[0] == "M" && f.size() == 2 && !mappe.blaetter.empty()) {
       mappe.blaetter.back().verbunden.push_back(f[1]);
     } else if (f[0] == "W" && f.size() == 3 && !mappe.blaetter.empty()) {

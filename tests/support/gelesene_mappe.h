@@ -16,6 +16,8 @@ struct GeleseneZelle {
   std::string format;       // the number format code
   std::string fuellung;     // "solid:FFC0C0C0" or empty
   std::string ausrichtung;  // horizontal alignment or empty
+  bool umbruch = false;     // wrap text
+  std::string vertikal;     // vertical alignment or empty
 
   double zahl() const;
 };

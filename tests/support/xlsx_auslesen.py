@@ -5,6 +5,7 @@ written as \\\\, \\t and \\n.
 
   B <sheet name>
   Z <cell> <type> <value> <cached result> <numFmtId> <number format> <fill> <alignment>
+    <wrap: 1 or 0> <vertical alignment>
   M <merged range>
   W <column letter> <width>
 """
@@ -43,7 +44,8 @@ def main(pfad):
                     fuellung = "%s:%s" % (zelle.fill.patternType, zelle.fill.fgColor.rgb)
                 zeile("Z", zelle.coordinate, zelle.data_type, zelle.value,
                       gerechnet[zelle.coordinate].value, zelle._style.numFmtId,
-                      zelle.number_format, fuellung, zelle.alignment.horizontal or "")
+                      zelle.number_format, fuellung, zelle.alignment.horizontal or "",
+                      1 if zelle.alignment.wrap_text else 0, zelle.alignment.vertical or "")
         for bereich in blatt.merged_cells.ranges:
             zeile("M", str(bereich))
         for buchstabe, spalte in sorted(blatt.column_dimensions.items()):

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "fixture_db.h"
@@ -86,6 +89,70 @@ TEST_F(UiTest, DialogNachGeschlossenerUeberSeite) {
   klicke("Abbruch");
   auto db = db::Connection::openDefault();
   EXPECT_EQ(zaehle(db, "Benutzer"), 1);
+}
+
+// WCAG contrast of two colours given as premultiplied ARGB32 pixels that are opaque.
+double kontrast(std::uint32_t a, std::uint32_t b) {
+  const auto leuchtdichte = [](std::uint32_t p) {
+    const auto kanal = [](double c) {
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(((p >> 16) & 0xff) / 255.0) + 0.7152 * kanal(((p >> 8) & 0xff) / 255.0) +
+           0.0722 * kanal((p & 0xff) / 255.0);
+  };
+  const double la = leuchtdichte(a);
+  const double lb = leuchtdichte(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(UiTest, KirchenbildHebtSichImDrawerAbHellWieDunkel) {
+  Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+  starteApp();
+  for (const bool dunkel : {false, true}) {
+    SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+    app->setDark(dunkel);
+    klicke("Navigationsmenü öffnen");
+    auto* zeile = findeTyp<Gtk::ListBoxRow>("Dienststelle(n) verwalten");
+    auto* leiste = finde("Navigation");
+    ASSERT_TRUE(zeile && leiste) << sichtbareTexte();
+    ASSERT_TRUE(warteBis([&] { return leiste->get_allocated_width() > 0; }));
+    pump(100);
+    Gtk::Image* bild = nullptr;
+    for (auto* w : zeile->get_children()) {
+      if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+        for (auto* kind : box->get_children()) {
+          if (auto* i = dynamic_cast<Gtk::Image*>(kind)) bild = i;
+        }
+      }
+    }
+    ASSERT_NE(bild, nullptr);
+
+    // The drawer as the screen shows it, then every pixel of the picture against the drawer's
+    // background just left of it.
+    const int breite = leiste->get_allocated_width();
+    const int hoehe = leiste->get_allocated_height();
+    auto flaeche = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, breite, hoehe);
+    gtk_widget_draw(leiste->gobj(), Cairo::Context::create(flaeche)->cobj());
+    flaeche->flush();
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(bild->translate_coordinates(*leiste, 0, 0, x, y));
+    const auto pixel = [&](int px, int py) {
+      return reinterpret_cast<const std::uint32_t*>(flaeche->get_data() +
+                                                    py * flaeche->get_stride())[px];
+    };
+    const std::uint32_t grund = pixel(x - 4, y + 2);
+    double besterKontrast = 1;
+    for (int py = y; py < y + bild->get_allocated_height(); ++py) {
+      for (int px = x; px < x + bild->get_allocated_width(); ++px) {
+        besterKontrast = std::max(besterKontrast, kontrast(pixel(px, py), grund));
+      }
+    }
+    // What WCAG asks of the parts of a picture that carry its meaning.
+    EXPECT_GE(besterKontrast, 3.0);
+    taste(*app, GDK_KEY_Escape);
+    ASSERT_TRUE(warteBis([&] { return !sichtbar("Dienststelle(n) verwalten"); }));
+  }
 }
 
 TEST_F(UiTest, KurzmeldungErscheintUndVerschwindet) {

@@ -242,6 +242,26 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   pruefeMappe(ordner / "alle.xlsx");
 }
 
+TEST_F(ExportSeiteTest, AbgebrochenerPickerLaesstDenZeitraumOffen) {
+  legeDiensteAn();
+  starteApp();
+  ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
+  klicke("St. Marien");
+  for (const std::string feld : {"Export ab Datum:", "Export bis Datum:"}) {
+    klicke(feld);
+    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
+    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
+    taste(*kalender, GDK_KEY_Escape);
+    ASSERT_TRUE(warteBis([&] { return !findeTyp<Gtk::Calendar>("Datum"); }));
+    EXPECT_FALSE(sichtbar(feld + " löschen")) << feld;
+  }
+  const fs::path datei = freshDir("abgebrochen_ui") / "offen.xlsx";
+  speichern->answer = datei.string();
+  ASSERT_TRUE(exportiereUndWarte(0));
+  EXPECT_EQ(meldungen().back(), kExcel.gespeichert(datei.string()));
+  pruefeMappe(datei);
+}
+
 TEST_F(ExportSeiteTest, PdfEndeVorDemBeginnWirdAbgelehnt) {
   legeDiensteAn();
   starteApp();

@@ -40,6 +40,47 @@ TEST(Datenbank, PfadLiegtImDokumentenordnerUndFolgtUserDirs) {
   fs::remove(test::testHome() / ".config/user-dirs.dirs");
 }
 
+TEST(Datenbank, DokumentenordnerNachUserDirs) {
+  const fs::path home = test::testHome();
+  const fs::path dirs = home / ".config/user-dirs.dirs";
+  struct Fall {
+    std::string inhalt;
+    fs::path ordner;
+  };
+  const Fall faelle[] = {
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Noten\"\n", home / "Noten"},
+      {"XDG_MUSIC_DIR=\"$HOME/Musik\"\n", home / "Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", home / "Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home / "Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME//.\"\n", home / "Documents"},
+      {"  XDG_DOCUMENTS_DIR = \"$HOME/Noten \\\"alt\\\" \\$1 \\\\ x\"  # Kommentar\n",
+       home / "Noten \"alt\" $1 \\ x"},
+      {"XDG_DOCUMENTS_DIR=\"" + (home / "absolut").string() + "/\"\n", home / "absolut/"},
+      {"XDG_DOCUMENTS_DIR=\"Dokumente\"\n", home / "Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Erst\"\nXDG_DOCUMENTS_DIR=\"$HOME/Zuletzt\"\n", home / "Zuletzt"},
+  };
+  for (const auto& fall : faelle) {
+    std::ofstream(dirs) << fall.inhalt;
+    EXPECT_EQ(fs::path(dokumentenVerzeichnis()), fall.ordner) << fall.inhalt;
+    EXPECT_TRUE(fs::is_directory(fall.ordner)) << fall.inhalt;
+  }
+  fs::remove(dirs);
+  EXPECT_EQ(fs::path(dokumentenVerzeichnis()), home / "Documents");
+}
+
+TEST(Datenbank, FehlendeDateiBekommtBeimOeffnenDasSchema) {
+  test::frischeDatenbank();
+  // The documents folder moved while the program runs: the next operation finds no file.
+  fs::remove(datenbank());
+  {
+    auto c = db::Connection::openDefault();
+    EXPECT_TRUE(c.select("SELECT * FROM Benutzer").empty());
+    test::fuegeBenutzerEin(c, "Kantor");
+  }
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "Benutzer"), 1);
+}
+
 TEST(Datenbank, OhneDokumentenordnerWirdErAngelegt) {
   fs::remove_all(test::documentsDir());
   test::frischeDatenbank();

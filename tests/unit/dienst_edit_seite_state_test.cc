@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fake_host.h"
@@ -193,6 +194,36 @@ TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben)
   EXPECT_EQ(host.pops, 0);
   ASSERT_EQ(host.snacks.size(), 1u);
   EXPECT_NE(host.snacks[0], State::kGeaendert);
+}
+
+TEST_F(DienstEditSeiteTest, NachDemLadenGeloeschterEintragIstKeinErfolg) {
+  State s(host);
+  s.setKmText("40");
+  s.setBemerkungText("Konzert");
+  // A second running instance deletes the entry while this screen shows it.
+  db::Connection::openDefault().execute("DELETE FROM Dienste WHERE dienste_id = ?", {dienst});
+  s.speichern();
+  EXPECT_EQ(host.snacks,
+            std::vector<std::string>{
+                "Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert."});
+  EXPECT_EQ(host.pops, 0);
+  EXPECT_EQ(s.kmText(), "40");
+  EXPECT_EQ(s.bemerkungText(), "Konzert");
+}
+
+TEST_F(DienstEditSeiteTest, FehlgeschlagenesLadenSagtDasBeimSpeichern) {
+  std::optional<State> s;
+  {
+    test::GesperrteDatenbank sperre;
+    s.emplace(host);
+  }
+  host.snacks.clear();
+  s->setDienstBeginn(kBeginn);
+  s->setDienstEnde(kEnde);
+  s->speichern();
+  EXPECT_EQ(host.snacks, std::vector<std::string>{"Der Diensteinsatz konnte nicht geladen werden "
+                                                  "und wurde nicht geändert."});
+  EXPECT_EQ(host.pops, 0);
 }
 
 TEST_F(DienstEditSeiteTest, FarbenDerGruppen) {

@@ -112,7 +112,7 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
   }
 }
 
-TEST_F(DienstgeberForm, ZuruecksetzenLeertAuchGeladeneWerte) {
+TEST_F(DienstgeberForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
   std::int64_t id;
   {
     auto c = db::Connection::openDefault();
@@ -121,16 +121,27 @@ TEST_F(DienstgeberForm, ZuruecksetzenLeertAuchGeladeneWerte) {
   DienstgeberAddSeiteState form(host, host.app.database(), id);
   form.initState();
   ASSERT_EQ(form.text(F::name), "St. Jakob");
+  form.setText(F::name, "");
+  form.setText(F::km, "40");
   form.setText(F::email, "kaputt");
   EXPECT_FALSE(form.speichern());
   ASSERT_TRUE(form.fehler(F::email).has_value());
 
   form.zuruecksetzen();
   for (int i = 0; i < static_cast<int>(F::anzahl); ++i) {
-    EXPECT_EQ(form.text(static_cast<F>(i)), "") << i;
     EXPECT_EQ(form.fehler(static_cast<F>(i)), std::nullopt) << i;
   }
+  EXPECT_EQ(form.text(F::name), "St. Jakob");
+  EXPECT_EQ(form.text(F::km), "12");
+  EXPECT_EQ(form.text(F::email), "");
+  EXPECT_EQ(form.text(F::bemerkung), "Schlüssel im Pfarrhaus");
   EXPECT_TRUE(form.editModus());
+  // Updating right after the reset keeps the record as it was.
+  EXPECT_TRUE(form.speichern());
+  auto c = db::Connection::openDefault();
+  const auto zeile = c.select("SELECT * FROM Gemeinde WHERE gemeinde_id = " + std::to_string(id)).at(0);
+  EXPECT_EQ(zeile.text("km"), "12");
+  EXPECT_EQ(zeile.text("bemerkung"), "Schlüssel im Pfarrhaus");
 }
 
 }  // namespace

@@ -124,22 +124,40 @@ TEST_F(EntgeltForm, BearbeitenBehaeltDieDefaultMarke) {
   EXPECT_EQ(z.integer("entgeltDefault"), 1);
 }
 
-TEST_F(EntgeltForm, ZuruecksetzenLeertAuchGeladeneWerte) {
+TEST_F(EntgeltForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
   std::int64_t id;
   {
     auto c = db::Connection::openDefault();
-    id = test::fuegeEntgeltEin(c, "C", "Messe", 1.5);
+    id = test::fuegeEntgeltEin(c, "C", "Messe", 2.25);
   }
   EntgeltTabelleAddSeiteState form(host, host.app.database(), id);
   form.initState();
-  ASSERT_EQ(form.text(F::stundenFaktor), "1,5");
+  ASSERT_EQ(form.text(F::stundenFaktor), "2,25");
   form.setGruppeText("");
+  form.setText(F::stundenFaktor, "");
   EXPECT_FALSE(form.speichern());
   form.zuruecksetzen();
+  EXPECT_EQ(form.text(F::gruppe), "C");
+  EXPECT_EQ(form.text(F::artDesDienstes), "Messe");
+  EXPECT_EQ(form.text(F::stundenFaktor), "2,25");
   for (F feld : {F::gruppe, F::artDesDienstes, F::stundenFaktor}) {
-    EXPECT_EQ(form.text(feld), "");
     EXPECT_EQ(form.fehler(feld), std::nullopt);
   }
+  // The factor is not silently set back to the default by the next update.
+  EXPECT_TRUE(form.speichern());
+  auto c = db::Connection::openDefault();
+  EXPECT_DOUBLE_EQ(c.select("SELECT * FROM EntgeltTabelle WHERE entgelt_id = " + std::to_string(id)).at(0).real("stundenFaktor"), 2.25);
+}
+
+TEST_F(EntgeltForm, ZuruecksetzenLeertImHinzufuegenModus) {
+  EntgeltTabelleAddSeiteState form(host, host.app.database());
+  form.initState();
+  form.setGruppeText("d");
+  form.setText(F::artDesDienstes, "Trauung");
+  form.setText(F::stundenFaktor, "2,5");
+  form.zuruecksetzen();
+  for (F feld : {F::gruppe, F::artDesDienstes, F::stundenFaktor}) EXPECT_EQ(form.text(feld), "");
+  EXPECT_FALSE(form.editModus());
 }
 
 }  // namespace

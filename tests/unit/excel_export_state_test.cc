@@ -80,6 +80,8 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(mappe.blattNamen(), reihenfolge);
   const auto& marien = mappe.blatt("St. Marien");
   EXPECT_EQ(marien.zelle("A1").wert, "Clara\nDomplatz 1\n12345 Sandmark");
+  EXPECT_TRUE(marien.zelle("A1").umbruch) << "the three lines show only with wrapping";
+  EXPECT_EQ(marien.zelle("A1").vertikal, "top");
   EXPECT_EQ(marien.zelle("G2").zahl(), currentYear());
   EXPECT_EQ(marien.zelle("A5").wert, "St. Marien");
   // Grouped by pay group, then by begin; the group-I entry counts here as any other.
@@ -104,6 +106,41 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   // The screen keeps its choices after an export.
   const auto& haken = state.gemeindeCheckedListe();
   EXPECT_EQ(std::count(haken.begin(), haken.end(), true), 2);
+}
+
+TEST_F(ExcelExportStateTest, LeereWerteAndererProgrammeBleibenLeereZellen) {
+  {
+    // Rows as another tool may write them: no end, no pay group, no description.
+    db::Connection db = db::Connection::openDefault();
+    db.execute(
+        "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor) "
+        "VALUES (NULL, NULL, 2.0)");
+    const std::int64_t ohneAlles = db.lastInsertRowId();
+    db.execute("UPDATE EntgeltTabelle SET artDesDienstes = NULL WHERE entgelt_id = ?", {daten.d});
+    db.execute(
+        "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
+        "stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, NULL, NULL, '3', NULL)",
+        {daten.clara, daten.jakob, ohneAlles, test::ms(2024, 3, 2, 9)});
+  }
+  ExcelExportState state(host);
+  waehle(state, {"St. Marien", "St. Jakob"});
+  const fs::path ziel = ordner / "luecken.xlsx";
+  host.saveAnswers.push_back(ziel.string());
+  state.datenExportieren();
+  ASSERT_EQ(host.snacks,
+            std::vector<std::string>{"Excel-Datei nach " + ziel.string() + " gespeichert."});
+
+  const auto mappe = test::GeleseneMappe::lesen(ziel);
+  const auto text = [](const test::GelesenesBlatt& blatt, const std::string& zelle) {
+    return blatt.hat(zelle) ? blatt.zelle(zelle).wert : std::string();
+  };
+  // NULL sorts before every pay group.
+  const auto& jakob = mappe.blatt("St. Jakob");
+  EXPECT_EQ(jakob.zelle("A12").wert, "2024-03-02");
+  EXPECT_EQ(text(jakob, "C12"), "");
+  EXPECT_EQ(jakob.zelle("E12").zahl(), 2.0);
+  EXPECT_EQ(text(jakob, "C13"), "C | Predigtgottesdienst");
+  EXPECT_EQ(text(mappe.blatt("St. Marien"), "C15"), "D");
 }
 
 TEST_F(ExcelExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeineDatei) {

@@ -107,6 +107,32 @@ TEST(PdfDokument, FehlendeZeichenWerdenSichtbarErsetzt) {
       << schriften;
 }
 
+TEST(PdfDokument, TextschichtLiestSichOhneWarnungen) {
+  const std::string text = "Grüße – „Prüfung“ 5 € fi";
+  for (const bool komprimiert : {false, true}) {
+    PdfDokument dokument(test::schriftVerzeichnis(), komprimiert);
+    PdfLayout layout;
+    for (auto schrift :
+         {PdfSchrift::normal, PdfSchrift::fett, PdfSchrift::kursiv, PdfSchrift::fettKursiv}) {
+      layout.hinzufuegen(PdfLayout::text(text, {schrift, 12}));
+    }
+    layout.zeichnen(dokument);
+    const auto datei = test::schreibePdf(dokument.alsBytes(), "textschicht");
+    // Only what poppler says on stderr: the text itself goes nowhere.
+    const std::string pfad = test::inAnfuehrung(datei);
+    const std::string meldungen = test::ausgabeVon(
+        "((pdftotext " + pfad + " /dev/null && pdffonts " + pfad + " >/dev/null) 2>&1)");
+    EXPECT_EQ(meldungen, "") << komprimiert;
+    const std::string gelesen = test::pdfText(datei);
+    std::size_t anzahl = 0;
+    for (auto stelle = gelesen.find(text); stelle != std::string::npos;
+         stelle = gelesen.find(text, stelle + 1)) {
+      ++anzahl;
+    }
+    EXPECT_EQ(anzahl, 4u) << gelesen;
+  }
+}
+
 TEST(PdfDokument, BibliotheksfehlerWerdenZuAusnahmen) {
   PdfDokument dokument(test::schriftVerzeichnis());
   try {

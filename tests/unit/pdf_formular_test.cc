@@ -102,6 +102,26 @@ TEST(PdfFormular, ZeitraumOhneFuehrendeNullenOderZwoelfLeerzeichen) {
   EXPECT_EQ(PdfFormular::zeitraumText(std::nullopt), std::string(12, ' '));
 }
 
+TEST(PdfFormularMehrdauer, AufHundertstelOhneRauschen) {
+  struct Fall {
+    double faktor, minimum;
+    const char* text;
+  };
+  const Fall faelle[] = {
+      {1.3, 1.1, "0,2"},
+      {2.25, 1.5, "0,75"},
+      {2.5, 1.5, "1,0"},
+      {3.0, 1.5, "1,5"},
+      {1.7, 1.1, "0,6"},
+      {2.33, 1.0, "1,33"},
+      {1.0 + 1.0 / 3, 1.0, "0,33"},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(PdfFormular::mehrdauerText(fall.faktor, fall.minimum), fall.text)
+        << fall.faktor << " - " << fall.minimum;
+  }
+}
+
 TEST_F(PdfFormularTest, DreiDienstgeberGebenDreiExemplareAufNeuenSeiten) {
   auto datei = test::schreibePdf(bytes({marien(), petri(), ohneDienste()}), "drei");
   auto seiten = test::pdfSeiten(datei);

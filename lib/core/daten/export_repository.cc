@@ -187,8 +187,9 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
   std::vector<AbrechnungsDienst> ergebnis;
   ergebnis.reserve(rows.size());
   for (const db::Row& row : rows) {
-    ergebnis.push_back({row.text("Dienstart"), row.text("gruppe"), row.optReal("stundenFaktor"),
-                        row.integer("datum_von"), row.integer("datum_bis"),
+    ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
+                        row.optReal("stundenFaktor"), row.integer("datum_von"),
+                        row.optInteger("datum_bis"),
                         row.optText("bemerkung"), row.optText("km")});
   }
   return ergebnis;

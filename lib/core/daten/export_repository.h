@@ -30,11 +30,11 @@ struct ExportDienst {
 
 // A service as the spreadsheet statement lists it, ordered by group and begin.
 struct AbrechnungsDienst {
-  std::string dienstart;
-  std::string gruppe;
+  std::optional<std::string> dienstart;
+  std::optional<std::string> gruppe;
   std::optional<double> stundenFaktor;
   std::int64_t datumVon = 0;
-  std::int64_t datumBis = 0;
+  std::optional<std::int64_t> datumBis;
   std::optional<std::string> bemerkung;
   std::optional<std::string> km;
 };

@@ -1,8 +1,10 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
+#include "assets.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "vars_und_consts.h"
@@ -162,7 +164,26 @@ Connection Connection::open(const std::string& path) {
   return Connection(db);
 }
 
-Connection Connection::openDefault() { return open(datenbank()); }
+Connection Connection::openDefault() {
+  const std::string pfad = datenbank();
+  // The file is set up at start-up, but the documents folder may change (or the file be removed)
+  // while the program runs. SQLite would then create an empty file and every load would fail on
+  // missing tables, so an empty file gets the schema before the operation uses it. The script
+  // only creates what is missing, so a second instance doing the same at once does no harm.
+  std::error_code fehlt;
+  const bool leer = std::filesystem::file_size(pfad, fehlt) == 0 || fehlt;
+  Connection verbindung = open(pfad);
+  if (leer) {
+    std::string skript;
+    try {
+      skript = ladeAssetText("assets/orvel.sql");
+    } catch (const AssetFehler& e) {
+      throw DbError(SQLITE_ERROR, e.what());
+    }
+    verbindung.executeScript(skript);
+  }
+  return verbindung;
+}
 
 Connection::Connection(Connection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}
 

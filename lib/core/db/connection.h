@@ -50,7 +50,8 @@ class Connection {
 
   // Opens the file for reading and writing, creating it when missing.
   static Connection open(const std::string& path);
-  // Opens the database at the current path of the documents directory.
+  // Opens the database at the current path of the documents directory; a missing or empty
+  // file gets the schema first.
   static Connection openDefault();
 
   Connection(Connection&& other) noexcept;

@@ -58,6 +58,13 @@ double kilometer(const AbrechnungsEintrag& eintrag, const Datum& datum,
   return *km;
 }
 
+// Group and description of an entry's pay-rate item; a part another tool left empty (NULL) is
+// left out rather than stopping the export.
+std::string dienstText(const AbrechnungsEintrag& eintrag) {
+  if (eintrag.gruppe && eintrag.dienstart) return *eintrag.gruppe + " | " + *eintrag.dienstart;
+  return eintrag.gruppe.value_or(eintrag.dienstart.value_or(""));
+}
+
 double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
   const Zelle* zelle = blatt.zelle(zeile, spalte);
   if (zelle == nullptr) return 0;
@@ -111,7 +118,7 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const AbrechnungsBenutzer& benutze
     const double stunden = eintrag.stundenFaktor.value_or(0.0);
     stundenSumme += stunden;
     blatt.zeileSchreiben(r - 1,
-                         {datum, leer, eintrag.gruppe + " | " + eintrag.dienstart, leer, stunden,
+                         {datum, leer, dienstText(eintrag), leer, stunden,
                           Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
     blatt.stilSetzen(r - 1, F, ZellStil::Euro);
   }
@@ -147,6 +154,8 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const AbrechnungsBenutzer& benutze
       {"Unterschrift Organist/Organistin", leer, leer, "Unterschrift Pfarrer/Pfarrerin"});
 
   blatt.verbinden(Bereich{0, A, 2, C}, name + "\n" + strasse + "\n" + ort);
+  // Without wrapping, spreadsheet programs show the three lines as one.
+  blatt.stilSetzen(0, A, ZellStil::UmbruchOben);
 }
 
 bool blattNamenZeichen(UChar32 c) {

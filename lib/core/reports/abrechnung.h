@@ -23,11 +23,11 @@ struct AbrechnungsGemeinde {
 };
 
 struct AbrechnungsEintrag {
-  std::string dienstart;
-  std::string gruppe;
+  std::optional<std::string> dienstart;
+  std::optional<std::string> gruppe;
   std::optional<double> stundenFaktor;
   std::int64_t datumVon;  // milliseconds since the epoch
-  std::int64_t datumBis;
+  std::optional<std::int64_t> datumBis;
   std::optional<std::string> bemerkung;
   std::optional<std::string> km;
 };

@@ -1,5 +1,9 @@
 #include "reports/pdf_dokument.h"
 
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -43,6 +47,51 @@ std::string fehlerText(HPDF_STATUS fehler) {
       return "Fehler beim Komprimieren";
     default:
       return "interner Fehler der PDF-Bibliothek";
+  }
+}
+
+// The ToUnicode map of a face that libharu's UTF-8 encoder fills: its codes are the UTF-16 code
+// units of BMP characters, so each code stands for itself. Ranges may not cross a change of the
+// first byte, and a block holds at most 100 of them; surrogates name no character.
+std::string identitaetsToUnicode() {
+  std::vector<unsigned> erste;
+  for (unsigned b = 0; b <= 0xFF; ++b) {
+    if (b < 0xD8 || b > 0xDF) erste.push_back(b);
+  }
+  std::string karte =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (std::size_t i = 0; i < erste.size(); i += 100) {
+    const std::size_t ende = std::min(erste.size(), i + 100);
+    karte += std::to_string(ende - i) + " beginbfrange\n";
+    for (std::size_t j = i; j < ende; ++j) {
+      char zeile[32];
+      std::snprintf(zeile, sizeof zeile, "<%02X00> <%02XFF> <%02X00>\n", erste[j], erste[j],
+                    erste[j]);
+      karte += zeile;
+    }
+    karte += "endbfrange\n";
+  }
+  karte += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return karte;
+}
+
+// libharu 2.3.0 writes the encoder's own CID map ("begincidrange", code to CID) as the face's
+// ToUnicode map, which is no ToUnicode map: poppler warns "Invalid 'begincidrange' operator in
+// ToUnicode CMap" and reads the text through the font's cmap instead, other readers take the
+// CID ranges for Unicode by luck. The stream libharu made stays where the font refers to it;
+// only its text and the CMap entries of its dictionary are replaced.
+void toUnicodeRichtigstellen(HPDF_Font font) {
+  auto* karte = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (karte == nullptr || karte->stream == nullptr) return;
+  static const std::string kText = identitaetsToUnicode();
+  HPDF_MemStream_FreeData(karte->stream);
+  HPDF_Stream_WriteStr(karte->stream, kText.c_str());
+  // Absent keys give an error code back without marking the document as failed.
+  for (const char* schluessel : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) {
+    HPDF_Dict_RemoveElement(karte, schluessel);
   }
 }
 
@@ -282,6 +331,8 @@ PdfDokument::Schriftsatz& PdfDokument::_satz(PdfSchrift schrift) const {
     const char* name = HPDF_LoadTTFontFromFile(_dokument.get(), satz.datei.c_str(), HPDF_TRUE);
     _pruefen(vorgang);
     satz.font = HPDF_GetFont(_dokument.get(), name, "UTF-8");
+    _pruefen(vorgang);
+    toUnicodeRichtigstellen(satz.font);
     _pruefen(vorgang);
   }
   return satz;

@@ -1,6 +1,7 @@
 #include "reports/pdf_formular.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "reports/pdf_dokument.h"
 #include "util/deutsche_datumsformate.h"
@@ -89,10 +90,16 @@ void absenderFeld(std::vector<Teil>& teile, const std::optional<std::string>& we
 
 std::string mehrdauer(const Kasualie& kasualie, std::optional<double> minimum) {
   if (!kasualie.stundenFaktor || !minimum) return "";
-  return kuerzesteDezimalMitKomma(*kasualie.stundenFaktor - *minimum);
+  return PdfFormular::mehrdauerText(*kasualie.stundenFaktor, *minimum);
 }
 
 }  // namespace
+
+std::string PdfFormular::mehrdauerText(double stundenFaktor, double minimum) {
+  // Factors typed as 1,3 and 1,1 differ by 0.20000000000000018 in binary; rounding to the
+  // hundredths the form allows gives back what the person meant.
+  return kuerzesteDezimalMitKomma(std::round((stundenFaktor - minimum) * 100) / 100);
+}
 
 std::string PdfFormular::zeitraumText(std::optional<std::int64_t> millisekunden) {
   return millisekunden ? kurzesDatum(*millisekunden) : std::string(12, ' ');

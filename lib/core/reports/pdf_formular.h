@@ -26,6 +26,10 @@ class PdfFormular {
   // The period bound as the form prints it: German short date, or 12 spaces when unset.
   static std::string zeitraumText(std::optional<std::int64_t> millisekunden);
 
+  // Hour factor minus the smallest group-D factor, to two decimals (as the pay-rate form takes
+  // them) with a decimal comma and at least one digit after it: "0,2", "0,75", "1,0".
+  static std::string mehrdauerText(double stundenFaktor, double minimum);
+
   // The whole document, each copy starting on a new page. datenVerzeichnis holds
   // assets/fonts/. Throws ExportFehler (for example when a font is missing).
   static std::vector<unsigned char> erstelleBytes(const std::filesystem::path& datenVerzeichnis,

@@ -330,6 +330,10 @@ class Schreibvorgang {
         format_set_bg_color(format, kGrau);
       }
       if (zelle.stil == ZellStil::GrauZentriert) format_set_align(format, LXW_ALIGN_CENTER);
+      if (zelle.stil == ZellStil::UmbruchOben) {
+        format_set_text_wrap(format);
+        format_set_align(format, LXW_ALIGN_VERTICAL_TOP);
+      }
     }
     _formate.emplace(schluessel, format);
     return format;

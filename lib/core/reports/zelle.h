@@ -10,7 +10,8 @@ namespace orvel {
 
 // The looks a statement cell can have. Standard leaves the writer's default,
 // which depends on the kind of value (see XlsxSchreiber).
-enum class ZellStil { Standard, Grau, GrauZentriert, ZweiNachkommastellen, Euro };
+// UmbruchOben: the text breaks at its line breaks and stands at the top of the cell.
+enum class ZellStil { Standard, Grau, GrauZentriert, ZweiNachkommastellen, Euro, UmbruchOben };
 
 struct Datum {
   int jahr = 1900;

@@ -9,6 +9,13 @@
 
 namespace orvel {
 
+namespace {
+
+constexpr const char* kNichtMehrVorhanden =
+    "Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert.";
+
+}  // namespace
+
 DienstEditSeiteState::DienstEditSeiteState(ScreenHost& host, daten::Database& database,
                                            std::int64_t diensteId)
     : _host(host),
@@ -164,11 +171,15 @@ void DienstEditSeiteState::speichern() {
   _host.redraw();
   if (_beginnValidator || _endeValidator) return;
   if (!_eintrag) {
-    _host.showSnackBar("Der Diensteinsatz ist nicht mehr vorhanden und wurde nicht geändert.");
+    // Without a successful load nothing is known about the entry, not even that it is gone.
+    _host.showSnackBar(_geladen ? kNichtMehrVorhanden
+                                : "Der Diensteinsatz konnte nicht geladen werden und wurde "
+                                  "nicht geändert.");
     return;
   }
   const std::int64_t von = *_dienstBeginn;
   const std::int64_t bis = *_dienstEnde;
+  int geaendert = 0;
   try {
     daten::Dienst dienst;
     dienst.diensteId = _eintrag->diensteId;
@@ -179,10 +190,16 @@ void DienstEditSeiteState::speichern() {
     dienst.stundenGenau = bis - von;
     dienst.km = _kmText;
     dienst.bemerkung = _bemerkungText;
-    _dienste.aendern(dienst);
+    geaendert = _dienste.aendern(dienst);
   } catch (const std::exception& e) {
     // The screen stays open with what was typed.
     _host.showSnackBar("Der Diensteinsatz wurde nicht geändert. " + fehlerGrund(e));
+    return;
+  }
+  if (geaendert == 0) {
+    // Another running instance deleted the entry after this screen loaded it; closing now
+    // would drop the edit without a word.
+    _host.showSnackBar(kNichtMehrVorhanden);
     return;
   }
   _host.showSnackBar(kGeaendert);

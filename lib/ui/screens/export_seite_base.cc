@@ -55,6 +55,9 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   _anschrift.set_margin_start(24);
   zeile(_anDienstgeber, State::kAnDienstgeber);
 
+  // An empty bound is an open period end: a cancelled pick must leave it open.
+  _von.setJetztVorbelegen(false);
+  _bis.setJetztVorbelegen(false);
   _von.signalChanged().connect([this] {
     if (!_zeichnet) _state.setDatumVon(_von.wert());
   });

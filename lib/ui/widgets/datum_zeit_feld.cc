@@ -160,7 +160,7 @@ void DatumZeitFeld::setValidator(std::optional<std::string> meldung) {
 }
 
 void DatumZeitFeld::aktivieren() {
-  if (!_wert) _aendern(toEpochMillis(now()));
+  if (!_wert && _jetztVorbelegen) _aendern(toEpochMillis(now()));
   _oeffneDatum();
 }
 

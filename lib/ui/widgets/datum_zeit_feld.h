@@ -12,10 +12,10 @@ namespace orvel {
 
 // A date-and-time field: an outlined button with a leading icon, the label and the value as
 // "14. März 2024 09:30", a clear button inside while it holds a value, and a validator line.
-// Activating it first puts in the present moment when it is empty, then asks for the date in
-// a calendar and after it for the time (24 hours); "OK" takes the pick, "Abbrechen", Escape or
-// a click outside keep the value the field had. Pickable days run from 1 January 1900 to
-// 1 January 2100; a day outside is pulled to the nearer end.
+// Activating it first puts in the present moment when it is empty (unless switched off), then
+// asks for the date in a calendar and after it for the time (24 hours); "OK" takes the pick as a
+// whole minute, "Abbrechen", Escape or a click outside keep the value the field had. Pickable days
+// run from 1 January 1900 to 1 January 2100; a day outside is pulled to the nearer end.
 class DatumZeitFeld : public Gtk::Box {
  public:
   static constexpr LocalDateTime kFruehester{1900, 1, 1, 0, 0};
@@ -33,6 +33,10 @@ class DatumZeitFeld : public Gtk::Box {
   void setValidator(std::optional<std::string> meldung);
   const std::optional<std::string>& validator() const { return _meldung; }
 
+  // Whether activating an empty field puts in the present moment first (the default). A field
+  // whose emptiness means something, such as an open end of a period, keeps it until a pick.
+  void setJetztVorbelegen(bool vorbelegen) { _jetztVorbelegen = vorbelegen; }
+
   // What a click on the field does.
   void aktivieren();
   bool pickerOffen() const { return _picker.get_visible(); }
@@ -49,6 +53,7 @@ class DatumZeitFeld : public Gtk::Box {
 
   std::string _labelText;
   std::optional<std::int64_t> _wert;
+  bool _jetztVorbelegen = true;
   std::optional<std::string> _meldung;
   sigc::signal<void()> _geaendert;
 

@@ -1,5 +1,7 @@
 #include "widgets/fokus_merker.h"
 
+#include <memory>
+
 namespace orvel {
 
 void FokusMerker::merke(Gtk::Widget& imFenster, const Gtk::Widget* ausser) {
@@ -17,6 +19,18 @@ bool FokusMerker::gibZurueck() {
   if (!w || !gtk_widget_is_visible(w) || !gtk_widget_is_sensitive(w)) return false;
   gtk_widget_grab_focus(w);
   return gtk_widget_has_focus(w);
+}
+
+void fokusSobaldGezeigt(Gtk::Widget& widget) {
+  if (widget.get_mapped()) {
+    widget.grab_focus();
+    return;
+  }
+  auto verbindung = std::make_shared<sigc::connection>();
+  *verbindung = widget.signal_map().connect([&widget, verbindung] {
+    verbindung->disconnect();
+    widget.grab_focus();
+  });
 }
 
 void FokusMerker::vergiss() {

@@ -25,4 +25,9 @@ class FokusMerker {
   GtkWidget* _widget = nullptr;
 };
 
+// Gives the widget the keyboard focus as soon as it is on screen: at once when it is mapped,
+// else when it gets mapped. GTK delivers key events to the focus widget and refuses (with a
+// critical) one that is not realized yet, as the release of the key that just opened a drawer.
+void fokusSobaldGezeigt(Gtk::Widget& widget);
+
 }  // namespace orvel

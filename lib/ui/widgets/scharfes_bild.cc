@@ -27,6 +27,22 @@ Cairo::RefPtr<Cairo::Surface> scharfesBild(const std::string& datei, int breite,
   }
 }
 
+Cairo::RefPtr<Cairo::Surface> eingefaerbt(const Cairo::RefPtr<Cairo::Surface>& bild,
+                                          const Gdk::RGBA& farbe) {
+  cairo_surface_t* quelle = bild->cobj();
+  double skalaX = 1;
+  double skalaY = 1;
+  cairo_surface_get_device_scale(quelle, &skalaX, &skalaY);
+  auto flaeche =
+      Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, cairo_image_surface_get_width(quelle),
+                                  cairo_image_surface_get_height(quelle));
+  cairo_surface_set_device_scale(flaeche->cobj(), skalaX, skalaY);
+  auto cr = Cairo::Context::create(flaeche);
+  cr->set_source_rgba(farbe.get_red(), farbe.get_green(), farbe.get_blue(), farbe.get_alpha());
+  cr->mask(bild, 0, 0);
+  return flaeche;
+}
+
 Cairo::RefPtr<Cairo::Surface> rundesBild(const std::string& datei, int d, int skala) {
   skala = std::max(skala, 1);
   Glib::RefPtr<Gdk::Pixbuf> quelle;

@@ -15,6 +15,11 @@ namespace orvel {
 Cairo::RefPtr<Cairo::Surface> scharfesBild(const std::string& datei, int breite, int hoehe,
                                            bool seitenverhaeltnis, int skala);
 
+// The picture's shape in one colour, the way symbolic icons are drawn: every pixel keeps its
+// opacity and takes the colour. Same size and device scale as the picture.
+Cairo::RefPtr<Cairo::Surface> eingefaerbt(const Cairo::RefPtr<Cairo::Surface>& bild,
+                                          const Gdk::RGBA& farbe);
+
 // A round picture of the given diameter in points, cut from the middle of the file.
 Cairo::RefPtr<Cairo::Surface> rundesBild(const std::string& datei, int durchmesser, int skala);
 

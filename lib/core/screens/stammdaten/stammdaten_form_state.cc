@@ -21,6 +21,9 @@ void StammdatenFormState::initState() {
   _editModus = true;
   try {
     _altName = _laden(*_id);
+    // In edit mode "Zurücksetzen" brings back the record as loaded; blank fields would be
+    // written over the stored ones by the next "Aktualisieren".
+    if (_altName) _markiereResetStand();
   } catch (const std::exception& e) {
     _host.showSnackBar(_texte.ladeFehler + fehlerGrund(e));
   }
