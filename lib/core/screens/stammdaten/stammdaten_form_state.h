@@ -21,8 +21,8 @@ struct FeldBeschreibung {
 };
 
 // The state of a master-data form that edits the record named by the route's argument, or
-// adds one when there is none. It owns the texts of its fields, the messages of their checks and the
-// texts that "Zurücksetzen" brings back. Saving checks all fields, writes, and closes the
+// adds one when there is none. It owns the texts of its fields, the messages of their checks
+// and the texts that "Zurücksetzen" brings back. Saving checks all fields, writes, and closes the
 // screen only after the write succeeded; a failed write keeps everything typed.
 class StammdatenFormState {
  public:
