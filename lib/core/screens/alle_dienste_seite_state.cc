@@ -1,5 +1,6 @@
 #include "screens/alle_dienste_seite_state.h"
 
+#include <string_view>
 #include <utility>
 
 #include "db/connection.h"
@@ -430,11 +431,19 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
   _host.redraw();
   _rechterDrawerOffen = false;
   _host.redraw();
+  if (eintrag.route == std::string_view(kRouteJahresUebersicht)) {
+    oeffneJahresUebersicht();
+    return;
+  }
   if (!aktuelleBenutzerNr) {
     _host.showSnackBar(kKeineExportDaten);
     return;
   }
   _host.push(eintrag.route, [this] { _host.redraw(); });
+}
+
+void AlleDiensteSeiteState::oeffneJahresUebersicht() {
+  _host.push(kRouteJahresUebersicht, [this] { _host.redraw(); });
 }
 
 }  // namespace orvel
