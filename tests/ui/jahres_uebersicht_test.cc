@@ -62,8 +62,8 @@ TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue());
   // No service in the current year: the newest year is shown.
-  for (const char* text : {"Jahresübersicht", "2024", "St. Marien", "St. Jakob", "Summe", "100,00\u00a0€",
-                           "40,00\u00a0€", "25", "3", "7,00", "140,00\u00a0€",
+  for (const char* text : {"Jahresübersicht", "2024", "St. Marien", "St. Jakob", "Summe",
+                           "100,00\u00a0€", "40,00\u00a0€", "25", "3", "7,00", "140,00\u00a0€",
                            "St. Jakob: Die Kilometerangabe „acht“ ist keine Zahl und zählt 0."}) {
     EXPECT_TRUE(sichtbar(text)) << text << "\n" << sichtbareTexte();
   }
@@ -123,9 +123,9 @@ TEST_F(JahresUebersichtTest, AlsPdfSpeichernSchreibtEineA4Seite) {
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
   EXPECT_NE(info.find("595.28 x 841.89 pts (A4)"), std::string::npos) << info;
   const std::string text = einfacheLeerzeichen(pdfText(ziel));
-  for (const char* stueck : {"Jahresübersicht – Jahr 2024", "Clara", "St. Marien 2 5,00 100,00",
-                             "Summe 3 7,00 140,00", "Dienste je Monat",
-                             "Dienste je Vergütungsgruppe", "„acht“ ist keine Zahl"}) {
+  for (const char* stueck :
+       {"Jahresübersicht – Jahr 2024", "Clara", "St. Marien 2 5,00 100,00", "Summe 3 7,00 140,00",
+        "Dienste je Monat", "Dienste je Vergütungsgruppe", "„acht“ ist keine Zahl"}) {
     EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
   }
 }

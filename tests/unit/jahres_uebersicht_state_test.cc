@@ -51,8 +51,8 @@ class JahresUebersichtStateTest : public ::testing::Test {
     a = test::fuegeEntgeltEin(db, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
     b = test::fuegeEntgeltEin(db, "B", "Hauptgottesdienst ohne Abendmahl", 2.5);
     d = test::fuegeEntgeltEin(db, "D", "Trauung", 1.5);
-    const auto dienst = [&](std::int64_t wer, std::int64_t wo, std::int64_t was,
-                            std::int64_t von, const char* km) {
+    const auto dienst = [&](std::int64_t wer, std::int64_t wo, std::int64_t was, std::int64_t von,
+                            const char* km) {
       test::fuegeDienstEin(db, wer, wo, was, von, von + 3600000, km);
     };
     dienst(clara, marien, a, ms(2024, 1, 7, 10), "12,5");
@@ -167,8 +167,7 @@ TEST_F(JahresUebersichtStateTest, ArrowKeysStepThroughTheMonthsWithTheirNumbers)
   JahresUebersichtState state(host, 2024);
   EXPECT_EQ(state.gewaehlterAbschnittText(), JahresUebersichtState::kTastenHinweis);
   state.vorigerAbschnitt();
-  EXPECT_EQ(state.gewaehlterAbschnittText(),
-            "Dezember 2024: 1 Dienst, 3,00 Stunden – St. Jakob 1");
+  EXPECT_EQ(state.gewaehlterAbschnittText(), "Dezember 2024: 1 Dienst, 3,00 Stunden – St. Jakob 1");
   state.naechsterAbschnitt();
   EXPECT_EQ(state.gewaehlterAbschnitt(), 11u);
   for (int i = 0; i < 9; ++i) state.vorigerAbschnitt();
@@ -220,11 +219,10 @@ TEST(JahresUebersichtFormate, RoundsAndFormatsAsASpreadsheetShowsIt) {
     std::int64_t cent;
     const char* euro;
   };
-  for (const Fall& f : {Fall{1.005, 101, "1,01"}, Fall{18.5175, 1852, "18,52"},
-                        Fall{2.675, 268, "2,68"}, Fall{0.125, 13, "0,13"},
-                        Fall{-1.005, -101, "-1,01"}, Fall{0.004, 0, "0,00"},
-                        Fall{1234567.891, 123456789, "1.234.567,89"},
-                        Fall{0.1 + 0.2, 30, "0,30"}}) {
+  for (const Fall& f :
+       {Fall{1.005, 101, "1,01"}, Fall{18.5175, 1852, "18,52"}, Fall{2.675, 268, "2,68"},
+        Fall{0.125, 13, "0,13"}, Fall{-1.005, -101, "-1,01"}, Fall{0.004, 0, "0,00"},
+        Fall{1234567.891, 123456789, "1.234.567,89"}, Fall{0.1 + 0.2, 30, "0,30"}}) {
     SCOPED_TRACE(f.wert);
     EXPECT_EQ(JahresUebersichtState::cent(f.wert), f.cent);
     EXPECT_EQ(JahresUebersichtState::euro(f.wert), std::string(f.euro) + "\u00a0€");
@@ -255,9 +253,8 @@ TEST_F(JahresUebersichtStateTest, PdfIsWrittenWholeWhereChosenWithTheExportsMess
   std::ifstream ein(ordner / "j.pdf", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(ein), {}), "%PDF");
 
-  state.alsPdfSpeichern([]() -> std::vector<unsigned char> {
-    throw std::runtime_error("Die Schrift fehlt.");
-  });
+  state.alsPdfSpeichern(
+      []() -> std::vector<unsigned char> { throw std::runtime_error("Die Schrift fehlt."); });
   EXPECT_EQ(host.snacks.back(), "Das PDF wurde nicht erstellt: Die Schrift fehlt.");
   EXPECT_EQ(host.saveNames.size(), 3u);  // no dialog for a document that was not made
 }

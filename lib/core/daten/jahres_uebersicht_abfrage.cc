@@ -28,9 +28,9 @@ std::string lokal(const char* format) {
 }  // namespace
 
 std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t benutzerNr) {
-  const db::Rows zeilen = _db.select(
-      "SELECT benutzer_id, name, stundenSatz FROM Benutzer WHERE benutzer_id = " +
-      std::to_string(benutzerNr));
+  const db::Rows zeilen =
+      _db.select("SELECT benutzer_id, name, stundenSatz FROM Benutzer WHERE benutzer_id = " +
+                 std::to_string(benutzerNr));
   if (zeilen.empty()) return std::nullopt;
   const db::Row& zeile = zeilen.front();
   return UebersichtBenutzer{zeile.integer("benutzer_id"), zeile.optText("name").value_or(""),
@@ -38,9 +38,9 @@ std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t
 }
 
 std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzerNr) {
-  const db::Rows zeilen = _db.select("SELECT DISTINCT " + lokal("%Y") + " AS jahr" +
-                                     kSichtbareDienste + std::to_string(benutzerNr) +
-                                     " ORDER BY jahr DESC");
+  const db::Rows zeilen =
+      _db.select("SELECT DISTINCT " + lokal("%Y") + " AS jahr" + kSichtbareDienste +
+                 std::to_string(benutzerNr) + " ORDER BY jahr DESC");
   std::vector<int> jahre;
   jahre.reserve(zeilen.size());
   for (const db::Row& zeile : zeilen) {
@@ -50,19 +50,18 @@ std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzer
 }
 
 std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benutzerNr,
-                                                               std::optional<int> jahr) {
+                                                              std::optional<int> jahr) {
   std::string zeitraum;
   if (jahr) {
     zeitraum = " AND d.datum_von >= " + std::to_string(toEpochMillis({*jahr, 1, 1})) +
                " AND d.datum_von < " + std::to_string(toEpochMillis({*jahr + 1, 1, 1}));
   }
-  const db::Rows zeilen = _db.select(
-      "SELECT g.gemeinde_id, g.name, " + lokal(jahr ? "%m" : "%Y") +
-      " AS abschnitt, e.gruppe, d.km, COUNT(*) AS anzahl,"
-      " TOTAL(e.stundenFaktor) AS stunden" +
-      kSichtbareDienste + std::to_string(benutzerNr) + zeitraum +
-      " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km"
-      " ORDER BY g.gemeinde_id, abschnitt, e.gruppe");
+  const db::Rows zeilen = _db.select("SELECT g.gemeinde_id, g.name, " + lokal(jahr ? "%m" : "%Y") +
+                                     " AS abschnitt, e.gruppe, d.km, COUNT(*) AS anzahl,"
+                                     " TOTAL(e.stundenFaktor) AS stunden" +
+                                     kSichtbareDienste + std::to_string(benutzerNr) + zeitraum +
+                                     " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km"
+                                     " ORDER BY g.gemeinde_id, abschnitt, e.gruppe");
   std::vector<UebersichtPosten> posten;
   posten.reserve(zeilen.size());
   for (const db::Row& zeile : zeilen) {

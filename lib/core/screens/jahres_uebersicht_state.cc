@@ -314,12 +314,24 @@ std::string JahresUebersichtState::gemeindeFarbe(std::int64_t gemeindeNr) {
   const double x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(h)) {
-    case 0: r = c, g = x; break;
-    case 1: r = x, g = c; break;
-    case 2: g = c, b = x; break;
-    case 3: g = x, b = c; break;
-    case 4: r = x, b = c; break;
-    default: r = c, b = x; break;
+    case 0:
+      r = c, g = x;
+      break;
+    case 1:
+      r = x, g = c;
+      break;
+    case 2:
+      g = c, b = x;
+      break;
+    case 3:
+      g = x, b = c;
+      break;
+    case 4:
+      r = x, b = c;
+      break;
+    default:
+      r = c, b = x;
+      break;
   }
   const double m = l - c / 2;
   char text[8];
@@ -351,21 +363,19 @@ void JahresUebersichtState::alsPdfSpeichern(
   }
   std::weak_ptr<int> lebt = _lebendig;
   ScreenHost* host = &_host;
-  _host.chooseSavePath(kDialogTitel, pdfDateiName(),
-                       [bytes, lebt, host](std::optional<std::string> pfad) {
-                         std::string meldung = kAbbruch;
-                         if (pfad) {
-                           try {
-                             AtomareDatei::schreiben(*pfad, *bytes);
-                             meldung = "PDF-Datei in " + *pfad + " gespeichert.";
-                           } catch (const std::exception& fehler) {
-                             meldung =
-                                 std::string("Die PDF-Datei wurde nicht gespeichert: ") +
-                                 fehler.what();
-                           }
-                         }
-                         if (!lebt.expired()) host->showSnackBar(meldung);
-                       });
+  _host.chooseSavePath(
+      kDialogTitel, pdfDateiName(), [bytes, lebt, host](std::optional<std::string> pfad) {
+        std::string meldung = kAbbruch;
+        if (pfad) {
+          try {
+            AtomareDatei::schreiben(*pfad, *bytes);
+            meldung = "PDF-Datei in " + *pfad + " gespeichert.";
+          } catch (const std::exception& fehler) {
+            meldung = std::string("Die PDF-Datei wurde nicht gespeichert: ") + fehler.what();
+          }
+        }
+        if (!lebt.expired()) host->showSnackBar(meldung);
+      });
 }
 
 }  // namespace orvel

@@ -27,7 +27,8 @@ cairo_status_t anhaengen(void* ziel, const unsigned char* daten, unsigned int la
 
 class Seite {
  public:
-  explicit Seite(const Cairo::RefPtr<Cairo::Context>& cr) : _cr(cr), _layout(Pango::Layout::create(cr)) {}
+  explicit Seite(const Cairo::RefPtr<Cairo::Context>& cr)
+      : _cr(cr), _layout(Pango::Layout::create(cr)) {}
 
   // Writes text at x (right-aligned at x when rechts) on the current line; returns its height.
   double text(const std::string& t, double x, double y, double groesse, bool fett = false,
@@ -96,8 +97,11 @@ void zeichneSeite(const Cairo::RefPtr<Cairo::Context>& cr, const JahresUebersich
   for (const auto& z : state.zeilen()) {
     if (gezeigt++ == platzFuer) {
       const std::size_t rest = state.zeilen().size() - platzFuer;
-      y += seite.text("… und " + std::to_string(rest) + " weitere Dienstgeber (in der Summe "
-                      "enthalten)", kRand, y, 9) + 3;
+      y += seite.text("… und " + std::to_string(rest) +
+                          " weitere Dienstgeber (in der Summe "
+                          "enthalten)",
+                      kRand, y, 9) +
+           3;
       break;
     }
     zeile(z, false);
@@ -109,19 +113,20 @@ void zeichneSeite(const Cairo::RefPtr<Cairo::Context>& cr, const JahresUebersich
     const std::string hinweis = JahresUebersichtState::kmHinweis(z);
     if (!hinweis.empty()) {
       y += seite.text("* " + z.name + ": " + hinweis, kRand, y, 8, false, false,
-                      kBreite - 2 * kRand) + 1;
+                      kBreite - 2 * kRand) +
+           1;
     }
   }
   if (auto satz = state.satzHinweis()) {
     y += seite.text(*satz, kRand, y + 2, 8, false, false, kBreite - 2 * kRand) + 2;
   }
 
-  const MonatsDiagramm::Farben thema{farbeAus("#222222"), farbeAus("#C8C8C8"),
-                                     farbeAus("#EEEEEE")};
+  const MonatsDiagramm::Farben thema{farbeAus("#222222"), farbeAus("#C8C8C8"), farbeAus("#EEEEEE")};
   Pango::FontDescription klein("Sans");
   klein.set_size(8 * PANGO_SCALE);
   std::vector<std::string> farben;
-  for (const auto& z : state.zeilen()) farben.push_back(JahresUebersichtState::gemeindeFarbe(z.gemeindeNr));
+  for (const auto& z : state.zeilen())
+    farben.push_back(JahresUebersichtState::gemeindeFarbe(z.gemeindeNr));
 
   y += 16;
   y += seite.text(state.abschnitteTitel(), kRand, y, 12, true) + 6;
@@ -151,8 +156,8 @@ void zeichneSeite(const Cairo::RefPtr<Cairo::Context>& cr, const JahresUebersich
   y += 24;
 
   y += seite.text(JahresUebersichtState::kGruppenTitel, kRand, y, 12, true) + 6;
-  const std::size_t passen = static_cast<std::size_t>(
-      std::max(0.0, (kHoehe - kRand - y) / GruppenDiagramm::kZeilenHoehe));
+  const std::size_t passen =
+      static_cast<std::size_t>(std::max(0.0, (kHoehe - kRand - y) / GruppenDiagramm::kZeilenHoehe));
   std::vector<JahresUebersichtState::Gruppe> gruppen = state.gruppen();
   if (gruppen.size() > passen) gruppen.resize(passen);
   cr->save();
@@ -168,11 +173,10 @@ std::vector<unsigned char> JahresUebersichtPdf::erstelle(const JahresUebersichtS
   std::vector<unsigned char> bytes;
   cairo_surface_t* flaeche =
       cairo_pdf_surface_create_for_stream(&anhaengen, &bytes, kBreite, kHoehe);
-  cairo_pdf_surface_set_metadata(flaeche, CAIRO_PDF_METADATA_TITLE,
-                                 (std::string(JahresUebersichtState::kTitel) + " " +
-                                  state.zeitraumText()).c_str());
-  cairo_pdf_surface_set_metadata(flaeche, CAIRO_PDF_METADATA_AUTHOR,
-                                 state.benutzerName().c_str());
+  cairo_pdf_surface_set_metadata(
+      flaeche, CAIRO_PDF_METADATA_TITLE,
+      (std::string(JahresUebersichtState::kTitel) + " " + state.zeitraumText()).c_str());
+  cairo_pdf_surface_set_metadata(flaeche, CAIRO_PDF_METADATA_AUTHOR, state.benutzerName().c_str());
   cairo_pdf_surface_set_metadata(flaeche, CAIRO_PDF_METADATA_CREATOR, "Orvel Dienst");
   {
     auto cr = Cairo::RefPtr<Cairo::Context>(new Cairo::Context(cairo_create(flaeche), true));

@@ -202,9 +202,9 @@ void JahresUebersichtSeite::_redraw() {
   const std::string auswahl = _state.gewaehlterAbschnittText();
   _abschnittText.set_text(auswahl);
   // The name carries the chosen month, so that a screen reader says it at each step.
-  _monate.get_accessible()->set_name(
-      _state.gewaehlterAbschnitt() ? _state.abschnitteTitel() + " – " + auswahl
-                                   : _state.abschnitteTitel());
+  _monate.get_accessible()->set_name(_state.gewaehlterAbschnitt()
+                                         ? _state.abschnitteTitel() + " – " + auswahl
+                                         : _state.abschnitteTitel());
   _zeichnet = false;
 }
 

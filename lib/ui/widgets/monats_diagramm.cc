@@ -56,8 +56,7 @@ void MonatsDiagramm::setDaten(std::vector<JahresUebersichtState::Abschnitt> absc
   queue_draw();
 }
 
-void MonatsDiagramm::zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double breite,
-                             double hoehe,
+void MonatsDiagramm::zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double breite, double hoehe,
                              const std::vector<JahresUebersichtState::Abschnitt>& abschnitte,
                              const std::vector<std::string>& farben,
                              std::optional<std::size_t> gewaehlt, const Farben& thema,

@@ -33,9 +33,8 @@ class MonatsDiagramm : public Gtk::DrawingArea {
 
   static void zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double breite, double hoehe,
                       const std::vector<JahresUebersichtState::Abschnitt>& abschnitte,
-                      const std::vector<std::string>& farben,
-                      std::optional<std::size_t> gewaehlt, const Farben& farbenDesThemas,
-                      const Pango::FontDescription& schrift);
+                      const std::vector<std::string>& farben, std::optional<std::size_t> gewaehlt,
+                      const Farben& farbenDesThemas, const Pango::FontDescription& schrift);
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
