@@ -24,6 +24,19 @@ void ueberschrift(Gtk::Label& label, const std::string& text) {
   label.set_xalign(0);
 }
 
+std::unique_ptr<Gtk::DrawingArea> farbFeld(std::int64_t gemeindeNr) {
+  auto feld = std::make_unique<Gtk::DrawingArea>();
+  feld->set_size_request(12, 12);
+  feld->set_valign(Gtk::ALIGN_CENTER);
+  const Gdk::RGBA f = farbeAus(State::gemeindeFarbe(gemeindeNr));
+  feld->signal_draw().connect([f](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgb(f.get_red(), f.get_green(), f.get_blue());
+    cr->paint();
+    return true;
+  });
+  return feld;
+}
+
 std::string heuteText() {
   const LocalDateTime jetzt = now();
   char text[16];
@@ -90,6 +103,11 @@ void JahresUebersichtSeite::_baue() {
   _abschnittText.set_max_width_chars(70);
   _rechts.pack_start(_abschnitteTitel, Gtk::PACK_SHRINK);
   _rechts.pack_start(_monate, Gtk::PACK_SHRINK);
+  _legende.set_selection_mode(Gtk::SELECTION_NONE);
+  _legende.set_max_children_per_line(4);
+  _legende.set_column_spacing(12);
+  _legende.set_can_focus(false);
+  _rechts.pack_start(_legende, Gtk::PACK_SHRINK);
   _rechts.pack_start(_abschnittText, Gtk::PACK_SHRINK);
   ueberschrift(_gruppenTitel, State::kGruppenTitel);
   _gruppenTitel.set_margin_top(8);
@@ -149,16 +167,7 @@ void JahresUebersichtSeite::_baueTabelle() {
   int nr = 1;
   std::string hinweise;
   for (const auto& z : _state.zeilen()) {
-    // The swatch is the chart's legend.
-    auto farbe = std::make_unique<Gtk::DrawingArea>();
-    farbe->set_size_request(12, 12);
-    farbe->set_valign(Gtk::ALIGN_CENTER);
-    const Gdk::RGBA f = farbeAus(State::gemeindeFarbe(z.gemeindeNr));
-    farbe->signal_draw().connect([f](const Cairo::RefPtr<Cairo::Context>& cr) {
-      cr->set_source_rgb(f.get_red(), f.get_green(), f.get_blue());
-      cr->paint();
-      return true;
-    });
+    auto farbe = farbFeld(z.gemeindeNr);
     _tabelle.attach(*farbe, 0, nr);
     _zellen.push_back(std::move(farbe));
     zeile(z, nr++, false);
@@ -170,6 +179,26 @@ void JahresUebersichtSeite::_baueTabelle() {
   _zellen.push_back(std::move(trenner));
   zeile(_state.summe(), nr, true);
   _tabelle.show_all();
+
+  for (Gtk::Widget* kind : _legende.get_children()) _legende.remove(*kind);
+  _legendenEintraege.clear();
+  for (const auto& z : _state.zeilen()) {
+    auto eintrag = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto feld = farbFeld(z.gemeindeNr);
+    auto name = std::make_unique<Gtk::Label>(z.name);
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    name->set_max_width_chars(18);
+    name->set_xalign(0);
+    eintrag->pack_start(*feld, Gtk::PACK_SHRINK);
+    eintrag->pack_start(*name, Gtk::PACK_SHRINK);
+    _legende.add(*eintrag);
+    // The legend is read through the chart's description; it needs no stop of its own.
+    if (Gtk::Widget* huelle = eintrag->get_parent()) huelle->set_can_focus(false);
+    _legendenEintraege.push_back(std::move(feld));
+    _legendenEintraege.push_back(std::move(name));
+    _legendenEintraege.push_back(std::move(eintrag));
+  }
+  _legende.show_all();
   _kmHinweise.set_text(hinweise);
   zeigeWenn(_kmHinweise, !hinweise.empty());
 }

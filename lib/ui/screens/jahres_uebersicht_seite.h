@@ -47,6 +47,8 @@ class JahresUebersichtSeite : public Screen {
   Gtk::Box _rechts{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Label _abschnitteTitel;
   MonatsDiagramm _monate;
+  Gtk::FlowBox _legende;
+  std::vector<std::unique_ptr<Gtk::Widget>> _legendenEintraege;
   Gtk::Label _abschnittText;
   Gtk::Label _gruppenTitel;
   GruppenDiagramm _gruppen;
