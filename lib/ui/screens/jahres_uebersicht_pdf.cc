@@ -128,41 +128,58 @@ void zeichneSeite(const Cairo::RefPtr<Cairo::Context>& cr, const JahresUebersich
   for (const auto& z : state.zeilen())
     farben.push_back(JahresUebersichtState::gemeindeFarbe(z.gemeindeNr));
 
+  // The legend: a swatch and the name of each employer, in rows; laid out first, so that the
+  // chart takes what the legend and the pay groups leave of the page.
+  struct Platz {
+    double x, zeile, breite;
+  };
+  std::vector<Platz> legende;
+  double x = kRand;
+  int legendenZeilen = 1;
+  for (const auto& z : state.zeilen()) {
+    const double breite = std::min(160.0, 14 + 5.2 * static_cast<double>(z.name.size()));
+    if (x + breite > kBreite - kRand) {
+      x = kRand;
+      ++legendenZeilen;
+    }
+    legende.push_back({x, static_cast<double>(legendenZeilen - 1), breite});
+    x += breite + 8;
+  }
+  constexpr double kGruppenZeile = 15;
+  const double gruppenHoehe = kGruppenZeile * static_cast<double>(state.gruppen().size());
+  const double titel = 22;
+  const double frei =
+      kHoehe - kRand - y - 16 - titel - 8 - legendenZeilen * 13 - 16 - titel - gruppenHoehe;
+  const double diagrammHoehe = std::clamp(frei, 110.0, 220.0);
+
   y += 16;
   y += seite.text(state.abschnitteTitel(), kRand, y, 12, true) + 6;
-  const double diagrammHoehe = 200;
   cr->save();
   cr->translate(kRand, y);
   MonatsDiagramm::zeichne(cr, kBreite - 2 * kRand, diagrammHoehe, state.abschnitte(), farben,
                           std::nullopt, thema, klein);
   cr->restore();
   y += diagrammHoehe + 8;
-  // The legend: a swatch and the name of each employer, in rows.
-  double x = kRand;
-  for (std::size_t i = 0; i < state.zeilen().size() && y < kHoehe - 170; ++i) {
-    const std::string& name = state.zeilen()[i].name;
-    const double breite = std::min(160.0, 14 + 5.2 * static_cast<double>(name.size()));
-    if (x + breite > kBreite - kRand) {
-      x = kRand;
-      y += 13;
-    }
+  for (std::size_t i = 0; i < legende.size(); ++i) {
+    const double zeileY = y + legende[i].zeile * 13;
     const Gdk::RGBA f = farbeAus(farben[i]);
     cr->set_source_rgb(f.get_red(), f.get_green(), f.get_blue());
-    cr->rectangle(x, y + 2, 8, 8);
+    cr->rectangle(legende[i].x, zeileY + 2, 8, 8);
     cr->fill();
-    seite.text(name, x + 11, y, 8, false, false, breite - 14);
-    x += breite + 8;
+    seite.text(state.zeilen()[i].name, legende[i].x + 11, zeileY, 8, false, false,
+               legende[i].breite - 14);
   }
-  y += 24;
+  y += legendenZeilen * 13 + 16;
 
   y += seite.text(JahresUebersichtState::kGruppenTitel, kRand, y, 12, true) + 6;
-  const std::size_t passen =
-      static_cast<std::size_t>(std::max(0.0, (kHoehe - kRand - y) / GruppenDiagramm::kZeilenHoehe));
+  // Whatever happens, the page stays one page: groups that find no room are left out.
+  const auto passen =
+      static_cast<std::size_t>(std::max(0.0, (kHoehe - kRand / 2 - y) / kGruppenZeile));
   std::vector<JahresUebersichtState::Gruppe> gruppen = state.gruppen();
   if (gruppen.size() > passen) gruppen.resize(passen);
   cr->save();
   cr->translate(kRand, y);
-  GruppenDiagramm::zeichne(cr, kBreite - 2 * kRand, gruppen, thema, klein);
+  GruppenDiagramm::zeichne(cr, kBreite - 2 * kRand, gruppen, thema, klein, kGruppenZeile);
   cr->restore();
 }
 

@@ -19,7 +19,7 @@ void GruppenDiagramm::setDaten(std::vector<JahresUebersichtState::Gruppe> gruppe
 void GruppenDiagramm::zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double breite,
                               const std::vector<JahresUebersichtState::Gruppe>& gruppen,
                               const MonatsDiagramm::Farben& thema,
-                              const Pango::FontDescription& schrift) {
+                              const Pango::FontDescription& schrift, double zeilenHoehe) {
   if (gruppen.empty()) return;
   auto layout = Pango::Layout::create(cr);
   layout->set_font_description(schrift);
@@ -42,25 +42,26 @@ void GruppenDiagramm::zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double br
 
   for (std::size_t i = 0; i < gruppen.size(); ++i) {
     const auto& g = gruppen[i];
-    const double y = i * kZeilenHoehe;
+    const double y = i * zeilenHoehe;
     const auto farbe = AlleDiensteSeiteState::setEntgeltgruppeStyle(g.gruppe);
     const Gdk::RGBA f = farbe ? farbeAus(*farbe) : thema.text;
 
     const auto [nw, nh] = groesse(g.gruppe.empty() ? "–" : g.gruppe);
     cr->set_source_rgba(thema.text.get_red(), thema.text.get_green(), thema.text.get_blue(),
                         thema.text.get_alpha());
-    cr->move_to(std::round(links - 10 - nw), std::round(y + (kZeilenHoehe - nh) / 2));
+    cr->move_to(std::round(links - 10 - nw), std::round(y + (zeilenHoehe - nh) / 2));
     layout->show_in_cairo_context(cr);
 
     const double laenge = std::max(2.0, std::round(platz * g.anzahl / maximum));
     cr->set_source_rgba(f.get_red(), f.get_green(), f.get_blue(), farbe ? 1.0 : 0.55);
-    cr->rectangle(links, std::round(y + 4), laenge, kZeilenHoehe - 8);
+    const double luft = std::round(zeilenHoehe / 6);
+    cr->rectangle(links, std::round(y + luft), laenge, zeilenHoehe - 2 * luft);
     cr->fill();
 
     const auto [zw, zh] = groesse(std::to_string(g.anzahl));
     cr->set_source_rgba(thema.text.get_red(), thema.text.get_green(), thema.text.get_blue(),
                         thema.text.get_alpha());
-    cr->move_to(std::round(links + laenge + 6), std::round(y + (kZeilenHoehe - zh) / 2));
+    cr->move_to(std::round(links + laenge + 6), std::round(y + (zeilenHoehe - zh) / 2));
     layout->show_in_cairo_context(cr);
     (void)zw;
   }

@@ -20,7 +20,8 @@ class GruppenDiagramm : public Gtk::DrawingArea {
 
   static void zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double breite,
                       const std::vector<JahresUebersichtState::Gruppe>& gruppen,
-                      const MonatsDiagramm::Farben& thema, const Pango::FontDescription& schrift);
+                      const MonatsDiagramm::Farben& thema, const Pango::FontDescription& schrift,
+                      double zeilenHoehe = kZeilenHoehe);
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
