@@ -34,7 +34,8 @@ class Seite {
   double text(const std::string& t, double x, double y, double groesse, bool fett = false,
               bool rechts = false, double breite = -1) {
     Pango::FontDescription schrift("Sans");
-    schrift.set_size(static_cast<int>(groesse * PANGO_SCALE));
+    // Absolute sizes: on the PDF surface a unit is a point, whatever resolution Pango assumes.
+    schrift.set_absolute_size(groesse * PANGO_SCALE);
     if (fett) schrift.set_weight(Pango::WEIGHT_BOLD);
     _layout->set_font_description(schrift);
     _layout->set_width(breite > 0 ? static_cast<int>(breite * PANGO_SCALE) : -1);
@@ -123,7 +124,7 @@ void zeichneSeite(const Cairo::RefPtr<Cairo::Context>& cr, const JahresUebersich
 
   const MonatsDiagramm::Farben thema{farbeAus("#222222"), farbeAus("#C8C8C8"), farbeAus("#EEEEEE")};
   Pango::FontDescription klein("Sans");
-  klein.set_size(8 * PANGO_SCALE);
+  klein.set_absolute_size(8 * PANGO_SCALE);
   std::vector<std::string> farben;
   for (const auto& z : state.zeilen())
     farben.push_back(JahresUebersichtState::gemeindeFarbe(z.gemeindeNr));
