@@ -309,7 +309,8 @@ std::string JahresUebersichtState::kilometer(double wert) { return mitZweiStelle
 std::string JahresUebersichtState::gemeindeFarbe(std::int64_t gemeindeNr) {
   // Golden-ratio steps around the colour wheel keep neighbouring numbers far apart.
   const double h = std::fmod(static_cast<double>(gemeindeNr) * 0.6180339887498949, 1.0) * 6;
-  const double s = 0.62, l = 0.52;
+  // Alternating lightness parts hues that the steps bring close together.
+  const double s = 0.62, l = gemeindeNr % 2 == 0 ? 0.58 : 0.46;
   const double c = (1 - std::fabs(2 * l - 1)) * s;
   const double x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
   double r = 0, g = 0, b = 0;

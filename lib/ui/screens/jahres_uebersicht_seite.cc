@@ -104,15 +104,16 @@ void JahresUebersichtSeite::_baue() {
   _rechts.pack_start(_abschnitteTitel, Gtk::PACK_SHRINK);
   _rechts.pack_start(_monate, Gtk::PACK_SHRINK);
   _legende.set_selection_mode(Gtk::SELECTION_NONE);
-  _legende.set_max_children_per_line(4);
+  _legende.set_max_children_per_line(3);
   _legende.set_column_spacing(12);
   _legende.set_can_focus(false);
   _rechts.pack_start(_legende, Gtk::PACK_SHRINK);
   _rechts.pack_start(_abschnittText, Gtk::PACK_SHRINK);
   ueberschrift(_gruppenTitel, State::kGruppenTitel);
-  _gruppenTitel.set_margin_top(8);
-  _rechts.pack_start(_gruppenTitel, Gtk::PACK_SHRINK);
-  _rechts.pack_start(_gruppen, Gtk::PACK_SHRINK);
+  _gruppenTitel.set_margin_top(12);
+  // Under the table, so that both charts fit beside it on a small screen.
+  _links.pack_start(_gruppenTitel, Gtk::PACK_SHRINK);
+  _links.pack_start(_gruppen, Gtk::PACK_SHRINK);
   _inhalt.pack_start(_rechts, Gtk::PACK_EXPAND_WIDGET);
   _spalte.pack_start(_inhalt, Gtk::PACK_SHRINK);
 

@@ -13,7 +13,7 @@ namespace orvel {
 // without a colour of their own take the theme's text colour.
 class GruppenDiagramm : public Gtk::DrawingArea {
  public:
-  static constexpr double kZeilenHoehe = 24;
+  static constexpr double kZeilenHoehe = 22;
 
   GruppenDiagramm();
   void setDaten(std::vector<JahresUebersichtState::Gruppe> gruppen);

@@ -94,9 +94,13 @@ void MonatsDiagramm::zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double bre
   }
 
   // Labels get every n-th slot when they would not fit side by side.
-  layout->set_text("0000");
   int labelBreite = 0, labelHoehe = 0;
-  layout->get_pixel_size(labelBreite, labelHoehe);
+  for (const auto& a : abschnitte) {
+    layout->set_text(a.kurz);
+    int w = 0;
+    layout->get_pixel_size(w, labelHoehe);
+    labelBreite = std::max(labelBreite, w);
+  }
   const std::size_t jedes =
       std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil((labelBreite + 6) / spalte)));
 
