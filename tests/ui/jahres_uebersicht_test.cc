@@ -62,8 +62,8 @@ TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue());
   // No service in the current year: the newest year is shown.
-  for (const char* text : {"Jahresübersicht", "2024", "St. Marien", "St. Jakob", "Summe",
-                           "100,00\u00a0€", "40,00\u00a0€", "25", "3", "7,00", "140,00\u00a0€",
+  for (const char* text : {"Jahresübersicht", "St. Marien", "St. Jakob", "Summe", "100,00\u00a0€",
+                           "40,00\u00a0€", "25", "3", "7,00", "140,00\u00a0€",
                            "St. Jakob: Die Kilometerangabe „acht“ ist keine Zahl und zählt 0."}) {
     EXPECT_TRUE(sichtbar(text)) << text << "\n" << sichtbareTexte();
   }
@@ -88,6 +88,7 @@ TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   // Another year from the chooser.
   auto* wahl = findeTyp<Gtk::ComboBoxText>("Zeitraum");
   ASSERT_NE(wahl, nullptr) << sichtbareTexte();
+  EXPECT_EQ(wahl->get_active_text(), "2024");
   wahl->set_active_text("2023");
   pump(50);
   EXPECT_TRUE(sichtbar("60,00\u00a0€")) << sichtbareTexte();

@@ -62,6 +62,7 @@ void JahresUebersichtSeite::_baue() {
 
   _zeitraumLabel.set_text_with_mnemonic(mitKuerzel(State::kZeitraumLabel, 'Z'));
   _zeitraumLabel.set_mnemonic_widget(_zeitraum);
+  _zeitraum.get_accessible()->set_name(State::kZeitraumLabel);
   for (const auto& z : _state.zeitraeume()) _zeitraum.append(z.text);
   _zeitraum.signal_changed().connect([this] {
     if (!_zeichnet && _zeitraum.get_active_row_number() >= 0) {
