@@ -12,7 +12,7 @@ namespace {
 // Room for the axis labels, in logical pixels.
 constexpr double kLinks = 34;
 constexpr double kUnten = 22;
-constexpr double kOben = 8;
+constexpr double kOben = 12;
 
 void farbe(const Cairo::RefPtr<Cairo::Context>& cr, const Gdk::RGBA& f) {
   cr->set_source_rgba(f.get_red(), f.get_green(), f.get_blue(), f.get_alpha());
