@@ -43,6 +43,10 @@ def main():
             p.waehle_im_drawer("F9", "Persönliche Daten")
             warte(lambda: p.suche(anfang="Bearbeiten: "), "Benutzerliste")
             foto(p, "04-benutzer-liste")
+            p.zurueck("Orvel - Dienste")
+            p.waehle_im_drawer("shift+F9", "Jahresübersicht")
+            warte(lambda: p.suche(name="Als PDF speichern"), "Jahresübersicht")
+            foto(p, "05-jahresuebersicht")
             return
 
         p.taste("F9")
@@ -80,6 +84,12 @@ def main():
             foto(p, "%02d-%s" % (nummer, name))
             nummer += 1
             p.zurueck("Orvel - Dienste")
+
+        p.waehle_im_drawer("shift+F9", "Jahresübersicht")
+        warte(lambda: p.suche(name="Als PDF speichern"), "Jahresübersicht")
+        foto(p, "%02d-jahresuebersicht" % nummer)
+        nummer += 1
+        p.zurueck("Orvel - Dienste")
 
         p.waehle_im_drawer("F9", "Info")
         warte(lambda: p.suche(name="Lizenzen"), "Über")

@@ -13,7 +13,7 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick
   dbus at-spi2-core python3-pyatspi
-  poppler-utils python3 python3-openpyxl
+  poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream
   clang libclang-rt-14-dev
 )

@@ -11,6 +11,7 @@
 #include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
 #include "screens/excel_export.h"
+#include "screens/jahres_uebersicht_seite.h"
 #include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/stammdaten/stammdaten_liste_seite.h"
@@ -49,6 +50,7 @@ std::vector<Route> routenTabelle() {
       {"/goto_excelexport", "", seite<ExcelExport>()},
       {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
+      {"/goto_jahres_uebersicht", "", seite<JahresUebersichtSeite>()},
   };
 }
 

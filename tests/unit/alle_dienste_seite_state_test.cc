@@ -442,6 +442,21 @@ TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
   EXPECT_TRUE(host.snacks.empty());
 }
 
+// The year overview says itself that there is no user; drawer item and key open it alike.
+TEST_F(AlleDiensteSeiteTest, JahresuebersichtAuchOhneBenutzer) {
+  State s(host);
+  s.oeffneRechtenDrawer();
+  s.waehleRechtenEintrag(3);
+  EXPECT_FALSE(s.rechterDrawerOffen());
+  EXPECT_EQ(s.menuIndexRechts(), 3);
+  s.oeffneJahresUebersicht();
+  EXPECT_EQ(host.pushed, std::vector<std::string>(2, "/goto_jahres_uebersicht"));
+  EXPECT_TRUE(host.snacks.empty());
+  const int vorher = host.redraws;
+  host.closePushed();
+  EXPECT_GT(host.redraws, vorher);
+}
+
 TEST_F(AlleDiensteSeiteTest, FehlgeschlagenesSpeichernBehaeltDasFormular) {
   stammdaten();
   State s(host, host.app);

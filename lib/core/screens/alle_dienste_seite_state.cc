@@ -1,5 +1,6 @@
 #include "screens/alle_dienste_seite_state.h"
 
+#include <string_view>
 #include <utility>
 
 #include "daten/pflicht.h"
@@ -427,11 +428,19 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
   _host.redraw();
   _rechterDrawerOffen = false;
   _host.redraw();
+  if (eintrag.route == std::string_view(kRouteJahresUebersicht)) {
+    oeffneJahresUebersicht();
+    return;
+  }
   if (!_app.aktuelleBenutzerNr) {
     _host.showSnackBar(kKeineExportDaten);
     return;
   }
   _host.push(eintrag.route, [this] { _host.redraw(); });
+}
+
+void AlleDiensteSeiteState::oeffneJahresUebersicht() {
+  _host.push(kRouteJahresUebersicht, [this] { _host.redraw(); });
 }
 
 }  // namespace orvel

@@ -94,10 +94,12 @@ class AlleDiensteSeiteState {
   static constexpr const char* kLinkerFuss = kVersionText;
   // The divider of the left drawer stands after this item.
   static constexpr int kLinkerTrennerNach = 2;
-  static constexpr std::array<DrawerEintrag, 3> kRechteEintraege = {{
+  static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
+  static constexpr std::array<DrawerEintrag, 4> kRechteEintraege = {{
       {"Hilfe", false, nullptr},
       {"Export nach Excel", true, "/goto_excelexport"},
       {"Drucken (Wendholm)...", true, "/goto_pdf_wendholm_export"},
+      {"Jahresübersicht", true, kRouteJahresUebersicht},
   }};
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
 
@@ -193,6 +195,9 @@ class AlleDiensteSeiteState {
   // Disabled or unknown items do nothing.
   void waehleLinkenEintrag(int index);
   void waehleRechtenEintrag(int index);
+  // The year overview, from its drawer item or its key (Ctrl+J). It also opens without a
+  // user: it says itself that there is nothing to show.
+  void oeffneJahresUebersicht();
 
  private:
   void _initDatabase();

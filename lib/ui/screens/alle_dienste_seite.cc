@@ -160,6 +160,7 @@ void AlleDiensteSeite::_baueDrawer() {
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
        false},
       {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false},
+      {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false},
   };
   for (std::size_t i = 0; i < rechts.size(); ++i) {
     rechts[i].text = AlleDiensteSeiteState::kRechteEintraege[i].label;
@@ -272,6 +273,10 @@ bool AlleDiensteSeite::_onKey(GdkEventKey* event) {
   }
   if ((event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S) && mods == GDK_CONTROL_MASK) {
     _state.speichern();
+    return true;
+  }
+  if ((event->keyval == GDK_KEY_j || event->keyval == GDK_KEY_J) && mods == GDK_CONTROL_MASK) {
+    _state.oeffneJahresUebersicht();
     return true;
   }
   return false;

@@ -1,0 +1,43 @@
+// The year overview with 100,000 entries in a real window: the screen opened for the default
+// user's newest year (the state's queries, the view with its table and charts built, laid out
+// and drawn once), as the first frame of the screen.
+
+#include <memory>
+
+#include "bench_fenster.h"
+#include "screens/jahres_uebersicht_seite.h"
+
+namespace orvel {
+namespace {
+
+using bench::datenbankBereitstellen;
+using bench::Rahmen;
+
+void oeffnen(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    auto host = std::make_shared<UiHost>(r.navigator);
+    auto seite = std::make_unique<JahresUebersichtSeite>(*host, "");
+    r.platz.pack_start(*seite, Gtk::PACK_EXPAND_WIDGET);
+    seite->show_all();
+    r.zeichne();
+    state.PauseTiming();
+    host->unmount();
+    r.platz.remove(*seite);
+    seite.reset();
+    while (gtk_events_pending()) gtk_main_iteration_do(false);
+    state.ResumeTiming();
+  }
+}
+
+[[maybe_unused]] const bool registriert = [] {
+  benchmark::RegisterBenchmark("jahresuebersicht_100000", oeffnen, 100'000)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->UseRealTime();
+  return true;
+}();
+
+}  // namespace
+}  // namespace orvel

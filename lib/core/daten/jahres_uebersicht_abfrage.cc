@@ -1,0 +1,76 @@
+#include "daten/jahres_uebersicht_abfrage.h"
+
+#include <string>
+
+#include "util/zeit.h"
+
+namespace orvel {
+
+namespace {
+
+// The services that the statement export can see: the joins drop entries whose employer
+// or pay-rate item has gone.
+constexpr const char* kSichtbareDienste =
+    " FROM Dienste d"
+    " JOIN Benutzer b ON b.benutzer_id = d.benutzer_id"
+    " JOIN Gemeinde g ON g.gemeinde_id = d.gemeinde_id"
+    " JOIN EntgeltTabelle e ON e.entgelt_id = d.entgelt_id"
+    " WHERE d.benutzer_id = ";
+
+// SQLite turns an instant into local time with the C library's zone rules, the same rules
+// that turned the picked local time into the stored instant; so a service at 00:30 on the
+// first of a month stays in that month across daylight-saving changes.
+std::string lokal(const char* format) {
+  return std::string("CAST(strftime('") + format +
+         "', d.datum_von / 1000, 'unixepoch', 'localtime') AS INTEGER)";
+}
+
+}  // namespace
+
+std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t benutzerNr) {
+  const db::Rows zeilen =
+      _database.open().select("SELECT benutzer_id, name, stundenSatz FROM Benutzer WHERE benutzer_id = " +
+                 std::to_string(benutzerNr));
+  if (zeilen.empty()) return std::nullopt;
+  const db::Row& zeile = zeilen.front();
+  return UebersichtBenutzer{zeile.integer("benutzer_id"), zeile.optText("name").value_or(""),
+                            zeile.optReal("stundenSatz")};
+}
+
+std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzerNr) {
+  const db::Rows zeilen =
+      _database.open().select("SELECT DISTINCT " + lokal("%Y") + " AS jahr" + kSichtbareDienste +
+                 std::to_string(benutzerNr) + " ORDER BY jahr DESC");
+  std::vector<int> jahre;
+  jahre.reserve(zeilen.size());
+  for (const db::Row& zeile : zeilen) {
+    if (auto jahr = zeile.optInteger("jahr")) jahre.push_back(static_cast<int>(*jahr));
+  }
+  return jahre;
+}
+
+std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benutzerNr,
+                                                              std::optional<int> jahr) {
+  std::string zeitraum;
+  if (jahr) {
+    zeitraum = " AND d.datum_von >= " + std::to_string(toEpochMillis({*jahr, 1, 1})) +
+               " AND d.datum_von < " + std::to_string(toEpochMillis({*jahr + 1, 1, 1}));
+  }
+  const db::Rows zeilen = _database.open().select("SELECT g.gemeinde_id, g.name, " + lokal(jahr ? "%m" : "%Y") +
+                                     " AS abschnitt, e.gruppe, d.km, COUNT(*) AS anzahl,"
+                                     " TOTAL(e.stundenFaktor) AS stunden" +
+                                     kSichtbareDienste + std::to_string(benutzerNr) + zeitraum +
+                                     " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km"
+                                     " ORDER BY g.gemeinde_id, abschnitt, e.gruppe");
+  std::vector<UebersichtPosten> posten;
+  posten.reserve(zeilen.size());
+  for (const db::Row& zeile : zeilen) {
+    posten.push_back({zeile.integer("gemeinde_id"), zeile.optText("name").value_or(""),
+                      static_cast<int>(zeile.optInteger("abschnitt").value_or(0)),
+                      zeile.optText("gruppe").value_or(""), zeile.optText("km"),
+                      zeile.integer("anzahl"), zeile.real("stunden")});
+  }
+  return posten;
+}
+
+}  // namespace orvel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daten/database.h"
+
+namespace orvel {
+
+// The musician whose year is shown.
+struct UebersichtBenutzer {
+  std::int64_t nr = 0;
+  std::string name;
+  std::optional<double> stundenSatz;
+};
+
+// Services alike in employer, period section, pay group and kilometre text, counted
+// together. The kilometre text stays as typed: only the program's own reading of it
+// (as the statement reads it) decides what it is worth.
+struct UebersichtPosten {
+  std::int64_t gemeindeNr = 0;
+  std::string gemeindeName;
+  // The local calendar month (1 to 12) of the services' begin within a year; over the
+  // whole period the local calendar year.
+  int abschnitt = 0;
+  std::string gruppe;
+  std::optional<std::string> km;
+  std::int64_t anzahl = 0;
+  // Sum of the pay-rate items' hour factors; a missing factor counts 0.
+  double stunden = 0;
+};
+
+// The statements of the year overview. Like the statement export, it sees only services
+// whose user, employer and pay-rate item exist. A service belongs to the local year and
+// month in which it begins.
+class JahresUebersichtAbfrage {
+ public:
+  explicit JahresUebersichtAbfrage(const daten::Database& database) : _database(database) {}
+
+  std::optional<UebersichtBenutzer> benutzer(std::int64_t benutzerNr);
+  // The local years in which the user's services begin, newest first.
+  std::vector<int> jahreMitDiensten(std::int64_t benutzerNr);
+  // The services of one local year, or of the whole period when jahr is none.
+  std::vector<UebersichtPosten> posten(std::int64_t benutzerNr, std::optional<int> jahr);
+
+ private:
+  const daten::Database& _database;
+};
+
+}  // namespace orvel

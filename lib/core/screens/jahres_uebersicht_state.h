@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "daten/jahres_uebersicht_abfrage.h"
+#include "app_zustand.h"
+#include "screens/screen_host.h"
+
+namespace orvel {
+
+// The year at a glance for the current user: services, hours, pay and kilometres per
+// employer, the services per month stacked by employer, and the services per pay group.
+// Hours, pay and kilometres are what the statement workbook computes for the same services:
+// hours are the hour factors (column E), pay is hours times the hourly rate (column F),
+// kilometres are the kilometre texts read as the statement reads them (column G), except
+// that a text that is no number counts 0 here and marks its employer instead of stopping.
+class JahresUebersichtState {
+ public:
+  static constexpr const char* kTitel = "Jahresübersicht";
+  static constexpr const char* kZeitraumLabel = "Zeitraum";
+  static constexpr const char* kGesamterZeitraum = "Gesamter Zeitraum";
+  static constexpr const char* kAlsPdf = "Als PDF speichern";
+  static constexpr const char* kSumme = "Summe";
+  static constexpr const char* kSpalteDienstgeber = "Dienstgeber";
+  static constexpr const char* kSpalteDienste = "Dienste";
+  static constexpr const char* kSpalteStunden = "Stunden";
+  static constexpr const char* kSpalteVerguetung = "Vergütung";
+  static constexpr const char* kSpalteKm = "km";
+  static constexpr const char* kOhneBetrag = "—";
+  static constexpr const char* kMonateTitel = "Dienste je Monat";
+  static constexpr const char* kJahreTitel = "Dienste je Jahr";
+  static constexpr const char* kGruppenTitel = "Dienste je Vergütungsgruppe";
+  static constexpr const char* kKeinBenutzer =
+      "Es ist noch kein Benutzer angelegt. Unter „Persönliche Daten“ legen Sie einen an; "
+      "danach zeigt die Jahresübersicht seine Dienste.";
+  static constexpr const char* kKeineDiensteUeberhaupt =
+      "Für diesen Benutzer sind noch keine Dienste erfasst.";
+  static constexpr const char* kTastenHinweis =
+      "Mit den Pfeiltasten links und rechts wählen Sie einen Abschnitt aus.";
+  static constexpr const char* kDialogTitel = "Dateinamen auswählen:";
+  static constexpr const char* kAbbruch = "Abbruch";
+
+  struct Zeitraum {
+    std::string text;
+    std::optional<int> jahr;  // none: the whole period
+  };
+
+  struct Zeile {
+    std::int64_t gemeindeNr = 0;
+    std::string name;
+    std::int64_t anzahl = 0;
+    double stunden = 0;
+    // Hours times the hourly rate; none without a rate.
+    std::optional<double> betrag;
+    double km = 0;
+    // Kilometre texts of this employer's services that are no number, each once.
+    std::vector<std::string> ungueltigeKm;
+  };
+
+  // One bar of the upper chart: a month of the year, or a year of the whole period.
+  struct Abschnitt {
+    std::string kurz;  // "Mär", "2024"
+    std::string lang;  // "März 2024", "2024"
+    // Services per employer, in the order of zeilen().
+    std::vector<std::int64_t> anzahlJeGemeinde;
+    std::int64_t anzahl = 0;
+    double stunden = 0;
+  };
+
+  struct Gruppe {
+    std::string gruppe;
+    std::int64_t anzahl = 0;
+    double stunden = 0;
+  };
+
+  // heute: the year that counts as the current one (the clock's when none).
+  JahresUebersichtState(ScreenHost& host, AppZustand& app,
+                        std::optional<int> heute = std::nullopt);
+
+  // ---- the period
+  const std::vector<Zeitraum>& zeitraeume() const { return _zeitraeume; }
+  std::size_t zeitraumIndex() const { return _zeitraumIndex; }
+  void waehleZeitraum(std::size_t index);
+  std::string zeitraumText() const;
+
+  // ---- what the screen shows
+  // A sentence in place of the numbers and charts (no user, no services in the period).
+  std::optional<std::string> leerText() const;
+  // A sentence above the numbers when the user has no hourly rate.
+  std::optional<std::string> satzHinweis() const;
+  std::string benutzerName() const { return _benutzer ? _benutzer->name : ""; }
+  std::optional<double> stundenSatz() const;
+
+  // Employers by name, then the total row.
+  const std::vector<Zeile>& zeilen() const { return _zeilen; }
+  const Zeile& summe() const { return _summe; }
+  // "Kilometerangabe „zwölf“ ist keine Zahl und zählt 0."; empty when all are numbers.
+  static std::string kmHinweis(const Zeile& zeile);
+
+  const std::vector<Abschnitt>& abschnitte() const { return _abschnitte; }
+  std::string abschnitteTitel() const;
+  const std::vector<Gruppe>& gruppen() const { return _gruppen; }
+
+  // The section chosen with the arrow keys; none before the first key.
+  std::optional<std::size_t> gewaehlterAbschnitt() const { return _gewaehlt; }
+  void naechsterAbschnitt();
+  void vorigerAbschnitt();
+  // A click on a bar.
+  void waehleAbschnitt(std::size_t index);
+  // "März 2024: 7 Dienste, 17,50 Stunden – St. Marien 5, St. Jakob 2"
+  std::string abschnittText(std::size_t index) const;
+  std::string gewaehlterAbschnittText() const;
+
+  // Text alternatives of the two charts: every number they draw.
+  std::string abschnitteBeschreibung() const;
+  std::string gruppenBeschreibung() const;
+
+  // ---- formats
+  // German euro amount rounded to cents as a spreadsheet rounds it: "1.234,50 €".
+  static std::string euro(double betrag);
+  // Two decimals, as the statement's hour sum: "17,50".
+  static std::string stunden(double wert);
+  // At most two decimals, no trailing zeros: "12,5", "300".
+  static std::string kilometer(double wert);
+  static std::string anzahlText(std::int64_t anzahl);  // "1 Dienst", "7 Dienste"
+  // A colour per employer that stays the same whatever else is shown: "#RRGGBB".
+  static std::string gemeindeFarbe(std::int64_t gemeindeNr);
+  // Rounds half away from zero to cents after cutting to 15 significant digits, so that
+  // 1.005 (stored a little below) gives 1.01 as in a spreadsheet.
+  static std::int64_t cent(double betrag);
+
+  // ---- actions
+  // "Als PDF speichern": erstellen makes the document's bytes before the dialog opens.
+  void alsPdfSpeichern(const std::function<std::vector<unsigned char>()>& erstellen);
+  std::string pdfDateiName() const;
+
+ private:
+  void _ladeZeitraeume(std::optional<int> heute);
+  void _ladeZahlen();
+
+  ScreenHost& _host;
+  AppZustand& _app;
+  std::shared_ptr<int> _lebendig = std::make_shared<int>(0);
+  std::optional<UebersichtBenutzer> _benutzer;
+  std::vector<Zeitraum> _zeitraeume;
+  std::size_t _zeitraumIndex = 0;
+  bool _hatDienste = false;
+  std::vector<Zeile> _zeilen;
+  Zeile _summe;
+  std::vector<Abschnitt> _abschnitte;
+  std::vector<Gruppe> _gruppen;
+  std::optional<std::size_t> _gewaehlt;
+};
+
+}  // namespace orvel

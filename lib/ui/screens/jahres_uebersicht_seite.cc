@@ -1,0 +1,250 @@
+#include "screens/jahres_uebersicht_seite.h"
+
+#include <cstdio>
+
+#include "screens/jahres_uebersicht_pdf.h"
+#include "util/zeit.h"
+#include "widgets/sichtbarkeit.h"
+#include "widgets/tastenkuerzel.h"
+
+namespace orvel {
+
+namespace {
+
+using State = JahresUebersichtState;
+
+void satz(Gtk::Label& label) {
+  label.set_xalign(0);
+  label.set_line_wrap(true);
+  label.set_max_width_chars(60);
+}
+
+void ueberschrift(Gtk::Label& label, const std::string& text) {
+  label.set_markup("<b>" + Glib::Markup::escape_text(text) + "</b>");
+  label.set_xalign(0);
+}
+
+std::unique_ptr<Gtk::DrawingArea> farbFeld(std::int64_t gemeindeNr) {
+  auto feld = std::make_unique<Gtk::DrawingArea>();
+  feld->set_size_request(12, 12);
+  feld->set_valign(Gtk::ALIGN_CENTER);
+  const Gdk::RGBA f = farbeAus(State::gemeindeFarbe(gemeindeNr));
+  feld->signal_draw().connect([f](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgb(f.get_red(), f.get_green(), f.get_blue());
+    cr->paint();
+    return true;
+  });
+  return feld;
+}
+
+std::string heuteText() {
+  const LocalDateTime jetzt = now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
+  return text;
+}
+
+}  // namespace
+
+JahresUebersichtSeite::JahresUebersichtSeite(UiHost& host, const std::string&)
+    : _host(host), _state(host, host.app()) {
+  setTitle(State::kTitel);
+  _baue();
+  _host.setRedrawHandler([this] { _redraw(); });
+  _redraw();
+}
+
+void JahresUebersichtSeite::_baue() {
+  _spalte.set_margin_top(16);
+  _spalte.set_margin_bottom(16);
+  _spalte.set_margin_start(20);
+  _spalte.set_margin_end(20);
+
+  _zeitraumLabel.set_text_with_mnemonic(mitKuerzel(State::kZeitraumLabel, 'Z'));
+  _zeitraumLabel.set_mnemonic_widget(_zeitraum);
+  _zeitraum.get_accessible()->set_name(State::kZeitraumLabel);
+  for (const auto& z : _state.zeitraeume()) _zeitraum.append(z.text);
+  _zeitraum.signal_changed().connect([this] {
+    if (!_zeichnet && _zeitraum.get_active_row_number() >= 0) {
+      _state.waehleZeitraum(static_cast<std::size_t>(_zeitraum.get_active_row_number()));
+    }
+  });
+  setzeBeschriftung(_pdf, State::kAlsPdf, 'P');
+  _pdf.signal_clicked().connect([this] {
+    _state.alsPdfSpeichern([this] { return JahresUebersichtPdf::erstelle(_state, heuteText()); });
+  });
+  _kopf.pack_start(_zeitraumLabel, Gtk::PACK_SHRINK);
+  _kopf.pack_start(_zeitraum, Gtk::PACK_SHRINK);
+  _kopf.pack_end(_pdf, Gtk::PACK_SHRINK);
+  _spalte.pack_start(_kopf, Gtk::PACK_SHRINK);
+
+  satz(_leer);
+  _spalte.pack_start(_leer, Gtk::PACK_SHRINK);
+  satz(_satzHinweis);
+  _spalte.pack_start(_satzHinweis, Gtk::PACK_SHRINK);
+
+  _tabelle.set_column_spacing(14);
+  _tabelle.set_row_spacing(4);
+  _links.pack_start(_tabelle, Gtk::PACK_SHRINK);
+  satz(_kmHinweise);
+  _kmHinweise.set_max_width_chars(45);
+  _links.pack_start(_kmHinweise, Gtk::PACK_SHRINK);
+  _inhalt.pack_start(_links, Gtk::PACK_SHRINK);
+
+  _monate.set_hexpand(true);
+  _monate.signalSchritt().connect([this](int richtung) {
+    if (richtung < 0) {
+      _state.vorigerAbschnitt();
+    } else {
+      _state.naechsterAbschnitt();
+    }
+  });
+  _monate.signalGeklickt().connect([this](std::size_t index) { _state.waehleAbschnitt(index); });
+  satz(_abschnittText);
+  _abschnittText.set_max_width_chars(70);
+  _rechts.pack_start(_abschnitteTitel, Gtk::PACK_SHRINK);
+  _rechts.pack_start(_monate, Gtk::PACK_SHRINK);
+  _legende.set_selection_mode(Gtk::SELECTION_NONE);
+  _legende.set_max_children_per_line(3);
+  _legende.set_column_spacing(12);
+  _legende.set_can_focus(false);
+  _rechts.pack_start(_legende, Gtk::PACK_SHRINK);
+  _rechts.pack_start(_abschnittText, Gtk::PACK_SHRINK);
+  ueberschrift(_gruppenTitel, State::kGruppenTitel);
+  _gruppenTitel.set_margin_top(12);
+  // Under the table, so that both charts fit beside it on a small screen.
+  _links.pack_start(_gruppenTitel, Gtk::PACK_SHRINK);
+  _links.pack_start(_gruppen, Gtk::PACK_SHRINK);
+  _inhalt.pack_start(_rechts, Gtk::PACK_EXPAND_WIDGET);
+  _spalte.pack_start(_inhalt, Gtk::PACK_SHRINK);
+
+  _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  _scroller.add(_spalte);
+  _scroller.set_vexpand(true);
+  pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  show_all();
+}
+
+void JahresUebersichtSeite::_baueTabelle() {
+  for (auto& zelle : _zellen) _tabelle.remove(*zelle);
+  _zellen.clear();
+  const auto label = [&](const std::string& text, int spalte, int zeile, bool fett, bool zahl) {
+    auto l = std::make_unique<Gtk::Label>();
+    if (fett) {
+      l->set_markup("<b>" + Glib::Markup::escape_text(text) + "</b>");
+    } else {
+      l->set_text(text);
+    }
+    l->set_xalign(zahl ? 1 : 0);
+    if (!zahl) {
+      l->set_ellipsize(Pango::ELLIPSIZE_END);
+      l->set_max_width_chars(26);
+      l->set_tooltip_text(text);
+    }
+    _tabelle.attach(*l, spalte, zeile);
+    _zellen.push_back(std::move(l));
+  };
+  const auto zeile = [&](const State::Zeile& z, int nr, bool fett) {
+    label(z.name, 1, nr, fett, false);
+    label(std::to_string(z.anzahl), 2, nr, fett, true);
+    label(State::stunden(z.stunden), 3, nr, fett, true);
+    label(z.betrag ? State::euro(*z.betrag) : State::kOhneBetrag, 4, nr, fett, true);
+    label(State::kilometer(z.km), 5, nr, fett, true);
+    const std::string hinweis = State::kmHinweis(z);
+    if (!hinweis.empty()) {
+      auto bild = std::make_unique<Gtk::Image>();
+      bild->set_from_icon_name("dialog-warning-symbolic", Gtk::ICON_SIZE_MENU);
+      bild->set_tooltip_text(hinweis);
+      bild->get_accessible()->set_name(hinweis);
+      _tabelle.attach(*bild, 6, nr);
+      _zellen.push_back(std::move(bild));
+    }
+  };
+
+  label(State::kSpalteDienstgeber, 1, 0, true, false);
+  label(State::kSpalteDienste, 2, 0, true, true);
+  label(State::kSpalteStunden, 3, 0, true, true);
+  label(State::kSpalteVerguetung, 4, 0, true, true);
+  label(State::kSpalteKm, 5, 0, true, true);
+  int nr = 1;
+  std::string hinweise;
+  for (const auto& z : _state.zeilen()) {
+    auto farbe = farbFeld(z.gemeindeNr);
+    _tabelle.attach(*farbe, 0, nr);
+    _zellen.push_back(std::move(farbe));
+    zeile(z, nr++, false);
+    const std::string hinweis = State::kmHinweis(z);
+    if (!hinweis.empty()) hinweise += (hinweise.empty() ? "" : "\n") + z.name + ": " + hinweis;
+  }
+  auto trenner = std::make_unique<Gtk::Separator>();
+  _tabelle.attach(*trenner, 1, nr++, 5, 1);
+  _zellen.push_back(std::move(trenner));
+  zeile(_state.summe(), nr, true);
+  _tabelle.show_all();
+
+  for (Gtk::Widget* kind : _legende.get_children()) _legende.remove(*kind);
+  _legendenEintraege.clear();
+  for (const auto& z : _state.zeilen()) {
+    auto eintrag = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
+    auto feld = farbFeld(z.gemeindeNr);
+    auto name = std::make_unique<Gtk::Label>(z.name);
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    name->set_max_width_chars(18);
+    name->set_xalign(0);
+    eintrag->pack_start(*feld, Gtk::PACK_SHRINK);
+    eintrag->pack_start(*name, Gtk::PACK_SHRINK);
+    _legende.add(*eintrag);
+    // The legend is read through the chart's description; it needs no stop of its own.
+    if (Gtk::Widget* huelle = eintrag->get_parent()) huelle->set_can_focus(false);
+    _legendenEintraege.push_back(std::move(feld));
+    _legendenEintraege.push_back(std::move(name));
+    _legendenEintraege.push_back(std::move(eintrag));
+  }
+  _legende.show_all();
+  _kmHinweise.set_text(hinweise);
+  zeigeWenn(_kmHinweise, !hinweise.empty());
+}
+
+void JahresUebersichtSeite::_redraw() {
+  _zeichnet = true;
+  _zeitraum.set_active(static_cast<int>(_state.zeitraumIndex()));
+  const auto leer = _state.leerText();
+  _leer.set_text(leer.value_or(""));
+  zeigeWenn(_leer, leer.has_value());
+  zeigeWenn(_inhalt, !leer.has_value());
+  zeigeWenn(_pdf, !leer.has_value());
+  zeigeWenn(_kopf, !_state.zeitraeume().empty());
+  const auto hinweis = _state.satzHinweis();
+  _satzHinweis.set_text(hinweis.value_or(""));
+  zeigeWenn(_satzHinweis, hinweis.has_value());
+
+  if (_gezeigterZeitraum != _state.zeitraumIndex()) {
+    _gezeigterZeitraum = _state.zeitraumIndex();
+    _baueTabelle();
+    ueberschrift(_abschnitteTitel, _state.abschnitteTitel());
+    _gruppen.setDaten(_state.gruppen());
+    _gruppen.get_accessible()->set_name(State::kGruppenTitel);
+    _gruppen.get_accessible()->set_description(_state.gruppenBeschreibung());
+    _monate.get_accessible()->set_description(_state.abschnitteBeschreibung());
+  }
+  std::vector<std::string> farben;
+  for (const auto& z : _state.zeilen()) farben.push_back(State::gemeindeFarbe(z.gemeindeNr));
+  _monate.setDaten(_state.abschnitte(), farben, _state.gewaehlterAbschnitt());
+  const std::string auswahl = _state.gewaehlterAbschnittText();
+  _abschnittText.set_text(auswahl);
+  // The name carries the chosen month, so that a screen reader says it at each step.
+  _monate.get_accessible()->set_name(_state.gewaehlterAbschnitt()
+                                         ? _state.abschnitteTitel() + " – " + auswahl
+                                         : _state.abschnitteTitel());
+  _zeichnet = false;
+}
+
+void JahresUebersichtSeite::onShown() {
+  if (_inhalt.get_visible()) {
+    _monate.grab_focus();
+  } else if (_zeitraum.get_visible()) {
+    _zeitraum.grab_focus();
+  }
+}
+
+}  // namespace orvel
