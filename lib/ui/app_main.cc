@@ -49,5 +49,11 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
   app->set_vexpand(true);
   gtk_container_add(context->container, GTK_WIDGET(app->gobj()));
   app->show_all();
+  // The view says when the first screen is laid out and the window is about to be shown.
+  g_signal_connect(context->container, "first-frame",
+                   G_CALLBACK(+[](GtkWidget*, gpointer daten) {
+                     static_cast<orvel::MyApp*>(daten)->nachErstemBild();
+                   }),
+                   app);
   return TRUE;
 }

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "assets.h"
+#include "einstellungen/einstellungen.h"
 #include "fixture_db.h"
 #include "fonts.h"
 #include "sprache.h"
@@ -63,6 +64,9 @@ void UiTest::SetUp() {
   aktuelleBenutzerNr.reset();
   editBenutzerNr = editGemeindeNr = editEntgeltNr = editDiensteNr = 0;
   editPruefung.reset();
+  // Settings of an earlier test (a theme, a backup folder) must not carry over.
+  std::filesystem::remove(EinstellungenSpeicher::dateiPfad());
+  einstellungen().laden();
 }
 
 void UiTest::starteApp() {
@@ -71,6 +75,8 @@ void UiTest::starteApp() {
   app = Gtk::make_managed<MyApp>();
   speichern = std::make_shared<FakeSaveDialog>();
   app->navigator().saveDialog = speichern;
+  oeffnen = std::make_shared<FakeOpenDialog>();
+  app->navigator().openDialog = oeffnen;
   fenster->add(*app);
   fenster->show_all();
   pump(100);

@@ -162,6 +162,21 @@ Connection Connection::open(const std::string& path) {
   return Connection(db);
 }
 
+Connection Connection::openReadOnly(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message =
+        "Datenbank " + path + " lesen: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw DbError(rc, message);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, gBusyTimeoutMs);
+  return Connection(db);
+}
+
 Connection Connection::openDefault() { return open(datenbank()); }
 
 Connection::Connection(Connection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}

@@ -50,6 +50,9 @@ class Connection {
 
   // Opens the file for reading and writing, creating it when missing.
   static Connection open(const std::string& path);
+  // Opens an existing file for reading only; never creates one and never writes, so that a
+  // file on a read-only medium or a backup under inspection stays as it is.
+  static Connection openReadOnly(const std::string& path);
   // Opens the database at the current path of the documents directory.
   static Connection openDefault();
 

@@ -11,6 +11,7 @@
 #include "screens/app_texte.h"
 #include "screens/drop_down.h"
 #include "screens/screen_host.h"
+#include "sicherung/sicherungs_aktionen.h"
 
 namespace orvel {
 
@@ -76,17 +77,23 @@ class AlleDiensteSeiteState {
     bool aktiv;
     const char* route;  // none for disabled items
   };
-  static constexpr std::array<DrawerEintrag, 6> kLinkeEintraege = {{
+  static constexpr std::array<DrawerEintrag, 8> kLinkeEintraege = {{
       {"Persönliche Daten", true, "/goto_benutzer"},
       {"Dienststelle(n) verwalten", true, "/goto_gemeinde"},
       {"Vergütungstabelle festlegen", true, "/goto_entgelttabelle"},
-      {"Einstellungen", false, nullptr},
-      {"Heller/Dunkler Modus", false, nullptr},
+      {"Datensicherung erstellen…", true, nullptr},
+      {"Datensicherung wiederherstellen…", true, nullptr},
+      {"Einstellungen", true, "/einstellungen"},
+      {"Heller/Dunkler Modus", true, nullptr},
       {"Info", true, "/goto_ueber_mich"},
   }};
+  static constexpr int kSicherungErstellen = 3;
+  static constexpr int kSicherungWiederherstellen = 4;
+  static constexpr int kEinstellungen = 5;
+  static constexpr int kHellDunkel = 6;
   static constexpr const char* kLinkerFuss = kVersionText;
   // The divider of the left drawer stands after this item.
-  static constexpr int kLinkerTrennerNach = 2;
+  static constexpr int kLinkerTrennerNach = 4;
   static constexpr std::array<DrawerEintrag, 3> kRechteEintraege = {{
       {"Hilfe", false, nullptr},
       {"Export nach Excel", true, "/goto_excelexport"},
@@ -196,6 +203,7 @@ class AlleDiensteSeiteState {
   void _meldeFehler(const std::string& was, const std::exception& e);
 
   ScreenHost& _host;
+  SicherungsAktionen _sicherung{_host};
   std::vector<DropDownBenutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<DropDownGemeinde> _gemeindeListe;
