@@ -194,7 +194,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
   const std::string vorher = inhalt(erstes.datei);
   EXPECT_EQ(automatischeSicherung(datenbank(), ordner, heute).art,
             AutoSicherungsErgebnis::Art::schonVorhanden);
-  EXPECT_TRUE(inhalt(erstes.datei) == vorher) << \"changed: \" << erstes.datei;
+  EXPECT_TRUE(inhalt(erstes.datei) == vorher) << "changed: " << erstes.datei;
 }
 
 // A folder that may not be written and a disk that is full: a message, the older copies stay.
@@ -297,7 +297,7 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
             "Diensteinsätze (letzter Dienst 1. Dez. 2026). Aktuell: 1 Benutzer, 1 Dienstgeber, 1 "
             "Vergütung, 3 Diensteinsätze (letzter Dienst 1. Dez. 2026). Wiederherstellen?");
   EXPECT_EQ(host.askButtons[0], (std::vector<std::string>{"Abbrechen", "Wiederherstellen"}));
-  EXPECT_TRUE(inhalt(datenbank()) == vorher) << \"changed: \" << datenbank();
+  EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
   EXPECT_TRUE(namenIn(ordner).empty());
 
   host.askAnswers = {1};
@@ -368,10 +368,10 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     ASSERT_EQ(host.snacks.size(), 1u);
     EXPECT_EQ(host.snacks[0].rfind(SicherungsAktionen::kNichtWiederhergestellt, 0), 0u);
     EXPECT_NE(host.snacks[0].find(fall.grund), std::string::npos) << host.snacks[0];
-    EXPECT_TRUE(inhalt(datenbank()) == vorher) << \"changed: \" << datenbank();
+    EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
     // Also when the check is skipped and the restore itself is asked directly.
     EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner), SicherungsFehler);
-    EXPECT_TRUE(inhalt(datenbank()) == vorher) << \"changed: \" << datenbank();
+    EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
   }
   EXPECT_TRUE(namenIn(ordner).empty());
 }
@@ -392,7 +392,7 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   ASSERT_FALSE(std::ofstream(datei, std::ios::app)) << "the mount is not read-only";
 
   Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner);
-  EXPECT_TRUE(inhalt(datei) == bytes) << \"changed: \" << datei;
+  EXPECT_TRUE(inhalt(datei) == bytes) << "changed: " << datei;
   EXPECT_EQ(dienste(datenbank()), 7);
   auto c = db::Connection::openReadOnly(datenbank());
   const auto indexe = c.select(
@@ -417,7 +417,7 @@ TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
   EXPECT_EQ(host.snacks.back(), std::string(SicherungsAktionen::kNichtWiederhergestellt) +
                                     "Die Datenbank wird gerade von einem anderen Programm benutzt.");
   EXPECT_EQ(host.replacements, 0);
-  EXPECT_TRUE(inhalt(datenbank()) == vorher) << \"changed: \" << datenbank();
+  EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
 }
 
 // The process dies between writing the restored copy and renaming it, or right after the
@@ -460,7 +460,7 @@ TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
     auto c = db::Connection::openReadOnly(datenbank());
     EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
     if (schritt == Wiederherstellung::Schritt::kopieGeschrieben) {
-      EXPECT_TRUE(inhalt(datenbank()) == alt) << \"changed: \" << datenbank();
+      EXPECT_TRUE(inhalt(datenbank()) == alt) << "changed: " << datenbank();
     } else {
       EXPECT_EQ(daten::zaehleBestand(c).dienste, 7);
     }
