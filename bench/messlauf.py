@@ -45,6 +45,8 @@ ZEILEN = [
      "XlsxWriter (Py)"),
     ("pdf_export_12", "PDF-Export, 12 Dienstgeber, 20.000 Dienste", "ms", None, None),
     ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", None, None),
+    ("sicherung_automatisch_100000", "Automatische Datensicherung, 100.000 Dienste", "ms", None,
+     None),
 ]
 NICHT_GEMESSEN = "noch nicht gemessen"
 ZEILE_MUSTER = re.compile(r"^(\S+)\t([0-9.]+)$")
