@@ -106,9 +106,10 @@ TEST_F(SicherungUiTest, EinstellungenSeiteSpeichertUndStelltAusDerListeWiederHer
 
   klicke("Wiederherstellen: 3. Dez. 2026");
   ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
-  EXPECT_TRUE(sichtbar("Sicherung vom 3. Dez. 2026: 1 Benutzer, 0 Dienstgeber, 0 Vergütungen, 0 "
-                       "Diensteinsätze. Aktuell: 1 Benutzer, 1 Dienstgeber, 1 Vergütung, 1 "
-                       "Diensteinsatz (letzter Dienst 1. Dez. 2026). Wiederherstellen?"))
+  EXPECT_TRUE(
+      sichtbar("Sicherung vom 3. Dez. 2026: 1 Benutzer, 0 Dienstgeber, 0 Vergütungen, 0 "
+               "Diensteinsätze. Aktuell: 1 Benutzer, 1 Dienstgeber, 1 Vergütung, 1 "
+               "Diensteinsatz (letzter Dienst 1. Dez. 2026). Wiederherstellen?"))
       << sichtbareTexte();
   auto knoepfe = app->dialogs().buttons();
   ASSERT_EQ(knoepfe.size(), 2u);

@@ -64,10 +64,10 @@ TEST_F(EinstellungenTest, OhneDateiGeltenDieVorgabenUndAenderungenBleiben) {
 
 TEST_F(EinstellungenTest, KaputteDateiGibtVorgabenUndBleibtBisZurAenderung) {
   const std::string kaputt[] = {
-      "[Datensicherung\nautomatisch=ja\n",                  // not a key file
-      "[Datensicherung]\nautomatisch=vielleicht\n",         // not a truth value
-      "[Darstellung]\nthema=lila\n",                        // unknown theme
-      "[Datensicherung]\nordner=relativ/zum/Zufall\n",      // no absolute folder
+      "[Datensicherung\nautomatisch=ja\n",              // not a key file
+      "[Datensicherung]\nautomatisch=vielleicht\n",     // not a truth value
+      "[Darstellung]\nthema=lila\n",                    // unknown theme
+      "[Datensicherung]\nordner=relativ/zum/Zufall\n",  // no absolute folder
   };
   for (const std::string& text : kaputt) {
     SCOPED_TRACE(text);

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -72,7 +72,8 @@ void fuelle(db::Connection& c, int n, const std::string& name = "Kantor") {
   const std::int64_t start = toEpochMillis({2026, 12, 1, 10, 0});
   for (int i = 0; i < n; ++i) {
     const std::int64_t von = start - std::int64_t{i} * 3'600'000;
-    einfuegen.execute({b, g, e, von, von + 3'600'000, std::string("Bemerkung ") + std::to_string(i)});
+    einfuegen.execute(
+        {b, g, e, von, von + 3'600'000, std::string("Bemerkung ") + std::to_string(i)});
   }
   t.commit();
 }
@@ -116,8 +117,8 @@ TEST(SicherungsName, NurDieEigenenNamenZaehlenAlsSicherung) {
 TEST(Aufbewahrung, SiebenTageUndJeEineDerLetztenZwoelfMonate) {
   // Daily copies from 1 Dec 2025 to 15 Dec 2026, as a program that runs every day makes them.
   std::vector<SicherungsDatei> alle;
-  for (std::int64_t t = toEpochMillis({2025, 12, 1, 12, 0}); t <= toEpochMillis({2026, 12, 15, 12, 0});
-       t += 86'400'000) {
+  for (std::int64_t t = toEpochMillis({2025, 12, 1, 12, 0});
+       t <= toEpochMillis({2026, 12, 15, 12, 0}); t += 86'400'000) {
     const auto z = *fromEpochMillis(t);
     alle.push_back(*leseSicherungsName(tagesSicherungsName(z.year, z.month, z.day)));
   }
@@ -134,12 +135,15 @@ TEST(Aufbewahrung, SiebenTageUndJeEineDerLetztenZwoelfMonate) {
   }
   std::sort(behalten.begin(), behalten.end());
   const std::vector<std::string> erwartet = {
-      "orveldienste-2026-01-31.db", "orveldienste-2026-02-28.db", "orveldienste-2026-03-31.db",
-      "orveldienste-2026-04-30.db", "orveldienste-2026-05-31.db", "orveldienste-2026-06-30.db",
-      "orveldienste-2026-07-31.db", "orveldienste-2026-08-31.db", "orveldienste-2026-09-30.db",
-      "orveldienste-2026-10-31.db", "orveldienste-2026-11-30.db", "orveldienste-2026-12-09.db",
-      "orveldienste-2026-12-10.db", "orveldienste-2026-12-11.db", "orveldienste-2026-12-12.db",
-      "orveldienste-2026-12-13.db", "orveldienste-2026-12-14.db", "orveldienste-2026-12-15-093000.db",
+      "orveldienste-2026-01-31.db", "orveldienste-2026-02-28.db",
+      "orveldienste-2026-03-31.db", "orveldienste-2026-04-30.db",
+      "orveldienste-2026-05-31.db", "orveldienste-2026-06-30.db",
+      "orveldienste-2026-07-31.db", "orveldienste-2026-08-31.db",
+      "orveldienste-2026-09-30.db", "orveldienste-2026-10-31.db",
+      "orveldienste-2026-11-30.db", "orveldienste-2026-12-09.db",
+      "orveldienste-2026-12-10.db", "orveldienste-2026-12-11.db",
+      "orveldienste-2026-12-12.db", "orveldienste-2026-12-13.db",
+      "orveldienste-2026-12-14.db", "orveldienste-2026-12-15-093000.db",
       "orveldienste-2026-12-15.db"};
   EXPECT_EQ(behalten, erwartet);
 }
@@ -178,11 +182,11 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
     auto c = db::Connection::openReadOnly(erstes.datei.string());
     EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
   }
-  EXPECT_EQ(namenIn(ordner), (std::vector<std::string>{
-                                "orveldienste-2026-12-15.db", "orveldienste-2024-01-07.db",
-                                "orveldienste-2024-01-06.db", "orveldienste-2024-01-05.db",
-                                "orveldienste-2024-01-04.db", "orveldienste-2024-01-03.db",
-                                "orveldienste-2024-01-02.db"}));
+  EXPECT_EQ(namenIn(ordner),
+            (std::vector<std::string>{"orveldienste-2026-12-15.db", "orveldienste-2024-01-07.db",
+                                      "orveldienste-2024-01-06.db", "orveldienste-2024-01-05.db",
+                                      "orveldienste-2024-01-04.db", "orveldienste-2024-01-03.db",
+                                      "orveldienste-2024-01-02.db"}));
   EXPECT_TRUE(fs::exists(ordner / ".orveldienste-2026-12-14.db.0badf00d.tmp"));
   EXPECT_TRUE(fs::exists(ordner / "meine Notizen.db"));
 
@@ -335,8 +339,9 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
       {"fremdes Programm",
        [](const fs::path& p) {
          auto c = db::Connection::open(p.string());
-         c.executeScript("CREATE TABLE Rezepte (id INTEGER PRIMARY KEY, titel TEXT);"
-                         "INSERT INTO Rezepte (titel) VALUES ('Apfelkuchen');");
+         c.executeScript(
+             "CREATE TABLE Rezepte (id INTEGER PRIMARY KEY, titel TEXT);"
+             "INSERT INTO Rezepte (titel) VALUES ('Apfelkuchen');");
        },
        "die Tabelle „Benutzer“ fehlt"},
       {"fehlende Spalte",
@@ -414,8 +419,9 @@ TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
     SicherungsAktionen(host).wiederherstellen(datei.string());
   }
   ASSERT_FALSE(host.snacks.empty());
-  EXPECT_EQ(host.snacks.back(), std::string(SicherungsAktionen::kNichtWiederhergestellt) +
-                                    "Die Datenbank wird gerade von einem anderen Programm benutzt.");
+  EXPECT_EQ(host.snacks.back(),
+            std::string(SicherungsAktionen::kNichtWiederhergestellt) +
+                "Die Datenbank wird gerade von einem anderen Programm benutzt.");
   EXPECT_EQ(host.replacements, 0);
   EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
 }
@@ -429,8 +435,8 @@ TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
   const fs::path dokumente = fs::path(datenbank()).parent_path();
   einstellungen().aendern([&](Einstellungen& e) { e.sicherungsOrdner = dokumente.string(); });
 
-  for (auto schritt : {Wiederherstellung::Schritt::kopieGeschrieben,
-                       Wiederherstellung::Schritt::umbenannt}) {
+  for (auto schritt :
+       {Wiederherstellung::Schritt::kopieGeschrieben, Wiederherstellung::Schritt::umbenannt}) {
     test::frischeDatenbank();
     {
       auto c = db::Connection::openDefault();

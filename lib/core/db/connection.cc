@@ -164,8 +164,8 @@ Connection Connection::open(const std::string& path) {
 
 Connection Connection::openReadOnly(const std::string& path) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message =
         "Datenbank " + path + " lesen: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));

@@ -84,7 +84,8 @@ void EinstellungenSpeicher::laden() {
   bool kaputt = false;
   Einstellungen w;
   if (g_key_file_has_key(datei.get(), kGruppeSicherung, kAutomatisch, nullptr)) {
-    const gboolean an = g_key_file_get_boolean(datei.get(), kGruppeSicherung, kAutomatisch, &fehler);
+    const gboolean an =
+        g_key_file_get_boolean(datei.get(), kGruppeSicherung, kAutomatisch, &fehler);
     if (fehler) {
       g_clear_error(&fehler);
       kaputt = true;
@@ -174,7 +175,8 @@ bool EinstellungenSpeicher::dunkel() const {
 
 std::optional<std::string> EinstellungenSpeicher::hellDunkelUmschalten() {
   const bool warDunkel = dunkel();
-  return aendern([warDunkel](Einstellungen& e) { e.thema = warDunkel ? Thema::hell : Thema::dunkel; });
+  return aendern(
+      [warDunkel](Einstellungen& e) { e.thema = warDunkel ? Thema::hell : Thema::dunkel; });
 }
 
 int EinstellungenSpeicher::beobachte(std::function<void()> beobachter) {

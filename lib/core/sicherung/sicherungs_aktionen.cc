@@ -52,17 +52,18 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
   }
   const std::string text = frageText(sicherungsDatum(datei), sicherung,
                                      Wiederherstellung::aktuellerBestand(datenbank()));
-  _host.ask(kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
-    if (knopf != 1) return;
-    try {
-      const fs::path vorher = Wiederherstellung::stelleWiederHer(
-          datei, datenbank(), einstellungen().sicherungsOrdner(), haltepunkt);
-      _host.dataReplaced(std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
-                         vorher.filename().string() + "“.");
-    } catch (const std::exception& e) {
-      _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
-    }
-  });
+  _host.ask(
+      kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
+        if (knopf != 1) return;
+        try {
+          const fs::path vorher = Wiederherstellung::stelleWiederHer(
+              datei, datenbank(), einstellungen().sicherungsOrdner(), haltepunkt);
+          _host.dataReplaced(std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
+                             vorher.filename().string() + "“.");
+        } catch (const std::exception& e) {
+          _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
+        }
+      });
 }
 
 std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {

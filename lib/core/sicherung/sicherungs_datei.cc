@@ -27,7 +27,9 @@ std::string SicherungsDatei::schluessel() const {
          (uhrzeit.empty() ? "0" : "1");
 }
 
-fs::path standardSicherungsOrdner() { return fs::path(dokumentenVerzeichnis()) / kSicherungsOrdnerName; }
+fs::path standardSicherungsOrdner() {
+  return fs::path(dokumentenVerzeichnis()) / kSicherungsOrdnerName;
+}
 
 std::string tagesSicherungsName(int jahr, int monat, int tag) {
   char name[64];

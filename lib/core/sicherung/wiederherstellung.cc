@@ -72,8 +72,9 @@ daten::Bestand Wiederherstellung::pruefe(const fs::path& datei) {
     for (const auto& tabelle : daten::benoetigteTabellen()) {
       const auto spalten = daten::spaltenDerTabelle(c, tabelle.name);
       if (spalten.empty()) {
-        throw SicherungsFehler(std::string("Die Datei ist keine Datensicherung von Orvel Dienst: ") +
-                               "die Tabelle „" + tabelle.name + "“ fehlt.");
+        throw SicherungsFehler(
+            std::string("Die Datei ist keine Datensicherung von Orvel Dienst: ") + "die Tabelle „" +
+            tabelle.name + "“ fehlt.");
       }
       for (const char* spalte : tabelle.spalten) {
         bool da = false;
@@ -104,8 +105,8 @@ daten::Bestand Wiederherstellung::aktuellerBestand(const std::string& datenbankP
 }
 
 fs::path Wiederherstellung::stelleWiederHer(const fs::path& datei, const std::string& datenbankPfad,
-                                           const fs::path& sicherungsOrdner,
-                                           const std::function<void(Schritt)>& haltepunkt) {
+                                            const fs::path& sicherungsOrdner,
+                                            const std::function<void(Schritt)>& haltepunkt) {
   std::error_code gleich;
   if (fs::equivalent(datei, datenbankPfad, gleich)) {
     throw SicherungsFehler("Die Datei ist die aktuelle Datenbank.");
@@ -143,8 +144,7 @@ fs::path Wiederherstellung::stelleWiederHer(const fs::path& datei, const std::st
       throw SicherungsFehler(std::string("Die bisherigen Daten ließen sich nicht sichern. ") +
                              e.what());
     } catch (const db::DbError& e) {
-      throw SicherungsFehler("Die bisherigen Daten ließen sich nicht sichern. " +
-                             e.germanReason());
+      throw SicherungsFehler("Die bisherigen Daten ließen sich nicht sichern. " + e.germanReason());
     }
 
     AtomareDatei neu(datenbankPfad);

@@ -29,10 +29,10 @@ class Wiederherstellung {
   // writes the restored copy beside the database under a temporary name, syncs it, renames it
   // over the database and runs the schema script on it. Returns the path of the copy of the
   // previous database.
-  static std::filesystem::path stelleWiederHer(
-      const std::filesystem::path& datei, const std::string& datenbankPfad,
-      const std::filesystem::path& sicherungsOrdner,
-      const std::function<void(Schritt)>& haltepunkt = {});
+  static std::filesystem::path stelleWiederHer(const std::filesystem::path& datei,
+                                               const std::string& datenbankPfad,
+                                               const std::filesystem::path& sicherungsOrdner,
+                                               const std::function<void(Schritt)>& haltepunkt = {});
 };
 
 }  // namespace orvel

@@ -9,8 +9,8 @@ namespace orvel {
 void NativeOpenDialog::chooseFile(Gtk::Window* parent, const std::string& title,
                                   const std::string& filterName, const std::string& pattern,
                                   std::function<void(std::optional<std::string>)> done) {
-  _chooser = Gtk::FileChooserNative::create(title, Gtk::FILE_CHOOSER_ACTION_OPEN, "_Öffnen",
-                                            "_Abbrechen");
+  _chooser =
+      Gtk::FileChooserNative::create(title, Gtk::FILE_CHOOSER_ACTION_OPEN, "_Öffnen", "_Abbrechen");
   auto filter = Gtk::FileFilter::create();
   filter->set_name(filterName);
   filter->add_pattern(pattern);
@@ -19,7 +19,7 @@ void NativeOpenDialog::chooseFile(Gtk::Window* parent, const std::string& title,
     // Backups are where the person most likely looks first.
     const auto ordner = einstellungen().sicherungsOrdner();
     _chooser->set_current_folder(std::filesystem::is_directory(ordner) ? ordner.string()
-                                                                      : dokumentenVerzeichnis());
+                                                                       : dokumentenVerzeichnis());
   } catch (const Glib::Error&) {
   }
   _zeige(parent, std::move(done));

@@ -16,8 +16,7 @@ class OpenDialog {
   virtual void chooseFile(Gtk::Window* parent, const std::string& title,
                           const std::string& filterName, const std::string& pattern,
                           std::function<void(std::optional<std::string>)> done) = 0;
-  virtual void chooseFolder(Gtk::Window* parent, const std::string& title,
-                            const std::string& start,
+  virtual void chooseFolder(Gtk::Window* parent, const std::string& title, const std::string& start,
                             std::function<void(std::optional<std::string>)> done) = 0;
 };
 

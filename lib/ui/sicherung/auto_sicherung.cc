@@ -18,15 +18,15 @@ void AutoSicherung::starte(std::string datenbankPfad, std::filesystem::path ordn
   _fertig = std::move(fertig);
   // Today is read here, on the main thread: the time-zone functions are not for two threads.
   const LocalDateTime heute = now();
-  _arbeiter = std::thread([this, pfad = std::move(datenbankPfad), ordner = std::move(ordner),
-                           heute] {
-    AutoSicherungsErgebnis ergebnis = automatischeSicherung(pfad, ordner, heute);
-    {
-      std::lock_guard<std::mutex> lock(_sperre);
-      _ergebnis = std::move(ergebnis);
-    }
-    _zurueck.emit();
-  });
+  _arbeiter =
+      std::thread([this, pfad = std::move(datenbankPfad), ordner = std::move(ordner), heute] {
+        AutoSicherungsErgebnis ergebnis = automatischeSicherung(pfad, ordner, heute);
+        {
+          std::lock_guard<std::mutex> lock(_sperre);
+          _ergebnis = std::move(ergebnis);
+        }
+        _zurueck.emit();
+      });
 }
 
 void AutoSicherung::_angekommen() {
