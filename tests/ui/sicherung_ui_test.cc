@@ -44,7 +44,7 @@ class SicherungUiTest : public UiTest {
                    toEpochMillis({2026, 12, 1, 11, 0}));
   }
 
-  // A backup of 3 Dec 2026 in its own folder: another user as default, no entries.
+  // A backup of 3 Dec 2026 in its own folder: another user, no employer, no entries.
   fs::path sicherungVom3Dezember() {
     const fs::path ordner = freshDir("ui-sicherungen");
     const fs::path quelle = freshDir("ui-quelle") / "orveldienste.db";
@@ -118,7 +118,7 @@ TEST_F(SicherungUiTest, EinstellungenSeiteSpeichertUndStelltAusDerListeWiederHer
   // The home screen, built anew from the restored data.
   ASSERT_TRUE(meldet(SicherungsAktionen::kWiederhergestellt)) << sichtbareTexte();
   EXPECT_EQ(app->navigator().depth(), 1u);
-  EXPECT_TRUE(warteBis([&] { return sichtbar("Organistin"); })) << sichtbareTexte();
+  EXPECT_TRUE(warteBis([&] { return sichtbar("∑ 0 Dienstgeber"); })) << sichtbareTexte();
   EXPECT_EQ(bestand().benutzer, 1);
   EXPECT_EQ(bestand().dienste, 0);
   EXPECT_EQ(sicherungenIn(datei.parent_path()).size(), 2u);
@@ -152,7 +152,7 @@ TEST_F(SicherungUiTest, WiederherstellenAusDemDrawerFragtErst) {
   ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
   klicke(*app->dialogs().buttons().at(1));
   ASSERT_TRUE(meldet(SicherungsAktionen::kWiederhergestellt));
-  EXPECT_TRUE(warteBis([&] { return sichtbar("Organistin"); })) << sichtbareTexte();
+  EXPECT_TRUE(warteBis([&] { return sichtbar("∑ 0 Dienstgeber"); })) << sichtbareTexte();
   EXPECT_EQ(bestand().dienste, 0);
 }
 
