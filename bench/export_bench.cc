@@ -49,6 +49,13 @@ class BenchHost : public ScreenHost {
     done(_ziel.string());
   }
   void launchUrl(const std::string&) override {}
+  void chooseOpenPath(const std::string&, const std::string&, const std::string&,
+                      std::function<void(std::optional<std::string>)>) override {}
+  void chooseFolder(const std::string&, const std::string&,
+                    std::function<void(std::optional<std::string>)>) override {}
+  void ask(const std::string&, const std::string&, const std::vector<std::string>&,
+           std::function<void(int)>) override {}
+  void dataReplaced(const std::string&) override {}
 
   std::string meldung;
 

@@ -47,6 +47,8 @@ ZEILEN = [
     ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", None, None),
     ("jahresuebersicht_100000", "Jahresübersicht eines Jahres bis zum ersten Bild, 100.000 Dienste",
      "ms", None, None),
+    ("sicherung_automatisch_100000", "Automatische Datensicherung, 100.000 Dienste", "ms", None,
+     None),
 ]
 NICHT_GEMESSEN = "noch nicht gemessen"
 ZEILE_MUSTER = re.compile(r"^(\S+)\t([0-9.]+)$")

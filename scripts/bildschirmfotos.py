@@ -97,6 +97,17 @@ def main():
         nummer += 1
         p.zurueck("Orvel - Dienste")
 
+        # The daily backup of this start is in the list by now.
+        p.waehle_im_drawer("F9", "Einstellungen")
+        warte(lambda: p.suche(anfang="Wiederherstellen: "), "Einstellungen")
+        foto(p, "%02d-einstellungen" % nummer)
+        p.klicke(anfang="Wiederherstellen: ")
+        warte(lambda: p.suche(name="Abbrechen"), "Rückfrage Wiederherstellen")
+        foto(p, "%02d-wiederherstellen-rueckfrage" % (nummer + 1))
+        p.klicke("Abbrechen")
+        nummer += 2
+        p.zurueck("Orvel - Dienste")
+
         p.klicke(ende=" verwalten.")
         warte(lambda: p.suche(anfang="Menü: "), "Diensteinsätze")
         foto(p, "%02d-diensteinsaetze" % nummer)

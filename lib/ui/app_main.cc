@@ -24,6 +24,10 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
   dialog->show();
 }
 
+void ersteBildFertig(GtkWidget*, gpointer app) {
+  static_cast<orvel::MyApp*>(app)->nachErstemBild();
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
@@ -49,5 +53,7 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
   app->set_vexpand(true);
   gtk_container_add(context->container, GTK_WIDGET(app->gobj()));
   app->show_all();
+  // The view says when the first screen is laid out and the window is about to be shown.
+  g_signal_connect(context->container, "first-frame", G_CALLBACK(ersteBildFertig), app);
   return TRUE;
 }

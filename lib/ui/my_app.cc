@@ -1,6 +1,8 @@
 #include "my_app.h"
 
+#include "dialoge/open_dialog.h"
 #include "dialoge/save_dialog.h"
+#include "einstellungen/einstellungen.h"
 #include "screens/alle_dienste_list_seite.h"
 #include "screens/alle_dienste_seite.h"
 #include "screens/benutzer/benutzer_add_seite.h"
@@ -8,6 +10,7 @@
 #include "screens/dienst_edit_seite.h"
 #include "screens/dienstgeber/dienstgeber_add_seite.h"
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
+#include "screens/einstellungen_seite.h"
 #include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
 #include "screens/excel_export.h"
@@ -17,6 +20,7 @@
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
 #include "theme.h"
+#include "vars_und_consts.h"
 
 namespace orvel {
 
@@ -51,6 +55,7 @@ std::vector<Route> routenTabelle() {
       {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
       {"/goto_jahres_uebersicht", "", seite<JahresUebersichtSeite>()},
+      {"/einstellungen", EinstellungenSeiteState::kTitel, seite<EinstellungenSeite>()},
   };
 }
 
@@ -64,12 +69,17 @@ MyApp::MyApp() {
   add_overlay(_snackBar);
   _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, _app, routenTabelle());
   _navigator->saveDialog = std::make_shared<NativeSaveDialog>();
+  _navigator->openDialog = std::make_shared<NativeOpenDialog>();
   signal_key_press_event().connect(sigc::mem_fun(*this, &MyApp::_onKey), false);
   _navigator->start("/");
+  _einstellungenBeobachter = einstellungen().beobachte([this] { _wendeThemaAn(); });
   _followDesktopTheme();
+  _wendeThemaAn();
 }
 
 MyApp::~MyApp() {
+  einstellungen().vergiss(_einstellungenBeobachter);
+  _ersterDraw.disconnect();
   _gtkThemeWatch.disconnect();
   _navigator.reset();
 }
@@ -101,6 +111,48 @@ void MyApp::setDark(bool dark) {
   }
 }
 
+void MyApp::_desktopMeldet(bool dark) {
+  einstellungen().setSystemIstDunkel(dark);
+  _wendeThemaAn();
+}
+
+void MyApp::_wendeThemaAn() {
+  const bool dark = einstellungen().dunkel();
+  if (dark != _dark) setDark(dark);
+}
+
+void MyApp::nachErstemBild() {
+  if (_ersterDraw.connected()) return;
+  _ersterDraw = signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>&) {
+        _ersterDraw.disconnect();
+        // Low priority: the frame is finished and input is handled before the copy starts.
+        Glib::signal_idle().connect_once(
+            [this, alive = _alive.watch()] {
+              if (alive.alive()) _starteAutoSicherung();
+            },
+            Glib::PRIORITY_LOW);
+        return false;
+      },
+      true);
+  queue_draw();
+}
+
+void MyApp::_starteAutoSicherung() {
+  auto& e = einstellungen();
+  if (e.ladeFehler()) _snackBar.show(*e.ladeFehler());
+  if (!e.werte().automatischeSicherung) return;
+  std::string pfad;
+  try {
+    pfad = datenbank();
+  } catch (const std::exception&) {
+    return;
+  }
+  _autoSicherung.starte(pfad, e.sicherungsOrdner(), [this](const AutoSicherungsErgebnis& r) {
+    if (r.art == AutoSicherungsErgebnis::Art::fehler) _snackBar.show(r.meldung);
+  });
+}
+
 void MyApp::_applyPortalColorScheme(const Glib::VariantBase& value) {
   // color-scheme: 0 no preference, 1 prefer dark, 2 prefer light. It may arrive wrapped in
   // one or two variants depending on the portal version.
@@ -112,7 +164,7 @@ void MyApp::_applyPortalColorScheme(const Glib::VariantBase& value) {
     inner = next;
   }
   if (inner && g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) {
-    setDark(g_variant_get_uint32(inner) == 1);
+    _desktopMeldet(g_variant_get_uint32(inner) == 1);
   }
 }
 
@@ -127,7 +179,7 @@ void MyApp::_followDesktopTheme() {
     // setting is ours (setDark writes it) and only the theme's name tells.
     const bool dark = (theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark") ||
                       (start && settings->property_gtk_application_prefer_dark_theme().get_value());
-    if (dark != _dark) setDark(dark);
+    if (start || dark != einstellungen().systemIstDunkel()) _desktopMeldet(dark);
   };
   fromGtk(true);
   if (settings)

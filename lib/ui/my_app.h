@@ -7,6 +7,7 @@
 #include "app_zustand.h"
 #include "dialoge/dialog_layer.h"
 #include "navigator.h"
+#include "sicherung/auto_sicherung.h"
 #include "snack_bar.h"
 #include "util/alive_guard.h"
 
@@ -28,9 +29,18 @@ class MyApp : public Gtk::Overlay {
   bool isDark() const { return _dark; }
   // Switches between the light and the dark theme (the desktop preference calls this).
   void setDark(bool dark);
+  // What waits for the window's first frame: the message about unreadable settings and the
+  // daily backup. The program's entry calls it once the first frame is on its way; the work
+  // itself starts after that frame has been drawn.
+  void nachErstemBild();
+  bool sicherungLaeuft() const { return _autoSicherung.laeuft(); }
 
  private:
   void _followDesktopTheme();
+  // The desktop's preference arrived: it counts where the settings say "Wie das System".
+  void _desktopMeldet(bool dark);
+  void _wendeThemaAn();
+  void _starteAutoSicherung();
   void _applyPortalColorScheme(const Glib::VariantBase& value);
   bool _onKey(GdkEventKey* event);
 
@@ -41,6 +51,9 @@ class MyApp : public Gtk::Overlay {
   DialogLayer _dialogs;
   std::unique_ptr<Navigator> _navigator;
   bool _dark = false;
+  int _einstellungenBeobachter = 0;
+  AutoSicherung _autoSicherung;
+  sigc::connection _ersterDraw;
   Glib::RefPtr<Gio::DBus::Proxy> _portal;
   sigc::connection _gtkThemeWatch;
   // The theme name we set ourselves when turning "X-dark" into X with the dark variant.

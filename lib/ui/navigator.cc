@@ -146,6 +146,25 @@ void Navigator::popAndPush(UiHost& host, const std::string& name) {
   _entries.back()->opener = opener;
 }
 
+void Navigator::allesNeuLaden(const std::string& message) {
+  if (_entries.empty()) return;
+  const std::string home = _entries.front()->route;
+  auto alt = std::make_shared<std::vector<std::unique_ptr<Entry>>>(std::move(_entries));
+  _entries.clear();
+  for (auto& e : *alt) e->host->unmount();
+  // Built while no screen is on the stack: the home screen without a back arrow.
+  auto fresh = _build(home);
+  if (fresh) {
+    _show(*fresh);
+    _entries.push_back(std::move(fresh));
+  }
+  // The old screens may still be inside their own handlers: destroyed on the next idle.
+  Glib::signal_idle().connect_once([this, alt] {
+    for (auto& e : *alt) _stack.remove(*e->page);
+  });
+  if (!message.empty()) _snackBar.show(message);
+}
+
 bool Navigator::back() {
   if (_entries.size() < 2) return false;
   _closeTop(true);
@@ -194,6 +213,16 @@ void UiHost::confirmDelete(const std::string& title, const std::string& content,
                            std::function<void(bool)> done) {
   if (!_mounted) return;
   loeschenJaNeinDialog(_navigator.dialogs(), title, content, _whileMounted(std::move(done)));
+}
+
+void UiHost::ask(const std::string& title, const std::string& content,
+                 const std::vector<std::string>& buttons, std::function<void(int)> done) {
+  if (!_mounted) return;
+  _navigator.dialogs().open(title, content, buttons, _whileMounted(std::move(done)));
+}
+
+void UiHost::dataReplaced(const std::string& message) {
+  if (_mounted) _navigator.allesNeuLaden(message);
 }
 
 void UiHost::launchUrl(const std::string& uri) {

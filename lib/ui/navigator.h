@@ -17,6 +17,7 @@ namespace orvel {
 class SnackBar;
 class DialogLayer;
 class SaveDialog;
+class OpenDialog;
 
 // Builds the screen of one route. The title is the one the route table gives (may be empty).
 using ScreenFactory = std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
@@ -42,6 +43,10 @@ class Navigator {
   // Closes the screen of the given host, if it is the top one.
   void pop(UiHost& host);
   void popAndPush(UiHost& host, const std::string& route);
+  // The database was replaced as a whole: every open screen closes and the home screen is
+  // built anew from the new data; then the message is shown. The one place that reacts to a
+  // replaced database.
+  void allesNeuLaden(const std::string& message);
   // The back arrow, Alt+Left or Escape on a pushed screen.
   bool back();
   bool escape();
@@ -57,6 +62,8 @@ class Navigator {
   std::function<bool(const std::string&)> urlLauncher;
   // The save dialog; replaced by tests.
   std::shared_ptr<SaveDialog> saveDialog;
+  // The open dialog and folder chooser; replaced by tests.
+  std::shared_ptr<OpenDialog> openDialog;
 
  private:
   struct Entry {

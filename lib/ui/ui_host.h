@@ -45,6 +45,14 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void chooseSavePath(const std::string& title, const std::string& suggestedName,
                       std::function<void(std::optional<std::string>)> done) override;
   void launchUrl(const std::string& uri) override;
+  void chooseOpenPath(const std::string& title, const std::string& filterName,
+                      const std::string& pattern,
+                      std::function<void(std::optional<std::string>)> done) override;
+  void chooseFolder(const std::string& title, const std::string& start,
+                    std::function<void(std::optional<std::string>)> done) override;
+  void ask(const std::string& title, const std::string& content,
+           const std::vector<std::string>& buttons, std::function<void(int)> done) override;
+  void dataReplaced(const std::string& message) override;
 
  private:
   // Wraps a callback so that it runs only while this screen is still open.

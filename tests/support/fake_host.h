@@ -58,6 +58,33 @@ class FakeHost : public ScreenHost {
     done(answer);
   }
   void launchUrl(const std::string& uri) override { launched.push_back(uri); }
+  void chooseOpenPath(const std::string& title, const std::string&, const std::string& pattern,
+                      std::function<void(std::optional<std::string>)> done) override {
+    openTitles.push_back(title);
+    openPatterns.push_back(pattern);
+    done(naechste(openAnswers));
+  }
+  void chooseFolder(const std::string& title, const std::string&,
+                    std::function<void(std::optional<std::string>)> done) override {
+    openTitles.push_back(title);
+    done(naechste(folderAnswers));
+  }
+  void ask(const std::string& title, const std::string& content,
+           const std::vector<std::string>& buttons, std::function<void(int)> done) override {
+    dialogTitles.push_back(title);
+    dialogContents.push_back(content);
+    askButtons.push_back(buttons);
+    int answer = -1;
+    if (!askAnswers.empty()) {
+      answer = askAnswers.front();
+      askAnswers.pop_front();
+    }
+    done(answer);
+  }
+  void dataReplaced(const std::string& message) override {
+    ++replacements;
+    snacks.push_back(message);
+  }
 
   // Simulates closing the most recently pushed screen.
   void closePushed() {
@@ -77,6 +104,21 @@ class FakeHost : public ScreenHost {
   std::vector<std::function<void()>> closeCallbacks;
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
+  std::vector<std::string> openTitles, openPatterns;
+  std::vector<std::vector<std::string>> askButtons;
+  std::deque<std::optional<std::string>> openAnswers, folderAnswers;
+  std::deque<int> askAnswers;
+  int replacements = 0;
+
+ private:
+  static std::optional<std::string> naechste(std::deque<std::optional<std::string>>& antworten) {
+    std::optional<std::string> a;
+    if (!antworten.empty()) {
+      a = antworten.front();
+      antworten.pop_front();
+    }
+    return a;
+  }
 };
 
 }  // namespace orvel::test

@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "assets.h"
+#include "einstellungen/einstellungen.h"
 #include "fixture_db.h"
 #include "fonts.h"
 #include "sprache.h"
@@ -60,6 +61,9 @@ void UiTest::SetUp() {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   registriereSchriften(ORVEL_SOURCE_DIR);
   frischeDatenbank();
+  // Settings of an earlier test (a theme, a backup folder) must not carry over.
+  std::filesystem::remove(EinstellungenSpeicher::dateiPfad());
+  einstellungen().laden();
 }
 
 void UiTest::starteApp() {
@@ -68,6 +72,8 @@ void UiTest::starteApp() {
   app = Gtk::make_managed<MyApp>();
   speichern = std::make_shared<FakeSaveDialog>();
   app->navigator().saveDialog = speichern;
+  oeffnen = std::make_shared<FakeOpenDialog>();
+  app->navigator().openDialog = oeffnen;
   fenster->add(*app);
   fenster->show_all();
   pump(100);

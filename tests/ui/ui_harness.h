@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialoge/open_dialog.h"
 #include "dialoge/save_dialog.h"
 #include "my_app.h"
 #include "util/zeit.h"
@@ -28,6 +29,27 @@ class FakeSaveDialog : public SaveDialog {
   }
   std::optional<std::string> answer;
   std::vector<std::string> titles, names;
+};
+
+// The open dialog and folder chooser, answered with prepared paths (or a cancel).
+class FakeOpenDialog : public OpenDialog {
+ public:
+  void chooseFile(Gtk::Window*, const std::string& title, const std::string&,
+                  const std::string& pattern,
+                  std::function<void(std::optional<std::string>)> done) override {
+    titles.push_back(title);
+    patterns.push_back(pattern);
+    auto a = datei;
+    Glib::signal_idle().connect_once([done, a] { done(a); });
+  }
+  void chooseFolder(Gtk::Window*, const std::string& title, const std::string&,
+                    std::function<void(std::optional<std::string>)> done) override {
+    titles.push_back(title);
+    auto a = ordner;
+    Glib::signal_idle().connect_once([done, a] { done(a); });
+  }
+  std::optional<std::string> datei, ordner;
+  std::vector<std::string> titles, patterns;
 };
 
 // Runs the real app root in a real window under the test display, on a fresh database.
@@ -75,6 +97,7 @@ class UiTest : public ::testing::Test {
   std::unique_ptr<Gtk::Window> fenster;
   MyApp* app = nullptr;
   std::shared_ptr<FakeSaveDialog> speichern;
+  std::shared_ptr<FakeOpenDialog> oeffnen;
 };
 
 std::string zugriffsName(Gtk::Widget& w);

@@ -382,15 +382,9 @@ TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNic
   stammdaten();
   State s(host, host.app);
   s.oeffneLinkenDrawer();
-  for (int gesperrt : {3, 4}) s.waehleLinkenEintrag(gesperrt);
-  EXPECT_TRUE(host.pushed.empty());
-  EXPECT_EQ(s.menuIndexLinks(), 0);
-  EXPECT_FALSE(State::kLinkeEintraege[3].aktiv);
-  EXPECT_FALSE(State::kLinkeEintraege[4].aktiv);
-
-  s.waehleLinkenEintrag(5);
+  s.waehleLinkenEintrag(7);
   EXPECT_EQ(host.pushed, std::vector<std::string>{"/goto_ueber_mich"});
-  EXPECT_EQ(s.menuIndexLinks(), 5);
+  EXPECT_EQ(s.menuIndexLinks(), 7);
   EXPECT_TRUE(s.linkerDrawerOffen());
   s.setKmText("getippt");
   host.closePushed();

@@ -20,7 +20,8 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  db::Connection open() const { return db::Connection::open(_path()); }
+  // A file that went missing while the program runs gets the schema again.
+  db::Connection open() const { return db::Connection::openWithSchema(_path()); }
   std::string path() const { return _path(); }
   ChangeNotifier& changes() { return _changes; }
 

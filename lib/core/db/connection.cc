@@ -164,8 +164,22 @@ Connection Connection::open(const std::string& path) {
   return Connection(db);
 }
 
-Connection Connection::openDefault() {
-  const std::string pfad = datenbank();
+Connection Connection::openReadOnly(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message =
+        "Datenbank " + path + " lesen: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    throw DbError(rc, message);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, gBusyTimeoutMs);
+  return Connection(db);
+}
+
+Connection Connection::openWithSchema(const std::string& pfad) {
   // The file is set up at start-up, but the documents folder may change (or the file be removed)
   // while the program runs. SQLite would then create an empty file and every load would fail on
   // missing tables, so an empty file gets the schema before the operation uses it. The script
@@ -184,6 +198,8 @@ Connection Connection::openDefault() {
   }
   return verbindung;
 }
+
+Connection Connection::openDefault() { return openWithSchema(datenbank()); }
 
 Connection::Connection(Connection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}
 

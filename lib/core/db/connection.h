@@ -50,8 +50,13 @@ class Connection {
 
   // Opens the file for reading and writing, creating it when missing.
   static Connection open(const std::string& path);
-  // Opens the database at the current path of the documents directory; a missing or empty
-  // file gets the schema first.
+  // Opens an existing file for reading only; never creates one and never writes, so that a
+  // file on a read-only medium or a backup under inspection stays as it is.
+  static Connection openReadOnly(const std::string& path);
+  // Opens the file like open(); a missing or empty file gets the schema first.
+  static Connection openWithSchema(const std::string& path);
+  // Opens the database at the current path of the documents directory, with the schema when the
+  // file is missing or empty.
   static Connection openDefault();
 
   Connection(Connection&& other) noexcept;

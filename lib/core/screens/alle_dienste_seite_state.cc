@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "daten/pflicht.h"
+#include "einstellungen/einstellungen.h"
 #include "screens/app_texte.h"
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
@@ -412,6 +413,26 @@ void AlleDiensteSeiteState::waehleLinkenEintrag(int index) {
       _linkerDrawerOffen = false;
       _host.redraw();
       _host.push(eintrag.route, [this] { _initDatabase(); });
+      break;
+    case kSicherungErstellen:
+      _linkerDrawerOffen = false;
+      _host.redraw();
+      _sicherung.erstellen();
+      break;
+    case kSicherungWiederherstellen:
+      _linkerDrawerOffen = false;
+      _host.redraw();
+      // A restore replaces this screen with a fresh one; nothing to reload here.
+      _sicherung.wiederherstellenAuswaehlen();
+      break;
+    case kEinstellungen:
+      _linkerDrawerOffen = false;
+      _host.redraw();
+      _host.push(eintrag.route, [this] { _host.redraw(); });
+      break;
+    case kHellDunkel:
+      // The drawer stays open: the person sees the change and can switch back at once.
+      if (auto fehler = einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
       break;
     default:
       // "Info" leaves the drawer open, and its return changes nothing.

@@ -18,6 +18,7 @@
 #include "daten/gemeinde_repository.h"
 #include "screens/app_texte.h"
 #include "screens/screen_host.h"
+#include "sicherung/sicherungs_aktionen.h"
 
 namespace orvel {
 
@@ -83,17 +84,23 @@ class AlleDiensteSeiteState {
     bool aktiv;
     const char* route;  // none for disabled items
   };
-  static constexpr std::array<DrawerEintrag, 6> kLinkeEintraege = {{
+  static constexpr std::array<DrawerEintrag, 8> kLinkeEintraege = {{
       {"Persönliche Daten", true, "/goto_benutzer"},
       {"Dienststelle(n) verwalten", true, "/goto_gemeinde"},
       {"Vergütungstabelle festlegen", true, "/goto_entgelttabelle"},
-      {"Einstellungen", false, nullptr},
-      {"Heller/Dunkler Modus", false, nullptr},
+      {"Datensicherung erstellen…", true, nullptr},
+      {"Datensicherung wiederherstellen…", true, nullptr},
+      {"Einstellungen", true, "/einstellungen"},
+      {"Heller/Dunkler Modus", true, nullptr},
       {"Info", true, "/goto_ueber_mich"},
   }};
+  static constexpr int kSicherungErstellen = 3;
+  static constexpr int kSicherungWiederherstellen = 4;
+  static constexpr int kEinstellungen = 5;
+  static constexpr int kHellDunkel = 6;
   static constexpr const char* kLinkerFuss = kVersionText;
   // The divider of the left drawer stands after this item.
-  static constexpr int kLinkerTrennerNach = 2;
+  static constexpr int kLinkerTrennerNach = 4;
   static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
   static constexpr std::array<DrawerEintrag, 4> kRechteEintraege = {{
       {"Hilfe", false, nullptr},
@@ -214,6 +221,7 @@ class AlleDiensteSeiteState {
   daten::GemeindeRepository _gemeinden;
   daten::EntgeltRepository _entgelte;
   daten::DienstRepository _dienste;
+  SicherungsAktionen _sicherung{_host};
   std::vector<daten::Benutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<daten::Gemeinde> _gemeindeListe;

@@ -360,7 +360,7 @@ void JahresUebersichtState::alsPdfSpeichern(
                        (db ? db->germanReason() : std::string(fehler.what())));
     return;
   }
-  std::weak_ptr<int> lebt = _lebendig;
+  const AliveGuard::Watch lebt = _alive.watch();
   ScreenHost* host = &_host;
   _host.chooseSavePath(
       kDialogTitel, pdfDateiName(), [bytes, lebt, host](std::optional<std::string> pfad) {
@@ -373,7 +373,7 @@ void JahresUebersichtState::alsPdfSpeichern(
             meldung = std::string("Die PDF-Datei wurde nicht gespeichert: ") + fehler.what();
           }
         }
-        if (!lebt.expired()) host->showSnackBar(meldung);
+        if (lebt.alive()) host->showSnackBar(meldung);
       });
 }
 

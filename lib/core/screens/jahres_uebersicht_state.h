@@ -10,6 +10,7 @@
 
 #include "daten/jahres_uebersicht_abfrage.h"
 #include "app_zustand.h"
+#include "util/alive_guard.h"
 #include "screens/screen_host.h"
 
 namespace orvel {
@@ -146,7 +147,7 @@ class JahresUebersichtState {
 
   ScreenHost& _host;
   AppZustand& _app;
-  std::shared_ptr<int> _lebendig = std::make_shared<int>(0);
+  AliveGuard _alive;
   std::optional<UebersichtBenutzer> _benutzer;
   std::vector<Zeitraum> _zeitraeume;
   std::size_t _zeitraumIndex = 0;

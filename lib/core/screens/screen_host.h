@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvel {
 
@@ -36,6 +37,21 @@ class ScreenHost {
                               std::function<void(std::optional<std::string>)> done) = 0;
   // Hands an address to the desktop (mail program, browser).
   virtual void launchUrl(const std::string& uri) = 0;
+  // The desktop's open dialog for one kind of file (pattern "*.db", shown as filterName);
+  // done(path) or done(nullopt) when the user cancelled.
+  virtual void chooseOpenPath(const std::string& title, const std::string& filterName,
+                              const std::string& pattern,
+                              std::function<void(std::optional<std::string>)> done) = 0;
+  // The desktop's folder chooser, opened at `start`.
+  virtual void chooseFolder(const std::string& title, const std::string& start,
+                            std::function<void(std::optional<std::string>)> done) = 0;
+  // The program's in-window dialog with the given buttons; done(index of the pressed button),
+  // or done(-1) when it was dismissed.
+  virtual void ask(const std::string& title, const std::string& content,
+                   const std::vector<std::string>& buttons, std::function<void(int)> done) = 0;
+  // The database file was replaced as a whole: every open screen has to load anew. The message
+  // is shown once that is done.
+  virtual void dataReplaced(const std::string& message) = 0;
 };
 
 }  // namespace orvel

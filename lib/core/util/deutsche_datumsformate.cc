@@ -58,7 +58,7 @@ void pruefe(UErrorCode status, const char* was) {
   }
 }
 
-enum class Art { langMitZeit, wochentagMitZeit, kurz };
+enum class Art { langMitZeit, wochentagMitZeit, kurz, mittel };
 
 // The three formatters, built on first use.
 class Formatierer {
@@ -88,6 +88,7 @@ class Formatierer {
     _langMitZeit = _erzeuge(*generator, deutsch, "yMMMMd", " HH:mm");
     _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
     _kurz = _erzeuge(*generator, deutsch, "yMd", "");
+    _mittel = _erzeuge(*generator, deutsch, "yMMMd", "");
   }
 
   const icu::SimpleDateFormat& _format(Art art) const {
@@ -96,6 +97,8 @@ class Formatierer {
         return *_langMitZeit;
       case Art::wochentagMitZeit:
         return *_wochentagMitZeit;
+      case Art::mittel:
+        return *_mittel;
       case Art::kurz:
         break;
     }
@@ -126,6 +129,7 @@ class Formatierer {
   std::unique_ptr<icu::SimpleDateFormat> _langMitZeit;
   std::unique_ptr<icu::SimpleDateFormat> _wochentagMitZeit;
   std::unique_ptr<icu::SimpleDateFormat> _kurz;
+  std::unique_ptr<icu::SimpleDateFormat> _mittel;
 };
 
 std::string formatiereMillis(Art art, std::int64_t millis) {
@@ -156,6 +160,12 @@ std::string kurzesDatum(std::int64_t millis) { return formatiereMillis(Art::kurz
 
 std::string kurzesDatum(const LocalDateTime& zeit) {
   return Formatierer::instanz().formatiere(Art::kurz, zeit);
+}
+
+std::string mittleresDatum(std::int64_t millis) { return formatiereMillis(Art::mittel, millis); }
+
+std::string mittleresDatum(const LocalDateTime& zeit) {
+  return Formatierer::instanz().formatiere(Art::mittel, zeit);
 }
 
 }  // namespace orvel

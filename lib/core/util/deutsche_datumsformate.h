@@ -26,4 +26,8 @@ std::string convertIntToWoDateTime(const LocalDateTime& zeit);
 std::string kurzesDatum(std::int64_t millis);
 std::string kurzesDatum(const LocalDateTime& zeit);
 
+// "3. Dez. 2026"
+std::string mittleresDatum(std::int64_t millis);
+std::string mittleresDatum(const LocalDateTime& zeit);
+
 }  // namespace orvel

@@ -142,6 +142,8 @@ void AlleDiensteSeite::_baueDrawer() {
        false},
       {"Vergütungstabelle festlegen", "view-list-symbolic", "dialog-information-symbolic", true,
        false},
+      {"Datensicherung erstellen…", "document-save-symbolic", "", true, false},
+      {"Datensicherung wiederherstellen…", "document-revert-symbolic", "", true, false},
       {"Einstellungen", "preferences-system-symbolic", "", false, true},
       {"Heller/Dunkler Modus", "weather-clear-night-symbolic", "help-browser-symbolic", false,
        false},

@@ -1,0 +1,207 @@
+#include "einstellungen/einstellungen.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "sicherung/sicherungs_datei.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+
+namespace {
+
+constexpr const char* kGruppeSicherung = "Datensicherung";
+constexpr const char* kGruppeDarstellung = "Darstellung";
+constexpr const char* kAutomatisch = "automatisch";
+constexpr const char* kOrdner = "ordner";
+constexpr const char* kThema = "thema";
+
+struct KeyFileFrei {
+  void operator()(GKeyFile* k) const { g_key_file_free(k); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileFrei>;
+
+const char* themaText(Thema t) {
+  switch (t) {
+    case Thema::hell:
+      return "hell";
+    case Thema::dunkel:
+      return "dunkel";
+    case Thema::system:
+      break;
+  }
+  return "system";
+}
+
+std::optional<Thema> themaAusText(const std::string& s) {
+  if (s == "hell") return Thema::hell;
+  if (s == "dunkel") return Thema::dunkel;
+  if (s == "system") return Thema::system;
+  return std::nullopt;
+}
+
+std::string glibMeldung(GError* fehler) {
+  std::string text = fehler ? fehler->message : "unbekannter Fehler";
+  g_clear_error(&fehler);
+  return text;
+}
+
+}  // namespace
+
+fs::path EinstellungenSpeicher::dateiPfad() {
+  fs::path basis;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+    basis = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    basis = fs::path(home && *home ? home : g_get_home_dir()) / ".config";
+  }
+  return basis / "orvel-dienst" / "einstellungen.ini";
+}
+
+void EinstellungenSpeicher::laden() {
+  _werte = Einstellungen{};
+  _ladeFehler.reset();
+  const fs::path pfad = dateiPfad();
+  std::error_code fehlerCode;
+  if (!fs::exists(pfad, fehlerCode)) return;
+
+  KeyFile datei(g_key_file_new());
+  GError* fehler = nullptr;
+  if (!g_key_file_load_from_file(datei.get(), pfad.c_str(), G_KEY_FILE_KEEP_COMMENTS, &fehler)) {
+    g_clear_error(&fehler);
+    _ladeFehler = kNichtLesbar;
+    return;
+  }
+  // A key that is missing keeps its default; one that is there but wrong makes the whole file
+  // suspect, so the person is told and nothing of it is used.
+  bool kaputt = false;
+  Einstellungen w;
+  if (g_key_file_has_key(datei.get(), kGruppeSicherung, kAutomatisch, nullptr)) {
+    const gboolean an =
+        g_key_file_get_boolean(datei.get(), kGruppeSicherung, kAutomatisch, &fehler);
+    if (fehler) {
+      g_clear_error(&fehler);
+      kaputt = true;
+    } else {
+      w.automatischeSicherung = an;
+    }
+  }
+  if (g_key_file_has_key(datei.get(), kGruppeSicherung, kOrdner, nullptr)) {
+    gchar* ordner = g_key_file_get_string(datei.get(), kGruppeSicherung, kOrdner, &fehler);
+    if (fehler || !ordner || (*ordner && !g_path_is_absolute(ordner))) {
+      g_clear_error(&fehler);
+      kaputt = true;
+    } else {
+      w.sicherungsOrdner = ordner;
+    }
+    g_free(ordner);
+  }
+  if (g_key_file_has_key(datei.get(), kGruppeDarstellung, kThema, nullptr)) {
+    gchar* thema = g_key_file_get_string(datei.get(), kGruppeDarstellung, kThema, &fehler);
+    const auto t = thema ? themaAusText(thema) : std::nullopt;
+    g_clear_error(&fehler);
+    g_free(thema);
+    if (t) {
+      w.thema = *t;
+    } else {
+      kaputt = true;
+    }
+  }
+  if (kaputt) {
+    _ladeFehler = kNichtLesbar;
+    return;
+  }
+  _werte = w;
+}
+
+std::optional<std::string> EinstellungenSpeicher::aendern(
+    const std::function<void(Einstellungen&)>& aenderung) {
+  aenderung(_werte);
+  _melden();
+
+  const fs::path pfad = dateiPfad();
+  // Comments and keys of other versions survive when the file itself is sound.
+  KeyFile datei(g_key_file_new());
+  if (!_ladeFehler) {
+    g_key_file_load_from_file(datei.get(), pfad.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
+  }
+  g_key_file_set_boolean(datei.get(), kGruppeSicherung, kAutomatisch, _werte.automatischeSicherung);
+  g_key_file_set_string(datei.get(), kGruppeSicherung, kOrdner, _werte.sicherungsOrdner.c_str());
+  g_key_file_set_string(datei.get(), kGruppeDarstellung, kThema, themaText(_werte.thema));
+
+  if (g_mkdir_with_parents(pfad.parent_path().c_str(), 0700) != 0) {
+    return std::string(kNichtGespeichert) + g_strerror(errno);
+  }
+  gsize laenge = 0;
+  gchar* text = g_key_file_to_data(datei.get(), &laenge, nullptr);
+  GError* fehler = nullptr;
+  // g_file_set_contents writes a temporary file, syncs it and renames it into place.
+  const gboolean ok = g_file_set_contents(pfad.c_str(), text, static_cast<gssize>(laenge), &fehler);
+  g_free(text);
+  if (!ok) return std::string(kNichtGespeichert) + glibMeldung(fehler);
+  _ladeFehler.reset();
+  return std::nullopt;
+}
+
+fs::path EinstellungenSpeicher::sicherungsOrdner() const {
+  if (!_werte.sicherungsOrdner.empty()) return _werte.sicherungsOrdner;
+  return standardSicherungsOrdner();
+}
+
+void EinstellungenSpeicher::setSystemIstDunkel(bool dunkel) {
+  if (_systemDunkel == dunkel) return;
+  _systemDunkel = dunkel;
+  if (_werte.thema == Thema::system) _melden();
+}
+
+bool EinstellungenSpeicher::dunkel() const {
+  switch (_werte.thema) {
+    case Thema::hell:
+      return false;
+    case Thema::dunkel:
+      return true;
+    case Thema::system:
+      break;
+  }
+  return _systemDunkel;
+}
+
+std::optional<std::string> EinstellungenSpeicher::hellDunkelUmschalten() {
+  const bool warDunkel = dunkel();
+  return aendern(
+      [warDunkel](Einstellungen& e) { e.thema = warDunkel ? Thema::hell : Thema::dunkel; });
+}
+
+int EinstellungenSpeicher::beobachte(std::function<void()> beobachter) {
+  const int kennung = _naechsteKennung++;
+  _beobachter.emplace(kennung, std::move(beobachter));
+  return kennung;
+}
+
+void EinstellungenSpeicher::vergiss(int kennung) { _beobachter.erase(kennung); }
+
+void EinstellungenSpeicher::_melden() {
+  // A copy: an observer may unsubscribe while it runs.
+  auto alle = _beobachter;
+  for (auto& [kennung, b] : alle) {
+    if (b) b();
+  }
+}
+
+EinstellungenSpeicher& einstellungen() {
+  static EinstellungenSpeicher speicher = [] {
+    EinstellungenSpeicher s;
+    s.laden();
+    return s;
+  }();
+  return speicher;
+}
+
+}  // namespace orvel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orvel {
+
+enum class Thema { hell, dunkel, system };
+
+// What the person can set on the settings page.
+struct Einstellungen {
+  bool automatischeSicherung = true;
+  // Empty: the default folder beside the database.
+  std::string sicherungsOrdner;
+  Thema thema = Thema::system;
+};
+
+// The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib
+// key file, written atomically). A missing file means the defaults; a broken or unreadable one
+// also means the defaults, with a message, and it stays as it is until the person changes a
+// setting. One store for the whole process, used on the main loop only.
+class EinstellungenSpeicher {
+ public:
+  static constexpr const char* kNichtLesbar =
+      "Die Einstellungen ließen sich nicht lesen; es gelten die Vorgaben.";
+  static constexpr const char* kNichtGespeichert = "Die Einstellung wurde nicht gespeichert: ";
+
+  // The path, computed anew at each use like the database's.
+  static std::filesystem::path dateiPfad();
+
+  // Reads the file again (at start-up; tests after changing HOME).
+  void laden();
+  const Einstellungen& werte() const { return _werte; }
+  // Set by laden when the file exists but could not be used.
+  const std::optional<std::string>& ladeFehler() const { return _ladeFehler; }
+
+  // Changes the settings and writes the file. The change holds for this run even when the
+  // file cannot be written; the returned message then says why.
+  std::optional<std::string> aendern(const std::function<void(Einstellungen&)>& aenderung);
+
+  // The folder the backups go to: the chosen one, else the default beside the database.
+  std::filesystem::path sicherungsOrdner() const;
+
+  // The desktop's own preference, reported by the window; "Wie das System" follows it.
+  void setSystemIstDunkel(bool dunkel);
+  bool systemIstDunkel() const { return _systemDunkel; }
+  // Whether the window is to be drawn dark now.
+  bool dunkel() const;
+  // "Heller/Dunkler Modus": the other one of light and dark, from now on.
+  std::optional<std::string> hellDunkelUmschalten();
+
+  // Called after every change of the values (the window applies the theme).
+  int beobachte(std::function<void()> beobachter);
+  void vergiss(int kennung);
+
+ private:
+  void _melden();
+
+  Einstellungen _werte;
+  std::optional<std::string> _ladeFehler;
+  bool _systemDunkel = false;
+  std::map<int, std::function<void()>> _beobachter;
+  int _naechsteKennung = 1;
+};
+
+// The store of this process, read from the file on first use.
+EinstellungenSpeicher& einstellungen();
+
+}  // namespace orvel

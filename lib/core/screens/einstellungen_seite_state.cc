@@ -1,0 +1,96 @@
+#include "screens/einstellungen_seite_state.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "daten/sicherung_abfragen.h"
+#include "db/connection.h"
+#include "db/db_error.h"
+#include "sicherung/sicherungs_datei.h"
+#include "util/deutsche_datumsformate.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+
+EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host) : _host(host) {
+  _ladeSicherungen();
+}
+
+void EinstellungenSeiteState::_aendere(const std::function<void(Einstellungen&)>& aenderung) {
+  if (auto fehler = einstellungen().aendern(aenderung)) _host.showSnackBar(*fehler);
+  _host.redraw();
+}
+
+void EinstellungenSeiteState::setAutomatisch(bool an) {
+  if (an == automatisch()) return;
+  _aendere([an](Einstellungen& e) { e.automatischeSicherung = an; });
+}
+
+void EinstellungenSeiteState::ordnerWaehlen() {
+  _host.chooseFolder(kOrdnerTitel, ordner(), [this](std::optional<std::string> gewaehlt) {
+    if (!gewaehlt || *gewaehlt == ordner()) return;
+    const std::string neu = *gewaehlt;
+    // The default folder is stored as "none chosen", so it follows a moved documents folder.
+    const bool standard = fs::path(neu) == standardSicherungsOrdner();
+    _aendere([&](Einstellungen& e) { e.sicherungsOrdner = standard ? "" : neu; });
+    _ladeSicherungen();
+    _host.redraw();
+  });
+}
+
+void EinstellungenSeiteState::wiederherstellen(std::size_t index) {
+  if (index >= _sicherungen.size()) return;
+  _aktionen.wiederherstellen(_sicherungen[index].pfad);
+}
+
+void EinstellungenSeiteState::setThema(Thema thema) {
+  if (thema == this->thema()) return;
+  _aendere([thema](Einstellungen& e) { e.thema = thema; });
+}
+
+std::string EinstellungenSeiteState::groesseText(std::uintmax_t bytes) {
+  char text[32];
+  if (bytes < 1000) {
+    std::snprintf(text, sizeof text, "%ju Bytes", bytes);
+  } else if (bytes < 1000 * 1000) {
+    std::snprintf(text, sizeof text, "%.1f kB", static_cast<double>(bytes) / 1000.0);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  }
+  std::string s = text;
+  // German decimal comma, whatever the process locale says.
+  for (char& c : s) {
+    if (c == '.') c = ',';
+  }
+  return s;
+}
+
+void EinstellungenSeiteState::_ladeSicherungen() {
+  _sicherungen.clear();
+  for (const auto& d : sicherungenIn(einstellungen().sicherungsOrdner())) {
+    SicherungsZeile zeile;
+    zeile.pfad = d.pfad.string();
+    LocalDateTime t;
+    t.year = d.jahr;
+    t.month = d.monat;
+    t.day = d.tag;
+    zeile.datum = mittleresDatum(t);
+    if (!d.uhrzeit.empty()) {
+      zeile.datum += ", " + d.uhrzeit.substr(0, 2) + ":" + d.uhrzeit.substr(2, 2) + " (" +
+                     kVorWiederherstellung + ")";
+    }
+    std::error_code fehler;
+    const auto bytes = fs::file_size(d.pfad, fehler);
+    zeile.groesse = fehler ? "" : groesseText(bytes);
+    try {
+      auto c = db::Connection::openReadOnly(zeile.pfad);
+      zeile.bestand = SicherungsAktionen::bestandText(daten::zaehleBestand(c));
+    } catch (const db::DbError& e) {
+      zeile.bestand = std::string(kNichtLesbar) + ": " + e.germanReason();
+    }
+    _sicherungen.push_back(std::move(zeile));
+  }
+}
+
+}  // namespace orvel

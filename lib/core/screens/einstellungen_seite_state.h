@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "einstellungen/einstellungen.h"
+#include "screens/screen_host.h"
+#include "sicherung/sicherungs_aktionen.h"
+
+namespace orvel {
+
+// One backup in the list of the settings page.
+struct SicherungsZeile {
+  std::string pfad;
+  // "3. Dez. 2026", with the time for a copy taken before a restore
+  std::string datum;
+  // "1,4 MB"
+  std::string groesse;
+  // "3 Benutzer, 12 Dienstgeber, …", or why the copy cannot be read
+  std::string bestand;
+};
+
+// The settings page: automatic backups, their folder, the existing backups with a restore for
+// each, and the theme.
+class EinstellungenSeiteState {
+ public:
+  static constexpr const char* kTitel = "Einstellungen";
+  static constexpr const char* kAbschnittSicherung = "Datensicherung";
+  static constexpr const char* kAutomatisch = "Automatische Datensicherung (einmal am Tag)";
+  static constexpr const char* kOrdnerLabel = "Sicherungsordner";
+  static constexpr const char* kOrdnerWaehlen = "Ordner wählen…";
+  static constexpr const char* kOrdnerTitel = "Ordner für Datensicherungen wählen";
+  static constexpr const char* kAufbewahrung =
+      "Aufbewahrt werden die Sicherungen der letzten 7 Tage und je eine der letzten 12 Monate.";
+  static constexpr const char* kVorhandene = "Vorhandene Sicherungen";
+  static constexpr const char* kKeineSicherung = "Noch keine Datensicherung vorhanden.";
+  static constexpr const char* kWiederherstellen = "Wiederherstellen";
+  static constexpr const char* kAbschnittDarstellung = "Darstellung";
+  static constexpr const char* kHell = "Hell";
+  static constexpr const char* kDunkel = "Dunkel";
+  static constexpr const char* kWieDasSystem = "Wie das System";
+  static constexpr const char* kNichtLesbar = "nicht lesbar";
+  static constexpr const char* kVorWiederherstellung = "vor einer Wiederherstellung";
+
+  explicit EinstellungenSeiteState(ScreenHost& host);
+
+  bool automatisch() const { return einstellungen().werte().automatischeSicherung; }
+  void setAutomatisch(bool an);
+  std::string ordner() const { return einstellungen().sicherungsOrdner().string(); }
+  // The folder chooser; a chosen folder is stored and its backups listed.
+  void ordnerWaehlen();
+  const std::vector<SicherungsZeile>& sicherungen() const { return _sicherungen; }
+  void wiederherstellen(std::size_t index);
+  Thema thema() const { return einstellungen().werte().thema; }
+  void setThema(Thema thema);
+
+  // "1,4 MB", "820 kB", "512 Bytes"
+  static std::string groesseText(std::uintmax_t bytes);
+
+  // For tests: the restore's stop points.
+  SicherungsAktionen& aktionen() { return _aktionen; }
+
+ private:
+  void _ladeSicherungen();
+  void _aendere(const std::function<void(Einstellungen&)>& aenderung);
+
+  ScreenHost& _host;
+  SicherungsAktionen _aktionen{_host};
+  std::vector<SicherungsZeile> _sicherungen;
+};
+
+}  // namespace orvel

@@ -1,0 +1,103 @@
+#include "sicherung/sicherungs_aktionen.h"
+
+#include <sys/stat.h>
+
+#include "einstellungen/einstellungen.h"
+#include "sicherung/datensicherung.h"
+#include "sicherung/sicherungs_datei.h"
+#include "sicherung/sicherungs_fehler.h"
+#include "util/deutsche_datumsformate.h"
+#include "vars_und_consts.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+
+namespace {
+
+std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
+  return std::to_string(n) + " " + (n == 1 ? eins : mehrere);
+}
+
+}  // namespace
+
+void SicherungsAktionen::erstellen() {
+  const LocalDateTime heute = now();
+  _host.chooseSavePath(kErstellenTitel, tagesSicherungsName(heute.year, heute.month, heute.day),
+                       [this](std::optional<std::string> pfad) {
+                         if (!pfad) return;
+                         try {
+                           schreibeSicherung(datenbank(), *pfad);
+                           _host.showSnackBar(kGespeichert);
+                         } catch (const std::exception& e) {
+                           _host.showSnackBar(std::string(kNichtGespeichert) + e.what());
+                         }
+                       });
+}
+
+void SicherungsAktionen::wiederherstellenAuswaehlen() {
+  _host.chooseOpenPath(kWiederherstellenTitel, kFilterName, kFilterMuster,
+                       [this](std::optional<std::string> pfad) {
+                         if (pfad) wiederherstellen(*pfad);
+                       });
+}
+
+void SicherungsAktionen::wiederherstellen(const std::string& datei) {
+  daten::Bestand sicherung;
+  try {
+    sicherung = Wiederherstellung::pruefe(datei);
+  } catch (const std::exception& e) {
+    _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
+    return;
+  }
+  const std::string text = frageText(sicherungsDatum(datei), sicherung,
+                                     Wiederherstellung::aktuellerBestand(datenbank()));
+  _host.ask(
+      kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
+        if (knopf != 1) return;
+        try {
+          const fs::path vorher = Wiederherstellung::stelleWiederHer(
+              datei, datenbank(), einstellungen().sicherungsOrdner(), haltepunkt);
+          _host.dataReplaced(std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
+                             vorher.filename().string() + "“.");
+        } catch (const std::exception& e) {
+          _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
+        }
+      });
+}
+
+std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {
+  std::string text = anzahl(b.benutzer, "Benutzer", "Benutzer") + ", " +
+                     anzahl(b.dienstgeber, "Dienstgeber", "Dienstgeber") + ", " +
+                     anzahl(b.verguetungen, "Vergütung", "Vergütungen") + ", " +
+                     anzahl(b.dienste, "Diensteinsatz", "Diensteinsätze");
+  if (b.letzterDienst) {
+    const std::string datum = mittleresDatum(*b.letzterDienst);
+    if (!datum.empty()) text += " (letzter Dienst " + datum + ")";
+  }
+  return text;
+}
+
+LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei) {
+  if (auto d = leseSicherungsName(datei)) {
+    LocalDateTime t;
+    t.year = d->jahr;
+    t.month = d->monat;
+    t.day = d->tag;
+    return t;
+  }
+  struct stat info {};
+  if (::stat(datei.c_str(), &info) == 0) {
+    if (auto t = fromEpochMillis(static_cast<std::int64_t>(info.st_mtime) * 1000)) return *t;
+  }
+  return now();
+}
+
+std::string SicherungsAktionen::frageText(const LocalDateTime& datum,
+                                          const daten::Bestand& sicherung,
+                                          const daten::Bestand& aktuell) {
+  return "Sicherung vom " + mittleresDatum(datum) + ": " + bestandText(sicherung) +
+         ". Aktuell: " + bestandText(aktuell) + ". Wiederherstellen?";
+}
+
+}  // namespace orvel

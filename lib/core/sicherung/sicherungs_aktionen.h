@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "daten/sicherung_abfragen.h"
+#include "screens/screen_host.h"
+#include "sicherung/wiederherstellung.h"
+#include "util/zeit.h"
+
+namespace orvel {
+
+// "Datensicherung erstellen…" and "Datensicherung wiederherstellen…", shared by the main
+// screen's drawer and the settings page: dialogs, checks, the confirmation and the messages.
+class SicherungsAktionen {
+ public:
+  static constexpr const char* kErstellenTitel = "Datensicherung erstellen";
+  static constexpr const char* kWiederherstellenTitel = "Datensicherung wiederherstellen";
+  static constexpr const char* kFilterName = "Datenbanken (*.db)";
+  static constexpr const char* kFilterMuster = "*.db";
+  static constexpr const char* kAbbrechen = "Abbrechen";
+  static constexpr const char* kWiederherstellen = "Wiederherstellen";
+  static constexpr const char* kGespeichert = "Die Datensicherung wurde gespeichert.";
+  static constexpr const char* kNichtGespeichert = "Die Datensicherung wurde nicht gespeichert: ";
+  static constexpr const char* kWiederhergestellt = "Die Datensicherung wurde wiederhergestellt.";
+  static constexpr const char* kNichtWiederhergestellt =
+      "Die Datensicherung wurde nicht wiederhergestellt: ";
+
+  explicit SicherungsAktionen(ScreenHost& host) : _host(host) {}
+
+  // Save dialog with "orveldienste-JJJJ-MM-TT.db", then the copy.
+  void erstellen();
+  // Open dialog for *.db, then wiederherstellen.
+  void wiederherstellenAuswaehlen();
+  // Checks the file, asks with what it holds against the current data, and restores on yes.
+  void wiederherstellen(const std::string& datei);
+
+  // "3 Benutzer, 12 Dienstgeber, 30 Vergütungen, 360 Diensteinsätze (letzter Dienst 1. Dez. 2026)"
+  static std::string bestandText(const daten::Bestand& b);
+  // The date a backup stands for: from its name, else the file's modification time.
+  static LocalDateTime sicherungsDatum(const std::filesystem::path& datei);
+  // "Sicherung vom 3. Dez. 2026: …. Aktuell: …. Wiederherstellen?"
+  static std::string frageText(const LocalDateTime& datum, const daten::Bestand& sicherung,
+                               const daten::Bestand& aktuell);
+
+  // Tests stop the restore at its steps here.
+  std::function<void(Wiederherstellung::Schritt)> haltepunkt;
+
+ private:
+  ScreenHost& _host;
+};
+
+}  // namespace orvel

@@ -1,0 +1,88 @@
+#include "sicherung/sicherungs_datei.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "util/datum_text.h"
+#include "vars_und_consts.h"
+
+namespace fs = std::filesystem;
+
+namespace orvel {
+
+namespace {
+
+bool nurZiffern(const std::string& s, std::size_t von, std::size_t anzahl) {
+  if (von + anzahl > s.size()) return false;
+  for (std::size_t i = von; i < von + anzahl; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SicherungsDatei::schluessel() const {
+  return toOriginalFormatString(jahr, monat, tag) + (uhrzeit.empty() ? "000000" : uhrzeit) +
+         (uhrzeit.empty() ? "0" : "1");
+}
+
+fs::path standardSicherungsOrdner() {
+  return fs::path(dokumentenVerzeichnis()) / kSicherungsOrdnerName;
+}
+
+std::string tagesSicherungsName(int jahr, int monat, int tag) {
+  char name[64];
+  std::snprintf(name, sizeof name, "orveldienste-%04d-%02d-%02d.db", jahr, monat, tag);
+  return name;
+}
+
+std::string zwischenSicherungsName(int jahr, int monat, int tag, int stunde, int minute,
+                                   int sekunde) {
+  char name[64];
+  std::snprintf(name, sizeof name, "orveldienste-%04d-%02d-%02d-%02d%02d%02d.db", jahr, monat, tag,
+                stunde, minute, sekunde);
+  return name;
+}
+
+std::optional<SicherungsDatei> leseSicherungsName(const fs::path& pfad) {
+  const std::string name = pfad.filename().string();
+  const std::string vorn = "orveldienste-";
+  if (name.rfind(vorn, 0) != 0) return std::nullopt;
+  const std::size_t p = vorn.size();
+  // JJJJ-MM-TT then ".db" or "-HHMMSS.db"
+  if (!nurZiffern(name, p, 4) || name.size() < p + 10 || name[p + 4] != '-' ||
+      !nurZiffern(name, p + 5, 2) || name[p + 7] != '-' || !nurZiffern(name, p + 8, 2)) {
+    return std::nullopt;
+  }
+  SicherungsDatei d;
+  d.pfad = pfad;
+  const std::string datum = name.substr(p, 4) + name.substr(p + 5, 2) + name.substr(p + 8, 2);
+  if (!isValidDate(datum)) return std::nullopt;
+  d.jahr = std::stoi(name.substr(p, 4));
+  d.monat = std::stoi(name.substr(p + 5, 2));
+  d.tag = std::stoi(name.substr(p + 8, 2));
+  const std::string rest = name.substr(p + 10);
+  if (rest == ".db") return d;
+  if (rest.size() == 10 && rest[0] == '-' && nurZiffern(rest, 1, 6) && rest.substr(7) == ".db") {
+    d.uhrzeit = rest.substr(1, 6);
+    return d;
+  }
+  return std::nullopt;
+}
+
+std::vector<SicherungsDatei> sicherungenIn(const fs::path& ordner) {
+  std::vector<SicherungsDatei> alle;
+  std::error_code fehler;
+  for (fs::directory_iterator it(ordner, fehler), ende; !fehler && it != ende;
+       it.increment(fehler)) {
+    if (!it->is_regular_file(fehler)) continue;
+    if (auto d = leseSicherungsName(it->path())) alle.push_back(std::move(*d));
+  }
+  std::sort(alle.begin(), alle.end(), [](const SicherungsDatei& a, const SicherungsDatei& b) {
+    return a.schluessel() > b.schluessel();
+  });
+  return alle;
+}
+
+}  // namespace orvel

@@ -1,0 +1,43 @@
+#include "sicherung/auto_sicherung.h"
+
+#include "util/zeit.h"
+
+namespace orvel {
+
+AutoSicherung::AutoSicherung() {
+  _zurueck.connect(sigc::mem_fun(*this, &AutoSicherung::_angekommen));
+}
+
+AutoSicherung::~AutoSicherung() {
+  if (_arbeiter.joinable()) _arbeiter.join();
+}
+
+void AutoSicherung::starte(std::string datenbankPfad, std::filesystem::path ordner,
+                           std::function<void(const AutoSicherungsErgebnis&)> fertig) {
+  if (_arbeiter.joinable()) return;
+  _fertig = std::move(fertig);
+  // Today is read here, on the main thread: the time-zone functions are not for two threads.
+  const LocalDateTime heute = now();
+  _arbeiter =
+      std::thread([this, pfad = std::move(datenbankPfad), ordner = std::move(ordner), heute] {
+        AutoSicherungsErgebnis ergebnis = automatischeSicherung(pfad, ordner, heute);
+        {
+          std::lock_guard<std::mutex> lock(_sperre);
+          _ergebnis = std::move(ergebnis);
+        }
+        _zurueck.emit();
+      });
+}
+
+void AutoSicherung::_angekommen() {
+  std::optional<AutoSicherungsErgebnis> ergebnis;
+  {
+    std::lock_guard<std::mutex> lock(_sperre);
+    ergebnis = std::move(_ergebnis);
+    _ergebnis.reset();
+  }
+  if (_arbeiter.joinable()) _arbeiter.join();
+  if (ergebnis && _fertig) _fertig(*ergebnis);
+}
+
+}  // namespace orvel

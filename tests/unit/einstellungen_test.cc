@@ -1,0 +1,200 @@
+// The settings file and the settings page: defaults, a broken file that stays untouched until
+// the person changes something, the theme switch, and the page's list of backups.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "db/connection.h"
+#include "einstellungen/einstellungen.h"
+#include "fake_host.h"
+#include "fixture_db.h"
+#include "screens/alle_dienste_seite_state.h"
+#include "screens/einstellungen_seite_state.h"
+#include "sicherung/datensicherung.h"
+#include "sicherung/sicherungs_aktionen.h"
+#include "sicherung/sicherungs_datei.h"
+#include "test_home.h"
+#include "util/zeit.h"
+#include "vars_und_consts.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string inhalt(const fs::path& pfad) {
+  std::ifstream ein(pfad, std::ios::binary);
+  return {std::istreambuf_iterator<char>(ein), {}};
+}
+
+class EinstellungenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::frischeDatenbank();
+    fs::remove_all(EinstellungenSpeicher::dateiPfad().parent_path());
+    einstellungen().laden();
+    einstellungen().setSystemIstDunkel(false);
+  }
+  EinstellungenSpeicher& e = einstellungen();
+};
+
+TEST_F(EinstellungenTest, OhneDateiGeltenDieVorgabenUndAenderungenBleiben) {
+  EXPECT_EQ(EinstellungenSpeicher::dateiPfad(),
+            test::testHome() / ".config/orvel-dienst/einstellungen.ini");
+  EXPECT_FALSE(e.ladeFehler());
+  EXPECT_TRUE(e.werte().automatischeSicherung);
+  EXPECT_EQ(e.werte().thema, Thema::system);
+  EXPECT_EQ(e.sicherungsOrdner(), test::documentsDir() / "Orvel Dienst Sicherungen");
+  EXPECT_FALSE(fs::exists(EinstellungenSpeicher::dateiPfad()));
+
+  EXPECT_FALSE(e.aendern([](Einstellungen& w) {
+    w.automatischeSicherung = false;
+    w.sicherungsOrdner = "/media/stick/Sicherungen";
+    w.thema = Thema::dunkel;
+  }));
+  e.laden();
+  EXPECT_FALSE(e.werte().automatischeSicherung);
+  EXPECT_EQ(e.sicherungsOrdner(), "/media/stick/Sicherungen");
+  EXPECT_EQ(e.werte().thema, Thema::dunkel);
+}
+
+TEST_F(EinstellungenTest, KaputteDateiGibtVorgabenUndBleibtBisZurAenderung) {
+  const std::string kaputt[] = {
+      "[Datensicherung\nautomatisch=ja\n",              // not a key file
+      "[Datensicherung]\nautomatisch=vielleicht\n",     // not a truth value
+      "[Darstellung]\nthema=lila\n",                    // unknown theme
+      "[Datensicherung]\nordner=relativ/zum/Zufall\n",  // no absolute folder
+  };
+  for (const std::string& text : kaputt) {
+    SCOPED_TRACE(text);
+    fs::create_directories(EinstellungenSpeicher::dateiPfad().parent_path());
+    std::ofstream(EinstellungenSpeicher::dateiPfad()) << text;
+    e.laden();
+    ASSERT_TRUE(e.ladeFehler());
+    EXPECT_EQ(*e.ladeFehler(), EinstellungenSpeicher::kNichtLesbar);
+    EXPECT_TRUE(e.werte().automatischeSicherung);
+    EXPECT_EQ(e.werte().thema, Thema::system);
+    // Toggling the theme on the main screen is a change: only now is the file written anew.
+    EXPECT_EQ(inhalt(EinstellungenSpeicher::dateiPfad()), text);
+    test::FakeHost host;
+    AlleDiensteSeiteState seite(host);
+    seite.waehleLinkenEintrag(AlleDiensteSeiteState::kHellDunkel);
+    EXPECT_TRUE(host.snacks.empty());
+    e.laden();
+    EXPECT_FALSE(e.ladeFehler());
+    EXPECT_EQ(e.werte().thema, Thema::dunkel);
+  }
+}
+
+TEST_F(EinstellungenTest, HellDunkelSchaltetVomSichtbarenZustandAus) {
+  int meldungen = 0;
+  const int kennung = e.beobachte([&] { ++meldungen; });
+  // "Wie das System" with a dark desktop: the switch goes to light.
+  e.setSystemIstDunkel(true);
+  EXPECT_TRUE(e.dunkel());
+  e.hellDunkelUmschalten();
+  EXPECT_EQ(e.werte().thema, Thema::hell);
+  EXPECT_FALSE(e.dunkel());
+  e.hellDunkelUmschalten();
+  EXPECT_EQ(e.werte().thema, Thema::dunkel);
+  // A fixed theme ignores the desktop.
+  e.setSystemIstDunkel(false);
+  EXPECT_TRUE(e.dunkel());
+  EXPECT_EQ(meldungen, 3);
+  e.vergiss(kennung);
+}
+
+TEST_F(EinstellungenTest, NichtSchreibbareDateiMeldetUndGiltTrotzdem) {
+  // A folder where the file should be: the write fails, the change holds for this run.
+  fs::create_directories(EinstellungenSpeicher::dateiPfad());
+  e.laden();
+  test::FakeHost host;
+  EinstellungenSeiteState seite(host);
+  seite.setThema(Thema::hell);
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0].rfind(EinstellungenSpeicher::kNichtGespeichert, 0), 0u);
+  EXPECT_EQ(seite.thema(), Thema::hell);
+}
+
+TEST_F(EinstellungenTest, SeiteZeigtSicherungenUndStelltAusDerListeWiederHer) {
+  const fs::path ordner = test::freshDir("seite");
+  {
+    auto c = db::Connection::openDefault();
+    const auto b = test::fuegeBenutzerEin(c, "Kantor", 1);
+    const auto g = test::fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
+    const auto en = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst", 3.0, 1);
+    test::fuegeDienstEin(c, b, g, en, toEpochMillis({2026, 12, 1, 10, 0}),
+                         toEpochMillis({2026, 12, 1, 11, 0}));
+  }
+  ASSERT_EQ(automatischeSicherung(datenbank(), ordner, {2026, 12, 3, 8, 0}).art,
+            AutoSicherungsErgebnis::Art::erstellt);
+  {
+    auto c = db::Connection::openDefault();
+    c.execute("DELETE FROM Dienste");
+  }
+  std::ofstream(ordner / "orveldienste-2026-12-02.db") << "kein SQLite";
+
+  test::FakeHost host;
+  EinstellungenSeiteState seite(host);
+  EXPECT_EQ(seite.ordner(), (test::documentsDir() / "Orvel Dienst Sicherungen").string());
+  EXPECT_TRUE(seite.sicherungen().empty());
+  host.folderAnswers = {ordner.string()};
+  seite.ordnerWaehlen();
+  EXPECT_EQ(seite.ordner(), ordner.string());
+  EXPECT_EQ(einstellungen().werte().sicherungsOrdner, ordner.string());
+  ASSERT_EQ(seite.sicherungen().size(), 2u);
+  EXPECT_EQ(seite.sicherungen()[0].datum, "3. Dez. 2026");
+  EXPECT_NE(seite.sicherungen()[0].groesse.find(" kB"), std::string::npos);
+  EXPECT_EQ(seite.sicherungen()[0].bestand,
+            "1 Benutzer, 1 Dienstgeber, 1 Vergütung, 1 Diensteinsatz (letzter Dienst 1. Dez. "
+            "2026)");
+  EXPECT_EQ(seite.sicherungen()[1].datum, "2. Dez. 2026");
+  EXPECT_EQ(seite.sicherungen()[1].bestand.rfind(EinstellungenSeiteState::kNichtLesbar, 0), 0u);
+
+  seite.setAutomatisch(false);
+  EXPECT_FALSE(einstellungen().werte().automatischeSicherung);
+
+  host.askAnswers = {1};
+  seite.wiederherstellen(0);
+  EXPECT_EQ(host.replacements, 1);
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
+}
+
+TEST(Groesse, DeutscheEinheitenMitKomma) {
+  EXPECT_EQ(EinstellungenSeiteState::groesseText(512), "512 Bytes");
+  EXPECT_EQ(EinstellungenSeiteState::groesseText(20480), "20,5 kB");
+  EXPECT_EQ(EinstellungenSeiteState::groesseText(9'400'000), "9,4 MB");
+}
+
+// The two drawer items: the save dialog with today's name, the open dialog for *.db.
+TEST_F(EinstellungenTest, DrawerErstelltSicherungUndOeffnetDenDateiDialog) {
+  test::FakeHost host;
+  AlleDiensteSeiteState seite(host);
+  const fs::path ziel = test::freshDir("drawer") / "meine Sicherung.db";
+  host.saveAnswers = {ziel.string()};
+  seite.oeffneLinkenDrawer();
+  seite.waehleLinkenEintrag(AlleDiensteSeiteState::kSicherungErstellen);
+  EXPECT_FALSE(seite.linkerDrawerOffen());
+  const LocalDateTime heute = now();
+  ASSERT_EQ(host.saveNames.size(), 1u);
+  EXPECT_EQ(host.saveNames[0], tagesSicherungsName(heute.year, heute.month, heute.day));
+  EXPECT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
+  EXPECT_EQ(SicherungsAktionen::bestandText(Wiederherstellung::pruefe(ziel)),
+            "0 Benutzer, 0 Dienstgeber, 0 Vergütungen, 0 Diensteinsätze");
+
+  // Cancelled open dialog: nothing else happens.
+  seite.waehleLinkenEintrag(AlleDiensteSeiteState::kSicherungWiederherstellen);
+  EXPECT_EQ(host.openPatterns, std::vector<std::string>{"*.db"});
+  EXPECT_TRUE(host.dialogContents.empty());
+
+  seite.waehleLinkenEintrag(AlleDiensteSeiteState::kEinstellungen);
+  EXPECT_EQ(host.pushed, std::vector<std::string>{"/einstellungen"});
+}
+
+}  // namespace
+}  // namespace orvel
