@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "assets.h"
+#include "daten/database.h"
+#include "daten/entgelt_repository.h"
 #include "db/connection.h"
 #include "start.h"
 #include "util/zeit.h"
@@ -88,7 +90,13 @@ const std::array<Gemeinde, 12> kGemeinden = {{
 }};
 
 
-void entgelteSchreiben(db::Connection& c) { addEntgelltList(c); }
+// Through the program's own import, which writes on a connection of its own: before the bulk
+// transaction opens.
+void entgelteSchreiben(const std::string& pfad) {
+  daten::Database database([pfad] { return pfad; });
+  daten::EntgeltRepository entgelte(database);
+  addEntgelltList(entgelte);
+}
 
 std::vector<std::int64_t> benutzerSchreiben(db::Connection& c) {
   struct Benutzer {
@@ -295,10 +303,10 @@ int ausfuehren(int argc, char** argv) {
     db::Connection::open(pfad).executeScript(ladeAssetText("assets/orvel.sql"));
   }
 
+  entgelteSchreiben(pfad);
   db::Connection c = db::Connection::open(pfad);
   db::Transaction tx(c);
   Zufall z(kSaat);
-  entgelteSchreiben(c);
   const auto benutzer = benutzerSchreiben(c);
   const auto gemeinden = gemeindenSchreiben(c);
   diensteSchreiben(c, anzahl, benutzer, gemeinden, entgeltIds(c), z);

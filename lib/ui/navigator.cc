@@ -153,7 +153,7 @@ void Navigator::allesNeuLaden(const std::string& message) {
   _entries.clear();
   for (auto& e : *alt) e->host->unmount();
   // Built while no screen is on the stack: the home screen without a back arrow.
-  auto fresh = _build(home);
+  auto fresh = _build(home, std::nullopt);
   if (fresh) {
     _show(*fresh);
     _entries.push_back(std::move(fresh));

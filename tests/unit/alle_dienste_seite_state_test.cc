@@ -438,7 +438,7 @@ TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
 
 // The year overview says itself that there is no user; drawer item and key open it alike.
 TEST_F(AlleDiensteSeiteTest, JahresuebersichtAuchOhneBenutzer) {
-  State s(host);
+  State s(host, host.app);
   s.oeffneRechtenDrawer();
   s.waehleRechtenEintrag(3);
   EXPECT_FALSE(s.rechterDrawerOffen());

@@ -197,7 +197,7 @@ TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben)
 }
 
 TEST_F(DienstEditSeiteTest, NachDemLadenGeloeschterEintragIstKeinErfolg) {
-  State s(host);
+  State s(host, host.app.database(), dienst);
   s.setKmText("40");
   s.setBemerkungText("Konzert");
   // A second running instance deletes the entry while this screen shows it.
@@ -215,7 +215,7 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesLadenSagtDasBeimSpeichern) {
   std::optional<State> s;
   {
     test::GesperrteDatenbank sperre;
-    s.emplace(host);
+    s.emplace(host, host.app.database(), dienst);
   }
   host.snacks.clear();
   s->setDienstBeginn(kBeginn);

@@ -81,7 +81,7 @@ TEST_F(EinstellungenTest, KaputteDateiGibtVorgabenUndBleibtBisZurAenderung) {
     // Toggling the theme on the main screen is a change: only now is the file written anew.
     EXPECT_EQ(inhalt(EinstellungenSpeicher::dateiPfad()), text);
     test::FakeHost host;
-    AlleDiensteSeiteState seite(host);
+    AlleDiensteSeiteState seite(host, host.app);
     seite.waehleLinkenEintrag(AlleDiensteSeiteState::kHellDunkel);
     EXPECT_TRUE(host.snacks.empty());
     e.laden();
@@ -174,7 +174,7 @@ TEST(Groesse, DeutscheEinheitenMitKomma) {
 // The two drawer items: the save dialog with today's name, the open dialog for *.db.
 TEST_F(EinstellungenTest, DrawerErstelltSicherungUndOeffnetDenDateiDialog) {
   test::FakeHost host;
-  AlleDiensteSeiteState seite(host);
+  AlleDiensteSeiteState seite(host, host.app);
   const fs::path ziel = test::freshDir("drawer") / "meine Sicherung.db";
   host.saveAnswers = {ziel.string()};
   seite.oeffneLinkenDrawer();

@@ -122,7 +122,7 @@ TEST_F(ExcelExportStateTest, LeereWerteAndererProgrammeBleibenLeereZellen) {
         "stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, NULL, NULL, '3', NULL)",
         {daten.clara, daten.jakob, ohneAlles, test::ms(2024, 3, 2, 9)});
   }
-  ExcelExportState state(host);
+  ExcelExportState state(host, host.app);
   waehle(state, {"St. Marien", "St. Jakob"});
   const fs::path ziel = ordner / "luecken.xlsx";
   host.saveAnswers.push_back(ziel.string());

@@ -100,7 +100,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   const fs::path ordner = test::freshDir("libreoffice");
   const fs::path mappe = ordner / "abrechnung.xlsx";
   {
-    ExcelExportState export_(host);
+    ExcelExportState export_(host, host.app);
     for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) export_.setGemeindeChecked(i, true);
     export_.setDatumVon(ms(2024, 1, 1, 0));
     export_.setDatumBis(ms(2025, 1, 1, 0) - 1);

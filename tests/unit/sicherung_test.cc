@@ -241,7 +241,7 @@ TEST_F(SicherungTest, SicherungUndSpeichernGleichzeitigGelingenBeide) {
     fuelle(c, 100'000);
   }
   test::FakeHost host;
-  AlleDiensteSeiteState seite(host);
+  AlleDiensteSeiteState seite(host, host.app);
   seite.setDienstBeginn(toEpochMillis({2026, 12, 14, 10, 0}));
   seite.setDienstEnde(toEpochMillis({2026, 12, 14, 11, 0}));
 
