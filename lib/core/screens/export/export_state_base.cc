@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "daten/dienste_abfragen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "screens/export/excel_export_state.h"
@@ -77,7 +78,10 @@ void ExportStateBase<Screen>::getData() {
   try {
     db::Rows zeilen;
     if (aktuelleBenutzerNr) {
-      zeilen = db::Connection::openDefault().select(Screen::datenAnweisung(*aktuelleBenutzerNr));
+      // The screen asks only whether there is an entry; the PDF takes its sender block from
+      // the first one. Reading all of them cost 100 ms with 100,000 entries.
+      db::Connection verbindung = db::Connection::openDefault();
+      zeilen = DiensteAbfragen::ersteZeile(verbindung, Screen::datenAnweisung(*aktuelleBenutzerNr));
     }
     _excelList = std::move(zeilen);
   } catch (const std::exception& fehler) {

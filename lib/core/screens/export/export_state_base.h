@@ -16,6 +16,7 @@ namespace orvel {
 // What the spreadsheet and the PDF export screens share: the current user, the employers
 // for which that user has entries, one check box per employer, the optional period and
 // the three result lists.
+// The entry list holds at most the user's first entry: enough to know whether there is any.
 //
 // The result lists belong to the screen class, not to one screen: Screen (the derived
 // class) gets its own set, which starts empty, is shown by every new screen of that class

@@ -23,8 +23,8 @@ class PdfService {
   // The text for the screen once the export has ended; none when there is nothing to say.
   using Fertig = std::function<void(std::optional<std::string>)>;
 
-  // entries: every entry of the user (its first row gives the sender block); users: the
-  // user's row; employers with one flag each. A bound counts only while its text
+  // entries: the user's entries, of which only the first row is read (the sender block);
+  // users: the user's row; employers with one flag each. A bound counts only while its text
   // (sqlVon, sqlBis) is not empty. The whole document is made before the save dialog
   // opens, so a failure (a missing font, a database error) is reported at once and no
   // dialog opens for nothing; the file appears complete or not at all. Every outcome,
