@@ -8,8 +8,8 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "reports/export_fehler.h"
+#include "reports/export_modul.h"
 #include "reports/pdf_auswertung.h"
-#include "reports/pdf_formular.h"
 #include "util/atomare_datei.h"
 
 namespace orvel {
@@ -96,10 +96,9 @@ void PdfService::createContent(const db::Rows& entries, const db::Rows& users,
     const PdfBenutzer benutzer = benutzerAus(entries, users);
     const auto von = sqlVon.empty() ? std::nullopt : datumVon;
     const auto bis = sqlBis.empty() ? std::nullopt : datumBis;
-    bytes = std::make_shared<const std::vector<unsigned char>>(PdfFormular::erstelleBytes(
-        datenVerzeichnis(), benutzer, exemplare(users, employers, flags, von, bis),
-        PdfFormular::zeitraumText(datumVon), PdfFormular::zeitraumText(datumBis),
-        std::chrono::system_clock::now()));
+    bytes = std::make_shared<const std::vector<unsigned char>>(ExportModul::formularBytes(
+        {datenVerzeichnis(), benutzer, exemplare(users, employers, flags, von, bis), datumVon,
+         datumBis, std::chrono::system_clock::now()}));
   } catch (const std::exception& fehler) {
     fertig("Das PDF wurde nicht erstellt: " + grund(fehler));
     return;
