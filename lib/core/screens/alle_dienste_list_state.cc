@@ -29,6 +29,13 @@ std::string listenAnweisung(std::int64_t benutzerNr) {
 
 AlleDiensteListState::AlleDiensteListState(ScreenHost& host) : _host(host) { diensteListe(); }
 
+AlleDiensteListState::AlleDiensteListState(ScreenHost& host, SpaeterLaden) : _host(host) {}
+
+void AlleDiensteListState::ersteLadung() {
+  diensteListe();
+  if (!_suchText.empty()) _runFilter(_suchText);
+}
+
 void AlleDiensteListState::diensteListe() {
   std::vector<Eintrag> alle;
   std::vector<std::string> gemeindenKlein;
@@ -55,12 +62,14 @@ void AlleDiensteListState::diensteListe() {
         alle.push_back(std::move(e));
       }
     } catch (const std::exception& ex) {
+      _geladen = true;
       _host.showSnackBar("Die Diensteinsätze wurden nicht geladen. " + fehlerGrund(ex));
       return;
     }
   }
   _alle = std::move(alle);
   _gemeindenKlein = std::move(gemeindenKlein);
+  _geladen = true;
   _zeigeAlle();
   _host.redraw();
 }
