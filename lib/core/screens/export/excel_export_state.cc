@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "daten/dienste_abfragen.h"
 #include "db/connection.h"
 #include "reports/abrechnung.h"
 #include "reports/export_fehler.h"
@@ -14,12 +15,8 @@
 namespace orvel {
 
 std::string ExcelExportState::gemeindeAnweisung(std::int64_t benutzerNr) {
-  return "SELECT DISTINCT g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung\n"
-         "          FROM Gemeinde AS g, Benutzer AS b, Dienste as d\n"
-         "          WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n            AND d.benutzer_id = b.benutzer_id"
-         "\n            AND d.gemeinde_id = g.gemeinde_id";
+  return DiensteAbfragen::gemeindenMitDiensten(
+      "g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung", benutzerNr);
 }
 
 std::string ExcelExportState::datenAnweisung(std::int64_t benutzerNr) {

@@ -3,18 +3,16 @@
 #include <memory>
 #include <optional>
 
+#include "daten/dienste_abfragen.h"
 #include "screens/export/pdf_service.h"
 
 namespace orvel {
 
 std::string PdfWendholmExportState::gemeindeAnweisung(std::int64_t benutzerNr) {
-  return "SELECT DISTINCT g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, "
-         "g.vereinbarung, g.taetigseit, g.km\n"
-         "          FROM Gemeinde AS g, Benutzer AS b, Dienste as d\n"
-         "          WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n            AND d.benutzer_id = b.benutzer_id"
-         "\n            AND d.gemeinde_id = g.gemeinde_id";
+  return DiensteAbfragen::gemeindenMitDiensten(
+      "g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, "
+      "g.taetigseit, g.km",
+      benutzerNr);
 }
 
 std::string PdfWendholmExportState::datenAnweisung(std::int64_t benutzerNr) {
