@@ -1,7 +1,8 @@
-// The entry list with 20,000 and 100,000 entries in a real window: the screen opened (the
-// state's query, the view built, laid out and drawn once) and one keystroke in its search field
-// (the filter, the cards bound again, laid out and drawn). Drawing goes into an image surface,
-// so the figure does not wait for the frame clock.
+// The entry list with 20,000 and 100,000 entries in a real window: its first frame (the view
+// built, laid out and drawn once; the rows are read right after it), the screen opened with its
+// rows (the state's query, the cards bound, laid out and drawn) and one keystroke in its search
+// field (the filter, the cards bound again, laid out and drawn). Drawing goes into an image
+// surface, so the figure does not wait for the frame clock.
 
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ Geoeffnet oeffne(Rahmen& r) {
   return g;
 }
 
+// What the screen does right after its first frame: the rows arrive and are drawn.
+void zeilenAnkommen(Rahmen& r) {
+  while (gtk_events_pending()) gtk_main_iteration_do(false);
+  r.zeichne();
+}
+
 void schliesse(Rahmen& r, Geoeffnet& g) {
   g.host->unmount();
   r.platz.remove(*g.seite);
@@ -47,6 +54,7 @@ void oeffnenUndFiltern(benchmark::State& state, int anzahl) {
   Rahmen r;
   for (auto _ : state) {
     Geoeffnet g = oeffne(r);
+    zeilenAnkommen(r);
     r.taste(*suchfeld(*g.seite), kTaste);
     r.zeichne();
     state.PauseTiming();
@@ -62,11 +70,24 @@ void nurTaste(benchmark::State& state, int anzahl) {
   for (auto _ : state) {
     state.PauseTiming();
     Geoeffnet g = oeffne(r);
+    zeilenAnkommen(r);
     Gtk::Entry* feld = suchfeld(*g.seite);
     feld->grab_focus();
     state.ResumeTiming();
     r.taste(*feld, kTaste);
     r.zeichne();
+    state.PauseTiming();
+    schliesse(r, g);
+    state.ResumeTiming();
+  }
+}
+
+// The first frame alone: the screen built, laid out and drawn before its rows are read.
+void erstesBild(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    Geoeffnet g = oeffne(r);
     state.PauseTiming();
     schliesse(r, g);
     state.ResumeTiming();
@@ -89,6 +110,10 @@ void nurZustand(benchmark::State& state, int anzahl) {
   for (int n : {20'000, 100'000}) {
     benchmark::RegisterBenchmark(("dienstliste_filter_" + std::to_string(n)).c_str(),
                                  oeffnenUndFiltern, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("dienstliste_bild_" + std::to_string(n)).c_str(), erstesBild, n)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseRealTime();

@@ -19,37 +19,51 @@ import sys
 import threading
 import time
 
-# key, label, unit, peer key, peer label. A key nobody measured is shown as not measured yet;
-# a micro-benchmark that prints a key not listed here gets a row of its own at the end.
+# key, label, unit, peer key, peer label, target. A key nobody measured is shown as not measured
+# yet; a micro-benchmark that prints a key not listed here gets a row of its own at the end.
+# The target is the largest ratio to the peer that meets it; a row whose target is an absolute
+# figure compares with that figure as its peer ("Ziel").
 ZEILEN = [
-    ("start_1000", "Start bis erstes Bild, 1.000 Dienste", "ms", "bare_start", "bare GTK"),
-    ("start_20000", "Start bis erstes Bild, 20.000 Dienste", "ms", "bare_start", "bare GTK"),
-    ("start_100000", "Start bis erstes Bild, 100.000 Dienste", "ms", "bare_start", "bare GTK"),
+    ("start_1000", "Start bis erstes Bild, 1.000 Dienste", "ms", "bare_start", "bare GTK", 1.25),
+    ("start_20000", "Start bis erstes Bild, 20.000 Dienste", "ms", "bare_start", "bare GTK",
+     1.25),
+    ("start_100000", "Start bis erstes Bild, 100.000 Dienste", "ms", "bare_start", "bare GTK",
+     1.25),
     ("start_20000_intern", "  dasselbe laut Programm (/proc, 10-ms-Takt)", "ms",
-     "bare_start_intern", "bare GTK"),
+     "bare_start_intern", "bare GTK", 1.25),
     ("start_20000_cpu", "  CPU-Zeit des Prozesses bis dahin, 20.000 Dienste", "ms",
-     "bare_start_cpu", "bare GTK"),
+     "bare_start_cpu", "bare GTK", 1.4),
     ("speicher_100000", "Spitzenspeicher VmHWM, 100.000 Dienste", "MiB", "bare_speicher",
-     "bare GTK"),
+     "bare GTK", 1.25),
     ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
-     None),
+     None, None),
     ("hauptseite_laden_20000", "  Hauptseite neu aufgebaut (alle Listen geladen)", "ms", None,
-     None),
+     None, None),
     ("dienstliste_filter_20000", "Dienstliste öffnen + 1 Filterzeichen, 20.000 Dienste", "ms",
-     None, None),
+     None, None, None),
     ("dienstliste_filter_100000", "Dienstliste öffnen + 1 Filterzeichen, 100.000 Dienste", "ms",
-     None, None),
+     None, None, None),
+    ("dienstliste_bild_100000", "  erstes Bild der Dienstliste, 100.000 Dienste", "ms",
+     "ziel_100", "Ziel", 1.0),
+    ("dienstliste_taste_100000", "  1 Filterzeichen in der offenen Liste, 100.000 Dienste", "ms",
+     "ziel_16", "Ziel", 1.0),
+    ("exportseite_oeffnen_100000", "Exportseite öffnen, 100.000 Dienste", "ms", "ziel_20", "Ziel",
+     1.0),
     ("xlsx_export_10000", "Tabellenexport 1 Dienstgeber, 10.000 Dienste", "ms",
-     "xlsxwriter_10000", "XlsxWriter (Py)"),
+     "xlsxwriter_10000", "XlsxWriter (Py)", 0.5),
     ("xlsx_kern_10000", "  davon Mappe bauen + Datei schreiben", "ms", "xlsxwriter_10000",
-     "XlsxWriter (Py)"),
-    ("pdf_export_12", "PDF-Export, 12 Dienstgeber, 20.000 Dienste", "ms", None, None),
-    ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", None, None),
+     "XlsxWriter (Py)", None),
+    ("pdf_export_12", "PDF-Export, 12 Dienstgeber, 20.000 Dienste", "ms", "ziel_150", "Ziel",
+     1.0),
+    ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", "ziel_150",
+     "Ziel", 1.0),
     ("jahresuebersicht_100000", "Jahresübersicht eines Jahres bis zum ersten Bild, 100.000 Dienste",
-     "ms", None, None),
+     "ms", "ziel_100", "Ziel", 1.0),
     ("sicherung_automatisch_100000", "Automatische Datensicherung, 100.000 Dienste", "ms", None,
-     None),
+     None, None),
 ]
+# The absolute targets, as peers of their rows.
+ZIELE = {"ziel_16": 16.0, "ziel_20": 20.0, "ziel_100": 100.0, "ziel_150": 150.0}
 NICHT_GEMESSEN = "noch nicht gemessen"
 ZEILE_MUSTER = re.compile(r"^(\S+)\t([0-9.]+)$")
 
@@ -150,27 +164,35 @@ def zahl(wert, einheit):
 
 
 def tabelle(werte, laeufe):
+    werte = dict(ZIELE, **werte)
     bekannt = {z[0] for z in ZEILEN} | {z[3] for z in ZEILEN if z[3]}
     zeilen = list(ZEILEN)
     for name in sorted(set(werte) - bekannt):
-        zeilen.append((name, name, "ms", None, None))
+        zeilen.append((name, name, "ms", None, None, None))
 
-    kopf = ("Messung", "Orvel", "Vergleich", "", "Verhältnis")
+    kopf = ("Messung", "Orvel", "Vergleich", "", "Verhältnis", "Ziel", "")
     ausgabe = []
-    for name, text, einheit, peer, peer_text in zeilen:
+    for name, text, einheit, peer, peer_text, ziel in zeilen:
         eigen = zahl(werte[name], einheit) if name in werte else NICHT_GEMESSEN
         vergleich = zahl(werte[peer], einheit) if peer and peer in werte else ""
-        verhaeltnis = ""
+        verhaeltnis = ziel_text = erreicht = ""
+        if ziel is not None:
+            ziel_text = "≤ %.2f" % ziel
         if name in werte and peer in werte and werte[peer] > 0:
             verhaeltnis = "%.2f" % (werte[name] / werte[peer])
-        ausgabe.append((text, eigen, peer_text or "", vergleich, verhaeltnis))
-    breiten = [max(len(z[i]) for z in ausgabe + [kopf]) for i in range(5)]
-    print("Median aus %d Läufen; Verhältnis = Orvel / Vergleich (kleiner ist besser)" % laeufe)
+            if ziel is not None:
+                erreicht = "erreicht" if werte[name] / werte[peer] <= ziel else "verfehlt"
+        ausgabe.append((text, eigen, peer_text or "", vergleich, verhaeltnis, ziel_text,
+                        erreicht))
+    breiten = [max(len(z[i]) for z in ausgabe + [kopf]) for i in range(len(kopf))]
+    rechts = (False, True, False, True, True, False, False)
+    print("Median aus %d Läufen; Verhältnis = Orvel / Vergleich (kleiner ist besser); "
+          "Ziel = größtes Verhältnis, das das Ziel erreicht" % laeufe)
     for i, z in enumerate([kopf] + ausgabe):
-        print("  ".join([z[0].ljust(breiten[0]), z[1].rjust(breiten[1]), z[2].ljust(breiten[2]),
-                         z[3].rjust(breiten[3]), z[4].rjust(breiten[4])]).rstrip())
+        print("  ".join(f.rjust(b) if r else f.ljust(b)
+                        for f, b, r in zip(z, breiten, rechts)).rstrip())
         if i == 0:
-            print("-" * (sum(breiten) + 8))
+            print("-" * (sum(breiten) + 2 * (len(kopf) - 1)))
 
 
 def main():

@@ -53,9 +53,18 @@ for f in /usr/share/applications/com.example.orvel_dienst.desktop \
   /usr/share/metainfo/com.example.orvel_dienst.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/com.example.orvel_dienst.svg \
   /usr/share/icons/hicolor/256x256/apps/com.example.orvel_dienst.png \
-  /usr/lib/orvel-dienst/lib/liborvel_app.so /usr/lib/orvel-dienst/data/assets/orvel.sql; do
+  /usr/lib/orvel-dienst/lib/liborvel_app.so /usr/lib/orvel-dienst/lib/liborvel_export.so \
+  /usr/lib/orvel-dienst/data/assets/orvel.sql; do
   [[ -f $f ]] || fail "$f is not installed"
 done
+# The export module is opened only at the first export: the package must still bring its
+# libraries, and the installed module must load with them and offer its entry.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libxlsxwriter libhpdf; do
+  grep -q "$lib" <<<"$depends" || fail "Depends does not name $lib: $depends"
+done
+python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).orvel_export_modul' \
+  /usr/lib/orvel-dienst/lib/liborvel_export.so || fail "the installed export module does not load"
 
 # The window is shown only after the app library has drawn its first screen, so a window proves
 # that the installed program found its library and data. The private HOME keeps the database

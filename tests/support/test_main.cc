@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "reports/export_modul.h"
 #include "test_home.h"
 
 namespace fs = std::filesystem;
@@ -52,5 +53,7 @@ class PrivateHome : public ::testing::Environment {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::AddGlobalTestEnvironment(new orvel::test::PrivateHome);
+  // The test programs are not beside liborvel_app.so, where the program finds the module.
+  orvel::ExportModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_export.so");
   return RUN_ALL_TESTS();
 }

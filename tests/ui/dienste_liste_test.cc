@@ -117,6 +117,35 @@ TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
             "Diensteintrag „Trauung“ von der Kirchengemeinde Zionskirche Nord wurde gelöscht.");
 }
 
+// The list appears before its rows: its first frame has the search field, no title yet and
+// never the "not found" text; what is typed before the rows arrive filters them when they do.
+TEST_F(DiensteListeTest, ZeilenKommenNachDemErstenBildUndDieSucheGiltSofort) {
+  klicke("Zurück");
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  pump(100);
+  auto* oeffnen = dynamic_cast<Gtk::Button*>(finde("3 Diensteinsätze verwalten."));
+  ASSERT_NE(oeffnen, nullptr) << sichtbareTexte();
+  oeffnen->clicked();
+  ASSERT_EQ(app->navigator().depth(), 2u);
+
+  std::vector<Gtk::Widget*> alle;
+  sammle(*fenster, alle);
+  int nichtGefundenGezeigt = 0;
+  for (auto* w : alle) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    if (label && label->get_text() == "Dienststell/Gemeinde nicht gefunden") {
+      label->signal_map().connect([&] { ++nichtGefundenGezeigt; });
+    }
+  }
+  EXPECT_FALSE(sichtbar("Kantor Adler")) << "die Zeilen sind vor dem ersten Bild gelesen";
+  suchfeld().set_text("ZION");
+
+  ASSERT_TRUE(warteBis([&] { return kartenMenues().size() == 1u; })) << sichtbareTexte();
+  EXPECT_EQ(kartenVon("Zionskirche Nord"), 1);
+  EXPECT_TRUE(sichtbar("Kantor Adler"));
+  EXPECT_EQ(nichtGefundenGezeigt, 0);
+}
+
 TEST_F(DiensteListeTest, SuchfeldFiltertDieKarten) {
   Gtk::Entry& suche = suchfeld();
   tippe(suche, "ZION");

@@ -66,6 +66,30 @@ class AlleDiensteListTest : public ::testing::Test {
   std::vector<std::int64_t> ids;
 };
 
+// Opened for a first frame without rows: nothing read and nothing "not found" yet; a search
+// typed before the rows arrive narrows them when they do.
+TEST_F(AlleDiensteListTest, SpaeterGeladenGiltDieSchonGetippteSuche) {
+  State s(host, State::SpaeterLaden{});
+  EXPECT_FALSE(s.geladen());
+  EXPECT_EQ(s.shownCount(), 0u);
+  EXPECT_EQ(s.titel(), "");
+  EXPECT_EQ(host.redraws, 0);
+
+  s.setSuchText("süd");
+  EXPECT_EQ(s.shownCount(), 0u);
+  EXPECT_FALSE(s.geladen());
+  s.ersteLadung();
+  EXPECT_TRUE(s.geladen());
+  EXPECT_EQ(gezeigt(s), (std::vector<std::int64_t>{ids[0], ids[2]}));
+  EXPECT_EQ(s.titel(), "Kantorin");
+  EXPECT_TRUE(host.snacks.empty());
+
+  // Without a search text all rows come, as when the list opens at once.
+  State ohneSuche(host, State::SpaeterLaden{});
+  ohneSuche.ersteLadung();
+  EXPECT_EQ(gezeigt(ohneSuche), ids);
+}
+
 TEST_F(AlleDiensteListTest, ZeigtDieEintraegeDesAktuellenBenutzers) {
   State s(host, host.app);
   EXPECT_EQ(gezeigt(s), ids);

@@ -189,7 +189,7 @@ TEST_F(DatenTest, VerknuepfteZeilenSindGetypt) {
   EXPECT_EQ(exporte.gemeindenFuerAbrechnung(b).at(0).km, std::nullopt);
   EXPECT_EQ(exporte.gemeindenFuerFormular(b).at(0).km, "12,5");
   EXPECT_EQ(exporte.gemeindenFuerFormular(b).at(0).taetigseit, 20190101);
-  EXPECT_EQ(exporte.diensteFuerFormular(b).at(0).nutzerName, "Kantorin");
+  EXPECT_EQ(exporte.ersterDienstFuerFormular(b).at(0).nutzerName, "Kantorin");
   EXPECT_EQ(exporte.abrechnungsDienste(b, gemeinde, 2000, std::nullopt).size(), 0u);
   EXPECT_EQ(exporte.abrechnungsDienste(b, gemeinde, 1000, 4000).at(0).stundenFaktor, 1.5);
 

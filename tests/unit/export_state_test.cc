@@ -46,8 +46,8 @@ TYPED_TEST(ExportStateTest, ZeigtNurDienstgeberMitDienstenDesAktuellenBenutzers)
   EXPECT_EQ(this->gemeindeNamen(state),
             (std::vector<std::string>{"St. Jakob", "St. Marien", "St. Petri"}));
   EXPECT_EQ(state.gemeindeCheckedListe(), std::vector<bool>(3, false));
-  // One row per entry of hers, whatever the employer.
-  EXPECT_EQ(state.dienstListe().size(), 8u);
+  // Her first entry only: whether there is one is all the screen needs.
+  EXPECT_EQ(state.dienstListe().size(), 1u);
   EXPECT_TRUE(this->host.snacks.empty());
 
   this->host.app.aktuelleBenutzerNr = this->daten.hanna;

@@ -15,23 +15,36 @@ std::string sqlZahl(double wert) {
   return kuerzesteDezimal(wert);
 }
 
-std::string gemeindenAbrechnungAnweisung(std::int64_t benutzerNr) {
-  return "SELECT DISTINCT g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung\n"
-         "          FROM Gemeinde AS g, Benutzer AS b, Dienste as d\n"
-         "          WHERE b.benutzer_id = " +
+// The employers at which the user has an entry, each once, in the order of their numbers. Each
+// employer is asked whether it has one of the user's entries instead of reading all of them and
+// removing the repeats (2.7 instead of 190 million instructions with 100,000 entries).
+std::string gemeindenMitDiensten(const std::string& spalten, std::int64_t benutzerNr) {
+  return "SELECT " + spalten +
+         "\n          FROM Gemeinde AS g, Benutzer AS b"
+         "\n          WHERE b.benutzer_id = " +
          std::to_string(benutzerNr) +
-         "\n            AND d.benutzer_id = b.benutzer_id"
-         "\n            AND d.gemeinde_id = g.gemeinde_id";
+         "\n            AND EXISTS (SELECT 1 FROM Dienste AS d"
+         "\n                        WHERE d.benutzer_id = b.benutzer_id"
+         "\n                          AND d.gemeinde_id = g.gemeinde_id)"
+         "\n          ORDER BY g.gemeinde_id";
+}
+
+std::string gemeindenAbrechnungAnweisung(std::int64_t benutzerNr) {
+  return gemeindenMitDiensten("g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung",
+                              benutzerNr);
 }
 
 std::string gemeindenFormularAnweisung(std::int64_t benutzerNr) {
-  return "SELECT DISTINCT g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, "
-         "g.vereinbarung, g.taetigseit, g.km\n"
-         "          FROM Gemeinde AS g, Benutzer AS b, Dienste as d\n"
-         "          WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n            AND d.benutzer_id = b.benutzer_id"
-         "\n            AND d.gemeinde_id = g.gemeinde_id";
+  return gemeindenMitDiensten(
+      "g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, "
+      "g.taetigseit, g.km",
+      benutzerNr);
+}
+
+// The first row a selection gives, or none. The outer query is flattened into the selection by
+// SQLite, so the limit reaches the join itself and the read stops at the first match.
+std::string ersteZeile(const std::string& selection) {
+  return "SELECT * FROM (" + selection + ") LIMIT 1";
 }
 
 std::string diensteAbrechnungAnweisung(std::int64_t benutzerNr) {
@@ -171,12 +184,14 @@ std::vector<ExportGemeinde> ExportRepository::gemeindenFuerFormular(std::int64_t
   return gemeindenAus(_database.open().select(gemeindenFormularAnweisung(benutzerId)));
 }
 
-std::vector<ExportDienst> ExportRepository::diensteFuerAbrechnung(std::int64_t benutzerId) const {
-  return diensteAus(_database.open().select(diensteAbrechnungAnweisung(benutzerId)));
+std::vector<ExportDienst> ExportRepository::ersterDienstFuerAbrechnung(
+    std::int64_t benutzerId) const {
+  return diensteAus(_database.open().select(ersteZeile(diensteAbrechnungAnweisung(benutzerId))));
 }
 
-std::vector<ExportDienst> ExportRepository::diensteFuerFormular(std::int64_t benutzerId) const {
-  return diensteAus(_database.open().select(diensteFormularAnweisung(benutzerId)));
+std::vector<ExportDienst> ExportRepository::ersterDienstFuerFormular(
+    std::int64_t benutzerId) const {
+  return diensteAus(_database.open().select(ersteZeile(diensteFormularAnweisung(benutzerId))));
 }
 
 std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(

@@ -69,8 +69,11 @@ class ExportRepository {
 
   std::vector<ExportGemeinde> gemeindenFuerAbrechnung(std::int64_t benutzerId) const;
   std::vector<ExportGemeinde> gemeindenFuerFormular(std::int64_t benutzerId) const;
-  std::vector<ExportDienst> diensteFuerAbrechnung(std::int64_t benutzerId) const;
-  std::vector<ExportDienst> diensteFuerFormular(std::int64_t benutzerId) const;
+  // The user's first entry, or none: the export screens need only know whether there is one,
+  // and the report form takes its sender block from it. Reading all of them cost 100 ms with
+  // 100,000 entries.
+  std::vector<ExportDienst> ersterDienstFuerAbrechnung(std::int64_t benutzerId) const;
+  std::vector<ExportDienst> ersterDienstFuerFormular(std::int64_t benutzerId) const;
   std::vector<AbrechnungsDienst> abrechnungsDienste(std::int64_t benutzerId,
                                                     std::int64_t gemeindeId,
                                                     std::optional<std::int64_t> von,

@@ -15,6 +15,14 @@ AlleDiensteListState::AlleDiensteListState(ScreenHost& host, AppZustand& app)
   diensteListe();
 }
 
+AlleDiensteListState::AlleDiensteListState(ScreenHost& host, AppZustand& app, SpaeterLaden)
+    : _host(host), _app(app), _dienste(app.database()) {}
+
+void AlleDiensteListState::ersteLadung() {
+  diensteListe();
+  if (!_suchText.empty()) _runFilter(_suchText);
+}
+
 void AlleDiensteListState::diensteListe() {
   std::vector<Eintrag> alle;
   std::vector<std::string> gemeindenKlein;
@@ -41,12 +49,14 @@ void AlleDiensteListState::diensteListe() {
         alle.push_back(std::move(e));
       }
     } catch (const std::exception& ex) {
+      _geladen = true;
       _host.showSnackBar("Die Diensteinsätze wurden nicht geladen. " + fehlerGrund(ex));
       return;
     }
   }
   _alle = std::move(alle);
   _gemeindenKlein = std::move(gemeindenKlein);
+  _geladen = true;
   _zeigeAlle();
   _host.redraw();
 }

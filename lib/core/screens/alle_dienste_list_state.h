@@ -28,6 +28,17 @@ class AlleDiensteListState {
 
   // Runs diensteListe.
   AlleDiensteListState(ScreenHost& host, AppZustand& app);
+  // Loads nothing yet, so that the view's first frame does not wait for the rows; the view
+  // calls ersteLadung right after it.
+  struct SpaeterLaden {};
+  AlleDiensteListState(ScreenHost& host, AppZustand& app, SpaeterLaden);
+
+  // The load of a list opened without rows: diensteListe, then a search text typed meanwhile
+  // narrows the rows, as it would have had they been there.
+  void ersteLadung();
+  // False until the rows were loaded once (or failed to load): no row and no
+  // "nicht gefunden" to show yet.
+  bool geladen() const { return _geladen; }
 
   // (Re)loads every entry of the current user and shows all of them; the search text is
   // not applied.
@@ -88,6 +99,7 @@ class AlleDiensteListState {
   // Positions in _alle of the shown rows.
   std::vector<std::size_t> _angezeigt;
   std::string _suchText;
+  bool _geladen = false;
 };
 
 }  // namespace orvel

@@ -25,7 +25,7 @@ std::string ersteZeile(const std::string& text) { return text.substr(0, text.fin
 
 AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
     : _host(host),
-      _state(host, host.app()),
+      _state(host, host.app(), AlleDiensteListState::SpaeterLaden{}),
       _liste(KartenQuelle{[this](std::size_t i) { return _state.cardTitle(i); },
                           [this](std::size_t i) { return _state.cardSubtitle(i); },
                           [this](std::size_t i) { return _menueName(i); }}) {
@@ -80,7 +80,19 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
   pack_start(_inhalt, Gtk::PACK_EXPAND_WIDGET);
   _host.setRedrawHandler([this] { _redraw(); });
   _redraw();
+  // With 100,000 entries reading the rows takes longer than a frame: the screen appears with
+  // its search field first, the rows follow right after its first frame.
+  _erstesBild = signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>&) {
+        _erstesBild.disconnect();
+        Glib::signal_idle().connect_once(
+            sigc::mem_fun(*this, &AlleDiensteListSeite::_nachErstemBild));
+        return false;
+      },
+      true);
 }
+
+void AlleDiensteListSeite::_nachErstemBild() { _state.ersteLadung(); }
 
 std::string AlleDiensteListSeite::_menueName(std::size_t index) const {
   // Unique enough to tell the cards apart when read out: what, where and when.
@@ -102,7 +114,9 @@ void AlleDiensteListSeite::_redraw() {
   // The rows behind the card indices have changed: a menu still open would act on another row.
   if (_menue.get_visible()) _menue.popdown();
   _liste.setAnzahl(_state.shownCount());
-  _inhalt.set_visible_child(_state.istLeer() ? static_cast<Gtk::Widget&>(_leer) : _liste);
+  // Before the rows are read the list stays blank: "not found" would flash up.
+  _inhalt.set_visible_child(_state.istLeer() && _state.geladen() ? static_cast<Gtk::Widget&>(_leer)
+                                                                 : _liste);
   _zeichnet = false;
 }
 

@@ -21,6 +21,7 @@ class AlleDiensteListSeite : public Screen {
 
  private:
   void _redraw();
+  void _nachErstemBild();
   void _oeffneMenue(std::size_t index, Gtk::Widget& knopf);
   std::string _menueName(std::size_t index) const;
   bool _onSucheKey(GdkEventKey* event);
@@ -28,6 +29,7 @@ class AlleDiensteListSeite : public Screen {
   UiHost& _host;
   AlleDiensteListState _state;
   bool _zeichnet = false;
+  sigc::connection _erstesBild;
 
   Gtk::Box _kopf{Gtk::ORIENTATION_VERTICAL, 0};
   std::unique_ptr<TextFeld> _suche;

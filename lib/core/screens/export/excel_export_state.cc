@@ -7,7 +7,7 @@
 
 #include "reports/abrechnung.h"
 #include "reports/export_fehler.h"
-#include "reports/xlsx_schreiber.h"
+#include "reports/export_modul.h"
 #include "screens/fehler_grund.h"
 #include "util/zeit.h"
 
@@ -58,6 +58,8 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
 void ExcelExportState::saveToExcel() {
   std::shared_ptr<const Arbeitsmappe> mappe;
   try {
+    // A missing export module is reported now, before the user picks a file.
+    ExportModul::laden();
     mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());
   } catch (const ExportFehler& fehler) {
     _host.showSnackBar(fehler.what());
@@ -75,7 +77,7 @@ void ExcelExportState::saveToExcel() {
         std::string meldung = kAbbruch;
         if (pfad) {
           try {
-            XlsxSchreiber::schreiben(*mappe, *pfad);
+            ExportModul::mappeSchreiben(*mappe, *pfad);
             meldung = "Excel-Datei nach " + *pfad + " gespeichert.";
           } catch (const ExportFehler& fehler) {
             meldung = fehler.what();

@@ -24,7 +24,7 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   }
   static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
                                                       std::int64_t benutzerNr) {
-    return daten.diensteFuerAbrechnung(benutzerNr);
+    return daten.ersterDienstFuerAbrechnung(benutzerNr);
   }
 
   // Runs the three queries.

@@ -20,6 +20,7 @@ namespace orvel {
 // What the spreadsheet and the PDF export screens share: the app's current user, the
 // employers for which that user has entries, one check box per employer, the optional period
 // and the three result lists.
+// The entry list holds at most the user's first entry: enough to know whether there is any.
 //
 // Each query that completes replaces its list; a failed query leaves its list as it was and
 // says so in a short message.

@@ -6,8 +6,8 @@
 
 #include "assets.h"
 #include "reports/export_fehler.h"
+#include "reports/export_modul.h"
 #include "reports/pdf_auswertung.h"
-#include "reports/pdf_formular.h"
 #include "screens/fehler_grund.h"
 #include "util/atomare_datei.h"
 
@@ -72,10 +72,10 @@ void PdfService::createContent(const std::vector<daten::ExportDienst>& entries,
   std::shared_ptr<const std::vector<unsigned char>> bytes;
   try {
     const PdfBenutzer benutzer = benutzerAus(entries, users);
-    bytes = std::make_shared<const std::vector<unsigned char>>(PdfFormular::erstelleBytes(
-        datenVerzeichnis(), benutzer, exemplare(users, employers, flags, datumVon, datumBis, daten),
-        PdfFormular::zeitraumText(datumVon), PdfFormular::zeitraumText(datumBis),
-        std::chrono::system_clock::now()));
+    bytes = std::make_shared<const std::vector<unsigned char>>(ExportModul::formularBytes(
+        {datenVerzeichnis(), benutzer,
+         exemplare(users, employers, flags, datumVon, datumBis, daten), datumVon, datumBis,
+         std::chrono::system_clock::now()}));
   } catch (const std::exception& fehler) {
     fertig("Das PDF wurde nicht erstellt: " + fehlerGrund(fehler));
     return;

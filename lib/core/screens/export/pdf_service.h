@@ -24,9 +24,9 @@ class PdfService {
   // The text for the screen once the export has ended; none when there is nothing to say.
   using Fertig = std::function<void(std::optional<std::string>)>;
 
-  // entries: every entry of the user (its first row gives the sender block); users: the
-  // user's row; employers with one flag each; the period's bounds, none when unset. The
-  // tallies are read through `daten`. The whole document is made before the save dialog
+  // entries: the user's entries, of which only the first row is read (the sender block);
+  // users: the user's row; employers with one flag each; the period's bounds, none when unset.
+  // The tallies are read through `daten`. The whole document is made before the save dialog
   // opens, so a failure (a missing font, a database error) is reported at once and no
   // dialog opens for nothing; the file appears complete or not at all. Every outcome,
   // failures included, ends in fertig with a German text. The host serves only to open

@@ -24,7 +24,7 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
   }
   static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
                                                       std::int64_t benutzerNr) {
-    return daten.diensteFuerFormular(benutzerNr);
+    return daten.ersterDienstFuerFormular(benutzerNr);
   }
 
   // Runs the three queries.

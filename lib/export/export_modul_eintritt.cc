@@ -1,0 +1,54 @@
+// The export module: the writers that need libxlsxwriter and libharu, behind the one table
+// of functions the app looks up when the first export runs.
+
+#include <exception>
+
+#include "reports/export_fehler.h"
+#include "reports/export_modul_schnittstelle.h"
+#include "reports/pdf_formular.h"
+#include "reports/xlsx_schreiber.h"
+
+namespace orvel {
+namespace {
+
+template <class Arbeit>
+ExportErgebnis abfangen(std::string& fehler, Arbeit&& arbeit) {
+  try {
+    arbeit();
+    return ExportErgebnis::ok;
+  } catch (const ExportFehler& f) {
+    fehler = f.what();
+    return ExportErgebnis::exportFehler;
+  } catch (const std::exception& f) {
+    fehler = f.what();
+  } catch (...) {
+    fehler = "unbekannter Fehler";
+  }
+  return ExportErgebnis::andererFehler;
+}
+
+ExportErgebnis mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel,
+                              std::string& fehler) {
+  return abfangen(fehler, [&] { XlsxSchreiber::schreiben(mappe, ziel); });
+}
+
+ExportErgebnis formularBytes(const PdfFormularAuftrag& auftrag, std::vector<unsigned char>& bytes,
+                             std::string& fehler) {
+  return abfangen(fehler, [&] {
+    bytes =
+        PdfFormular::erstelleBytes(auftrag.datenVerzeichnis, auftrag.benutzer, auftrag.exemplare,
+                                   PdfFormular::zeitraumText(auftrag.datumVon),
+                                   PdfFormular::zeitraumText(auftrag.datumBis), auftrag.erstellt);
+  });
+}
+
+constexpr ExportModulFunktionen kFunktionen{ExportModulFunktionen::kVersion, &mappeSchreiben,
+                                            &formularBytes};
+
+}  // namespace
+}  // namespace orvel
+
+extern "C" __attribute__((visibility("default"))) const orvel::ExportModulFunktionen*
+orvel_export_modul() {
+  return &orvel::kFunktionen;
+}
