@@ -69,7 +69,7 @@ class AlleDiensteListTest : public ::testing::Test {
 // Opened for a first frame without rows: nothing read and nothing "not found" yet; a search
 // typed before the rows arrive narrows them when they do.
 TEST_F(AlleDiensteListTest, SpaeterGeladenGiltDieSchonGetippteSuche) {
-  State s(host, State::SpaeterLaden{});
+  State s(host, host.app, State::SpaeterLaden{});
   EXPECT_FALSE(s.geladen());
   EXPECT_EQ(s.shownCount(), 0u);
   EXPECT_EQ(s.titel(), "");
@@ -85,7 +85,7 @@ TEST_F(AlleDiensteListTest, SpaeterGeladenGiltDieSchonGetippteSuche) {
   EXPECT_TRUE(host.snacks.empty());
 
   // Without a search text all rows come, as when the list opens at once.
-  State ohneSuche(host, State::SpaeterLaden{});
+  State ohneSuche(host, host.app, State::SpaeterLaden{});
   ohneSuche.ersteLadung();
   EXPECT_EQ(gezeigt(ohneSuche), ids);
 }

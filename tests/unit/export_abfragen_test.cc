@@ -18,8 +18,8 @@ namespace {
 // block of the report form.
 TEST(ExportAbfragen, ErsterDienstSagtObEsEinenGibtUndBringtDenAbsender) {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  const auto daten = test::ExportDaten::anlegen();
   test::FakeHost host;
+  const auto daten = test::ExportDaten::anlegen(host.app);
   daten::ExportRepository exporte(host.app.database());
 
   const auto clara = exporte.ersterDienstFuerFormular(daten.clara);
@@ -43,8 +43,8 @@ TEST(ExportAbfragen, ErsterDienstSagtObEsEinenGibtUndBringtDenAbsender) {
 // order, that a DISTINCT over all of the user's entries gave.
 TEST(ExportAbfragen, GemeindenWieDerDistinctUeberAlleDienste) {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  const auto daten = test::ExportDaten::anlegen();
   test::FakeHost host;
+  const auto daten = test::ExportDaten::anlegen(host.app);
   daten::ExportRepository exporte(host.app.database());
   db::Connection c = db::Connection::openDefault();
   for (std::int64_t benutzer : {daten.clara, daten.robert, daten.hanna, std::int64_t{999}}) {

@@ -42,7 +42,8 @@ class ExportModulTest : public ::testing::Test {
 
 TEST_F(ExportModulTest, OhneModulSagenBeideExporteWarumUndOeffnenKeinenDialog) {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  const auto daten = test::ExportDaten::anlegen();
+  AppZustand app;
+  const auto daten = test::ExportDaten::anlegen(app);
   const fs::path ordner = test::freshDir("ohne_modul");
   const fs::path fehlt = ordner / ExportModul::kDateiName;
   // A file that is no library at all is refused the same way.
@@ -56,12 +57,13 @@ TEST_F(ExportModulTest, OhneModulSagenBeideExporteWarumUndOeffnenKeinenDialog) {
     test::FakeHost host;
     host.saveAnswers = {(ordner / "a.xlsx").string(), (ordner / "a.pdf").string()};
 
-    ASSERT_EQ(aktuelleBenutzerNr, daten.clara);
-    ExcelExportState excel(host);
+    host.app.aktuelleBenutzerNr = app.aktuelleBenutzerNr;
+    ASSERT_EQ(host.app.aktuelleBenutzerNr, daten.clara);
+    ExcelExportState excel(host, host.app);
     ASSERT_EQ(excel.gemeindeAnzahl(), 3u);
     alleWaehlen(excel);
     excel.datenExportieren();
-    PdfWendholmExportState pdf(host);
+    PdfWendholmExportState pdf(host, host.app);
     alleWaehlen(pdf);
     pdf.datenExportieren();
 

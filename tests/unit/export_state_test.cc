@@ -124,7 +124,7 @@ TEST(ExportListen, GehoerenDemBildschirmUndBleibenBeiFehlern) {
   EXPECT_EQ(pdf.gemeindeAnzahl(), 0u);
   EXPECT_EQ(hanna.gemeindeAnzahl(), 0u);
   EXPECT_EQ(excel.gemeindeAnzahl(), 3u);
-  EXPECT_EQ(excel.dienstListe().size(), 8u);
+  EXPECT_EQ(excel.dienstListe().size(), 1u);  // her first entry, all the screen needs
 
   db::Connection::openDefault().execute("DROP TABLE Gemeinde");
   host.app.aktuelleBenutzerNr = daten.clara;
