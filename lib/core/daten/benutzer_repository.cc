@@ -1,6 +1,7 @@
 #include "daten/benutzer_repository.h"
 
 #include "daten/entity_reader.h"
+#include "daten/stammdaten_schreiben.h"
 
 namespace orvel::daten {
 
@@ -89,14 +90,7 @@ int BenutzerRepository::aendern(const Benutzer& benutzer) {
 }
 
 void BenutzerRepository::setzeDefault(std::int64_t nr, bool flag) {
-  auto verbindung = _database.open();
-  // Clearing and setting together: a failure in between must not leave the table with no
-  // default at all.
-  db::Transaction transaktion(verbindung);
-  verbindung.execute(kDefaultAlleLoeschen, {std::int64_t{0}});
-  verbindung.execute(kDefaultSetzen, {std::int64_t{flag ? 1 : 0}, nr});
-  transaktion.commit();
-  _database.changes().notify({Table::Benutzer, {}});
+  setzeDefaultZeile(_database, Table::Benutzer, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
 
 std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
@@ -104,15 +98,7 @@ std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
 }
 
 void BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {
-  auto verbindung = _database.open();
-  // Entries and row go together or not at all, so that no entry is left behind that points
-  // at a row which no longer exists.
-  db::Transaction transaktion(verbindung);
-  verbindung.execute(kDiensteLoeschen, {nr});
-  verbindung.execute(kZeileLoeschen, {nr});
-  transaktion.commit();
-  _database.changes().notify({Table::Dienste, {}});
-  _database.changes().notify({Table::Benutzer, {nr}});
+  loescheZeileMitDiensten(_database, Table::Benutzer, kDiensteLoeschen, kZeileLoeschen, nr);
 }
 
 }  // namespace orvel::daten

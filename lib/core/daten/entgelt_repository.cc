@@ -1,6 +1,7 @@
 #include "daten/entgelt_repository.h"
 
 #include "daten/entity_reader.h"
+#include "daten/stammdaten_schreiben.h"
 
 namespace orvel::daten {
 
@@ -86,12 +87,7 @@ void EntgeltRepository::importieren(const std::vector<Entgelt>& entgelte) {
 }
 
 void EntgeltRepository::setzeDefault(std::int64_t nr, bool flag) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
-  verbindung.execute(kDefaultAlleLoeschen, {std::int64_t{0}});
-  verbindung.execute(kDefaultSetzen, {std::int64_t{flag ? 1 : 0}, nr});
-  transaktion.commit();
-  _database.changes().notify({Table::EntgeltTabelle, {}});
+  setzeDefaultZeile(_database, Table::EntgeltTabelle, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
 
 DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
@@ -101,13 +97,7 @@ DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
 }
 
 void EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
-  verbindung.execute(kDiensteLoeschen, {nr});
-  verbindung.execute(kZeileLoeschen, {nr});
-  transaktion.commit();
-  _database.changes().notify({Table::Dienste, {}});
-  _database.changes().notify({Table::EntgeltTabelle, {nr}});
+  loescheZeileMitDiensten(_database, Table::EntgeltTabelle, kDiensteLoeschen, kZeileLoeschen, nr);
 }
 
 }  // namespace orvel::daten

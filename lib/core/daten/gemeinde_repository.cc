@@ -1,6 +1,7 @@
 #include "daten/gemeinde_repository.h"
 
 #include "daten/entity_reader.h"
+#include "daten/stammdaten_schreiben.h"
 
 namespace orvel::daten {
 
@@ -75,12 +76,7 @@ int GemeindeRepository::aendern(const Gemeinde& gemeinde) {
 }
 
 void GemeindeRepository::setzeDefault(std::int64_t nr, bool flag) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
-  verbindung.execute(kDefaultAlleLoeschen, {std::int64_t{0}});
-  verbindung.execute(kDefaultSetzen, {std::int64_t{flag ? 1 : 0}, nr});
-  transaktion.commit();
-  _database.changes().notify({Table::Gemeinde, {}});
+  setzeDefaultZeile(_database, Table::Gemeinde, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
 
 DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
@@ -90,13 +86,7 @@ DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
 }
 
 void GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
-  verbindung.execute(kDiensteLoeschen, {nr});
-  verbindung.execute(kZeileLoeschen, {nr});
-  transaktion.commit();
-  _database.changes().notify({Table::Dienste, {}});
-  _database.changes().notify({Table::Gemeinde, {nr}});
+  loescheZeileMitDiensten(_database, Table::Gemeinde, kDiensteLoeschen, kZeileLoeschen, nr);
 }
 
 }  // namespace orvel::daten

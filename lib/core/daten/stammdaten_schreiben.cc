@@ -1,0 +1,28 @@
+#include "daten/stammdaten_schreiben.h"
+
+#include "db/connection.h"
+
+namespace orvel::daten {
+
+void setzeDefaultZeile(Database& database, Table table, const char* alleLoeschen,
+                       const char* setzen, std::int64_t nr, bool flag) {
+  auto verbindung = database.open();
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(alleLoeschen, {std::int64_t{0}});
+  verbindung.execute(setzen, {std::int64_t{flag ? 1 : 0}, nr});
+  transaktion.commit();
+  database.changes().notify({table, {}});
+}
+
+void loescheZeileMitDiensten(Database& database, Table table, const char* diensteLoeschen,
+                             const char* zeileLoeschen, std::int64_t nr) {
+  auto verbindung = database.open();
+  db::Transaction transaktion(verbindung);
+  verbindung.execute(diensteLoeschen, {nr});
+  verbindung.execute(zeileLoeschen, {nr});
+  transaktion.commit();
+  database.changes().notify({Table::Dienste, {}});
+  database.changes().notify({table, {nr}});
+}
+
+}  // namespace orvel::daten
