@@ -37,6 +37,17 @@ TEST_F(KartenListeTest, NurKartenImBlickEntstehenUndDieTastenErreichenJedeKarte)
   liste->setAnzahl(50'000);
   pump(50);
   ASSERT_TRUE(sichtbar("Karte 0\nOrt"));
+  // Every card gets the height its texts ask for, and the next one starts below it: the list
+  // measures its first card while that card is still hidden.
+  {
+    Gtk::Widget* inhalt0 = knopf(0).get_parent();
+    Gtk::Widget* inhalt1 = knopf(1).get_parent();
+    int min = 0, nat = 0;
+    inhalt0->get_preferred_height_for_width(inhalt0->get_allocated_width(), min, nat);
+    EXPECT_GE(inhalt0->get_allocated_height(), min);
+    EXPECT_GE(inhalt1->get_parent()->get_allocation().get_y(),
+              inhalt0->get_parent()->get_allocation().get_y() + min);
+  }
   const std::size_t bildschirm = liste->erzeugteKarten();
   EXPECT_LE(bildschirm, 400u / (liste->zeilenHoehe() - KartenListe::kAbstand) + 3);
 

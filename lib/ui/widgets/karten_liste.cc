@@ -129,8 +129,10 @@ void KartenListe::_messe(int breite) {
   Karte& probe = _karten.empty() ? _neueKarte() : *_karten.front();
   _binde(probe, probe.index < _anzahl ? probe.index : 0);
   probe.rahmen.set_size_request(_kartenBreite, -1);
+  // A hidden widget asks for no height at all, and a new probe card is still hidden: its
+  // content is what counts (the frame around it adds nothing).
   int min = 0, nat = 0;
-  probe.rahmen.get_preferred_height_for_width(_kartenBreite, min, nat);
+  probe.inhalt.get_preferred_height_for_width(_kartenBreite, min, nat);
   _zeilenHoehe = std::max(nat, 1) + kAbstand;
 }
 
