@@ -124,5 +124,27 @@ TEST(PdfLayout, ZellenBreitenUndAusrichtung) {
   EXPECT_NEAR(mitte(wo["rechts"]), kLinks + 3 * breite / 4, 0.5);
 }
 
+// A table measures its cells at the table's width before it gives each its column: a text that
+// fit on one line there must still break inside a narrower column, and one that fits keeps
+// its line.
+TEST(PdfLayout, TabellenZelleBrichtInIhrerSpalteUm) {
+  std::string lang, kurz = "kurz";
+  for (int i = 0; i < 12; ++i) lang += "links" + std::to_string(i) + " ";
+  std::string rechts;
+  for (int i = 0; i < 12; ++i) rechts += "rechts" + std::to_string(i) + " ";
+  PdfLayout layout;
+  layout.hinzufuegen(PdfLayout::tabelle({{PdfLayout::text(lang), PdfLayout::text(rechts)},
+                                         {PdfLayout::text(kurz), PdfLayout::text("x")}}));
+  auto woerter = zeichneUndLies(layout, "tabelle");
+  auto wo = nachText(woerter);
+  ASSERT_TRUE(wo.count("links11") && wo.count("rechts0") && wo.count("kurz"));
+  const double grenze = wo["rechts0"].xMin;
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_LE(wo["links" + std::to_string(i)].xMax, grenze) << i;
+  }
+  EXPECT_GT(wo["links11"].yMin, wo["links0"].yMin + 1) << "the left column breaks";
+  EXPECT_NEAR(wo["kurz"].xMin, kLinks, 0.5);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -215,12 +215,23 @@ std::vector<std::vector<Atom>> zerteileWort(const PdfDokument& dokument, std::ve
   return teile;
 }
 
-std::vector<GesetzteZeile> setze(const PdfDokument& dokument,
-                                 const std::vector<PdfLayout::Lauf>& laeufe, double verfuegbar) {
+// The lines of a text at one width; `nurHart` when only the text's own line ends broke it: no
+// line was too long and no box took its width from the line.
+struct Satz {
+  std::vector<GesetzteZeile> zeilen;
+  bool nurHart = true;
+};
+
+Satz setze(const PdfDokument& dokument, const std::vector<PdfLayout::Lauf>& laeufe,
+           double verfuegbar) {
   double standardGroesse = laeufe.empty() ? 12 : laeufe.front().stil.groesse;
-  std::vector<GesetzteZeile> ergebnis;
+  Satz satz;
+  std::vector<GesetzteZeile>& ergebnis = satz.zeilen;
   for (auto& atome : harteZeilen(dokument, laeufe)) {
-    for (auto& atom : atome) vermesse(dokument, atom, verfuegbar);
+    for (auto& atom : atome) {
+      vermesse(dokument, atom, verfuegbar);
+      if (atom.box) satz.nurHart = false;
+    }
     std::vector<std::vector<Atom>> woerter;
     for (auto& atom : atome) {
       if (woerter.empty() || atom.umbruchDavor) woerter.emplace_back();
@@ -228,6 +239,7 @@ std::vector<GesetzteZeile> setze(const PdfDokument& dokument,
     }
     GesetzteZeile zeile;
     auto abschliessen = [&](bool umgebrochen) {
+      if (umgebrochen) satz.nurHart = false;
       if (umgebrochen && !zeile.atome.empty()) zeile.breite -= zeile.atome.back().nachlauf;
       berechneHoehe(dokument, zeile, standardGroesse);
       ergebnis.push_back(std::move(zeile));
@@ -248,6 +260,7 @@ std::vector<GesetzteZeile> setze(const PdfDokument& dokument,
       }
       if (zeile.atome.empty() && sichtbar > verfuegbar + kToleranz) {
         auto teile = zerteileWort(dokument, std::move(wort), verfuegbar);
+        satz.nurHart = false;
         if (teile.size() > 1) {
           for (auto it = teile.rbegin(); it != teile.rend(); ++it) warteschlange.push_back(*it);
           continue;
@@ -259,7 +272,18 @@ std::vector<GesetzteZeile> setze(const PdfDokument& dokument,
     }
     abschliessen(false);
   }
-  return ergebnis;
+  return satz;
+}
+
+// Whether a text set without any break of its own comes out the same at another width: the
+// greedy fill breaks only where a line, up to its last visible character, would not fit.
+bool passtOhneUmbruch(const Satz& satz, double verfuegbar) {
+  if (!satz.nurHart) return false;
+  for (const auto& zeile : satz.zeilen) {
+    const double nachlauf = zeile.atome.empty() ? 0 : zeile.atome.back().nachlauf;
+    if (zeile.breite - nachlauf > verfuegbar + kToleranz) return false;
+  }
+  return true;
 }
 
 void zeichneZeile(PdfDokument& dokument, const GesetzteZeile& zeile, PdfAusrichtung ausrichtung,
@@ -342,24 +366,31 @@ class TextElement : public Element {
   // width and at the width it is given; setting the lines once for each of these two widths
   // is most of the work of a long table.
   const std::vector<GesetzteZeile>& _zeilen(const PdfDokument& dokument, double breite) const {
-    for (const auto& satz : _gesetzt) {
-      if (satz.dokument == &dokument && satz.breite == breite) return satz.zeilen;
+    for (const auto& gesetzt : _gesetzt) {
+      if (gesetzt.dokument == &dokument && gesetzt.breite == breite) return gesetzt.satz.zeilen;
     }
-    Satz& alt = _gesetzt[_naechster];
+    // A table cell is measured at the table's width first; at its column's width it most often
+    // still fits on the same lines, and setting it again would be most of the table's work.
+    for (const auto& gesetzt : _gesetzt) {
+      if (gesetzt.dokument == &dokument && passtOhneUmbruch(gesetzt.satz, breite)) {
+        return gesetzt.satz.zeilen;
+      }
+    }
+    Gesetzt& alt = _gesetzt[_naechster];
     _naechster = 1 - _naechster;
     alt = {&dokument, breite, setze(dokument, _laeufe, breite)};
-    return alt.zeilen;
+    return alt.satz.zeilen;
   }
 
-  struct Satz {
+  struct Gesetzt {
     const PdfDokument* dokument = nullptr;
     double breite = -1;
-    std::vector<GesetzteZeile> zeilen;
+    Satz satz;
   };
 
   std::vector<PdfLayout::Lauf> _laeufe;
   PdfAusrichtung _ausrichtung;
-  mutable std::array<Satz, 2> _gesetzt;
+  mutable std::array<Gesetzt, 2> _gesetzt;
   mutable std::size_t _naechster = 0;
 };
 
