@@ -35,6 +35,14 @@ ZEILEN = [
      "bare_start_cpu", "bare GTK", 1.4),
     ("speicher_100000", "Spitzenspeicher VmHWM, 100.000 Dienste", "MiB", "bare_speicher",
      "bare GTK", 1.25),
+    # The program tells GDK not to open the OpenGL driver; the bare window opens it as every GTK
+    # program does by default. These rows compare with a bare window that does without it, too.
+    ("start_20000_ohne_gl", "  Start, 20.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
+     "bare_ohne_gl_start", "bare ohne GL", None),
+    ("start_20000_cpu_ohne_gl", "  CPU-Zeit, 20.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
+     "bare_ohne_gl_cpu", "bare ohne GL", None),
+    ("speicher_100000_ohne_gl", "  Spitzenspeicher, 100.000 Dienste, gegen bare GTK ohne OpenGL",
+     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", None),
     ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
      None, None),
     ("hauptseite_laden_20000", "  Hauptseite neu aufgebaut (alle Listen geladen)", "ms", None,
@@ -109,6 +117,8 @@ def start_messen(args, umgebung_fuer, werte):
     laeufe = [("start_%d" % n, [programm], umgebung_fuer(n, True)) for n in args.groessen]
     laeufe.append(("bare", [bare, "--exit-after-first-frame"], umgebung_fuer(args.groessen[0],
                                                                                False)))
+    ohne_gl = dict(umgebung_fuer(args.groessen[0], False), GDK_GL="disable")
+    laeufe.append(("bare_ohne_gl", [bare, "--exit-after-first-frame"], ohne_gl))
     ergebnisse = {name: [] for name, _, _ in laeufe}
     # Taking turns in a new order each round spreads drift and any effect of the position over
     # all of them; round 0 warms the caches. The order is fixed by a seed, so reruns compare.
@@ -132,6 +142,12 @@ def start_messen(args, umgebung_fuer, werte):
     werte["bare_start_intern"] = median("bare", 1)
     werte["bare_start_cpu"] = median("bare", 2)
     werte["bare_speicher"] = median("bare", 3) / 1024
+    werte["start_20000_ohne_gl"] = werte["start_20000"]
+    werte["start_20000_cpu_ohne_gl"] = werte["start_20000_cpu"]
+    werte["speicher_100000_ohne_gl"] = werte["speicher_100000"]
+    werte["bare_ohne_gl_start"] = median("bare_ohne_gl", 0)
+    werte["bare_ohne_gl_cpu"] = median("bare_ohne_gl", 2)
+    werte["bare_ohne_gl_speicher"] = median("bare_ohne_gl", 3) / 1024
 
 
 def mikro_messen(args, umgebung, werte):
