@@ -252,6 +252,8 @@ TEST_F(DiensteListeTest, UebernehmenVomBearbeitenFuehrtZurHauptseite) {
   oeffneMenue("Zionskirche Nord");
   klicke("Diensteinsatz bearbeiten");
   ASSERT_EQ(app->navigator().depth(), 3u);
+  // The card menu has an entry of the same name; it closes with that menu.
+  ASSERT_TRUE(warteBis([&] { return !sichtbar("Diensteinsatz löschen ..."); }));
   klicke("Als neuen Dienst übernehmen");
   ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
   ASSERT_TRUE(warteBis([&] { return sichtbar(heuteUm(15, 0)); })) << sichtbareTexte();
