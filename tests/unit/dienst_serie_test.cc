@@ -37,35 +37,56 @@ TEST_F(DienstSerieTest, TermineBleibenZurSelbenOrtszeit) {
     std::vector<std::pair<LocalDateTime, LocalDateTime>> termine;
   };
   const Fall faelle[] = {
-      {"wöchentlich über das Ende der Sommerzeit (25.10.)", um(2026, 10, 13, 19, 30),
-       um(2026, 10, 13, 21, 0), Wiederholung::woechentlich, um(2026, 11, 3, 12, 0),
+      {"wöchentlich über das Ende der Sommerzeit (25.10.)",
+       um(2026, 10, 13, 19, 30),
+       um(2026, 10, 13, 21, 0),
+       Wiederholung::woechentlich,
+       um(2026, 11, 3, 12, 0),
        {{um(2026, 10, 13, 19, 30), um(2026, 10, 13, 21, 0)},
         {um(2026, 10, 20, 19, 30), um(2026, 10, 20, 21, 0)},
         {um(2026, 10, 27, 19, 30), um(2026, 10, 27, 21, 0)},
         {um(2026, 11, 3, 19, 30), um(2026, 11, 3, 21, 0)}}},
-      {"wöchentlich über den Beginn der Sommerzeit (29.3.)", um(2026, 3, 24, 19, 30),
-       um(2026, 3, 24, 21, 0), Wiederholung::woechentlich, um(2026, 4, 7, 0, 0),
+      {"wöchentlich über den Beginn der Sommerzeit (29.3.)",
+       um(2026, 3, 24, 19, 30),
+       um(2026, 3, 24, 21, 0),
+       Wiederholung::woechentlich,
+       um(2026, 4, 7, 0, 0),
        {{um(2026, 3, 24, 19, 30), um(2026, 3, 24, 21, 0)},
         {um(2026, 3, 31, 19, 30), um(2026, 3, 31, 21, 0)},
         {um(2026, 4, 7, 19, 30), um(2026, 4, 7, 21, 0)}}},
-      {"alle 2 Wochen, der letzte Tag zählt mit", um(2026, 1, 6, 10, 0), um(2026, 1, 6, 11, 0),
-       Wiederholung::zweiwoechentlich, um(2026, 2, 3, 23, 59),
+      {"alle 2 Wochen, der letzte Tag zählt mit",
+       um(2026, 1, 6, 10, 0),
+       um(2026, 1, 6, 11, 0),
+       Wiederholung::zweiwoechentlich,
+       um(2026, 2, 3, 23, 59),
        {{um(2026, 1, 6, 10, 0), um(2026, 1, 6, 11, 0)},
         {um(2026, 1, 20, 10, 0), um(2026, 1, 20, 11, 0)},
         {um(2026, 2, 3, 10, 0), um(2026, 2, 3, 11, 0)}}},
-      {"alle 2 Wochen, ein Tag zu früh für den dritten", um(2026, 1, 6, 10, 0),
-       um(2026, 1, 6, 11, 0), Wiederholung::zweiwoechentlich, um(2026, 2, 2, 12, 0),
+      {"alle 2 Wochen, ein Tag zu früh für den dritten",
+       um(2026, 1, 6, 10, 0),
+       um(2026, 1, 6, 11, 0),
+       Wiederholung::zweiwoechentlich,
+       um(2026, 2, 2, 12, 0),
        {{um(2026, 1, 6, 10, 0), um(2026, 1, 6, 11, 0)},
         {um(2026, 1, 20, 10, 0), um(2026, 1, 20, 11, 0)}}},
-      {"über Mitternacht, in der Nacht der Zeitumstellung", um(2026, 10, 24, 22, 0),
-       um(2026, 10, 25, 1, 0), Wiederholung::woechentlich, um(2026, 10, 31, 12, 0),
+      {"über Mitternacht, in der Nacht der Zeitumstellung",
+       um(2026, 10, 24, 22, 0),
+       um(2026, 10, 25, 1, 0),
+       Wiederholung::woechentlich,
+       um(2026, 10, 31, 12, 0),
        {{um(2026, 10, 24, 22, 0), um(2026, 10, 25, 1, 0)},
         {um(2026, 10, 31, 22, 0), um(2026, 11, 1, 1, 0)}}},
-      {"bis zum Tag des Beginns: ein Termin", um(2026, 5, 5, 19, 30), um(2026, 5, 5, 21, 0),
-       Wiederholung::woechentlich, um(2026, 5, 5, 8, 0),
+      {"bis zum Tag des Beginns: ein Termin",
+       um(2026, 5, 5, 19, 30),
+       um(2026, 5, 5, 21, 0),
+       Wiederholung::woechentlich,
+       um(2026, 5, 5, 8, 0),
        {{um(2026, 5, 5, 19, 30), um(2026, 5, 5, 21, 0)}}},
-      {"einmalig sieht kein Ende an", um(2026, 5, 5, 19, 30), um(2026, 5, 5, 21, 0),
-       Wiederholung::einmalig, um(2027, 5, 5, 8, 0),
+      {"einmalig sieht kein Ende an",
+       um(2026, 5, 5, 19, 30),
+       um(2026, 5, 5, 21, 0),
+       Wiederholung::einmalig,
+       um(2027, 5, 5, 8, 0),
        {{um(2026, 5, 5, 19, 30), um(2026, 5, 5, 21, 0)}}},
   };
   for (const Fall& f : faelle) {
@@ -83,9 +104,9 @@ TEST_F(DienstSerieTest, TermineBleibenZurSelbenOrtszeit) {
 
 // Across the end of summer time a week is an hour longer; the stored duration stays the same.
 TEST_F(DienstSerieTest, DieWocheDerUmstellungIstEineStundeLaenger) {
-  const auto ergebnis = DienstSerie::termine(
-      {ms(um(2026, 10, 20, 19, 30)), ms(um(2026, 10, 20, 21, 0))}, Wiederholung::woechentlich,
-      ms(um(2026, 10, 27, 0, 0)));
+  const auto ergebnis =
+      DienstSerie::termine({ms(um(2026, 10, 20, 19, 30)), ms(um(2026, 10, 20, 21, 0))},
+                           Wiederholung::woechentlich, ms(um(2026, 10, 27, 0, 0)));
   ASSERT_EQ(ergebnis.termine.size(), 2u);
   EXPECT_EQ(ergebnis.termine[1].von - ergebnis.termine[0].von, (7 * 24 + 1) * kStunde);
   EXPECT_EQ(ergebnis.termine[1].bis - ergebnis.termine[1].von, 90 * 60 * 1000);
@@ -135,13 +156,12 @@ TEST_F(DienstSerieTest, UebernommeneZeitenAufEinemAnderenTag) {
   const Fall faelle[] = {
       {"am selben Tag", um(2026, 3, 10, 19, 30), um(2026, 3, 10, 21, 0), um(2026, 12, 15, 8, 5),
        um(2026, 12, 15, 19, 30), um(2026, 12, 15, 21, 0)},
-      {"über Mitternacht", um(2026, 3, 14, 22, 0), um(2026, 3, 15, 1, 30),
-       um(2026, 12, 15, 23, 59), um(2026, 12, 15, 22, 0), um(2026, 12, 16, 1, 30)},
+      {"über Mitternacht", um(2026, 3, 14, 22, 0), um(2026, 3, 15, 1, 30), um(2026, 12, 15, 23, 59),
+       um(2026, 12, 15, 22, 0), um(2026, 12, 16, 1, 30)},
       {"über den Jahreswechsel", um(2026, 5, 1, 23, 0), um(2026, 5, 2, 0, 30),
        um(2026, 12, 31, 0, 0), um(2026, 12, 31, 23, 0), um(2027, 1, 1, 0, 30)},
       {"in Winterzeit gespeichert, am Tag der Umstellung übernommen", um(2026, 1, 10, 1, 0),
-       um(2026, 1, 10, 4, 0), um(2026, 3, 29, 12, 0), um(2026, 3, 29, 1, 0),
-       um(2026, 3, 29, 4, 0)},
+       um(2026, 1, 10, 4, 0), um(2026, 3, 29, 12, 0), um(2026, 3, 29, 1, 0), um(2026, 3, 29, 4, 0)},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
