@@ -40,7 +40,10 @@ class BenchHost : public ScreenHost {
   void redraw() override {}
   void showSnackBar(const std::string& text) override { meldung = text; }
   void push(const std::string&, std::function<void()>, std::optional<std::int64_t>) override {}
+  void pushForResult(const std::string&, std::function<void(std::optional<std::int64_t>)>,
+                     std::optional<std::int64_t>) override {}
   void pop() override {}
+  void popWithResult(std::int64_t) override {}
   void popAndPush(const std::string&) override {}
   bool isMounted() const override { return true; }
   void confirmDelete(const std::string&, const std::string&, std::function<void(bool)>) override {}

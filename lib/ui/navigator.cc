@@ -86,6 +86,13 @@ void Navigator::start(const std::string& name) {
 
 void Navigator::push(const std::string& name, std::function<void()> onClosed,
                      std::optional<std::int64_t> argument) {
+  ClosedHandler ohneErgebnis;
+  if (onClosed) ohneErgebnis = [f = std::move(onClosed)](std::optional<std::int64_t>) { f(); };
+  pushForResult(name, std::move(ohneErgebnis), argument);
+}
+
+void Navigator::pushForResult(const std::string& name, ClosedHandler onClosed,
+                              std::optional<std::int64_t> argument) {
   std::weak_ptr<UiHost> opener = _entries.empty() ? std::weak_ptr<UiHost>() : _entries.back()->host;
   auto entry = _build(name, argument);
   if (!entry) return;
@@ -95,7 +102,7 @@ void Navigator::push(const std::string& name, std::function<void()> onClosed,
   _entries.push_back(std::move(entry));
 }
 
-void Navigator::_closeTop(bool runOnClosed) {
+void Navigator::_closeTop(bool runOnClosed, std::optional<std::int64_t> result) {
   std::unique_ptr<Entry> entry = std::move(_entries.back());
   _entries.pop_back();
   entry->host->unmount();
@@ -107,20 +114,20 @@ void Navigator::_closeTop(bool runOnClosed) {
     });
   }
   // The closing screen may still be inside its own handler: destroy it on the next idle.
-  auto onClosed = runOnClosed ? std::move(entry->onClosed) : std::function<void()>();
+  auto onClosed = runOnClosed ? std::move(entry->onClosed) : ClosedHandler();
   auto opener = entry->opener;
   std::shared_ptr<Entry> dying(entry.release());
-  Glib::signal_idle().connect_once([this, dying, onClosed, opener] {
+  Glib::signal_idle().connect_once([this, dying, onClosed, opener, result] {
     _stack.remove(*dying->page);
     if (onClosed) {
-      if (auto o = opener.lock(); o && o->isMounted()) onClosed();
+      if (auto o = opener.lock(); o && o->isMounted()) onClosed(result);
     }
   });
 }
 
-void Navigator::pop(UiHost& host) {
+void Navigator::pop(UiHost& host, std::optional<std::int64_t> result) {
   if (_entries.size() < 2 || _entries.back()->host.get() != &host) return;
-  _closeTop(true);
+  _closeTop(true, result);
 }
 
 void Navigator::popAndPush(UiHost& host, const std::string& name) {
@@ -201,8 +208,18 @@ void UiHost::push(const std::string& route, std::function<void()> onClosed,
   if (_mounted) _navigator.push(route, std::move(onClosed), argument);
 }
 
+void UiHost::pushForResult(const std::string& route,
+                          std::function<void(std::optional<std::int64_t>)> onClosed,
+                          std::optional<std::int64_t> argument) {
+  if (_mounted) _navigator.pushForResult(route, std::move(onClosed), argument);
+}
+
 void UiHost::pop() {
   if (_mounted) _navigator.pop(*this);
+}
+
+void UiHost::popWithResult(std::int64_t result) {
+  if (_mounted) _navigator.pop(*this, result);
 }
 
 void UiHost::popAndPush(const std::string& route) {

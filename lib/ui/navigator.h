@@ -22,6 +22,8 @@ class OpenDialog;
 // Builds the screen of one route. The title is the one the route table gives (may be empty).
 using ScreenFactory = std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
 
+using ClosedHandler = std::function<void(std::optional<std::int64_t>)>;
+
 struct Route {
   std::string name;
   std::string title;
@@ -40,8 +42,12 @@ class Navigator {
   // The argument goes to the new screen's host (UiHost::routeArgument).
   void push(const std::string& route, std::function<void()> onClosed,
             std::optional<std::int64_t> argument = std::nullopt);
-  // Closes the screen of the given host, if it is the top one.
-  void pop(UiHost& host);
+  // onClosed gets the result the pushed screen closed with (none when closed without one).
+  void pushForResult(const std::string& route, ClosedHandler onClosed,
+                     std::optional<std::int64_t> argument = std::nullopt);
+  // Closes the screen of the given host, if it is the top one, with an optional result for
+  // the screen that opened it.
+  void pop(UiHost& host, std::optional<std::int64_t> result = std::nullopt);
   void popAndPush(UiHost& host, const std::string& route);
   // The database was replaced as a whole: every open screen closes and the home screen is
   // built anew from the new data; then the message is shown. The one place that reacts to a
@@ -72,13 +78,13 @@ class Navigator {
     std::unique_ptr<Gtk::Box> page;
     Screen* screen = nullptr;
     std::unique_ptr<Gtk::Label> title;
-    std::function<void()> onClosed;
+    ClosedHandler onClosed;
     std::weak_ptr<UiHost> opener;
   };
 
   std::unique_ptr<Entry> _build(const std::string& route, std::optional<std::int64_t> argument);
   void _show(Entry& entry);
-  void _closeTop(bool runOnClosed);
+  void _closeTop(bool runOnClosed, std::optional<std::int64_t> result = std::nullopt);
 
   Gtk::Stack& _stack;
   SnackBar& _snackBar;

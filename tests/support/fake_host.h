@@ -24,10 +24,24 @@ class FakeHost : public ScreenHost {
             std::optional<std::int64_t> argument) override {
     pushed.push_back(route);
     pushedArguments.push_back(argument);
+    closeCallbacks.push_back([f = std::move(onClosed)](std::optional<std::int64_t>) {
+      if (f) f();
+    });
+  }
+  void pushForResult(const std::string& route,
+                     std::function<void(std::optional<std::int64_t>)> onClosed,
+                     std::optional<std::int64_t> argument) override {
+    pushed.push_back(route);
+    pushedArguments.push_back(argument);
     closeCallbacks.push_back(std::move(onClosed));
   }
   void pop() override {
     ++pops;
+    mounted = false;
+  }
+  void popWithResult(std::int64_t result) override {
+    ++pops;
+    poppedWith = result;
     mounted = false;
   }
   void popAndPush(const std::string& route) override {
@@ -86,22 +100,23 @@ class FakeHost : public ScreenHost {
     snacks.push_back(message);
   }
 
-  // Simulates closing the most recently pushed screen.
-  void closePushed() {
+  // Simulates closing the most recently pushed screen, with the result it closed with.
+  void closePushed(std::optional<std::int64_t> result = std::nullopt) {
     auto cb = std::move(closeCallbacks.back());
     closeCallbacks.pop_back();
-    if (cb) cb();
+    if (cb) cb(result);
   }
 
   AppZustand app;
   bool mounted = true;
   int redraws = 0;
   int pops = 0;
+  std::optional<std::int64_t> poppedWith;
   std::optional<std::string> replacedBy;
   std::vector<std::string> snacks, pushed, dialogTitles, dialogContents, saveTitles, saveNames,
       launched;
   std::vector<std::optional<std::int64_t>> pushedArguments;
-  std::vector<std::function<void()>> closeCallbacks;
+  std::vector<std::function<void(std::optional<std::int64_t>)>> closeCallbacks;
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> saveAnswers;
   std::vector<std::string> openTitles, openPatterns;

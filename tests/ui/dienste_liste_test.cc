@@ -4,6 +4,7 @@
 #include "navigator.h"
 #include "snack_bar.h"
 #include "ui_harness.h"
+#include "util/deutsche_datumsformate.h"
 #include "util/zeit.h"
 
 namespace orvel::test {
@@ -87,6 +88,11 @@ class DiensteListeTest : public UiTest {
   std::int64_t dienste() {
     db::Connection c = db::Connection::openDefault();
     return zaehle(c, "Dienste");
+  }
+
+  std::string bemerkung() {
+    auto* feld = findeTyp<Gtk::TextView>("Bemerkungen");
+    return feld ? std::string(feld->get_buffer()->get_text()) : std::string();
   }
 
   std::int64_t trauung = 0, taufe = 0, zionDienst = 0;
@@ -210,6 +216,49 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   EXPECT_TRUE(warteBis([&] { return kartenMenues().size() == 3u; })) << sichtbareTexte();
   EXPECT_EQ(suchfeld().get_text(), "zion");
   EXPECT_TRUE(sichtbar("B Taufe\nZionskirche Nord")) << sichtbareTexte();
+}
+
+// The time of day of a date-time field's value on today's date, as the field shows it.
+std::string heuteUm(int stunde, int minute) {
+  const LocalDateTime h = now();
+  return langesDatumMitZeit(LocalDateTime{h.year, h.month, h.day, stunde, minute});
+}
+
+TEST_F(DiensteListeTest, UebernehmenAusDemKartenmenueFuelltDieHauptseite) {
+  oeffneMenue("Zionskirche Nord");
+  klicke("Als neuen Dienst übernehmen");
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  ASSERT_TRUE(warteBis([&] { return sichtbar(heuteUm(15, 0)); })) << sichtbareTexte();
+  EXPECT_TRUE(sichtbar(heuteUm(16, 0))) << sichtbareTexte();
+  EXPECT_EQ(bemerkung(), "Chor");
+  EXPECT_EQ(dienste(), 3);
+
+  klicke("Speichern");
+  ASSERT_EQ(dienste(), 4);
+  db::Connection c = db::Connection::openDefault();
+  const db::Row neu = c.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
+  const db::Row alt =
+      c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).at(0);
+  EXPECT_EQ(neu.integer("gemeinde_id"), alt.integer("gemeinde_id"));
+  EXPECT_EQ(neu.integer("entgelt_id"), trauung);
+  EXPECT_EQ(neu.text("km"), "7,5");
+  EXPECT_EQ(neu.text("bemerkung"), "Chor");
+  EXPECT_EQ(langesDatumMitZeit(neu.integer("datum_von")), heuteUm(15, 0));
+  EXPECT_EQ(neu.integer("stundenGenau"), 60 * 60 * 1000);
+}
+
+// From the edit screen the take-over skips the list and writes nothing.
+TEST_F(DiensteListeTest, UebernehmenVomBearbeitenFuehrtZurHauptseite) {
+  oeffneMenue("Zionskirche Nord");
+  klicke("Diensteinsatz bearbeiten");
+  ASSERT_EQ(app->navigator().depth(), 3u);
+  // The card menu has an entry of the same name; it closes with that menu.
+  ASSERT_TRUE(warteBis([&] { return !sichtbar("Diensteinsatz löschen ..."); }));
+  klicke("Als neuen Dienst übernehmen");
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  ASSERT_TRUE(warteBis([&] { return sichtbar(heuteUm(15, 0)); })) << sichtbareTexte();
+  EXPECT_EQ(bemerkung(), "Chor");
+  EXPECT_EQ(dienste(), 3);
 }
 
 }  // namespace

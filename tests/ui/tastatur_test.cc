@@ -39,6 +39,11 @@ class TastaturTest : public UiTest {
     return "<kein Fokus>";
   }
 
+  std::string bemerkung() {
+    auto* feld = findeTyp<Gtk::TextView>("Bemerkungen");
+    return feld ? std::string(feld->get_buffer()->get_text()) : std::string();
+  }
+
   // Presses Tab until the control with this name has the focus.
   ::testing::AssertionResult tabBis(const std::string& name) {
     std::string weg;
@@ -164,6 +169,101 @@ TEST_F(TastaturTest, VerguetungUeberDrawerUndFormularMitEnterAnlegen) {
   EXPECT_EQ(zeilen[0].text("gruppe"), "D");
   EXPECT_EQ(zeilen[0].text("artDesDienstes"), "Orgelvorspiel");
   EXPECT_DOUBLE_EQ(zeilen[0].real("stundenFaktor"), 2.5);
+}
+
+// A weekly series from the keyboard: Tab reaches the repetition right after the end, the
+// arrow keys choose it, Tab goes on to its end day.
+TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
+  {
+    auto db = db::Connection::openDefault();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    fuegeEntgeltEin(db, "V", "Vokalchorleitung mind. 90 Min.", 3.0, 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  ASSERT_TRUE(tabBis("Dienstbeginn"));
+  druecke(GDK_KEY_Return);
+  waehleUhrzeit("19", "30");
+  ASSERT_TRUE(tabBis("Dienstende"));
+  druecke(GDK_KEY_Return);
+  waehleUhrzeit("21", "0");
+  ASSERT_TRUE(tabBis("Wiederholung"));
+  EXPECT_FALSE(sichtbar("Wiederholen bis"));
+  druecke(GDK_KEY_Down);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Wiederholen bis"); })) << sichtbareTexte();
+  druecke(GDK_KEY_Tab);
+  ASSERT_EQ(fokusName(), "Wiederholen bis");
+  // Three weeks from today, picked in the calendar as the harness picks days.
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Datum"; })) << fokusName();
+  LocalDateTime ende = now();
+  ende.day += 21;
+  ende = *fromEpochMillis(toEpochMillis(ende));
+  auto* kalender = findeTyp<Gtk::Calendar>("Datum");
+  ASSERT_NE(kalender, nullptr);
+  kalender->select_month(static_cast<guint>(ende.month - 1), static_cast<guint>(ende.year));
+  kalender->select_day(static_cast<guint>(ende.day));
+  ASSERT_TRUE(tabBis("OK"));
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return !findeTyp<Gtk::Calendar>("Datum"); }));
+  druecke(GDK_KEY_s, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("4 Diensteinsätze verwalten."); }))
+      << sichtbareTexte();
+  EXPECT_EQ(app->snackBar().history().back(), "4 Diensteinsätze wurden gespeichert");
+
+  auto db = db::Connection::openDefault();
+  const auto zeilen = db.select("SELECT * FROM Dienste ORDER BY datum_von");
+  ASSERT_EQ(zeilen.size(), 4u);
+  LocalDateTime tag = now();
+  for (const auto& zeile : zeilen) {
+    const LocalDateTime erwartet =
+        *fromEpochMillis(toEpochMillis({tag.year, tag.month, tag.day, 19, 30}));
+    EXPECT_EQ(*fromEpochMillis(zeile.integer("datum_von")), erwartet);
+    EXPECT_EQ(zeile.integer("stundenGenau"), 90 * 60 * 1000);
+    tag.day += 7;
+  }
+  // After the save the form is back to a single service.
+  EXPECT_FALSE(sichtbar("Wiederholen bis"));
+}
+
+// Alt+L takes over the service stored last; nothing is stored until Alt+S.
+TEST_F(TastaturTest, LetztenDienstMitAltL) {
+  {
+    auto db = db::Connection::openDefault();
+    const auto b = fuegeBenutzerEin(db, "Kantor", 1);
+    const auto g = fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    const auto p = fuegeGemeindeEin(db, "St. Petri", "30");
+    const auto e = fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+    fuegeDienstEin(db, b, g, e, toEpochMillis({2024, 3, 1, 10, 0}),
+                   toEpochMillis({2024, 3, 1, 11, 0}), "4", "");
+    fuegeDienstEin(db, b, p, e, toEpochMillis({2024, 3, 2, 23, 0}),
+                   toEpochMillis({2024, 3, 3, 0, 30}), "30", "Osternacht");
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  druecke(GDK_KEY_l, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return bemerkung() == "Osternacht"; })) << sichtbareTexte();
+  EXPECT_EQ(app->snackBar().history().back(), "Diensteinsatz übernommen – noch nicht gespeichert");
+  {
+    auto db = db::Connection::openDefault();
+    EXPECT_EQ(zaehle(db, "Dienste"), 2);
+  }
+  druecke(GDK_KEY_s, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("3 Diensteinsätze verwalten."); }))
+      << sichtbareTexte();
+  auto db = db::Connection::openDefault();
+  const auto neu = db.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
+  const LocalDateTime heute = now();
+  LocalDateTime morgen = heute;
+  morgen.day += 1;
+  morgen = *fromEpochMillis(toEpochMillis(morgen));
+  EXPECT_EQ(*fromEpochMillis(neu.integer("datum_von")),
+            (LocalDateTime{heute.year, heute.month, heute.day, 23, 0}));
+  EXPECT_EQ(*fromEpochMillis(neu.integer("datum_bis")),
+            (LocalDateTime{morgen.year, morgen.month, morgen.day, 0, 30}));
+  EXPECT_EQ(neu.text("km"), "30");
+  EXPECT_EQ(neu.text("bemerkung"), "Osternacht");
 }
 
 // Tab walks every screen as it reads: top to bottom, and left to right within a row.

@@ -218,6 +218,28 @@ TEST_F(AlleDiensteListTest, BearbeitenNurSolangeDieListeOffenIst) {
   EXPECT_TRUE(host.pushed.empty());
 }
 
+// From the card's menu, or from the edit screen opened from it, the list closes and hands the
+// entry to the main screen.
+TEST_F(AlleDiensteListTest, UebernehmenGibtDenEintragAnDieHauptseite) {
+  {
+    State s(host, host.app);
+    s.setSuchText("nord");
+    s.alsNeuenDienstUebernehmen(0);
+    EXPECT_EQ(host.poppedWith, ids[3]);
+    EXPECT_EQ(host.pops, 1);
+  }
+  test::FakeHost h;
+  h.app.aktuelleBenutzerNr = benutzer;
+  State s(h, h.app);
+  s.setSuchText("nord");
+  s.bearbeiten(0);
+  h.closePushed(ids[3]);
+  EXPECT_EQ(h.poppedWith, ids[3]);
+  EXPECT_EQ(h.pops, 1);
+  auto c = db::Connection::openDefault();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
+}
+
 TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
   {
     auto c = db::Connection::openDefault();

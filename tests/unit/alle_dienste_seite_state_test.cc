@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "fake_host.h"
+#include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
 #include "vars_und_consts.h"
@@ -492,6 +494,216 @@ TEST_F(AlleDiensteSeiteTest, EinFehlerhafterDatensatzLaesstDieVorigeListeStehen)
       "Die Benutzer wurden nicht geladen. Ein gespeicherter Wert hat einen unerwarteten Typ.");
   EXPECT_EQ(s.benutzerListe().size(), 2u);
   EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
+}
+
+// ---------------------------------------------------------------- weekly series
+
+class SerieTest : public AlleDiensteSeiteTest {
+ protected:
+  static std::int64_t ms(int jahr, int monat, int tag, int stunde, int minute) {
+    return toEpochMillis({jahr, monat, tag, stunde, minute, 0, 0});
+  }
+  test::FesteZeitzone zone{"Europe/Berlin"};
+};
+
+TEST_F(SerieTest, WoechentlichSpeichertJedenTerminZurSelbenUhrzeit) {
+  const Stamm st = stammdaten();
+  State s(host, host.app);
+  s.setDienstBeginn(ms(2026, 10, 13, 19, 30));
+  s.setDienstEnde(ms(2026, 10, 13, 21, 0));
+  s.setKmText("7");
+  s.setBemerkungText("Chorprobe");
+  s.setWiederholung(Wiederholung::woechentlich);
+  EXPECT_TRUE(s.zeigeWiederholenBis());
+  s.setWiederholenBis(ms(2026, 11, 3, 12, 0));
+  s.speichern();
+
+  EXPECT_EQ(host.snacks, std::vector<std::string>{"4 Diensteinsätze wurden gespeichert"});
+  const db::Rows rows = db().select("SELECT * FROM Dienste ORDER BY datum_von");
+  ASSERT_EQ(rows.size(), 4u);
+  const int tage[] = {13, 20, 27, 3};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int monat = i < 3 ? 10 : 11;
+    EXPECT_EQ(rows[i].integer("datum_von"), ms(2026, monat, tage[i], 19, 30)) << i;
+    EXPECT_EQ(rows[i].integer("datum_bis"), ms(2026, monat, tage[i], 21, 0)) << i;
+    EXPECT_EQ(rows[i].integer("stundenGenau"), 90 * 60 * 1000);
+    EXPECT_EQ(rows[i].integer("benutzer_id"), st.benutzer2);
+    EXPECT_EQ(rows[i].integer("gemeinde_id"), st.gemeinde2);
+    EXPECT_EQ(rows[i].integer("entgelt_id"), st.entgelt2);
+    EXPECT_EQ(rows[i].text("km"), "7");
+    EXPECT_EQ(rows[i].text("bemerkung"), "Chorprobe");
+  }
+  EXPECT_EQ(s.diensteButtonText(), "4 Diensteinsätze verwalten.");
+  // The form is reset, the repetition with it.
+  EXPECT_EQ(s.wiederholung(), Wiederholung::einmalig);
+  EXPECT_FALSE(s.wiederholenBis());
+  EXPECT_FALSE(s.dienstBeginn());
+}
+
+TEST_F(SerieTest, EinTerminSagtWasEinEinzelnerDienstSagt) {
+  stammdaten();
+  State s(host, host.app);
+  s.setDienstBeginn(ms(2026, 5, 5, 19, 30));
+  s.setDienstEnde(ms(2026, 5, 5, 21, 0));
+  s.setWiederholung(Wiederholung::zweiwoechentlich);
+  s.setWiederholenBis(ms(2026, 5, 18, 12, 0));
+  s.speichern();
+  EXPECT_EQ(host.snacks, std::vector<std::string>{"Diensteinsatz wurde gespeichert"});
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
+}
+
+TEST_F(SerieTest, AbgelehnteSerieSpeichertNichtsUndBehaeltDasFormular) {
+  stammdaten();
+  struct Fall {
+    const char* name;
+    Wiederholung wiederholung;
+    std::optional<std::int64_t> bis;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"Ende vor dem Beginn", Wiederholung::woechentlich, ms(2026, 1, 5, 12, 0),
+       "Das Ende der Wiederholung liegt vor dem Dienstbeginn."},
+      {"201 Termine", Wiederholung::woechentlich, ms(2026, 1, 6 + 200 * 7, 12, 0),
+       "Höchstens 200 Diensteinsätze auf einmal – bis zu diesem Datum wären es 201."},
+      {"ohne Ende", Wiederholung::zweiwoechentlich, std::nullopt,
+       "Bis wann soll der Dienst wiederholt werden?"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    State s(host, host.app);
+    s.setDienstBeginn(ms(2026, 1, 6, 19, 30));
+    s.setDienstEnde(ms(2026, 1, 6, 21, 0));
+    s.setBemerkungText("bleibt");
+    s.setWiederholung(f.wiederholung);
+    s.setWiederholenBis(f.bis);
+    s.speichern();
+    EXPECT_EQ(s.wiederholungValidator(), f.meldung);
+    EXPECT_EQ(s.dienstBeginn(), ms(2026, 1, 6, 19, 30));
+    EXPECT_EQ(s.bemerkungText(), "bleibt");
+    EXPECT_EQ(s.wiederholung(), f.wiederholung);
+    // Choosing again clears the message.
+    s.setWiederholung(Wiederholung::einmalig);
+    EXPECT_FALSE(s.wiederholungValidator());
+  }
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
+  EXPECT_TRUE(host.snacks.empty());
+}
+
+// A write that fails in the middle of the series leaves none of it behind.
+TEST_F(SerieTest, AllesOderNichts) {
+  stammdaten();
+  db().execute(
+      "CREATE TRIGGER dritter_scheitert BEFORE INSERT ON Dienste "
+      "WHEN (SELECT count(*) FROM Dienste) >= 2 BEGIN SELECT RAISE(ABORT, 'voll'); END");
+  State s(host, host.app);
+  s.setDienstBeginn(ms(2026, 1, 6, 19, 30));
+  s.setDienstEnde(ms(2026, 1, 6, 21, 0));
+  s.setWiederholung(Wiederholung::woechentlich);
+  s.setWiederholenBis(ms(2026, 2, 3, 12, 0));
+  s.speichern();
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0].rfind("Die Diensteinsätze wurden nicht gespeichert. ", 0), 0u)
+      << host.snacks[0];
+  EXPECT_EQ(s.dienstBeginn(), ms(2026, 1, 6, 19, 30));
+  EXPECT_EQ(s.wiederholung(), Wiederholung::woechentlich);
+  EXPECT_EQ(s.anzahlDienste(), 0);
+
+  // Without the obstacle the same form stores all five.
+  c.execute("DROP TRIGGER dritter_scheitert");
+  s.speichern();
+  EXPECT_EQ(host.snacks.back(), "5 Diensteinsätze wurden gespeichert");
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 5);
+}
+
+// ---------------------------------------------------------------- taking a service over
+
+// The local day of now and the wall-clock times of the taken-over service.
+void erwarteHeuteUm(std::optional<std::int64_t> millis, int stunde, int minute, int tageSpaeter) {
+  ASSERT_TRUE(millis);
+  LocalDateTime heute = now();
+  heute.day += tageSpaeter;
+  const LocalDateTime tag = *fromEpochMillis(toEpochMillis(heute));
+  const LocalDateTime z = *fromEpochMillis(*millis);
+  EXPECT_EQ(std::tuple(z.year, z.month, z.day, z.hour, z.minute),
+            std::tuple(tag.year, tag.month, tag.day, stunde, minute));
+}
+
+TEST_F(SerieTest, LetztenDienstUebernehmenFuelltDasFormularOhneZuSpeichern) {
+  const Stamm st = stammdaten();
+  {
+    State ohne(host, host.app);
+    EXPECT_FALSE(ohne.zeigeLetztenDienstUebernehmen());
+  }
+  {
+    auto c = db();
+    test::fuegeDienstEin(c, st.benutzer2, st.gemeinde2, st.entgelt2, ms(2026, 3, 1, 10, 0),
+                         ms(2026, 3, 1, 11, 0), "1", "älter");
+    // The one stored last, over midnight, with an employer and item that are not the defaults.
+    test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1, ms(2025, 12, 31, 22, 15),
+                         ms(2026, 1, 1, 0, 45), "33,5", "Silvesterandacht");
+    test::fuegeDienstEin(c, st.benutzer1, st.gemeinde2, st.entgelt2, ms(2026, 3, 2, 10, 0),
+                         ms(2026, 3, 2, 11, 0), "9", "jemand anderes");
+  }
+  State s(host, host.app);
+  ASSERT_TRUE(s.zeigeLetztenDienstUebernehmen());
+  s.letztenDienstUebernehmen();
+  EXPECT_EQ(s.gemeindeNr(), st.gemeinde1);
+  EXPECT_EQ(s.entgeltNr(), st.entgelt1);
+  EXPECT_EQ(s.kmText(), "33,5");
+  EXPECT_EQ(s.bemerkungText(), "Silvesterandacht");
+  erwarteHeuteUm(s.dienstBeginn(), 22, 15, 0);
+  erwarteHeuteUm(s.dienstEnde(), 0, 45, 1);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(host.snacks, std::vector<std::string>{State::kUebernommen});
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 3);
+
+  // "Speichern" stores it as a new entry of today.
+  s.speichern();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 4);
+  EXPECT_EQ(s.anzahlDienste(), 3);
+
+  // A user without services gets no such button.
+  State andere(host, host.app);
+  andere.waehleBenutzer(st.benutzer1);
+  EXPECT_TRUE(andere.zeigeLetztenDienstUebernehmen());
+  c.execute("DELETE FROM Dienste WHERE benutzer_id = ?", {st.benutzer1});
+  andere.waehleBenutzer(st.benutzer1);
+  EXPECT_FALSE(andere.zeigeLetztenDienstUebernehmen());
+}
+
+TEST_F(SerieTest, DieEintragslisteGibtDenZuUebernehmendenDienstZurueck) {
+  const Stamm st = stammdaten();
+  std::int64_t dienst;
+  {
+    auto c = db();
+    dienst = test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1,
+                                  ms(2026, 2, 10, 19, 30), ms(2026, 2, 10, 21, 0), "4", "Probe");
+  }
+  State s(host, host.app);
+  s.diensteVerwalten();
+  EXPECT_EQ(host.pushed.back(), "/alle_dienste_list");
+  host.closePushed(dienst);
+  EXPECT_EQ(s.gemeindeNr(), st.gemeinde1);
+  EXPECT_EQ(s.entgeltNr(), st.entgelt1);
+  EXPECT_EQ(s.kmText(), "4");
+  EXPECT_EQ(s.bemerkungText(), "Probe");
+  erwarteHeuteUm(s.dienstBeginn(), 19, 30, 0);
+  erwarteHeuteUm(s.dienstEnde(), 21, 0, 0);
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
+
+  // A service deleted meanwhile is said to be gone, and the form stays as it was.
+  c.execute("DELETE FROM Dienste");
+  s.setBemerkungText("getippt");
+  s.diensteVerwalten();
+  host.closePushed(dienst);
+  EXPECT_EQ(host.snacks.back(), State::kNichtMehrVorhanden);
+  EXPECT_EQ(s.bemerkungText(), "getippt");
 }
 
 }  // namespace

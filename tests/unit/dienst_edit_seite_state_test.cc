@@ -226,6 +226,19 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesLadenSagtDasBeimSpeichern) {
   EXPECT_EQ(host.pops, 0);
 }
 
+// Closes without writing what the fields hold and names the stored entry to take over.
+TEST_F(DienstEditSeiteTest, UebernehmenSchliesstOhneZuSchreiben) {
+  State s(host, host.app.database(), dienst);
+  s.waehleGemeinde(gemeinde2);
+  s.setBemerkungText("geändert");
+  s.alsNeuenDienstUebernehmen();
+  EXPECT_EQ(host.poppedWith, dienst);
+  const db::Row row = gespeichert(dienst);
+  EXPECT_EQ(row.integer("gemeinde_id"), gemeinde1);
+  EXPECT_EQ(row.text("bemerkung"), "Orgel stimmen");
+  EXPECT_TRUE(host.snacks.empty());
+}
+
 TEST_F(DienstEditSeiteTest, FarbenDerGruppen) {
   const std::pair<const char*, const char*> faelle[] = {
       {"A", "#9C27B0"}, {"B", "#FF9800"}, {"C", "#4CAF50"},

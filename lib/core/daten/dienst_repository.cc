@@ -13,6 +13,15 @@ constexpr const char* kAendern =
     "UPDATE Dienste SET gemeinde_id = ?, entgelt_id = ?, datum_von = ?, datum_bis = ?, "
     "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
 constexpr const char* kLoeschen = "DELETE FROM Dienste WHERE dienste_id = ?";
+constexpr const char* kDienstMitNr = "SELECT * FROM Dienste WHERE dienste_id = ?";
+constexpr const char* kLetzter =
+    "SELECT max(dienste_id) AS nr FROM Dienste WHERE benutzer_id = ?";
+
+std::vector<db::Value> einfuegeWerte(const Dienst& d) {
+  return {bindOptional(d.benutzerId), bindOptional(d.gemeindeId), bindOptional(d.entgeltId),
+          bindOptional(d.datumVon),   bindOptional(d.datumBis),   bindOptional(d.stundenGenau),
+          bindOptional(d.km),         bindOptional(d.bemerkung)};
+}
 
 std::string zaehlAnweisung(std::int64_t benutzerId) {
   return "            SELECT count(benutzer_id) as anzahl FROM Dienste\n            WHERE "
@@ -46,13 +55,27 @@ std::string eintragAnweisung(std::int64_t diensteId) {
 
 std::int64_t DienstRepository::einfuegen(const Dienst& d) {
   auto verbindung = _database.open();
-  verbindung.prepare(kEinfuegen)
-      .execute({bindOptional(d.benutzerId), bindOptional(d.gemeindeId), bindOptional(d.entgeltId),
-                bindOptional(d.datumVon), bindOptional(d.datumBis), bindOptional(d.stundenGenau),
-                bindOptional(d.km), bindOptional(d.bemerkung)});
+  verbindung.prepare(kEinfuegen).execute(einfuegeWerte(d));
   const std::int64_t id = verbindung.lastInsertRowId();
   _database.changes().notify({Table::Dienste, {id}});
   return id;
+}
+
+std::vector<std::int64_t> DienstRepository::alleEinfuegen(const std::vector<Dienst>& dienste) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(dienste.size());
+  {
+    auto verbindung = _database.open();
+    db::Transaction transaktion(verbindung);
+    db::Statement einfuegen = verbindung.prepare(kEinfuegen);
+    for (const Dienst& d : dienste) {
+      einfuegen.execute(einfuegeWerte(d));
+      ids.push_back(verbindung.lastInsertRowId());
+    }
+    transaktion.commit();
+  }
+  _database.changes().notify({Table::Dienste, ids});
+  return ids;
 }
 
 int DienstRepository::aendern(const Dienst& d) {
@@ -96,6 +119,28 @@ std::optional<DienstEintrag> DienstRepository::eintragMitNr(std::int64_t dienste
                        row.integer("datum_bis"),  row.text("km"),
                        row.text("bemerkung"),     row.text("NutzerName"),
                        row.text("GemeindeName"),  row.text("Dienstart")};
+}
+
+std::optional<Dienst> DienstRepository::dienstMitNr(std::int64_t diensteId) const {
+  const db::Rows rows = _database.open().prepare(kDienstMitNr).query({diensteId});
+  if (rows.empty()) return std::nullopt;
+  const db::Row& row = rows.front();
+  Dienst d;
+  d.diensteId = row.integer("dienste_id");
+  d.benutzerId = row.optInteger("benutzer_id");
+  d.gemeindeId = row.optInteger("gemeinde_id");
+  d.entgeltId = row.optInteger("entgelt_id");
+  d.datumVon = row.optInteger("datum_von");
+  d.datumBis = row.optInteger("datum_bis");
+  d.stundenGenau = row.optInteger("stundenGenau");
+  d.km = row.optText("km");
+  d.bemerkung = row.optText("bemerkung");
+  return d;
+}
+
+std::optional<std::int64_t> DienstRepository::letzterFuerBenutzer(std::int64_t benutzerId) const {
+  const db::Rows rows = _database.open().prepare(kLetzter).query({benutzerId});
+  return rows.at(0).optInteger("nr");
 }
 
 }  // namespace orvel::daten

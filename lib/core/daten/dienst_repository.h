@@ -44,6 +44,9 @@ class DienstRepository {
 
   // Writes every column but the identifier; returns the new identifier.
   std::int64_t einfuegen(const Dienst& dienst);
+  // Writes all of them in one transaction: every row or, after any failure, none. Returns
+  // the new identifiers in order.
+  std::vector<std::int64_t> alleEinfuegen(const std::vector<Dienst>& dienste);
   // Writes employer, item, times, km and remark; returns how many rows changed.
   int aendern(const Dienst& dienst);
   void loeschen(std::int64_t diensteId);
@@ -52,6 +55,10 @@ class DienstRepository {
   std::vector<DienstListenZeile> listeFuerBenutzer(std::int64_t benutzerId) const;
   // None when the entry (or a row it points to) is gone.
   std::optional<DienstEintrag> eintragMitNr(std::int64_t diensteId) const;
+  // The row as stored; none when it is gone.
+  std::optional<Dienst> dienstMitNr(std::int64_t diensteId) const;
+  // The user's service stored last (the highest identifier); none without any.
+  std::optional<std::int64_t> letzterFuerBenutzer(std::int64_t benutzerId) const;
 
  private:
   Database& _database;

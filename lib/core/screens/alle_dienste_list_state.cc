@@ -125,7 +125,22 @@ void AlleDiensteListState::bearbeiten(std::size_t index) {
   if (!_host.isMounted() || index >= _angezeigt.size()) return;
   // Back from the edit screen every row is shown again, although the search text stays;
   // the filter applies again at the next change of the search field.
-  _host.push(kRouteEdit, [this] { diensteListe(); }, _angezeigterEintrag(index).dienstId);
+  _host.pushForResult(
+      kRouteEdit,
+      [this](std::optional<std::int64_t> uebernehmen) {
+        // The edit screen's take-over goes on to the main screen.
+        if (uebernehmen) {
+          _host.popWithResult(*uebernehmen);
+          return;
+        }
+        diensteListe();
+      },
+      _angezeigterEintrag(index).dienstId);
+}
+
+void AlleDiensteListState::alsNeuenDienstUebernehmen(std::size_t index) {
+  if (!_host.isMounted() || index >= _angezeigt.size()) return;
+  _host.popWithResult(_angezeigterEintrag(index).dienstId);
 }
 
 std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {

@@ -22,6 +22,7 @@ class AlleDiensteListState {
   static constexpr const char* kLeerText = "Dienststell/Gemeinde nicht gefunden";
   static constexpr const char* kMenuBearbeiten = "Diensteinsatz bearbeiten";
   static constexpr const char* kMenuLoeschen = "Diensteinsatz löschen ...";
+  static constexpr const char* kMenuUebernehmen = "Als neuen Dienst übernehmen";
   static constexpr const char* kLoeschenTitel = "Soll der Diensteinsatz gelöscht werden?";
   static constexpr const char* kAbbruch = "Abbruch";
   static constexpr const char* kRouteEdit = "/dienst_edit_seite";
@@ -62,6 +63,9 @@ class AlleDiensteListState {
 
   // Menu entry "1": opens the edit screen for the shown card, with its entry as argument.
   void bearbeiten(std::size_t index);
+  // Closes the list and hands the shown card's entry to the main screen, which fills its
+  // form with it. Also what the edit screen opened from here closes with.
+  void alsNeuenDienstUebernehmen(std::size_t index);
   // Menu entry "2": asks, then deletes the shown card's entry.
   void loeschen(std::size_t index);
 

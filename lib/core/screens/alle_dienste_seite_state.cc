@@ -9,6 +9,7 @@
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/zeit.h"
 
 namespace orvel {
 
@@ -156,16 +157,19 @@ void AlleDiensteSeiteState::_updateEntgelteList() {
 
 void AlleDiensteSeiteState::_updateDiensteList() {
   std::int64_t anzahl = 0;
+  std::optional<std::int64_t> letzter;
   // Without a current user nothing can match, so there is nothing to ask the database.
   if (_app.aktuelleBenutzerNr) {
     try {
       anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr);
+      if (anzahl > 0) letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr);
     } catch (const std::exception& e) {
       _meldeFehler("Die Diensteinsätze wurden nicht gezählt.", e);
       return;
     }
   }
   _anzahlDienste = anzahl;
+  _letzterDienstNr = letzter;
   _host.redraw();
 }
 
@@ -239,6 +243,15 @@ std::string AlleDiensteSeiteState::dienstEndeText() const {
   return _dienstEnde ? langesDatumMitZeit(*_dienstEnde) : std::string();
 }
 
+bool AlleDiensteSeiteState::zeigeLetztenDienstUebernehmen() const {
+  return zeigeErfassung() && _letzterDienstNr.has_value();
+}
+
+std::string AlleDiensteSeiteState::gespeichertText(std::size_t anzahl) {
+  if (anzahl == 1) return kGespeichert;
+  return std::to_string(anzahl) + " Diensteinsätze wurden gespeichert";
+}
+
 std::string AlleDiensteSeiteState::diensteButtonText() const {
   return std::to_string(_anzahlDienste) +
          (_anzahlDienste == 1 ? " Diensteinsatz verwalten." : " Diensteinsätze verwalten.");
@@ -282,6 +295,58 @@ void AlleDiensteSeiteState::setBemerkungText(std::string text) {
   _host.redraw();
 }
 
+void AlleDiensteSeiteState::setWiederholung(Wiederholung wiederholung) {
+  _wiederholung = wiederholung;
+  _wiederholungValidator.reset();
+  _host.redraw();
+}
+
+void AlleDiensteSeiteState::setWiederholenBis(std::optional<std::int64_t> millis) {
+  _wiederholenBis = millis;
+  _host.redraw();
+}
+
+void AlleDiensteSeiteState::uebernimmDienst(std::int64_t diensteId) {
+  std::optional<daten::Dienst> dienst;
+  DienstTermin termin;
+  try {
+    dienst = _dienste.dienstMitNr(diensteId);
+    if (dienst && dienst->datumVon && dienst->datumBis) {
+      termin = DienstSerie::aufTag({*dienst->datumVon, *dienst->datumBis}, now());
+    }
+  } catch (const std::exception& e) {
+    _meldeFehler("Der Diensteinsatz wurde nicht übernommen.", e);
+    _host.redraw();
+    return;
+  }
+  if (!dienst || !dienst->datumVon || !dienst->datumBis) {
+    _host.showSnackBar(kNichtMehrVorhanden);
+    _host.redraw();
+    return;
+  }
+  // Only what the selection lists offer can be chosen; anything else keeps the form's choice.
+  for (const daten::Gemeinde& g : _gemeindeListe) {
+    if (g.gemeindeId == dienst->gemeindeId) _gemeindeNr = g.gemeindeId;
+  }
+  for (const daten::Entgelt& e : _entgelteListe) {
+    if (e.entgeltId == dienst->entgeltId) _entgeltNr = e.entgeltId;
+  }
+  _kmText = dienst->km.value_or("");
+  _bemerkungText = dienst->bemerkung.value_or("");
+  _dienstBeginn = termin.von;
+  _dienstEnde = termin.bis;
+  _beginnValidator.reset();
+  _endeValidator.reset();
+  _wiederholungValidator.reset();
+  _host.showSnackBar(kUebernommen);
+  _host.redraw();
+}
+
+void AlleDiensteSeiteState::letztenDienstUebernehmen() {
+  if (!zeigeLetztenDienstUebernehmen()) return;
+  uebernimmDienst(*_letzterDienstNr);
+}
+
 void AlleDiensteSeiteState::speichern() {
   // The date-time fields exist only while user, employer and item are chosen; otherwise the
   // selection lists' own messages already stand under them.
@@ -291,13 +356,59 @@ void AlleDiensteSeiteState::speichern() {
   }
   _beginnValidator = _dienstBeginn ? std::nullopt : std::optional<std::string>(kDienstbeginnFehlt);
   _endeValidator = _dienstEnde ? std::nullopt : std::optional<std::string>(kDienstendeFehlt);
+  _wiederholungValidator.reset();
   _host.redraw();
   if (_beginnValidator || _endeValidator) return;
+
+  if (_wiederholung != Wiederholung::einmalig) {
+    DienstSerie::Ergebnis serie;
+    try {
+      serie = DienstSerie::termine({*_dienstBeginn, *_dienstEnde}, _wiederholung, _wiederholenBis);
+    } catch (const std::exception& e) {
+      _meldeFehler("Die Diensteinsätze wurden nicht gespeichert.", e);
+      return;
+    }
+    if (serie.fehler) {
+      _wiederholungValidator = serie.fehler;
+      _host.redraw();
+      return;
+    }
+    if (!_addSerie(serie.termine)) return;
+    _updateDiensteList();
+    resetAll();
+    return;
+  }
 
   // A failed insert keeps the form as typed, so that nothing is lost.
   if (!_addRecord()) return;
   _updateDiensteList();
   resetAll();
+}
+
+bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) {
+  std::vector<daten::Dienst> dienste;
+  dienste.reserve(termine.size());
+  for (const DienstTermin& t : termine) {
+    daten::Dienst dienst;
+    dienst.benutzerId = *_app.aktuelleBenutzerNr;
+    dienst.gemeindeId = *_gemeindeNr;
+    dienst.entgeltId = *_entgeltNr;
+    dienst.datumVon = t.von;
+    dienst.datumBis = t.bis;
+    dienst.stundenGenau = t.bis - t.von;
+    dienst.km = _kmText;
+    dienst.bemerkung = _bemerkungText;
+    dienste.push_back(std::move(dienst));
+  }
+  try {
+    _dienste.alleEinfuegen(dienste);
+  } catch (const std::exception& e) {
+    // All or nothing: the form stays as it was, ready to try again.
+    _meldeFehler("Die Diensteinsätze wurden nicht gespeichert.", e);
+    return false;
+  }
+  _host.showSnackBar(gespeichertText(dienste.size()));
+  return true;
 }
 
 bool AlleDiensteSeiteState::_addRecord() {
@@ -336,6 +447,9 @@ void AlleDiensteSeiteState::resetAll() {
   _bemerkungText.clear();
   _beginnValidator.reset();
   _endeValidator.reset();
+  _wiederholung = Wiederholung::einmalig;
+  _wiederholenBis.reset();
+  _wiederholungValidator.reset();
   _host.redraw();
   _updateDiensteList();
 }
@@ -363,7 +477,13 @@ void AlleDiensteSeiteState::importieren() {
 }
 
 void AlleDiensteSeiteState::diensteVerwalten() {
-  _host.push(kRouteDiensteListe, [this] { _host.redraw(); });
+  _host.pushForResult(kRouteDiensteListe, [this](std::optional<std::int64_t> uebernehmen) {
+    if (uebernehmen) {
+      uebernimmDienst(*uebernehmen);
+    } else {
+      _host.redraw();
+    }
+  });
 }
 
 // ---------------------------------------------------------------- drawers

@@ -17,6 +17,7 @@
 #include "daten/gemeinde.h"
 #include "daten/gemeinde_repository.h"
 #include "screens/app_texte.h"
+#include "screens/dienst_serie.h"
 #include "screens/screen_host.h"
 #include "sicherung/sicherungs_aktionen.h"
 
@@ -44,6 +45,15 @@ class AlleDiensteSeiteState {
   static constexpr const char* kZuruecksetzen = "Zurücksetzen";
   static constexpr const char* kSpeichern = "Speichern";
   static constexpr const char* kGespeichert = "Diensteinsatz wurde gespeichert";
+  static constexpr const char* kWiederholungLabel = "Wiederholung";
+  static constexpr const char* kEinmalig = "Einmalig";
+  static constexpr const char* kWoechentlich = "Wöchentlich bis …";
+  static constexpr const char* kZweiwoechentlich = "Alle 2 Wochen bis …";
+  static constexpr const char* kWiederholenBisLabel = "Wiederholen bis";
+  static constexpr const char* kLetztenUebernehmen = "Letzten Dienst übernehmen";
+  static constexpr const char* kUebernommen =
+      "Diensteinsatz übernommen – noch nicht gespeichert";
+  static constexpr const char* kNichtMehrVorhanden = "Der Diensteinsatz ist nicht mehr vorhanden.";
 
   static constexpr const char* kKeinBenutzerAngelegt = "Kein Benutzer angelegt";
   static constexpr const char* kBenutzerAuswaehlen = "Benutzer auswählen";
@@ -113,6 +123,9 @@ class AlleDiensteSeiteState {
   // Runs _initDatabase.
   AlleDiensteSeiteState(ScreenHost& host, AppZustand& app);
 
+  // What "Speichern" says after storing `anzahl` entries: a series of one is a single entry.
+  static std::string gespeichertText(std::size_t anzahl);
+
   // The text colour of a pay-rate item by its group, as "#RRGGBB"; none means the theme's
   // normal text colour. The comparison is exact and case-sensitive.
   static std::optional<std::string> setEntgeltgruppeStyle(const std::string& gruppe);
@@ -166,6 +179,17 @@ class AlleDiensteSeiteState {
   const std::string& kmText() const { return _kmText; }
   const std::string& bemerkungText() const { return _bemerkungText; }
 
+  // The repetition below the end; "bis" is a point in time on the last day of the series.
+  Wiederholung wiederholung() const { return _wiederholung; }
+  bool zeigeWiederholenBis() const { return _wiederholung != Wiederholung::einmalig; }
+  std::optional<std::int64_t> wiederholenBis() const { return _wiederholenBis; }
+  // Set by speichern when the series is refused; cleared by resetAll.
+  const std::optional<std::string>& wiederholungValidator() const {
+    return _wiederholungValidator;
+  }
+  // While the current user has a stored service and the form can take it.
+  bool zeigeLetztenDienstUebernehmen() const;
+
   std::int64_t anzahlDienste() const { return _anzahlDienste; }
   // "1 Diensteinsatz verwalten." or "0 Diensteinsätze verwalten."
   std::string diensteButtonText() const;
@@ -178,6 +202,13 @@ class AlleDiensteSeiteState {
   void setDienstEnde(std::optional<std::int64_t> millis);
   void setKmText(std::string text);
   void setBemerkungText(std::string text);
+  void setWiederholung(Wiederholung wiederholung);
+  void setWiederholenBis(std::optional<std::int64_t> millis);
+  // Fills the form from a stored service: its employer, pay-rate item, km and remark, and its
+  // times of day on today's date. Nothing is stored until "Speichern".
+  void uebernimmDienst(std::int64_t diensteId);
+  // "Letzten Dienst übernehmen": the current user's service stored last.
+  void letztenDienstUebernehmen();
   // "Speichern"
   void speichern();
   // "Zurücksetzen"; also after a save.
@@ -187,7 +218,7 @@ class AlleDiensteSeiteState {
   void entgeltZufuegen();
   // "Import": writes the standard pay-rate list, then reloads everything.
   void importieren();
-  // The entry-count button.
+  // The entry-count button. The list may close with a service to take over.
   void diensteVerwalten();
 
   // ---- app bar and drawers
@@ -213,6 +244,7 @@ class AlleDiensteSeiteState {
   void _updateEntgelteList();
   void _updateDiensteList();
   bool _addRecord();
+  bool _addSerie(const std::vector<DienstTermin>& termine);
   void _meldeFehler(const std::string& was, const std::exception& e);
 
   ScreenHost& _host;
@@ -237,6 +269,10 @@ class AlleDiensteSeiteState {
   std::string _bemerkungText;
   std::optional<std::string> _beginnValidator;
   std::optional<std::string> _endeValidator;
+  Wiederholung _wiederholung = Wiederholung::einmalig;
+  std::optional<std::int64_t> _wiederholenBis;
+  std::optional<std::string> _wiederholungValidator;
+  std::optional<std::int64_t> _letzterDienstNr;
   std::int64_t _anzahlDienste = 0;
   int _menuIndexLinks = 0;
   int _menuIndexRechts = 0;

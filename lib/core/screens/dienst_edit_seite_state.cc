@@ -206,4 +206,9 @@ void DienstEditSeiteState::speichern() {
   if (_host.isMounted()) _host.pop();
 }
 
+void DienstEditSeiteState::alsNeuenDienstUebernehmen() {
+  if (!_eintrag) return;
+  _host.popWithResult(_eintrag->diensteId);
+}
+
 }  // namespace orvel

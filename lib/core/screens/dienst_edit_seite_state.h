@@ -29,6 +29,7 @@ class DienstEditSeiteState {
   static constexpr const char* kZuruecksetzen = "Änderungen\nZurücksetzen";
   static constexpr const char* kSpeichern = "Änderungen\n Speichern";
   static constexpr const char* kGeaendert = "Dienst wurde geändert";
+  static constexpr const char* kUebernehmen = "Als neuen Dienst übernehmen";
 
   // Loads the choice lists and the entry.
   DienstEditSeiteState(ScreenHost& host, daten::Database& database, std::int64_t diensteId);
@@ -76,6 +77,9 @@ class DienstEditSeiteState {
   void zuruecksetzen();
   // "Änderungen\n Speichern": writes the fields and closes the screen.
   void speichern();
+  // "Als neuen Dienst übernehmen": closes without writing and hands the stored entry on to
+  // the main screen, which fills its form with it.
+  void alsNeuenDienstUebernehmen();
 
  private:
   void _initDatabase();

@@ -23,8 +23,15 @@ class ScreenHost {
   // the record a screen works on (the form edits it; without one the form adds a record).
   virtual void push(const std::string& route, std::function<void()> onClosed = {},
                     std::optional<std::int64_t> argument = std::nullopt) = 0;
+  // Like push, for a screen that may close with a result: onClosed gets the record that
+  // screen closed with (popWithResult), or none when it was closed any other way.
+  virtual void pushForResult(const std::string& route,
+                             std::function<void(std::optional<std::int64_t>)> onClosed,
+                             std::optional<std::int64_t> argument = std::nullopt) = 0;
   // Closes this screen.
   virtual void pop() = 0;
+  // Closes this screen and hands the record to the screen that opened it.
+  virtual void popWithResult(std::int64_t result) = 0;
   // Closes this screen and opens the route in its place, in one step.
   virtual void popAndPush(const std::string& route) = 0;
   // True while this screen is still open.

@@ -1,15 +1,23 @@
 #include "screens/alle_dienste_list_seite.h"
 
+#include "widgets/tastenkuerzel.h"
+
 namespace orvel {
 
 namespace {
 
-// A menu entry: its icon and its text side by side, the text also its accessible name.
-void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text) {
+// A menu entry: its icon and its text side by side, the text also its accessible name. With a
+// letter, Alt and that letter choose the entry while the menu is open.
+void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text,
+                  gunichar buchstabe = 0) {
   auto* reihe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* bild = Gtk::make_managed<Gtk::Image>();
   bild->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
   auto* label = Gtk::make_managed<Gtk::Label>(text);
+  if (buchstabe != 0) {
+    label->set_text_with_mnemonic(mitKuerzel(text, buchstabe));
+    label->set_mnemonic_widget(knopf);
+  }
   label->set_xalign(0);
   reihe->pack_start(*bild, Gtk::PACK_SHRINK);
   reihe->pack_start(*label, Gtk::PACK_EXPAND_WIDGET);
@@ -60,7 +68,12 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
   _liste.signalMenue().connect(sigc::mem_fun(*this, &AlleDiensteListSeite::_oeffneMenue));
 
   menueEintrag(_bearbeiten, "document-edit-symbolic", AlleDiensteListState::kMenuBearbeiten);
+  menueEintrag(_uebernehmen, "edit-copy-symbolic", AlleDiensteListState::kMenuUebernehmen, 'n');
   menueEintrag(_loeschen, "edit-delete-symbolic", AlleDiensteListState::kMenuLoeschen);
+  _uebernehmen.signal_clicked().connect([this] {
+    _menue.popdown();
+    _state.alsNeuenDienstUebernehmen(_menueIndex);
+  });
   _bearbeiten.signal_clicked().connect([this] {
     _menue.popdown();
     _state.bearbeiten(_menueIndex);
@@ -71,6 +84,7 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
   });
   _menueSpalte.set_border_width(6);
   _menueSpalte.pack_start(_bearbeiten, Gtk::PACK_SHRINK);
+  _menueSpalte.pack_start(_uebernehmen, Gtk::PACK_SHRINK);
   _menueSpalte.pack_start(_loeschen, Gtk::PACK_SHRINK);
   _menueSpalte.show_all();
   _menue.add(_menueSpalte);

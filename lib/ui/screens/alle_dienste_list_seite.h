@@ -41,6 +41,7 @@ class AlleDiensteListSeite : public Screen {
   Gtk::Popover _menue;
   Gtk::Box _menueSpalte{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Button _bearbeiten;
+  Gtk::Button _uebernehmen;
   Gtk::Button _loeschen;
   std::size_t _menueIndex = 0;
 };

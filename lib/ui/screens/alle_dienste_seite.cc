@@ -108,6 +108,29 @@ void AlleDiensteSeite::_baueFormular() {
   _hilfeText.set_xalign(0);
   _hilfeText.set_line_wrap(true);
 
+  // The repetition: ids are the Wiederholung values. Its end day is asked beside it once a
+  // repetition is chosen; Tab reaches both between the end and the kilometres.
+  _wiederholung.setEintraege(
+      {{static_cast<std::int64_t>(Wiederholung::einmalig), AlleDiensteSeiteState::kEinmalig,
+        std::nullopt, false},
+       {static_cast<std::int64_t>(Wiederholung::woechentlich),
+        AlleDiensteSeiteState::kWoechentlich, std::nullopt, false},
+       {static_cast<std::int64_t>(Wiederholung::zweiwoechentlich),
+        AlleDiensteSeiteState::kZweiwoechentlich, std::nullopt, false}});
+  _wiederholung.setKuerzel('W');
+  _wiederholung.signalGewaehlt().connect([this](std::int64_t id) {
+    if (!_zeichnet) _state.setWiederholung(static_cast<Wiederholung>(id));
+  });
+  _wiederholenBis.setNurDatum(true);
+  _wiederholenBis.setJetztVorbelegen(false);
+  _wiederholenBis.set_valign(Gtk::ALIGN_END);
+  _wiederholenBis.signalChanged().connect([this] {
+    if (!_zeichnet) _state.setWiederholenBis(_wiederholenBis.wert());
+  });
+  _wiederholungZeile.set_homogeneous(true);
+  _wiederholungZeile.pack_start(_wiederholung, Gtk::PACK_EXPAND_WIDGET);
+  _wiederholungZeile.pack_start(_wiederholenBis, Gtk::PACK_EXPAND_WIDGET);
+
   _km = kmFeld(AlleDiensteSeiteState::kKmLabel);
   _bemerkung = bemerkungFeld(AlleDiensteSeiteState::kBemerkungLabel);
   verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
@@ -115,9 +138,15 @@ void AlleDiensteSeite::_baueFormular() {
   setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
   setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
   _speichern.get_style_context()->add_class("orvel-gruen");
+  setzeBeschriftung(_letztenUebernehmen, AlleDiensteSeiteState::kLetztenUebernehmen, 'L');
+  _letztenUebernehmen.get_accessible()->set_name(AlleDiensteSeiteState::kLetztenUebernehmen);
+  _letztenUebernehmen.set_tooltip_text("Dienstgeber, Vergütung, Kilometer, Bemerkung und "
+                                       "Uhrzeiten des zuletzt gespeicherten Dienstes, für heute");
+  _letztenUebernehmen.signal_clicked().connect([this] { _state.letztenDienstUebernehmen(); });
   _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
   _speichern.signal_clicked().connect([this] { _state.speichern(); });
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
+  _knoepfe.pack_start(_letztenUebernehmen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
   _dienste.set_halign(Gtk::ALIGN_CENTER);
@@ -125,7 +154,8 @@ void AlleDiensteSeite::_baueFormular() {
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_benutzer, &_benutzerHinzu, &_gemeinde, &_gemeindeHinzu, &_entgelt, &_importZeile,
-           &_hilfeText, &_beginn, &_ende, _km.get(), _bemerkung.get(), &_knoepfe, &_dienste}) {
+           &_hilfeText, &_beginn, &_ende, &_wiederholungZeile, _km.get(), _bemerkung.get(),
+           &_knoepfe, &_dienste}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -213,10 +243,15 @@ void AlleDiensteSeite::_redraw() {
   zeigeWenn(_importZeile, _state.zeigeEntgeltZufuegen());
   zeigeWenn(_hilfeText, _state.zeigeHilfeText());
   const bool erfassung = _state.zeigeErfassung();
-  for (Gtk::Widget* w :
-       std::initializer_list<Gtk::Widget*>{&_beginn, &_ende, _km.get(), _bemerkung.get()}) {
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&_beginn, &_ende, &_wiederholungZeile,
+                                                            _km.get(), _bemerkung.get()}) {
     zeigeWenn(*w, erfassung);
   }
+  _wiederholung.setAuswahl(static_cast<std::int64_t>(_state.wiederholung()));
+  zeigeWenn(_wiederholenBis, _state.zeigeWiederholenBis());
+  _wiederholenBis.setWert(_state.wiederholenBis());
+  _wiederholenBis.setValidator(_state.wiederholungValidator());
+  zeigeWenn(_letztenUebernehmen, _state.zeigeLetztenDienstUebernehmen());
   _beginn.setWert(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());

@@ -59,9 +59,14 @@ class AlleDiensteSeite : public Screen {
   Gtk::Label _hilfeText{AlleDiensteSeiteState::kHilfeText};
   DatumZeitFeld _beginn{AlleDiensteSeiteState::kDienstbeginnLabel, "media-playback-start-symbolic"};
   DatumZeitFeld _ende{AlleDiensteSeiteState::kDienstendeLabel, "go-last-symbolic"};
+  Gtk::Box _wiederholungZeile{Gtk::ORIENTATION_HORIZONTAL, 12};
+  AuswahlListe _wiederholung{AlleDiensteSeiteState::kWiederholungLabel};
+  DatumZeitFeld _wiederholenBis{AlleDiensteSeiteState::kWiederholenBisLabel,
+                                "x-office-calendar-symbolic"};
   std::unique_ptr<TextFeld> _km;
   std::unique_ptr<TextFeld> _bemerkung;
   Gtk::Box _knoepfe{Gtk::ORIENTATION_HORIZONTAL, 12};
+  Gtk::Button _letztenUebernehmen{AlleDiensteSeiteState::kLetztenUebernehmen};
   Gtk::Button _zuruecksetzen{AlleDiensteSeiteState::kZuruecksetzen};
   Gtk::Button _speichern{AlleDiensteSeiteState::kSpeichern};
   Gtk::Button _dienste;

@@ -59,8 +59,15 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _zuruecksetzen.set_size_request(-1, 60);
   _zuruecksetzen.signal_clicked().connect([this] { _state.zuruecksetzen(); });
   _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  setzeBeschriftung(_uebernehmen, DienstEditSeiteState::kUebernehmen, 'n');
+  _uebernehmen.get_accessible()->set_name(DienstEditSeiteState::kUebernehmen);
+  _uebernehmen.set_tooltip_text("Ohne diesen Dienst zu ändern: ein neuer Dienst mit seinen "
+                                "Angaben, für heute, auf der Hauptseite");
+  _uebernehmen.set_size_request(-1, 60);
+  _uebernehmen.signal_clicked().connect([this] { _state.alsNeuenDienstUebernehmen(); });
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
   _knoepfe.set_margin_top(8);
+  _knoepfe.pack_start(_uebernehmen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
 

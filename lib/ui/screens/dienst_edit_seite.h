@@ -41,6 +41,7 @@ class DienstEditSeite : public Screen {
   Gtk::Box _knoepfe{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Button _zuruecksetzen{DienstEditSeiteState::kZuruecksetzen};
   Gtk::Button _speichern{DienstEditSeiteState::kSpeichern};
+  Gtk::Button _uebernehmen{DienstEditSeiteState::kUebernehmen};
 };
 
 }  // namespace orvel

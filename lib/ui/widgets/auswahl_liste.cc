@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "theme.h"
+#include "widgets/tastenkuerzel.h"
 #include "widgets/widget_stil.h"
 
 namespace orvel {
@@ -72,6 +73,11 @@ AuswahlListe::AuswahlListe(std::string label)
   _validator.get_style_context()->add_class("orvel-validator");
   _validator.set_no_show_all(true);
   pack_start(_validator, Gtk::PACK_SHRINK);
+}
+
+void AuswahlListe::setKuerzel(gunichar buchstabe) {
+  _label.set_text_with_mnemonic(mitKuerzel(_labelText, buchstabe));
+  _label.set_mnemonic_widget(_combo);
 }
 
 void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {

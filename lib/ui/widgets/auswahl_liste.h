@@ -42,6 +42,8 @@ class AuswahlListe : public Gtk::Box {
   // The size of the entries and the hint, in points; 0 keeps the theme's size.
   void setSchriftgroesse(double punkte);
   void fokussieren() { _combo.grab_focus(); }
+  // Alt+`buchstabe` (its first occurrence in the label) moves the focus to the drop-down.
+  void setKuerzel(gunichar buchstabe);
   // The text of the chosen entry as the closed list shows it; empty when nothing is chosen.
   std::string auswahlText() const;
 

@@ -153,6 +153,11 @@ void DatumZeitFeld::setWert(std::optional<std::int64_t> millis) {
   _zeigeWert();
 }
 
+void DatumZeitFeld::setNurDatum(bool nurDatum) {
+  _nurDatum = nurDatum;
+  _zeigeWert();
+}
+
 void DatumZeitFeld::setValidator(std::optional<std::string> meldung) {
   _meldung = std::move(meldung);
   _validator.set_text(_meldung.value_or(""));
@@ -187,6 +192,15 @@ void DatumZeitFeld::_datumGewaehlt() {
   gewaehlt.month = static_cast<int>(monat) + 1;
   gewaehlt.day = static_cast<int>(tag);
   _gewaehlt = inDenBereich(gewaehlt);
+  if (_nurDatum) {
+    _gewaehlt.hour = 12;
+    _gewaehlt.minute = 0;
+    _gewaehlt.second = 0;
+    _gewaehlt.millisecond = 0;
+    _picker.popdown();
+    _aendern(toEpochMillis(_gewaehlt));
+    return;
+  }
   _stunde.set_value(_gewaehlt.hour);
   _minute.set_value(_gewaehlt.minute);
   _seiten.set_visible_child(_zeitSeite);
@@ -218,7 +232,8 @@ void DatumZeitFeld::_loesePicker() {
 }
 
 void DatumZeitFeld::_zeigeWert() {
-  const std::string text = _wert ? langesDatumMitZeit(*_wert) : std::string();
+  std::string text;
+  if (_wert) text = _nurDatum ? mittleresDatum(*_wert) : langesDatumMitZeit(*_wert);
   _anzeige.set_text(text);
   _anzeige.set_visible(!text.empty());
   _loeschen.set_visible(_wert.has_value());

@@ -36,6 +36,9 @@ class DatumZeitFeld : public Gtk::Box {
   // Whether activating an empty field puts in the present moment first (the default). A field
   // whose emptiness means something, such as an open end of a period, keeps it until a pick.
   void setJetztVorbelegen(bool vorbelegen) { _jetztVorbelegen = vorbelegen; }
+  // A field for a day alone: "OK" in the calendar takes the day (its value is noon of that
+  // day, which exists in every time zone), no time is asked, and it shows "3. Dez. 2026".
+  void setNurDatum(bool nurDatum);
 
   // What a click on the field does.
   void aktivieren();
@@ -54,6 +57,7 @@ class DatumZeitFeld : public Gtk::Box {
   std::string _labelText;
   std::optional<std::int64_t> _wert;
   bool _jetztVorbelegen = true;
+  bool _nurDatum = false;
   std::optional<std::string> _meldung;
   sigc::signal<void()> _geaendert;
 
