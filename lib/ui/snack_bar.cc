@@ -15,6 +15,8 @@ SnackBar::SnackBar() {
   // Screen readers announce the message as it appears.
   _label.get_accessible()->set_role(Atk::ROLE_NOTIFICATION);
   _knopf.set_relief(Gtk::RELIEF_NONE);
+  // A label may carry a mnemonic ("_Rückgängig": Alt+R).
+  _knopf.set_use_underline(true);
   _knopf.set_valign(Gtk::ALIGN_CENTER);
   _knopf.get_style_context()->add_class("orvel-snackbar-aktion");
   _knopf.signal_clicked().connect(sigc::mem_fun(*this, &SnackBar::_aktionGewaehlt));
@@ -74,6 +76,10 @@ void SnackBar::_next() {
   show_all();
   if (_jetzt->aktion) {
     _knopf.set_label(_jetzt->aktion->label);
+    // Screen readers say the word, not the mnemonic's underscore.
+    std::string name = _jetzt->aktion->label;
+    if (auto pos = name.find('_'); pos != std::string::npos) name.erase(pos, 1);
+    _knopf.get_accessible()->set_name(name);
     _knopf.show();
   } else {
     _knopf.hide();
@@ -85,6 +91,12 @@ void SnackBar::_next() {
         return false;
       },
       _jetzt->aktion ? kDauerMitAktionMs : kDauerMs);
+}
+
+bool SnackBar::activateAction() {
+  if (!get_reveal_child() || !_jetzt || !_jetzt->aktion) return false;
+  _aktionGewaehlt();
+  return true;
 }
 
 void SnackBar::_aktionGewaehlt() {

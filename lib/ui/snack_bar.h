@@ -31,6 +31,9 @@ class SnackBar : public Gtk::Revealer {
   std::string currentText() const;
   // The label of the button now on screen, or empty.
   std::string currentActionLabel() const;
+  // Presses the button of the message now on screen, as Ctrl+Z does for "Rückgängig".
+  // False when no message with a button shows.
+  bool activateAction();
   const std::vector<std::string>& history() const { return _history; }
 
  private:
