@@ -13,6 +13,7 @@ constexpr const char* kAendern =
     "UPDATE Dienste SET gemeinde_id = ?, entgelt_id = ?, datum_von = ?, datum_bis = ?, "
     "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
 constexpr const char* kLoeschen = "DELETE FROM Dienste WHERE dienste_id = ?";
+constexpr const char* kLesen = "SELECT * FROM Dienste WHERE dienste_id = ?";
 
 std::string zaehlAnweisung(std::int64_t benutzerId) {
   return "            SELECT count(benutzer_id) as anzahl FROM Dienste\n            WHERE "
@@ -66,9 +67,15 @@ int DienstRepository::aendern(const Dienst& d) {
   return geaendert;
 }
 
-void DienstRepository::loeschen(std::int64_t diensteId) {
-  _database.open().execute(kLoeschen, {diensteId});
+DeletedRows DienstRepository::loeschen(std::int64_t diensteId) {
+  auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
+  DeletedRows geloescht;
+  keepRows(verbindung, geloescht, Table::Dienste, kLesen, diensteId);
+  verbindung.execute(kLoeschen, {diensteId});
+  transaktion.commit();
   _database.changes().notify({Table::Dienste, {diensteId}});
+  return geloescht;
 }
 
 std::int64_t DienstRepository::anzahlFuerBenutzer(std::int64_t benutzerId) const {
