@@ -198,7 +198,7 @@ TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloes
 }
 
 // Ctrl+Z while the message shows brings the employer back with every service of every user.
-// Once the message is gone, Ctrl+Z does nothing.
+// Once used, the message has no button left and Ctrl+Z does nothing more.
 TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
   {
     auto db = db::Connection::openDefault();
@@ -234,7 +234,8 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
             "Der Dienstgeber „St. Marien“ wurde mit 2 Diensteinsätzen gelöscht.");
   ASSERT_EQ(inhalt(), "");
 
-  taste(*fenster, GDK_KEY_z, GDK_CONTROL_MASK);
+  // Typed wherever the focus is, here on the list's plus button.
+  taste(*finde("Hinzufügen"), GDK_KEY_z, GDK_CONTROL_MASK);
   ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Marien"); })) << sichtbareTexte();
   EXPECT_EQ(inhalt(), vorher);
   {
@@ -245,7 +246,7 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
       "Der Dienstgeber „St. Marien“ wurde mit 2 Diensteinsätzen wiederhergestellt."));
 
   // A second Ctrl+Z has nothing left to undo.
-  taste(*fenster, GDK_KEY_z, GDK_CONTROL_MASK);
+  taste(*finde("Hinzufügen"), GDK_KEY_z, GDK_CONTROL_MASK);
   EXPECT_EQ(inhalt(), vorher);
 }
 

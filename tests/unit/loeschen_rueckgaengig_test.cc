@@ -98,42 +98,37 @@ class RueckgaengigTest : public ::testing::Test {
 TEST_F(RueckgaengigTest, JedesLoeschenKommtZeichenGenauZurueck) {
   struct Fall {
     const char* was;
-    std::function<daten::DeletedRows(RueckgaengigTest&)> loeschen;
+    std::function<daten::DeletedRows()> loeschen;
     Table tabelle;
     std::size_t zeilen;
     std::size_t diensteMit;
   };
   const Fall faelle[] = {
       {"Dienst mit NULLs",
-       [](RueckgaengigTest& t) { return daten::DienstRepository(t.database()).loeschen(t.dienste[3]); },
-       Table::Dienste, 1, 1},
+       [this] { return daten::DienstRepository(database()).loeschen(dienste[3]); }, Table::Dienste,
+       1, 1},
       {"Benutzer",
-       [](RueckgaengigTest& t) {
-         return daten::BenutzerRepository(t.database()).loeschenMitDiensten(t.kantorin);
-       },
+       [this] { return daten::BenutzerRepository(database()).loeschenMitDiensten(kantorin); },
        Table::Benutzer, 1, 3},
       {"Dienstgeber",
-       [](RueckgaengigTest& t) {
-         return daten::GemeindeRepository(t.database()).loeschenMitDiensten(t.jakob);
-       },
+       [this] { return daten::GemeindeRepository(database()).loeschenMitDiensten(jakob); },
        Table::Gemeinde, 1, 3},
       {"Vergütungssatz",
-       [](RueckgaengigTest& t) {
-         return daten::EntgeltRepository(t.database()).loeschenMitDiensten(t.messe);
-       },
+       [this] { return daten::EntgeltRepository(database()).loeschenMitDiensten(messe); },
        Table::EntgeltTabelle, 1, 2},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.was);
     SetUp();
     const Abbild vorher = abbild();
-    const daten::DeletedRows geloescht = fall.loeschen(*this);
+    const daten::DeletedRows geloescht = fall.loeschen();
     EXPECT_EQ(geloescht.count(fall.tabelle), fall.zeilen);
     EXPECT_EQ(geloescht.count(Table::Dienste), fall.diensteMit);
     ASSERT_NE(abbild(), vorher);
 
     std::vector<daten::Change> gehoert;
-    auto abo = database().changes().subscribe([&](const daten::Change& c) { gehoert.push_back(c); });
+    auto abo =
+        database().changes().subscribe([&](const daten::Change& c) { gehoert.push_back(c); });
     daten::restore(database(), geloescht);
     EXPECT_EQ(abbild(), vorher);
     // Every table that got rows back is announced, with the ids.

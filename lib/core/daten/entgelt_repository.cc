@@ -100,7 +100,8 @@ DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
 
 DeletedRows EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
   return loescheZeileMitDiensten(_database, Table::EntgeltTabelle,
-                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen}, nr);
+                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 nr);
 }
 
 }  // namespace orvel::daten

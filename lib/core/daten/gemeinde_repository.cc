@@ -89,7 +89,8 @@ DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
 
 DeletedRows GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
   return loescheZeileMitDiensten(_database, Table::Gemeinde,
-                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen}, nr);
+                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 nr);
 }
 
 }  // namespace orvel::daten

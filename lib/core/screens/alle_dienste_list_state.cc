@@ -167,14 +167,14 @@ void AlleDiensteListState::_loeschen(const Eintrag& eintrag) {
   } else {
     // The row comes back with its id and its values, so the reload puts it where it was.
     _host.showSnackBarWithAction(
-      welcher + " wurde gelöscht.",
-      rueckgaengigAktion(_host, _app.database(), std::move(geloescht),
-                         welcher + " wurde wiederhergestellt.",
-                         [this] {
-                           diensteListe();
-                           _runFilter(_suchText);
-                         },
-                         _alive));
+        welcher + " wurde gelöscht.",
+        rueckgaengigAktion(
+            _host, _app.database(), std::move(geloescht), welcher + " wurde wiederhergestellt.",
+            [this] {
+              diensteListe();
+              _runFilter(_suchText);
+            },
+            _alive));
   }
   diensteListe();
   _runFilter(_suchText);

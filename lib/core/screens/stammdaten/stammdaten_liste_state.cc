@@ -125,9 +125,9 @@ void StammdatenListeState::_loeschenBestaetigt(std::int64_t id, const std::strin
   const std::string mit = mitDiensteinsaetzen(geloescht.count(daten::Table::Dienste));
   _host.showSnackBarWithAction(
       bezeichnung + " wurde" + mit + " gelöscht.",
-      rueckgaengigAktion(_host, _database, std::move(geloescht),
-                         bezeichnung + " wurde" + mit + " wiederhergestellt.",
-                         [this] { _updateList(); }, _alive));
+      rueckgaengigAktion(
+          _host, _database, std::move(geloescht),
+          bezeichnung + " wurde" + mit + " wiederhergestellt.", [this] { _updateList(); }, _alive));
   _updateList();
 }
 
