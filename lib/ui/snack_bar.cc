@@ -1,5 +1,7 @@
 #include "snack_bar.h"
 
+#include "widgets/tastenkuerzel.h"
+
 namespace orvel {
 
 SnackBar::SnackBar() {
@@ -15,8 +17,6 @@ SnackBar::SnackBar() {
   // Screen readers announce the message as it appears.
   _label.get_accessible()->set_role(Atk::ROLE_NOTIFICATION);
   _knopf.set_relief(Gtk::RELIEF_NONE);
-  // A label may carry a mnemonic ("_Rückgängig": Alt+R).
-  _knopf.set_use_underline(true);
   _knopf.set_valign(Gtk::ALIGN_CENTER);
   _knopf.get_style_context()->add_class("orvel-snackbar-aktion");
   _knopf.signal_clicked().connect(sigc::mem_fun(*this, &SnackBar::_aktionGewaehlt));
@@ -58,8 +58,9 @@ std::string SnackBar::currentText() const {
 }
 
 std::string SnackBar::currentActionLabel() const {
-  return get_reveal_child() && _knopf.get_visible() ? std::string(_knopf.get_label())
-                                                    : std::string();
+  return get_reveal_child() && _knopf.get_visible() && _jetzt && _jetzt->aktion
+             ? _jetzt->aktion->label
+             : std::string();
 }
 
 void SnackBar::_next() {
@@ -75,11 +76,11 @@ void SnackBar::_next() {
   _label.get_accessible()->set_name(_jetzt->text);
   show_all();
   if (_jetzt->aktion) {
-    _knopf.set_label(_jetzt->aktion->label);
-    // Screen readers say the word, not the mnemonic's underscore.
-    std::string name = _jetzt->aktion->label;
-    if (auto pos = name.find('_'); pos != std::string::npos) name.erase(pos, 1);
-    _knopf.get_accessible()->set_name(name);
+    // Alt and the word's first letter press it ("Rückgängig": Alt+R); screen readers say the
+    // word as given.
+    const std::string& wort = _jetzt->aktion->label;
+    setzeBeschriftung(_knopf, wort, wort.empty() ? 0 : Glib::ustring(wort)[0]);
+    _knopf.get_accessible()->set_name(wort);
     _knopf.show();
   } else {
     _knopf.hide();

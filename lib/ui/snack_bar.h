@@ -29,7 +29,7 @@ class SnackBar : public Gtk::Revealer {
   void vergissAktionenVon(const void* owner);
   // The message now on screen, or empty; for tests and assistive technology.
   std::string currentText() const;
-  // The label of the button now on screen, or empty.
+  // The label of the button now on screen as the action gives it (no mnemonic mark), or empty.
   std::string currentActionLabel() const;
   // Presses the button of the message now on screen, as Ctrl+Z does for "Rückgängig".
   // False when no message with a button shows.

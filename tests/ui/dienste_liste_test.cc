@@ -140,10 +140,15 @@ TEST_F(DiensteListeTest, LoeschenRueckgaengigBringtDieZeileAnIhrenPlatzZurueck) 
   klicke("Diensteinsatz löschen ...");
   klicke("Löschen");
   ASSERT_EQ(dienste(), 2);
-  ASSERT_TRUE(warteBis([&] { return app->snackBar().currentActionLabel() == "_Rückgängig"; }));
+  ASSERT_TRUE(warteBis([&] { return app->snackBar().currentActionLabel() == "Rückgängig"; }));
   EXPECT_EQ(app->snackBar().currentText(),
             "Diensteintrag „Trauung“ von der Kirchengemeinde Zionskirche Nord wurde gelöscht.");
-  klicke("Rückgängig");
+  // Found by its accessible name; Alt+R would press it too.
+  auto* knopf = findeTyp<Gtk::Button>("Rückgängig");
+  ASSERT_NE(knopf, nullptr) << sichtbareTexte();
+  EXPECT_TRUE(knopf->get_use_underline());
+  EXPECT_EQ(knopf->get_label(), "_Rückgängig");
+  klicke(*knopf);
 
   EXPECT_EQ(dienste(), 3);
   EXPECT_EQ(zeile(), vorher);

@@ -209,7 +209,7 @@ TEST_F(RueckgaengigTest, DiensteListeBietetRueckgaengigAn) {
   const std::string text = "Diensteintrag „Hauptgottesdienst“ von der Kirchengemeinde St. Jakob";
   ASSERT_EQ(host.snacks, std::vector<std::string>{text + " wurde gelöscht."});
   ASSERT_EQ(host.actions.size(), 1u);
-  EXPECT_EQ(host.actions[0].label, "_Rückgängig");
+  EXPECT_EQ(host.actions[0].label, "Rückgängig");
   EXPECT_EQ(s.shownCount(), 1u);
 
   {
@@ -245,7 +245,7 @@ TEST_F(RueckgaengigTest, DienstgeberListeBietetRueckgaengigAn) {
   s.loeschen(0);
   ASSERT_EQ(host.snacks, std::vector<std::string>{geloescht});
   ASSERT_EQ(host.actions.size(), 1u);
-  EXPECT_EQ(host.actions[0].label, "_Rückgängig");
+  EXPECT_EQ(host.actions[0].label, "Rückgängig");
   EXPECT_EQ(s.anzahl(), 1u);
   host.actions[0].onActivate();
   EXPECT_EQ(host.snacks.back(),

@@ -12,8 +12,8 @@
 
 namespace orvel {
 
-// The button a delete's message offers, with its mnemonic (Alt+R).
-inline constexpr const char* kRueckgaengig = "_Rückgängig";
+// The button a delete's message offers.
+inline constexpr const char* kRueckgaengig = "Rückgängig";
 inline constexpr const char* kRueckgaengigFehler =
     "Das Löschen lässt sich nicht mehr rückgängig machen. ";
 inline constexpr const char* kNummerVergeben =
