@@ -198,7 +198,7 @@ TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloes
 }
 
 // Ctrl+Z while the message shows brings the employer back with every service of every user.
-// Once used, the message has no button left and Ctrl+Z does nothing more.
+// Once used, the message has no button left and Ctrl+Z does nothing more; Alt+R presses it too.
 TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
   {
     auto db = db::Connection::openDefault();
@@ -247,6 +247,18 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
 
   // A second Ctrl+Z has nothing left to undo.
   taste(*finde("Hinzufügen"), GDK_KEY_z, GDK_CONTROL_MASK);
+  EXPECT_EQ(inhalt(), vorher);
+
+  // The button's mnemonic does the same.
+  klicke("Löschen: 1 - St. Marien");
+  ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
+  klicke("Löschen");
+  ASSERT_TRUE(warteBis([&] { return !sichtbar("1 - St. Marien"); })) << sichtbareTexte();
+  // Its message comes after the one about the undo, one at a time.
+  ASSERT_TRUE(warteBis([&] { return app->snackBar().currentActionLabel() == "Rückgängig"; },
+                       SnackBar::kDauerMs + 2000));
+  taste(*finde("Hinzufügen"), GDK_KEY_r, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Marien"); })) << sichtbareTexte();
   EXPECT_EQ(inhalt(), vorher);
 }
 
