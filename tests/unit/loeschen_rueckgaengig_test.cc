@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,7 +44,11 @@ Abbild abbild() {
         const db::Value& v = row.at(i);
         std::string text = db::typeName(v);
         if (auto* n = std::get_if<std::int64_t>(&v)) text += ":" + std::to_string(*n);
-        if (auto* d = std::get_if<double>(&v)) text += ":" + std::to_string(*d);
+        if (auto* d = std::get_if<double>(&v)) {
+          char bits[64];  // every bit of the real, not a rounded text
+          std::snprintf(bits, sizeof bits, "%a", *d);
+          text += std::string(":") + bits;
+        }
         if (auto* s = std::get_if<std::string>(&v)) text += ":" + *s;
         werte.push_back(row.columnNames()[i] + "=" + text);
       }
