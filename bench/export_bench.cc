@@ -59,6 +59,8 @@ class BenchHost : public ScreenHost {
   void ask(const std::string&, const std::string&, const std::vector<std::string>&,
            std::function<void(int)>) override {}
   void dataReplaced(const std::string&) override {}
+  // The measured exports never reach the message's button.
+  void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
 
   std::string meldung;
 

@@ -201,6 +201,16 @@ void UiHost::showSnackBar(const std::string& text) {
   if (_mounted) _navigator.snackBar().show(text);
 }
 
+void UiHost::showSnackBarWithAction(const std::string& text, SnackBarAction action) {
+  if (_mounted) _navigator.snackBar().show(text, std::move(action), this);
+}
+
+void UiHost::unmount() {
+  _mounted = false;
+  _redraw = nullptr;
+  _navigator.snackBar().vergissAktionenVon(this);
+}
+
 AppZustand& UiHost::app() { return _navigator.app(); }
 
 void UiHost::push(const std::string& route, std::function<void()> onClosed,

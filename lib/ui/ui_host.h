@@ -28,13 +28,12 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   // opened for (none when it was opened without one).
   AppZustand& app();
   const std::optional<std::int64_t>& routeArgument() const { return _argument; }
-  void unmount() {
-    _mounted = false;
-    _redraw = nullptr;
-  }
+  // The screen has closed: nothing reaches it any more, and its message buttons go away.
+  void unmount();
 
   void redraw() override;
   void showSnackBar(const std::string& text) override;
+  void showSnackBarWithAction(const std::string& text, SnackBarAction action) override;
   void push(const std::string& route, std::function<void()> onClosed = {},
             std::optional<std::int64_t> argument = std::nullopt) override;
   void pushForResult(const std::string& route,

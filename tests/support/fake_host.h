@@ -20,6 +20,11 @@ class FakeHost : public ScreenHost {
   void showSnackBar(const std::string& text) override {
     if (mounted) snacks.push_back(text);
   }
+  void showSnackBarWithAction(const std::string& text, SnackBarAction action) override {
+    if (!mounted) return;
+    snacks.push_back(text);
+    actions.push_back(std::move(action));
+  }
   void push(const std::string& route, std::function<void()> onClosed,
             std::optional<std::int64_t> argument) override {
     pushed.push_back(route);
@@ -116,6 +121,8 @@ class FakeHost : public ScreenHost {
   std::vector<std::string> snacks, pushed, dialogTitles, dialogContents, saveTitles, saveNames,
       launched;
   std::vector<std::optional<std::int64_t>> pushedArguments;
+  // The buttons offered with short messages, in order.
+  std::vector<SnackBarAction> actions;
   std::vector<std::function<void(std::optional<std::int64_t>)>> closeCallbacks;
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> saveAnswers;

@@ -123,6 +123,51 @@ TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
             "Diensteintrag „Trauung“ von der Kirchengemeinde Zionskirche Nord wurde gelöscht.");
 }
 
+// The message after a delete offers "Rückgängig": clicked, the very row is back (every
+// column) and its card stands where it stood.
+TEST_F(DiensteListeTest, LoeschenRueckgaengigBringtDieZeileAnIhrenPlatzZurueck) {
+  const auto zeile = [&] {
+    db::Connection c = db::Connection::openDefault();
+    const auto rows =
+        c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst));
+    std::vector<std::string> werte;
+    for (const auto& r : rows) {
+      for (std::size_t i = 0; i < r.size(); ++i) werte.push_back(db::typeName(r.at(i)));
+      werte.push_back(r.text("km") + "|" + r.text("bemerkung") + "|" +
+                      std::to_string(r.integer("datum_von")));
+    }
+    return werte;
+  };
+  const auto vorher = zeile();
+  std::vector<std::string> reihe;
+  for (auto* b : kartenMenues()) reihe.push_back(zugriffsName(*b));
+
+  oeffneMenue("Zionskirche Nord");
+  klicke("Diensteinsatz löschen ...");
+  klicke("Löschen");
+  ASSERT_EQ(dienste(), 2);
+  ASSERT_TRUE(warteBis([&] { return app->snackBar().currentActionLabel() == "Rückgängig"; }));
+  EXPECT_EQ(app->snackBar().currentText(),
+            "Diensteintrag „Trauung“ von der Kirchengemeinde Zionskirche Nord wurde gelöscht.");
+  // Found by its accessible name; Alt+R would press it too.
+  auto* knopf = findeTyp<Gtk::Button>("Rückgängig");
+  ASSERT_NE(knopf, nullptr) << sichtbareTexte();
+  EXPECT_TRUE(knopf->get_use_underline());
+  EXPECT_EQ(knopf->get_label(), "_Rückgängig");
+  klicke(*knopf);
+
+  EXPECT_EQ(dienste(), 3);
+  EXPECT_EQ(zeile(), vorher);
+  ASSERT_TRUE(warteBis([&] { return kartenMenues().size() == 3u; })) << sichtbareTexte();
+  std::vector<std::string> wieder;
+  for (auto* b : kartenMenues()) wieder.push_back(zugriffsName(*b));
+  EXPECT_EQ(wieder, reihe);
+  EXPECT_EQ(app->snackBar().currentText(),
+            "Diensteintrag „Trauung“ von der Kirchengemeinde Zionskirche Nord wurde "
+            "wiederhergestellt.");
+  EXPECT_EQ(app->snackBar().currentActionLabel(), "");
+}
+
 // The list appears before its rows: its first frame has the search field, no title yet and
 // never the "not found" text; what is typed before the rows arrive filters them when they do.
 TEST_F(DiensteListeTest, ZeilenKommenNachDemErstenBildUndDieSucheGiltSofort) {

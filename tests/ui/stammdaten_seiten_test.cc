@@ -197,6 +197,71 @@ TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloes
   EXPECT_EQ(dienste[0].integer("benutzer_id"), 2);
 }
 
+// Ctrl+Z while the message shows brings the employer back with every service of every user.
+// Once used, the message has no button left and Ctrl+Z does nothing more; Alt+R presses it too.
+TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
+  {
+    auto db = db::Connection::openDefault();
+    const auto a = fuegeBenutzerEin(db, "Anna");
+    const auto b = fuegeBenutzerEin(db, "Bernd");
+    const auto g = fuegeGemeindeEin(db, "St. Marien", "12", "Orgel", 1);
+    const auto e = fuegeEntgeltEin(db, "C", "Gottesdienst", 1.5);
+    fuegeDienstEin(db, a, g, e, 1'700'000'000'000, 1'700'003'600'000, "12", "");
+    fuegeDienstEin(db, b, g, e, 1'700'200'000'000, 1'700'203'600'000);
+  }
+  const auto inhalt = [] {
+    auto db = db::Connection::openDefault();
+    std::string alles;
+    for (const char* sql : {"SELECT * FROM Gemeinde", "SELECT * FROM Dienste ORDER BY 1"}) {
+      for (const auto& r : db.select(sql)) {
+        for (std::size_t i = 0; i < r.size(); ++i) {
+          alles += std::string(db::typeName(r.at(i))) + ";";
+        }
+        alles += "\n";
+      }
+    }
+    return alles;
+  };
+  const std::string vorher = inhalt();
+  starteApp();
+  oeffneAusDrawer("Dienststelle(n) verwalten", "Dienstgeber verwalten");
+
+  klicke("Löschen: 1 - St. Marien");
+  ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
+  klicke("Löschen");
+  ASSERT_TRUE(warteBis([&] { return !sichtbar("1 - St. Marien"); })) << sichtbareTexte();
+  EXPECT_EQ(app->snackBar().currentText(),
+            "Der Dienstgeber „St. Marien“ wurde mit 2 Diensteinsätzen gelöscht.");
+  ASSERT_EQ(inhalt(), "");
+
+  // Typed wherever the focus is, here on the list's plus button.
+  taste(*finde("Hinzufügen"), GDK_KEY_z, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Marien"); })) << sichtbareTexte();
+  EXPECT_EQ(inhalt(), vorher);
+  {
+    auto db = db::Connection::openDefault();
+    EXPECT_EQ(db.select("SELECT km, bemerkung, gemeindedefault FROM Gemeinde")[0].text("km"), "12");
+  }
+  EXPECT_TRUE(meldungGezeigt(
+      "Der Dienstgeber „St. Marien“ wurde mit 2 Diensteinsätzen wiederhergestellt."));
+
+  // A second Ctrl+Z has nothing left to undo.
+  taste(*finde("Hinzufügen"), GDK_KEY_z, GDK_CONTROL_MASK);
+  EXPECT_EQ(inhalt(), vorher);
+
+  // The button's mnemonic does the same.
+  klicke("Löschen: 1 - St. Marien");
+  ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
+  klicke("Löschen");
+  ASSERT_TRUE(warteBis([&] { return !sichtbar("1 - St. Marien"); })) << sichtbareTexte();
+  // Its message comes after the one about the undo, one at a time.
+  ASSERT_TRUE(warteBis([&] { return app->snackBar().currentActionLabel() == "Rückgängig"; },
+                       SnackBar::kDauerMs + 2000));
+  taste(*finde("Hinzufügen"), GDK_KEY_r, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Marien"); })) << sichtbareTexte();
+  EXPECT_EQ(inhalt(), vorher);
+}
+
 TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultVorausgewaehlt) {
   {
     auto db = db::Connection::openDefault();

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,7 +246,19 @@ TEST_P(AlleListen, LoeschenEntferntZeileUndAlleIhreDiensteAllerBenutzer) {
                        " = " + std::to_string(weg))
                   .empty());
   EXPECT_EQ(state->anzahl(), vorher - 1);
-  EXPECT_TRUE(host.snacks.empty());
+  // The message says what went and offers to bring it back, which the button does.
+  const std::map<std::string, std::string> wer{{"Benutzer", "Der Benutzer"},
+                                               {"Dienstgeber", "Der Dienstgeber"},
+                                               {"Entgelt", "Der Vergütungssatz"}};
+  EXPECT_EQ(host.snacks, std::vector<std::string>{wer.at(art.name) +
+                                                  " „Weg“ wurde mit 2 Diensteinsätzen gelöscht."});
+  ASSERT_EQ(host.actions.size(), 1u);
+  host.actions[0].onActivate();
+  EXPECT_EQ(host.snacks.back(),
+            wer.at(art.name) + " „Weg“ wurde mit 2 Diensteinsätzen wiederhergestellt.");
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 3);
+  EXPECT_EQ(state->anzahl(), vorher);
+  EXPECT_EQ(state->id(0), weg);
 }
 
 TEST_P(AlleListen, AbbruchLaesstAllesStehen) {

@@ -22,6 +22,8 @@ constexpr const char* kDefaultSetzen =
     "UPDATE Benutzer SET benutzer_default = ? WHERE benutzer_id = ?;";
 constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE benutzer_id = ?";
 constexpr const char* kZeileLoeschen = "DELETE FROM Benutzer WHERE benutzer_id = ?";
+constexpr const char* kZeileLesen = "SELECT * FROM Benutzer WHERE benutzer_id = ?";
+constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE benutzer_id = ?";
 
 std::string zaehlAnweisung(std::int64_t nr) {
   return "            SELECT COUNT(benutzer_id)\n"
@@ -97,8 +99,9 @@ std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
   return _database.open().select(zaehlAnweisung(nr)).at(0).integer("COUNT(benutzer_id)");
 }
 
-void BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {
-  loescheZeileMitDiensten(_database, Table::Benutzer, kDiensteLoeschen, kZeileLoeschen, nr);
+DeletedRows BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {
+  return loescheZeileMitDiensten(_database, Table::Benutzer,
+                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen}, nr);
 }
 
 }  // namespace orvel::daten

@@ -7,6 +7,7 @@
 
 #include "daten/benutzer.h"
 #include "daten/database.h"
+#include "daten/deleted_rows.h"
 
 namespace orvel::daten {
 
@@ -34,7 +35,8 @@ class BenutzerRepository {
   void setzeDefault(std::int64_t nr, bool flag);
   std::int64_t anzahlDienste(std::int64_t nr) const;
   // The row's services and the row, together or not at all.
-  void loeschenMitDiensten(std::int64_t nr);
+  // What went is handed back for an undo (restore()).
+  DeletedRows loeschenMitDiensten(std::int64_t nr);
 
  private:
   Database& _database;

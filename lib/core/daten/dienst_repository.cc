@@ -89,9 +89,15 @@ int DienstRepository::aendern(const Dienst& d) {
   return geaendert;
 }
 
-void DienstRepository::loeschen(std::int64_t diensteId) {
-  _database.open().execute(kLoeschen, {diensteId});
+DeletedRows DienstRepository::loeschen(std::int64_t diensteId) {
+  auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
+  DeletedRows geloescht;
+  keepRows(verbindung, geloescht, Table::Dienste, kDienstMitNr, diensteId);
+  verbindung.execute(kLoeschen, {diensteId});
+  transaktion.commit();
   _database.changes().notify({Table::Dienste, {diensteId}});
+  return geloescht;
 }
 
 std::int64_t DienstRepository::anzahlFuerBenutzer(std::int64_t benutzerId) const {

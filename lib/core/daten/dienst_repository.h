@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "daten/database.h"
+#include "daten/deleted_rows.h"
 #include "daten/dienst.h"
 
 namespace orvel::daten {
@@ -49,7 +50,8 @@ class DienstRepository {
   std::vector<std::int64_t> alleEinfuegen(const std::vector<Dienst>& dienste);
   // Writes employer, item, times, km and remark; returns how many rows changed.
   int aendern(const Dienst& dienst);
-  void loeschen(std::int64_t diensteId);
+  // Hands back the row as it was, for an undo (restore()).
+  DeletedRows loeschen(std::int64_t diensteId);
 
   std::int64_t anzahlFuerBenutzer(std::int64_t benutzerId) const;
   std::vector<DienstListenZeile> listeFuerBenutzer(std::int64_t benutzerId) const;

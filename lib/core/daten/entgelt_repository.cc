@@ -19,6 +19,8 @@ constexpr const char* kDefaultSetzen =
     "UPDATE EntgeltTabelle SET entgeltDefault = ? WHERE entgelt_id = ?;";
 constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE entgelt_id = ?";
 constexpr const char* kZeileLoeschen = "DELETE FROM EntgeltTabelle WHERE entgelt_id = ?";
+constexpr const char* kZeileLesen = "SELECT * FROM EntgeltTabelle WHERE entgelt_id = ?";
+constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE entgelt_id = ?";
 
 std::string zaehlAnweisung(std::int64_t nr) {
   return "            SELECT COUNT(entgelt_id) AS entgelt_id, COUNT(DISTINCT "
@@ -96,8 +98,10 @@ DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
   return {zahlen.integer("entgelt_id"), zahlen.integer("benutzer_id")};
 }
 
-void EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
-  loescheZeileMitDiensten(_database, Table::EntgeltTabelle, kDiensteLoeschen, kZeileLoeschen, nr);
+DeletedRows EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
+  return loescheZeileMitDiensten(_database, Table::EntgeltTabelle,
+                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 nr);
 }
 
 }  // namespace orvel::daten

@@ -21,6 +21,8 @@ constexpr const char* kDefaultSetzen =
     "UPDATE Gemeinde SET gemeindedefault = ? WHERE gemeinde_id = ?;";
 constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE gemeinde_id = ?";
 constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id = ?";
+constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
+constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE gemeinde_id = ?";
 
 std::string zaehlAnweisung(std::int64_t nr) {
   return "            SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT "
@@ -85,8 +87,10 @@ DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
   return {zahlen.integer("gemeinde_id"), zahlen.integer("benutzer_id")};
 }
 
-void GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
-  loescheZeileMitDiensten(_database, Table::Gemeinde, kDiensteLoeschen, kZeileLoeschen, nr);
+DeletedRows GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
+  return loescheZeileMitDiensten(_database, Table::Gemeinde,
+                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 nr);
 }
 
 }  // namespace orvel::daten

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "daten/database.h"
+#include "daten/deleted_rows.h"
 #include "daten/dienst_zaehlung.h"
 #include "daten/gemeinde.h"
 
@@ -26,7 +27,8 @@ class GemeindeRepository {
   int aendern(const Gemeinde& gemeinde);
   void setzeDefault(std::int64_t nr, bool flag);
   DienstZaehlung anzahlDienste(std::int64_t nr) const;
-  void loeschenMitDiensten(std::int64_t nr);
+  // What went is handed back for an undo (restore()).
+  DeletedRows loeschenMitDiensten(std::int64_t nr);
 
  private:
   Database& _database;

@@ -14,15 +14,19 @@ void setzeDefaultZeile(Database& database, Table table, const char* alleLoeschen
   database.changes().notify({table, {}});
 }
 
-void loescheZeileMitDiensten(Database& database, Table table, const char* diensteLoeschen,
-                             const char* zeileLoeschen, std::int64_t nr) {
+DeletedRows loescheZeileMitDiensten(Database& database, Table table,
+                                    const LoeschAnweisungen& anweisungen, std::int64_t nr) {
   auto verbindung = database.open();
   db::Transaction transaktion(verbindung);
-  verbindung.execute(diensteLoeschen, {nr});
-  verbindung.execute(zeileLoeschen, {nr});
+  DeletedRows geloescht;
+  keepRows(verbindung, geloescht, table, anweisungen.zeileLesen, nr);
+  keepRows(verbindung, geloescht, Table::Dienste, anweisungen.diensteLesen, nr);
+  verbindung.execute(anweisungen.diensteLoeschen, {nr});
+  verbindung.execute(anweisungen.zeileLoeschen, {nr});
   transaktion.commit();
   database.changes().notify({Table::Dienste, {}});
   database.changes().notify({table, {nr}});
+  return geloescht;
 }
 
 }  // namespace orvel::daten

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "screens/fehler_grund.h"
+#include "screens/loeschen_rueckgaengig.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/kleinbuchstaben.h"
 
@@ -166,14 +167,30 @@ void AlleDiensteListState::loeschen(std::size_t index) {
 }
 
 void AlleDiensteListState::_loeschen(const Eintrag& eintrag) {
+  daten::DeletedRows geloescht;
   try {
-    _dienste.loeschen(eintrag.dienstId);
+    geloescht = _dienste.loeschen(eintrag.dienstId);
   } catch (const std::exception& e) {
     _host.showSnackBar("Der Diensteinsatz wurde nicht gelöscht. " + fehlerGrund(e));
     return;
   }
-  _host.showSnackBar("Diensteintrag „" + eintrag.dienstart + "“ von der Kirchengemeinde " +
-                     eintrag.gemeindeName + " wurde gelöscht.");
+  const std::string welcher =
+      "Diensteintrag „" + eintrag.dienstart + "“ von der Kirchengemeinde " + eintrag.gemeindeName;
+  if (geloescht.empty()) {
+    // Gone already (another running instance deleted it): there is nothing to bring back.
+    _host.showSnackBar(welcher + " wurde gelöscht.");
+  } else {
+    // The row comes back with its id and its values, so the reload puts it where it was.
+    _host.showSnackBarWithAction(
+        welcher + " wurde gelöscht.",
+        rueckgaengigAktion(
+            _host, _app.database(), std::move(geloescht), welcher + " wurde wiederhergestellt.",
+            [this] {
+              diensteListe();
+              _runFilter(_suchText);
+            },
+            _alive));
+  }
   diensteListe();
   _runFilter(_suchText);
 }

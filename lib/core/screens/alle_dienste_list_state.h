@@ -9,6 +9,7 @@
 #include "app_zustand.h"
 #include "daten/dienst_repository.h"
 #include "screens/screen_host.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
@@ -104,6 +105,8 @@ class AlleDiensteListState {
   std::vector<std::size_t> _angezeigt;
   std::string _suchText;
   bool _geladen = false;
+  // The undo button of a delete's message may be pressed after this state is gone.
+  AliveGuard _alive;
 };
 
 }  // namespace orvel

@@ -8,6 +8,12 @@
 
 namespace orvel {
 
+// The one button a short message may offer ("Öffnen", later perhaps "Rückgängig").
+struct SnackBarAction {
+  std::string label;
+  std::function<void()> onActivate;
+};
+
 // What a screen's state may ask of the window it lives in. The view layer implements it once
 // per open screen; tests drive states with a fake. Callbacks normally arrive later on the main
 // loop; a test double may answer at once, so states must not rely on either.
@@ -19,6 +25,8 @@ class ScreenHost {
   virtual void redraw() = 0;
   // A short message at the bottom of the window; dropped when this screen has closed.
   virtual void showSnackBar(const std::string& text) = 0;
+  // The same with a button; the button goes away when the message does or this screen closes.
+  virtual void showSnackBarWithAction(const std::string& text, SnackBarAction action) = 0;
   // Opens a route; onClosed runs when that screen has been closed again. The argument names
   // the record a screen works on (the form edits it; without one the form adds a record).
   virtual void push(const std::string& route, std::function<void()> onClosed = {},

@@ -39,6 +39,10 @@ std::string BenutzerSeiteState::_defaultMeldung(std::size_t index) const {
          " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
 }
 
+std::string BenutzerSeiteState::_bezeichnung(std::size_t index) const {
+  return "Der Benutzer „" + text(_zeilen.at(index).name) + "“";
+}
+
 std::string BenutzerSeiteState::_loeschTitel(std::size_t index) const {
   return "Soll der Benutzer\n" + text(_zeilen.at(index).name) + "\ngelöscht werden?";
 }

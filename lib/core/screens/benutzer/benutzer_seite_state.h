@@ -16,7 +16,7 @@ class BenutzerSeiteState : public StammdatenListeState {
   static const Texte kTexte;
 
   BenutzerSeiteState(ScreenHost& host, daten::Database& database)
-      : StammdatenListeState(host, kTexte), _repository(database) {}
+      : StammdatenListeState(host, database, kTexte), _repository(database) {}
 
   bool istDefaultBenutzer(std::size_t index) const { return istDefault(index); }
   void changeDefaultBenutzer(std::size_t index, std::int64_t benutzerId, bool flag) {
@@ -32,7 +32,10 @@ class BenutzerSeiteState : public StammdatenListeState {
   daten::DienstZaehlung _zaehleDienste(std::int64_t id) const override {
     return {_repository.anzahlDienste(id), 0};
   }
-  void _loescheMitDiensten(std::int64_t id) override { _repository.loeschenMitDiensten(id); }
+  std::string _bezeichnung(std::size_t index) const override;
+  daten::DeletedRows _loescheMitDiensten(std::int64_t id) override {
+    return _repository.loeschenMitDiensten(id);
+  }
 
   daten::BenutzerRepository _repository;
   std::vector<daten::Benutzer> _zeilen;

@@ -39,6 +39,10 @@ std::string DienstgeberSeiteState::_defaultMeldung(std::size_t index) const {
          " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
 }
 
+std::string DienstgeberSeiteState::_bezeichnung(std::size_t index) const {
+  return "Der Dienstgeber „" + text(_zeilen.at(index).name) + "“";
+}
+
 std::string DienstgeberSeiteState::_loeschTitel(std::size_t index) const {
   return "Soll der Dienstgeber\n" + text(_zeilen.at(index).name) + "\ngelöscht werden?";
 }

@@ -22,7 +22,7 @@ class DienstgeberSeiteState : public StammdatenListeState {
       "\nvorhanden sind, können an dieser Stelle Diensteinsätze erfasst und gespeichert werden.";
 
   DienstgeberSeiteState(ScreenHost& host, daten::Database& database)
-      : StammdatenListeState(host, kTexte), _repository(database) {}
+      : StammdatenListeState(host, database, kTexte), _repository(database) {}
 
   bool istDefaultGemeinde(std::size_t index) const { return istDefault(index); }
   void changeDefaultGemeinde(std::size_t index, std::int64_t gemeindeId, bool flag) {
@@ -38,7 +38,10 @@ class DienstgeberSeiteState : public StammdatenListeState {
   daten::DienstZaehlung _zaehleDienste(std::int64_t id) const override {
     return _repository.anzahlDienste(id);
   }
-  void _loescheMitDiensten(std::int64_t id) override { _repository.loeschenMitDiensten(id); }
+  std::string _bezeichnung(std::size_t index) const override;
+  daten::DeletedRows _loescheMitDiensten(std::int64_t id) override {
+    return _repository.loeschenMitDiensten(id);
+  }
 
   daten::GemeindeRepository _repository;
   std::vector<daten::Gemeinde> _zeilen;

@@ -44,6 +44,10 @@ std::string EntgeltTabelleSeiteState::_defaultMeldung(std::size_t index) const {
          " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
 }
 
+std::string EntgeltTabelleSeiteState::_bezeichnung(std::size_t index) const {
+  return "Der Vergütungssatz „" + text(_zeilen.at(index).artDesDienstes) + "“";
+}
+
 std::string EntgeltTabelleSeiteState::_loeschTitel(std::size_t index) const {
   return "Soll der Vergütungssatz\n" + text(_zeilen.at(index).artDesDienstes) +
          "\ngelöscht werden?";

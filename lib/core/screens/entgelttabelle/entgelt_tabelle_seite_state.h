@@ -17,7 +17,7 @@ class EntgeltTabelleSeiteState : public StammdatenListeState {
   static const Texte kTexte;
 
   EntgeltTabelleSeiteState(ScreenHost& host, daten::Database& database)
-      : StammdatenListeState(host, kTexte), _repository(database) {}
+      : StammdatenListeState(host, database, kTexte), _repository(database) {}
 
   bool istDefaultEntgeltTabelle(std::size_t index) const { return istDefault(index); }
   void changeDefaultEntgeltTabelle(std::size_t index, std::int64_t entgeltId, bool flag) {
@@ -33,7 +33,10 @@ class EntgeltTabelleSeiteState : public StammdatenListeState {
   daten::DienstZaehlung _zaehleDienste(std::int64_t id) const override {
     return _repository.anzahlDienste(id);
   }
-  void _loescheMitDiensten(std::int64_t id) override { _repository.loeschenMitDiensten(id); }
+  std::string _bezeichnung(std::size_t index) const override;
+  daten::DeletedRows _loescheMitDiensten(std::int64_t id) override {
+    return _repository.loeschenMitDiensten(id);
+  }
 
   daten::EntgeltRepository _repository;
   std::vector<daten::Entgelt> _zeilen;

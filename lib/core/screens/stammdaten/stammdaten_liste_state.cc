@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "screens/fehler_grund.h"
+#include "screens/loeschen_rueckgaengig.h"
 
 namespace orvel {
 
@@ -87,33 +88,46 @@ void StammdatenListeState::loeschen(std::size_t index) {
   if (index >= _karten.size()) return;
   const std::int64_t id = _karten[index].id;
 
-  std::string titel, inhalt;
+  std::string titel, inhalt, bezeichnung;
   try {
     const daten::DienstZaehlung zahl = _zaehleDienste(id);
     titel = _loeschTitel(index);
     inhalt = _loeschInhalt(index, zahl);
+    bezeichnung = _bezeichnung(index);
   } catch (const std::exception& e) {
     _host.showSnackBar(_texte.loeschFehler + fehlerGrund(e));
     return;
   }
 
   if (!_host.isMounted()) return;
-  _host.confirmDelete(titel, inhalt, _alive.wrap([this, id](bool loeschen) {
+  _host.confirmDelete(titel, inhalt, _alive.wrap([this, id, bezeichnung](bool loeschen) {
     if (loeschen) {
-      _loeschenBestaetigt(id);
+      _loeschenBestaetigt(id, bezeichnung);
     } else {
       _updateList();
     }
   }));
 }
 
-void StammdatenListeState::_loeschenBestaetigt(std::int64_t id) {
+void StammdatenListeState::_loeschenBestaetigt(std::int64_t id, const std::string& bezeichnung) {
+  daten::DeletedRows geloescht;
   try {
-    _loescheMitDiensten(id);
+    geloescht = _loescheMitDiensten(id);
   } catch (const std::exception& e) {
     _host.showSnackBar(_texte.loeschFehler + fehlerGrund(e));
     return;
   }
+  // Gone already (another running instance deleted it): nothing to tell, nothing to undo.
+  if (geloescht.empty()) {
+    _updateList();
+    return;
+  }
+  const std::string mit = mitDiensteinsaetzen(geloescht.count(daten::Table::Dienste));
+  _host.showSnackBarWithAction(
+      bezeichnung + " wurde" + mit + " gelöscht.",
+      rueckgaengigAktion(
+          _host, _database, std::move(geloescht),
+          bezeichnung + " wurde" + mit + " wiederhergestellt.", [this] { _updateList(); }, _alive));
   _updateList();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "daten/database.h"
+#include "daten/deleted_rows.h"
 #include "daten/dienst_zaehlung.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
@@ -66,7 +68,8 @@ class StammdatenListeState {
   // The pen: opens the form for the card's row, reloads when it closes.
   void bearbeiten(std::size_t index);
   // The bin: counts the row's entries, asks, and on "Löschen" deletes entries and row
-  // together. Reloads whether or not anything was deleted.
+  // together; the message that says so offers to undo it. Reloads whether or not anything
+  // was deleted.
   void loeschen(std::size_t index);
 
  protected:
@@ -77,7 +80,8 @@ class StammdatenListeState {
     bool istDefault;
   };
 
-  StammdatenListeState(ScreenHost& host, const Texte& texte) : _host(host), _texte(texte) {}
+  StammdatenListeState(ScreenHost& host, daten::Database& database, const Texte& texte)
+      : _host(host), _database(database), _texte(texte) {}
 
  private:
   // Reads every row and keeps them for the texts below; returns the cards in the same order.
@@ -90,13 +94,17 @@ class StammdatenListeState {
   // The writes and the count, through the repository.
   virtual void _setzeDefault(std::int64_t id, bool flag) = 0;
   virtual daten::DienstZaehlung _zaehleDienste(std::int64_t id) const = 0;
-  virtual void _loescheMitDiensten(std::int64_t id) = 0;
+  // Hands back what went, for the undo button of the message that follows.
+  virtual daten::DeletedRows _loescheMitDiensten(std::int64_t id) = 0;
+  // The row at `index` as the delete's message names it ("Der Benutzer „Kantor“").
+  virtual std::string _bezeichnung(std::size_t index) const = 0;
 
   void _updateList();
-  void _loeschenBestaetigt(std::int64_t id);
+  void _loeschenBestaetigt(std::int64_t id, const std::string& bezeichnung);
   const Karte& _karte(std::size_t index) const;
 
   ScreenHost& _host;
+  daten::Database& _database;
   const Texte& _texte;
   std::vector<Karte> _karten;
   // Callbacks from dialogs and closed forms ask it, so that a state that is gone is left

@@ -1,0 +1,40 @@
+#include "screens/loeschen_rueckgaengig.h"
+
+#include <memory>
+#include <utility>
+
+#include "screens/fehler_grund.h"
+
+namespace orvel {
+
+std::string mitDiensteinsaetzen(std::size_t anzahl) {
+  if (anzahl == 0) return {};
+  if (anzahl == 1) return " mit 1 Diensteinsatz";
+  return " mit " + std::to_string(anzahl) + " Diensteinsätzen";
+}
+
+std::string rueckgaengigGrund(const std::exception& e) {
+  if (dynamic_cast<const daten::IdTakenError*>(&e)) return kNummerVergeben;
+  return fehlerGrund(e);
+}
+
+SnackBarAction rueckgaengigAktion(ScreenHost& host, daten::Database& database,
+                                  daten::DeletedRows geloescht, std::string wiederDa,
+                                  std::function<void()> neuLaden, const AliveGuard& alive) {
+  // A snack bar's action is copied around; the rows are shared, not copied with it.
+  auto zeilen = std::make_shared<const daten::DeletedRows>(std::move(geloescht));
+  auto handeln = [&host, &database, zeilen, wiederDa = std::move(wiederDa),
+                  neuLaden = std::move(neuLaden)] {
+    try {
+      daten::restore(database, *zeilen);
+    } catch (const std::exception& e) {
+      host.showSnackBar(kRueckgaengigFehler + rueckgaengigGrund(e));
+      return;
+    }
+    host.showSnackBar(wiederDa);
+    if (neuLaden) neuLaden();
+  };
+  return {kRueckgaengig, alive.wrap(std::move(handeln))};
+}
+
+}  // namespace orvel
