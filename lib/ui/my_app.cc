@@ -1,6 +1,7 @@
 #include "my_app.h"
 
 #include "dialoge/save_dialog.h"
+#include "hilfe.h"
 #include "screens/alle_dienste_list_seite.h"
 #include "screens/alle_dienste_seite.h"
 #include "screens/benutzer/benutzer_add_seite.h"
@@ -11,10 +12,12 @@
 #include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
 #include "screens/excel_export.h"
+#include "screens/hilfe_seite.h"
 #include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
+#include "tastenkuerzel_fenster.h"
 #include "theme.h"
 
 namespace orvel {
@@ -49,6 +52,7 @@ std::vector<Route> routenTabelle() {
       {"/goto_excelexport", "", seite<ExcelExport>()},
       {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
+      {Hilfe::kRoute, "", seite<HilfeSeite>()},
   };
 }
 
@@ -77,7 +81,25 @@ bool MyApp::_onKey(GdkEventKey* event) {
   const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
   if (event->keyval == GDK_KEY_Escape && mods == 0) return _navigator->escape();
   if (event->keyval == GDK_KEY_Left && mods == GDK_MOD1_MASK) return _navigator->back();
+  if (event->keyval == GDK_KEY_F1 && mods == 0) {
+    Hilfe::zeige(*_navigator, dynamic_cast<Gtk::Window*>(get_toplevel()));
+    return true;
+  }
+  // "?" needs Shift on most layouts, so Shift may be held or not.
+  if (event->keyval == GDK_KEY_question && (mods & ~GDK_SHIFT_MASK) == GDK_CONTROL_MASK) {
+    zeigeTastenkuerzel();
+    return true;
+  }
   return false;
+}
+
+Gtk::ShortcutsWindow& MyApp::zeigeTastenkuerzel() {
+  if (!_tastenkuerzel) _tastenkuerzel = baueTastenkuerzelFenster();
+  if (auto* fenster = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    _tastenkuerzel->set_transient_for(*fenster);
+  }
+  _tastenkuerzel->present();
+  return *_tastenkuerzel;
 }
 
 void MyApp::setDark(bool dark) {

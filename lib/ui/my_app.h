@@ -25,6 +25,8 @@ class MyApp : public Gtk::Overlay {
   bool isDark() const { return _dark; }
   // Switches between the light and the dark theme (the desktop preference calls this).
   void setDark(bool dark);
+  // The keyboard shortcuts window (Ctrl+?); made when first asked for.
+  Gtk::ShortcutsWindow& zeigeTastenkuerzel();
 
  private:
   void _followDesktopTheme();
@@ -36,6 +38,7 @@ class MyApp : public Gtk::Overlay {
   DialogLayer _dialogs;
   std::unique_ptr<Navigator> _navigator;
   bool _dark = false;
+  std::unique_ptr<Gtk::ShortcutsWindow> _tastenkuerzel;
   Glib::RefPtr<Gio::DBus::Proxy> _portal;
   sigc::connection _gtkThemeWatch;
   // The theme name we set ourselves when turning "X-dark" into X with the dark variant.

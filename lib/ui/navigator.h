@@ -46,6 +46,8 @@ class Navigator {
   SnackBar& snackBar() { return _snackBar; }
   DialogLayer& dialogs() { return _dialogs; }
   Screen* top() const;
+  // The route of the screen on top; empty before the start.
+  std::string topRoute() const;
   std::size_t depth() const { return _entries.size(); }
   const Route* route(const std::string& name) const;
 

@@ -19,13 +19,12 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void setRedrawHandler(std::function<void()> handler) { _redraw = std::move(handler); }
   // For views: the window's dialogs and short messages.
   Navigator& navigator() { return _navigator; }
-  void unmount() {
-    _mounted = false;
-    _redraw = nullptr;
-  }
+  // The screen has closed: nothing reaches it any more, and its message buttons go away.
+  void unmount();
 
   void redraw() override;
   void showSnackBar(const std::string& text) override;
+  void showSnackBarWithAction(const std::string& text, SnackBarAction action) override;
   void push(const std::string& route, std::function<void()> onClosed = {}) override;
   void pop() override;
   void popAndPush(const std::string& route) override;
@@ -35,6 +34,11 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void chooseSavePath(const std::string& title, const std::string& suggestedName,
                       std::function<void(std::optional<std::string>)> done) override;
   void launchUrl(const std::string& uri) override;
+  void openFile(const std::string& path,
+                std::function<void(std::optional<std::string>)> done) override;
+  void showHelp() override;
+  void printPdf(const std::string& path, const std::string& jobTitle,
+                std::function<void(PrintResult)> done) override;
 
  private:
   // Wraps a callback so that it runs only while this screen is still open.

@@ -430,6 +430,10 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
   _host.redraw();
   _rechterDrawerOffen = false;
   _host.redraw();
+  if (index == kHilfeEintrag) {
+    _host.showHelp();
+    return;
+  }
   if (!aktuelleBenutzerNr) {
     _host.showSnackBar(kKeineExportDaten);
     return;

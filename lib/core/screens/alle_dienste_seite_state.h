@@ -88,10 +88,11 @@ class AlleDiensteSeiteState {
   // The divider of the left drawer stands after this item.
   static constexpr int kLinkerTrennerNach = 2;
   static constexpr std::array<DrawerEintrag, 3> kRechteEintraege = {{
-      {"Hilfe", false, nullptr},
+      {"Hilfe", true, nullptr},
       {"Export nach Excel", true, "/goto_excelexport"},
       {"Drucken (Wendholm)...", true, "/goto_pdf_wendholm_export"},
   }};
+  static constexpr int kHilfeEintrag = 0;
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
 
   // Runs _initDatabase.

@@ -115,10 +115,12 @@ void ExcelExportState::saveToExcel() {
   _host.chooseSavePath(
       kDialogTitel, kDateiName, [mappe, lebt, host](std::optional<std::string> pfad) {
         std::string meldung = kAbbruch;
+        bool gespeichert = false;
         if (pfad) {
           try {
             XlsxSchreiber::schreiben(*mappe, *pfad);
             meldung = "Excel-Datei nach " + *pfad + " gespeichert.";
+            gespeichert = true;
           } catch (const ExportFehler& fehler) {
             meldung = fehler.what();
           } catch (const std::exception& fehler) {
@@ -127,7 +129,12 @@ void ExcelExportState::saveToExcel() {
         }
         // The file is written also when the screen has closed meanwhile; only the
         // message has nowhere to go then.
-        if (!lebt.expired()) host->showSnackBar(meldung);
+        if (lebt.expired()) return;
+        if (gespeichert) {
+          _meldeGespeichert(host, lebt, meldung, *pfad);
+        } else {
+          host->showSnackBar(meldung);
+        }
       });
 }
 

@@ -27,6 +27,20 @@ std::string ExportStateBase<Screen>::_grund(const std::exception& fehler) {
 }
 
 template <class Screen>
+void ExportStateBase<Screen>::_meldeGespeichert(ScreenHost* host, std::weak_ptr<int> lebt,
+                                                const std::string& meldung,
+                                                const std::string& pfad) {
+  host->showSnackBarWithAction(meldung, {kOeffnen, [host, lebt, pfad] {
+                                           if (lebt.expired()) return;
+                                           host->openFile(pfad, [host, lebt](auto fehler) {
+                                             if (fehler && !lebt.expired()) {
+                                               host->showSnackBar(kNichtGeoeffnet + *fehler);
+                                             }
+                                           });
+                                         }});
+}
+
+template <class Screen>
 void ExportStateBase<Screen>::_ladeAlles() {
   getBenutzerData();
   getGemeindeData();

@@ -34,6 +34,9 @@ class ExportStateBase {
   static constexpr const char* kExportBis = "Export bis Datum:";
   static constexpr const char* kDatenExportieren = "Daten exportieren";
   static constexpr const char* kKeinDienstgeber = "Es wurde kein Dienstgeber ausgewählt.";
+  // The button of the message after a saved export, and what it says when that fails.
+  static constexpr const char* kOeffnen = "Öffnen";
+  static constexpr const char* kNichtGeoeffnet = "Die Datei konnte nicht geöffnet werden: ";
 
   ExportStateBase(const ExportStateBase&) = delete;
   ExportStateBase& operator=(const ExportStateBase&) = delete;
@@ -94,6 +97,9 @@ class ExportStateBase {
   bool _dienstgeberGewaehlt() const;
   // The short German reason of a failure, to follow a sentence that says what failed.
   static std::string _grund(const std::exception& fehler);
+  // The message after a file was saved, with kOeffnen to open it in the desktop's program.
+  static void _meldeGespeichert(ScreenHost* host, std::weak_ptr<int> lebt,
+                                const std::string& meldung, const std::string& pfad);
 
   ScreenHost& _host;
   // Dialogs may answer after the screen has closed and its host is gone. Their callbacks

@@ -90,7 +90,7 @@ void PdfService::createContent(const db::Rows& entries, const db::Rows& users,
                                const std::string& sqlVon, const std::string& sqlBis,
                                std::optional<std::int64_t> datumVon,
                                std::optional<std::int64_t> datumBis, ScreenHost& host,
-                               Fertig fertig) {
+                               Fertig fertig, Gespeichert gespeichert) {
   std::shared_ptr<const std::vector<unsigned char>> bytes;
   try {
     const PdfBenutzer benutzer = benutzerAus(entries, users);
@@ -107,7 +107,8 @@ void PdfService::createContent(const db::Rows& entries, const db::Rows& users,
 
   host.chooseSavePath(
       kDialogTitel, kDateiName,
-      [bytes, fertig = std::move(fertig)](std::optional<std::string> pfad) {
+      [bytes, fertig = std::move(fertig),
+       gespeichert = std::move(gespeichert)](std::optional<std::string> pfad) {
         if (!pfad) {
           fertig(kAbbruch);
           return;
@@ -118,6 +119,7 @@ void PdfService::createContent(const db::Rows& entries, const db::Rows& users,
           fertig(std::string("Die PDF-Datei wurde nicht gespeichert: ") + fehler.what());
           return;
         }
+        if (gespeichert) gespeichert(*pfad);
         fertig("PDF-Datei in " + *pfad + " gespeichert.");
       });
 }

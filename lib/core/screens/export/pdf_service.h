@@ -22,6 +22,8 @@ class PdfService {
 
   // The text for the screen once the export has ended; none when there is nothing to say.
   using Fertig = std::function<void(std::optional<std::string>)>;
+  // The path of the file just saved; runs before fertig, and only when the file was saved.
+  using Gespeichert = std::function<void(const std::string& pfad)>;
 
   // entries: every entry of the user (its first row gives the sender block); users: the
   // user's row; employers with one flag each. A bound counts only while its text
@@ -33,7 +35,8 @@ class PdfService {
   void createContent(const db::Rows& entries, const db::Rows& users, const db::Rows& employers,
                      const std::vector<bool>& flags, const std::string& sqlVon,
                      const std::string& sqlBis, std::optional<std::int64_t> datumVon,
-                     std::optional<std::int64_t> datumBis, ScreenHost& host, Fertig fertig);
+                     std::optional<std::int64_t> datumBis, ScreenHost& host, Fertig fertig,
+                     Gespeichert gespeichert = {});
 };
 
 }  // namespace orvel

@@ -1,5 +1,6 @@
 #include "screens/export/pdf_wendholm_export_state.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -48,11 +49,39 @@ void PdfWendholmExportState::datenExportieren() {
   }
   std::weak_ptr<int> lebt = _lebendig;
   ScreenHost* host = &_host;
-  PdfService().createContent(_excelList, _excelBenutzerList, _excelGemeindeList, _gemeindeChecked,
-                             _sqlVon, _sqlBis, _datumVon, _datumBis, _host,
-                             [lebt, host](std::optional<std::string> text) {
-                               if (text && !lebt.expired()) host->showSnackBar(*text);
-                             });
+  auto pfad = std::make_shared<std::optional<std::string>>();
+  PdfService().createContent(
+      _excelList, _excelBenutzerList, _excelGemeindeList, _gemeindeChecked, _sqlVon, _sqlBis,
+      _datumVon, _datumBis, _host,
+      [lebt, host, pfad](std::optional<std::string> text) {
+        if (!text || lebt.expired()) return;
+        if (*pfad) {
+          _meldeGespeichert(host, lebt, *text, **pfad);
+        } else {
+          host->showSnackBar(*text);
+        }
+      },
+      [this, lebt, pfad](const std::string& gespeichert) {
+        *pfad = gespeichert;
+        if (lebt.expired()) return;
+        _letztePdf = gespeichert;
+        _host.redraw();
+      });
+}
+
+void PdfWendholmExportState::drucken() {
+  if (!_letztePdf) return;
+  std::weak_ptr<int> lebt = _lebendig;
+  ScreenHost* host = &_host;
+  const std::string datei = std::filesystem::path(*_letztePdf).filename().string();
+  _host.printPdf(*_letztePdf, datei, [lebt, host](const PrintResult& ergebnis) {
+    if (lebt.expired() || ergebnis.cancelled) return;
+    if (ergebnis.error) {
+      host->showSnackBar(kNichtGedruckt + *ergebnis.error);
+    } else {
+      host->showSnackBar("Das PDF wurde an „" + ergebnis.printer + "“ gesendet.");
+    }
+  });
 }
 
 }  // namespace orvel
