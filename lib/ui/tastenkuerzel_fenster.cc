@@ -44,11 +44,11 @@ std::unique_ptr<Gtk::ShortcutsWindow> baueTastenkuerzelFenster() {
     kuerzel->property_accelerator() = k.tasten;
     gruppe->add(*kuerzel);
   }
+  // The window shows only a section that is visible when it is named.
+  bereich->show_all();
   fenster->add(*bereich);
   fenster->property_section_name() = "orvel";
-  fenster->set_title("Tastenkürzel");
   fenster->set_modal(true);
-  bereich->show_all();
   return fenster;
 }
 
