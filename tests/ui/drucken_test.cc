@@ -2,6 +2,8 @@
 // server: a CUPS daemon of the test's own whose cups-pdf queue writes what it prints as a PDF.
 
 #include <glib.h>
+#include <gtk/gtkunixprint.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +26,8 @@ const std::string kSkript = std::string(ORVEL_SOURCE_DIR) + "/tests/support/eige
 class DruckenTest : public UiTest {
  protected:
   void SetUp() override {
-    if (gtkLaeuft()) GTEST_SKIP() << "braucht einen eigenen Prozess (ctest startet jeden Test einzeln)";
+    if (gtkLaeuft())
+      GTEST_SKIP() << "braucht einen eigenen Prozess (ctest startet jeden Test einzeln)";
     _cups = testHome() / "cups";
     std::string aus, err;
     gchar* a = nullptr;
@@ -106,9 +109,12 @@ TEST_F(DruckenTest, DruckenSchicktDasGespeichertePdfAnDenGewaehltenDrucker) {
   ASSERT_TRUE(warteBis([&] { return gtk_widget_is_sensitive(drucken); }));
   gtk_button_clicked(GTK_BUTTON(drucken));
 
-  ASSERT_TRUE(warteBis([&] { return !app->snackBar().history().empty() &&
-                                    app->snackBar().history().back().rfind("Das PDF", 0) == 0; },
-                       20000));
+  ASSERT_TRUE(warteBis(
+      [&] {
+        return !app->snackBar().history().empty() &&
+               app->snackBar().history().back().rfind("Das PDF", 0) == 0;
+      },
+      20000));
   EXPECT_EQ(app->snackBar().history().back(), "Das PDF wurde an „orvel-pdf“ gesendet.");
 
   // What the printer wrote is our form.

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 class HilfeTest : public UiTest {
  protected:
   void SetUp() override {
-    if (gtkLaeuft()) GTEST_SKIP() << "braucht einen eigenen Prozess (ctest startet jeden Test einzeln)";
+    if (gtkLaeuft())
+      GTEST_SKIP() << "braucht einen eigenen Prozess (ctest startet jeden Test einzeln)";
     EigenerDesktop::einrichten();
   }
   void drueckeF1() {
@@ -61,10 +62,10 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
 }
 
 TEST_F(HilfeTest, MitBetrachterOeffnetF1DieInstalliertenSeiten) {
-  const auto betrachter = EigenerDesktop::registriere("orvel-test-hilfe", {"x-scheme-handler/help"});
+  const auto betrachter =
+      EigenerDesktop::registriere("orvel-test-hilfe", {"x-scheme-handler/help"});
   // Installed where a help viewer looks for them: the data folders' help/<language>/<name>.
-  const fs::path installiert =
-      fs::path(g_getenv("XDG_DATA_HOME")) / "help" / "de" / Hilfe::kName;
+  const fs::path installiert = fs::path(g_getenv("XDG_DATA_HOME")) / "help" / "de" / Hilfe::kName;
   fs::create_directories(installiert);
   fs::copy(fs::path(ORVEL_SOURCE_DIR) / "help" / "de" / Hilfe::kName, installiert);
   UiTest::SetUp();
@@ -109,7 +110,8 @@ TEST_F(HilfeTest, StrgFragezeichenZeigtAlleTastenkuerzel) {
     }
   }
   std::set<std::string> erwartet;
-  for (const auto& k : alleTastenkuerzel()) erwartet.insert(std::string(k.titel) + " = " + k.tasten);
+  for (const auto& k : alleTastenkuerzel())
+    erwartet.insert(std::string(k.titel) + " = " + k.tasten);
   EXPECT_EQ(gezeigt, erwartet);
   // The keys the screens handle themselves are all there.
   for (const char* tasten : {"F1", "<Primary>question", "F9", "<Shift>F9", "<Primary>s", "Escape",

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 class OeffnenTest : public UiTest {
  protected:
   void SetUp() override {
-    if (gtkLaeuft()) GTEST_SKIP() << "braucht einen eigenen Prozess (ctest startet jeden Test einzeln)";
+    if (gtkLaeuft())
+      GTEST_SKIP() << "braucht einen eigenen Prozess (ctest startet jeden Test einzeln)";
     EigenerDesktop::einrichten();
     pdfProgramm = EigenerDesktop::registriere("orvel-test-pdf", {"application/pdf"});
     UiTest::SetUp();

@@ -98,8 +98,8 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   const auto monatBeschreiben = [this] {
     guint jahr = 0, monat = 0, tag = 0;
     _kalender.get_date(jahr, monat, tag);
-    const auto ersterTag =
-        Glib::DateTime::create_local(static_cast<int>(jahr), static_cast<int>(monat) + 1, 1, 0, 0, 0);
+    const auto ersterTag = Glib::DateTime::create_local(static_cast<int>(jahr),
+                                                        static_cast<int>(monat) + 1, 1, 0, 0, 0);
     _kalender.get_accessible()->set_description(ersterTag.format("%B %Y"));
   };
   _kalender.signal_month_changed().connect(monatBeschreiben);
