@@ -46,6 +46,12 @@ class BenchHost : public ScreenHost {
     done(_ziel.string());
   }
   void launchUrl(const std::string&) override {}
+  // The measured exports never reach the message's button, the print dialog or the help.
+  void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
+  void openFile(const std::string&, std::function<void(std::optional<std::string>)>) override {}
+  void printPdf(const std::string&, const std::string&,
+                std::function<void(PrintResult)>) override {}
+  void showHelp() override {}
 
   std::string meldung;
 
