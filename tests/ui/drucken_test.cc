@@ -44,7 +44,7 @@ class DruckenTest : public UiTest {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
       GTEST_SKIP() << "CUPS kann hier nicht laufen: " << err;
     }
-    ASSERT_TRUE(g_spawn_check_exit_status(status, nullptr)) << err;
+    ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr)) << err;
     // The toolkit's print system asks this server only; set before it first looks.
     g_setenv("CUPS_SERVER", g_strstrip(aus.data()), TRUE);
     UiTest::SetUp();

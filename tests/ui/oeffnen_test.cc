@@ -61,7 +61,7 @@ TEST_F(OeffnenTest, OeffnetMitDemStandardprogrammOderSagtWarumNicht) {
   klicke("Öffnen");
   ASSERT_TRUE(warteBis([&] { return !EigenerDesktop::aufrufe(pdfProgramm).empty(); }, 10000));
   EXPECT_EQ(EigenerDesktop::aufrufe(pdfProgramm),
-            std::vector<std::string>{Glib::filename_to_uri(pdf.string())});
+            std::vector<std::string>{pdf.string()});
   // The button has done its job and is gone with its message.
   EXPECT_EQ(app->snackBar().currentActionLabel(), "");
 
@@ -73,7 +73,7 @@ TEST_F(OeffnenTest, OeffnetMitDemStandardprogrammOderSagtWarumNicht) {
     return app->snackBar().currentText() ==
            "Die Datei konnte nicht geöffnet werden: Für diesen Dateityp ist kein Programm "
            "eingerichtet.";
-  })) << app->snackBar().currentText();
+  })) << ::testing::PrintToString(app->snackBar().history());
   EXPECT_EQ(EigenerDesktop::aufrufe(pdfProgramm).size(), 1u);
 }
 
