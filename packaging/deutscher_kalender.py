@@ -26,11 +26,18 @@ def datenbank_vorbereiten():
         schema = f.read()
     c = sqlite3.connect(os.path.join(ordner, "orveldienste.db"))
     c.executescript(schema)
-    c.execute("insert into Benutzer (name, organist, chorleiter, benutzer_default) "
-              "values ('Kantor', 1, 0, 1)")
-    c.execute("insert into Gemeinde (name, km, gemeindedefault) values ('St. Marien', '12', 1)")
-    c.execute("insert into EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor, entgeltDefault) "
-              "values ('A', 'Gottesdienst', 1.5, 1)")
+    for tabelle, werte in [
+            ("Benutzer", dict(name="Kantor", organist=1, chorleiter=0, benutzer_default=1)),
+            ("Gemeinde", dict(name="St. Marien", km="12", gemeindedefault=1)),
+            ("EntgeltTabelle", dict(gruppe="A", artDesDienstes="Gottesdienst", stundenFaktor=1.5,
+                                    entgeltDefault=1))]:
+        # Text columns not given are empty, as the program's forms store them.
+        for name, typ in [(r[1], r[2]) for r in c.execute("pragma table_info(%s)" % tabelle)]:
+            if typ == "TEXT":
+                werte.setdefault(name, "")
+        c.execute("insert into %s (%s) values (%s)" % (tabelle, ", ".join(werte),
+                                                      ", ".join("?" * len(werte))),
+                  list(werte.values()))
     c.commit()
     c.close()
 

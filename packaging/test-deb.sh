@@ -42,8 +42,8 @@ fi
 home=$(mktemp -d)
 installed=0
 apt_q() { DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >/dev/null; }
-ist_installiert() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-de_im_archiv() { localedef --list-archive | grep -qix 'de_DE.utf8'; }
+ist_installiert() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == 'install ok installed' ]]; }
+de_im_archiv() { grep -qix 'de_DE.utf8' <<<"$(localedef --list-archive)"; }
 
 # The package has to bring German itself: before it is installed, this machine gets no
 # de_DE.UTF-8 (out of the locale archive, and locales-all away); afterwards it gets back
@@ -73,7 +73,8 @@ trap cleanup EXIT
 
 ((hatte_locales_all)) && apt_q remove locales-all
 ((hatte_de_archiv)) && localedef --delete-from-archive de_DE.utf8
-if locale -a 2>/dev/null | grep -qi '^de_DE'; then
+# (grep -q on a pipe would end "locale -a" early, and pipefail would count that as a failure)
+if grep -qi '^de_DE' <<<"$(locale -a 2>/dev/null)"; then
   echo "FAILED: de_DE could not be taken away before the install: $(locale -a | tr '\n' ' ')" >&2
   exit 1
 fi
@@ -116,7 +117,7 @@ env -u XDG_DOCUMENTS_DIR HOME="$home" XDG_CONFIG_HOME="$home/.config" xvfb-run -
 [[ -f $home/Documents/orveldienste.db ]] || fail "the installed program created no database"
 
 # German month names in the installed program, with only the locales the package brought.
-locale -a 2>/dev/null | grep -qi '^de_DE.utf8$' || fail "the package brought no de_DE.UTF-8"
+grep -qi '^de_DE\.utf-\?8$' <<<"$(locale -a 2>/dev/null)" || fail "the package brought no de_DE.UTF-8"
 kalender_home=$(mktemp -d)
 mkdir -p "$kalender_home/run" && chmod 700 "$kalender_home/run"
 if ! env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_TIME -u NO_AT_BRIDGE -u GTK_MODULES \
