@@ -34,8 +34,8 @@ bool Hilfe::_imBetrachter(Gtk::Window* fenster) {
   if (!betrachter) return false;
   Glib::RefPtr<Gio::AppLaunchContext> kontext;
   if (fenster && fenster->get_display()) {
-    kontext = Glib::wrap(G_APP_LAUNCH_CONTEXT(
-        gdk_display_get_app_launch_context(fenster->get_display()->gobj())));
+    kontext = Glib::wrap(
+        G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(fenster->get_display()->gobj())));
   } else {
     kontext = Gio::AppLaunchContext::create();
   }

@@ -19,7 +19,8 @@ class DialogLayer;
 class SaveDialog;
 
 // Builds the screen of one route. The title is the one the route table gives (may be empty).
-using ScreenFactory = std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
+using ScreenFactory =
+    std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
 
 struct Route {
   std::string name;

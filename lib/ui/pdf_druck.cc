@@ -59,8 +59,7 @@ void druckePdf(Gtk::Window* fenster, const std::string& pfad, const std::string&
   gtk_print_unix_dialog_set_support_selection(GTK_PRINT_UNIX_DIALOG(dialog), FALSE);
   auto* auftrag = new Auftrag{pfad, titel, std::move(done), ""};
   g_signal_connect_data(
-      dialog, "response",
-      G_CALLBACK(+[](GtkDialog* d, gint antwort, gpointer daten) {
+      dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint antwort, gpointer daten) {
         std::unique_ptr<Auftrag> a(static_cast<Auftrag*>(daten));
         auto* unix = GTK_PRINT_UNIX_DIALOG(d);
         GtkPrinter* drucker = gtk_print_unix_dialog_get_selected_printer(unix);

@@ -60,8 +60,7 @@ TEST_F(OeffnenTest, OeffnetMitDemStandardprogrammOderSagtWarumNicht) {
   EXPECT_EQ(app->snackBar().currentActionLabel(), "Öffnen");
   klicke("Öffnen");
   ASSERT_TRUE(warteBis([&] { return !EigenerDesktop::aufrufe(pdfProgramm).empty(); }, 10000));
-  EXPECT_EQ(EigenerDesktop::aufrufe(pdfProgramm),
-            std::vector<std::string>{pdf.string()});
+  EXPECT_EQ(EigenerDesktop::aufrufe(pdfProgramm), std::vector<std::string>{pdf.string()});
   // The button has done its job and is gone with its message.
   EXPECT_EQ(app->snackBar().currentActionLabel(), "");
 

@@ -400,7 +400,6 @@ TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNic
   host.closePushed();
   EXPECT_TRUE(s.linkerDrawerOffen());
   EXPECT_EQ(s.kmText(), "getippt");
-
 }
 
 // "Hilfe" closes the drawer and opens the help, with or without data.

@@ -10,7 +10,9 @@ namespace orvel {
 namespace {
 
 template <class State>
-constexpr bool kKannDrucken = requires(State& s) { s.drucken(); };
+constexpr bool kKannDrucken = requires(State& s) {
+  s.drucken();
+};
 
 // A wrapping line of the column. Its requested width stays small, so that a long text wraps at
 // the column's width instead of widening the column.
