@@ -11,42 +11,90 @@ SnackBar::SnackBar() {
   _label.set_line_wrap(true);
   _label.set_max_width_chars(90);
   _label.set_xalign(0);
-  _label.get_style_context()->add_class("orvel-snackbar");
+  _box.get_style_context()->add_class("orvel-snackbar");
   // Screen readers announce the message as it appears.
   _label.get_accessible()->set_role(Atk::ROLE_NOTIFICATION);
-  add(_label);
+  _knopf.set_relief(Gtk::RELIEF_NONE);
+  _knopf.set_valign(Gtk::ALIGN_CENTER);
+  _knopf.get_style_context()->add_class("orvel-snackbar-aktion");
+  _knopf.signal_clicked().connect(sigc::mem_fun(*this, &SnackBar::_aktionGewaehlt));
+  _box.pack_start(_label, Gtk::PACK_EXPAND_WIDGET);
+  _box.pack_end(_knopf, Gtk::PACK_SHRINK);
+  _knopf.set_no_show_all(true);
+  add(_box);
   set_reveal_child(false);
   set_no_show_all(false);
 }
 
 SnackBar::~SnackBar() { _timer.disconnect(); }
 
-void SnackBar::show(const std::string& text) {
-  _history.push_back(text);
-  _queue.push_back(text);
+void SnackBar::show(const std::string& text) { _einreihen({text, std::nullopt, nullptr}); }
+
+void SnackBar::show(const std::string& text, SnackBarAction aktion, const void* owner) {
+  _einreihen({text, std::move(aktion), owner});
+}
+
+void SnackBar::_einreihen(Meldung meldung) {
+  _history.push_back(meldung.text);
+  _queue.push_back(std::move(meldung));
   if (!_timer.connected()) _next();
+}
+
+void SnackBar::vergissAktionenVon(const void* owner) {
+  if (!owner) return;
+  for (Meldung& m : _queue) {
+    if (m.owner == owner) m.aktion.reset();
+  }
+  if (_jetzt && _jetzt->owner == owner && _jetzt->aktion) {
+    _jetzt->aktion.reset();
+    _knopf.hide();
+  }
 }
 
 std::string SnackBar::currentText() const {
   return get_reveal_child() ? std::string(_label.get_text()) : std::string();
 }
 
+std::string SnackBar::currentActionLabel() const {
+  return get_reveal_child() && _knopf.get_visible() ? std::string(_knopf.get_label())
+                                                    : std::string();
+}
+
 void SnackBar::_next() {
+  _timer.disconnect();
   if (_queue.empty()) {
+    _jetzt.reset();
     set_reveal_child(false);
     return;
   }
-  _label.set_text(_queue.front());
-  _label.get_accessible()->set_name(_queue.front());
+  _jetzt = std::move(_queue.front());
   _queue.pop_front();
+  _label.set_text(_jetzt->text);
+  _label.get_accessible()->set_name(_jetzt->text);
   show_all();
+  if (_jetzt->aktion) {
+    _knopf.set_label(_jetzt->aktion->label);
+    _knopf.show();
+  } else {
+    _knopf.hide();
+  }
   set_reveal_child(true);
   _timer = Glib::signal_timeout().connect(
       [this] {
         _next();
         return false;
       },
-      kDauerMs);
+      _jetzt->aktion ? kDauerMitAktionMs : kDauerMs);
+}
+
+void SnackBar::_aktionGewaehlt() {
+  if (!_jetzt || !_jetzt->aktion) return;
+  // The message has done its job; the action may show a message of its own.
+  auto ausfuehren = std::move(_jetzt->aktion->onActivate);
+  _jetzt->aktion.reset();
+  _knopf.hide();
+  _next();
+  if (ausfuehren) ausfuehren();
 }
 
 }  // namespace orvel

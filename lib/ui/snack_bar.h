@@ -3,28 +3,52 @@
 #include <gtkmm.h>
 
 #include <deque>
+#include <optional>
 #include <string>
+
+#include "screens/screen_host.h"
 
 namespace orvel {
 
-// Short messages at the bottom of the window: text only, about four seconds each, one at a time.
+// Short messages at the bottom of the window, one at a time: text, and at most one button
+// that acts on what the message tells about. A message with a button stays a little longer,
+// so that there is time to reach it.
 class SnackBar : public Gtk::Revealer {
  public:
   static constexpr int kDauerMs = 4000;
+  static constexpr int kDauerMitAktionMs = 8000;
 
   SnackBar();
   // The pending timer points at this bar; it must not fire after the bar is gone.
   ~SnackBar() override;
   void show(const std::string& text);
+  // owner: whoever offers the button; vergissAktionenVon(owner) takes it away again.
+  void show(const std::string& text, SnackBarAction aktion, const void* owner);
+  // The owner's buttons disappear from the message on screen and from those still waiting:
+  // what the button would act on is gone.
+  void vergissAktionenVon(const void* owner);
   // The message now on screen, or empty; for tests and assistive technology.
   std::string currentText() const;
+  // The label of the button now on screen, or empty.
+  std::string currentActionLabel() const;
   const std::vector<std::string>& history() const { return _history; }
 
  private:
-  void _next();
+  struct Meldung {
+    std::string text;
+    std::optional<SnackBarAction> aktion;
+    const void* owner = nullptr;
+  };
 
+  void _einreihen(Meldung meldung);
+  void _next();
+  void _aktionGewaehlt();
+
+  Gtk::Box _box{Gtk::ORIENTATION_HORIZONTAL, 16};
   Gtk::Label _label;
-  std::deque<std::string> _queue;
+  Gtk::Button _knopf;
+  std::optional<Meldung> _jetzt;
+  std::deque<Meldung> _queue;
   std::vector<std::string> _history;
   sigc::connection _timer;
 };

@@ -17,8 +17,11 @@ constexpr const char* kStil = R"css(
 .orvel-appbar { padding: 6px 8px; border-bottom: 1px solid alpha(currentColor, 0.15); }
 .orvel-appbar-title { font-size: 15pt; font-weight: 500; }
 .orvel-snackbar {
-  background-color: #323232; color: #ffffff; padding: 12px 20px; border-radius: 4px;
+  background-color: #323232; color: #ffffff; padding: 6px 8px 6px 20px; border-radius: 4px;
 }
+.orvel-snackbar > label { padding: 6px 12px 6px 0; }
+.orvel-snackbar-aktion, .orvel-snackbar-aktion label { color: #90caf9; font-weight: bold; }
+.orvel-snackbar-aktion:hover { background-image: none; background-color: rgba(255, 255, 255, 0.08); }
 .orvel-barrier { background-color: rgba(0, 0, 0, 0.45); }
 .orvel-dialog {
   background-color: @theme_base_color; color: @theme_text_color; border-radius: 8px;
@@ -39,6 +42,10 @@ constexpr const char* kStil = R"css(
 .orvel-karte-untertitel { opacity: 0.7; }
 .orvel-copyright { font-size: 9pt; opacity: 0.65; }
 .orvel-platzhalter { font-size: 13pt; }
+.orvel-hilfe-titel { font-size: 16pt; font-weight: bold; }
+.orvel-hilfe-ueberschrift { font-size: 12pt; font-weight: bold; }
+.orvel-hilfe-begriff { font-weight: bold; }
+.orvel-hilfe-hinweis { font-style: italic; }
 .orvel-drawer { background-color: @theme_base_color; box-shadow: 0 0 12px rgba(0,0,0,0.4); }
 .orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; padding: 12px 14px; }
 .orvel-drawer-name { font-weight: bold; }

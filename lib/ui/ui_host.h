@@ -28,13 +28,12 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   // opened for (none when it was opened without one).
   AppZustand& app();
   const std::optional<std::int64_t>& routeArgument() const { return _argument; }
-  void unmount() {
-    _mounted = false;
-    _redraw = nullptr;
-  }
+  // The screen has closed: nothing reaches it any more, and its message buttons go away.
+  void unmount();
 
   void redraw() override;
   void showSnackBar(const std::string& text) override;
+  void showSnackBarWithAction(const std::string& text, SnackBarAction action) override;
   void push(const std::string& route, std::function<void()> onClosed = {},
             std::optional<std::int64_t> argument = std::nullopt) override;
   void pop() override;
@@ -53,6 +52,11 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void ask(const std::string& title, const std::string& content,
            const std::vector<std::string>& buttons, std::function<void(int)> done) override;
   void dataReplaced(const std::string& message) override;
+  void openFile(const std::string& path,
+                std::function<void(std::optional<std::string>)> done) override;
+  void showHelp() override;
+  void printPdf(const std::string& path, const std::string& jobTitle,
+                std::function<void(PrintResult)> done) override;
 
  private:
   // Wraps a callback so that it runs only while this screen is still open.

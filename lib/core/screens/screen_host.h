@@ -8,6 +8,19 @@
 
 namespace orvel {
 
+// The one button a short message may offer ("Öffnen", later perhaps "Rückgängig").
+struct SnackBarAction {
+  std::string label;
+  std::function<void()> onActivate;
+};
+
+// How a print job ended: cancelled in the dialog, sent to `printer`, or failed with `error`.
+struct PrintResult {
+  bool cancelled = false;
+  std::string printer;
+  std::optional<std::string> error;
+};
+
 // What a screen's state may ask of the window it lives in. The view layer implements it once
 // per open screen; tests drive states with a fake. Callbacks normally arrive later on the main
 // loop; a test double may answer at once, so states must not rely on either.
@@ -19,6 +32,8 @@ class ScreenHost {
   virtual void redraw() = 0;
   // A short message at the bottom of the window; dropped when this screen has closed.
   virtual void showSnackBar(const std::string& text) = 0;
+  // The same with a button; the button goes away when the message does or this screen closes.
+  virtual void showSnackBarWithAction(const std::string& text, SnackBarAction action) = 0;
   // Opens a route; onClosed runs when that screen has been closed again. The argument names
   // the record a screen works on (the form edits it; without one the form adds a record).
   virtual void push(const std::string& route, std::function<void()> onClosed = {},
@@ -52,6 +67,15 @@ class ScreenHost {
   // The database file was replaced as a whole: every open screen has to load anew. The message
   // is shown once that is done.
   virtual void dataReplaced(const std::string& message) = 0;
+  // The desktop's print dialog for a PDF file, which then goes to the chosen printer as it is.
+  virtual void printPdf(const std::string& path, const std::string& jobTitle,
+                        std::function<void(PrintResult)> done) = 0;
+  // The program's help.
+  virtual void showHelp() = 0;
+  // Opens a file with the desktop's default program for its type. done(nullopt) once it is
+  // handed over, done(reason) with a short German reason when that failed.
+  virtual void openFile(const std::string& path,
+                        std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 }  // namespace orvel
