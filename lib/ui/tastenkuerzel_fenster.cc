@@ -13,6 +13,7 @@ const std::vector<Tastenkuerzel>& alleTastenkuerzel() {
       {"Startseite", "Navigationsmenü öffnen", "F9"},
       {"Startseite", "Export-Menü öffnen", "<Shift>F9"},
       {"Startseite", "Diensteinsatz speichern", "<Primary>s"},
+      {"Startseite", "Jahresübersicht öffnen", "<Primary>j"},
       {"Formulare", "Benutzer, Dienstgeber oder Vergütung speichern", "<Primary>s"},
       {"Formulare", "Geänderten Diensteinsatz speichern", "<Primary>s <Primary>Return"},
       {"Liste der Dienste", "Von der Suche in die Liste", "Down Return"},
@@ -20,6 +21,7 @@ const std::vector<Tastenkuerzel>& alleTastenkuerzel() {
       {"Liste der Dienste", "Eine Seite weiter oder zurück", "Page_Up Page_Down"},
       {"Liste der Dienste", "Erste oder letzte Karte", "Home End"},
       {"Liste der Dienste", "Menü der Karte öffnen", "Menu <Shift>F10"},
+      {"Jahresübersicht", "Vorigen oder nächsten Abschnitt des Diagramms wählen", "Left Right"},
       {"Rückfragen", "Zum nächsten oder vorigen Knopf", "Tab <Shift>Tab Right Left"},
   };
   return kuerzel;

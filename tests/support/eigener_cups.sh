@@ -83,6 +83,12 @@ echo $! >"$dir/cupsd.pid"
 for _ in $(seq 1 100); do [[ -S $sock ]] && break; sleep 0.1; done
 [[ -S $sock ]] || { echo "cupsd startet nicht: $(cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null)" >&2; stop; exit 77; }
 export CUPS_SERVER=$sock
-/usr/sbin/lpadmin -p orvel-pdf -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+# The page the queue writes has to keep the form's text, so that the test can read it back. The
+# form embeds its faces as TrueType (CID) fonts; two of the queue's defaults turn them into
+# Type 3 glyph pictures without their letters (the page looks right, its text reads as
+# nonsense): Ghostscript as the PDF-to-PostScript renderer, and cups-pdf's PDF 1.2, for which
+# Ghostscript redraws them the same way. Poppler's pdftops and PDF 1.4 keep the faces.
+/usr/sbin/lpadmin -p orvel-pdf -E -v "cups-pdf:/$name" -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+  -o pdftops-renderer-default=pdftops -o PDFVer=1.4
 /usr/sbin/lpadmin -d orvel-pdf
 echo "$sock"

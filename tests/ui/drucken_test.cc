@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../unit/pdf_poppler.h"
 #include "db/connection.h"
@@ -85,9 +86,7 @@ class DruckenTest : public UiTest {
   bool _laeuft = false;
 };
 
-// Disabled: the job reaches the queue, but the server's pdftops filter stops with status 1 on
-// the job the toolkit sends (a PDF sent with lp prints), so cups-pdf writes an empty page.
-TEST_F(DruckenTest, DISABLED_DruckenSchicktDasGespeichertePdfAnDenGewaehltenDrucker) {
+TEST_F(DruckenTest, DruckenSchicktDasGespeichertePdfAnDenGewaehltenDrucker) {
   starteApp();
   klicke("Export-Menü öffnen");
   ASSERT_TRUE(warteBis([&] { return sichtbar("Drucken (Wendholm)..."); })) << sichtbareTexte();
@@ -126,17 +125,25 @@ TEST_F(DruckenTest, DISABLED_DruckenSchicktDasGespeichertePdfAnDenGewaehltenDruc
       20000));
   EXPECT_EQ(app->snackBar().history().back(), "Das PDF wurde an „orvel-pdf“ gesendet.");
 
-  // What the printer wrote is our form; cups-pdf writes the file while it converts.
-  std::string text;
-  const bool geschrieben = warteBis(
+  // cups-pdf writes its file while it converts: it is read once the server has no job left.
+  ASSERT_TRUE(warteBis(
       [&] {
-        for (const auto& e : fs::directory_iterator(_cups / "ausgabe")) {
-          if (e.path().extension() == ".pdf") text = pdfText(e.path());  // NOLINT
-        }
-        return text.find("Hauptgottesdienst mit Abendmahl") != std::string::npos;
+        gchar* offen = nullptr;
+        if (!g_spawn_command_line_sync("lpstat -o", &offen, nullptr, nullptr, nullptr)) return false;
+        const bool leer = offen && *g_strstrip(offen) == '\0';
+        g_free(offen);
+        return leer;
       },
-      60000);
-  EXPECT_TRUE(geschrieben) << "der Drucker hat nicht das Formular geschrieben:\n" << text;
+      60000))
+      << "der Druckauftrag wird nicht fertig";
+  std::vector<fs::path> geschrieben;
+  for (const auto& e : fs::directory_iterator(_cups / "ausgabe")) {
+    if (e.path().extension() == ".pdf") geschrieben.push_back(e.path());
+  }
+  ASSERT_EQ(geschrieben.size(), 1u) << "der Drucker hat kein PDF geschrieben";
+  // What the printer wrote is our form, with its text.
+  const std::string text = pdfText(geschrieben.front());
+  EXPECT_NE(text.find("Hauptgottesdienst mit Abendmahl"), std::string::npos) << text;
   EXPECT_NE(text.find("St. Marien"), std::string::npos) << text;
 }
 

@@ -43,13 +43,15 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   // The guide page first, every topic in the list, a step and a key combination as written.
   EXPECT_TRUE(sichtbar("Hilfe zu Orvel Dienst")) << sichtbareTexte();
   for (const char* seite : {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
-                            "Abrechnung als Tabelle", "Meldeformular als PDF", "Daten sichern"}) {
+                            "Abrechnung als Tabelle", "Meldeformular als PDF",
+                            "Die Jahresübersicht", "Daten sichern und wiederherstellen",
+                            "Einstellungen"}) {
     EXPECT_NE(finde(seite), nullptr) << seite << "\n" << sichtbareTexte();
   }
   EXPECT_NE(sichtbareTexte().find("Strg+? zeigt alle Tastenkürzel."), std::string::npos)
       << sichtbareTexte();
-  klicke("Daten sichern");
-  EXPECT_TRUE(warteBis([&] { return sichtbar("1.  Schließen Sie Orvel Dienst."); }))
+  klicke("Daten sichern und wiederherstellen");
+  EXPECT_TRUE(warteBis([&] { return sichtbar("Eine Sicherung wiederherstellen"); }))
       << sichtbareTexte();
 
   // F1 on the help itself opens no second one; back on the main screen it opens it again.
@@ -115,7 +117,7 @@ TEST_F(HilfeTest, StrgFragezeichenZeigtAlleTastenkuerzel) {
   EXPECT_EQ(gezeigt, erwartet);
   // The keys the screens handle themselves are all there.
   for (const char* tasten : {"F1", "<Primary>question", "F9", "<Shift>F9", "<Primary>s", "Escape",
-                             "<Alt>Left", "Menu <Shift>F10"}) {
+                             "<Alt>Left", "Menu <Shift>F10", "<Primary>j", "Left Right"}) {
     bool da = false;
     for (const auto& k : alleTastenkuerzel()) da = da || std::string(k.tasten) == tasten;
     EXPECT_TRUE(da) << tasten;
