@@ -21,7 +21,7 @@ const std::vector<Tastenkuerzel>& alleTastenkuerzel() {
       {"Liste der Dienste", "Eine Seite weiter oder zurück", "Page_Up Page_Down"},
       {"Liste der Dienste", "Erste oder letzte Karte", "Home End"},
       {"Liste der Dienste", "Menü der Karte öffnen", "Menu <Shift>F10"},
-      {"Jahresübersicht", "Vorigen oder nächsten Abschnitt des Diagramms wählen", "Left Right"},
+      {"Jahresübersicht", "Vorigen oder nächsten Abschnitt wählen", "Left Right"},
       {"Rückfragen", "Zum nächsten oder vorigen Knopf", "Tab <Shift>Tab Right Left"},
   };
   return kuerzel;
