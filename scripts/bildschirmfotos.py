@@ -43,6 +43,11 @@ def foto_bildschirm(name):
 def pdf_exportieren(p):
     """The first employer, "Daten exportieren", and the save dialog's suggestion taken as it is:
     the message with "Öffnen" and the "Drucken…" button then show."""
+    # A run before this one left its file there: no question about replacing it.
+    ordner = os.path.join(os.environ["HOME"], "Documents")
+    for datei in os.listdir(ordner) if os.path.isdir(ordner) else []:
+        if datei.endswith(".pdf"):
+            os.remove(os.path.join(ordner, datei))
     p.klicke(rolle=pyatspi.ROLE_CHECK_BOX)
     p.klicke("Daten exportieren")
     warte(lambda: p.suche(name="Speichern"), "Speichern-Dialog")
