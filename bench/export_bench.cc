@@ -59,8 +59,12 @@ class BenchHost : public ScreenHost {
   void ask(const std::string&, const std::string&, const std::vector<std::string>&,
            std::function<void(int)>) override {}
   void dataReplaced(const std::string&) override {}
-  // The measured exports never reach the message's button.
+  // The measured exports never reach the message's button, the print dialog or the help.
   void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
+  void openFile(const std::string&, std::function<void(std::optional<std::string>)>) override {}
+  void printPdf(const std::string&, const std::string&,
+                std::function<void(PrintResult)>) override {}
+  void showHelp() override {}
 
   std::string meldung;
 

@@ -32,6 +32,31 @@ def foto(p, name):
     print(datei, flush=True)
 
 
+def foto_bildschirm(name):
+    """The whole display: for windows of their own (the shortcuts window)."""
+    time.sleep(RUHE)
+    datei = os.path.join(ORDNER, name + ".png")
+    subprocess.run(["import", "-window", "root", datei], check=True, timeout=30)
+    print(datei, flush=True)
+
+
+def pdf_exportieren(p):
+    """The first employer, "Daten exportieren", and the save dialog's suggestion taken as it is:
+    the message with "Öffnen" and the "Drucken…" button then show."""
+    # A run before this one left its file there: no question about replacing it.
+    ordner = os.path.join(os.environ["HOME"], "Documents")
+    for datei in os.listdir(ordner) if os.path.isdir(ordner) else []:
+        if datei.endswith(".pdf"):
+            os.remove(os.path.join(ordner, datei))
+    p.klicke(rolle=pyatspi.ROLE_CHECK_BOX)
+    p.klicke("Daten exportieren")
+    warte(lambda: p.suche(name="Speichern"), "Speichern-Dialog")
+    time.sleep(RUHE)
+    # The dialog has the focus; Enter saves under the suggested name in the documents folder.
+    subprocess.run(["xdotool", "key", "Return"], timeout=10, check=True)
+    warte(lambda: p.suche(name="Drucken…"), "Drucken-Knopf")
+
+
 def main():
     os.makedirs(ORDNER, exist_ok=True)
     p = Programm(BUNDLE)
@@ -83,6 +108,10 @@ def main():
             warte(lambda: p.suche(rolle=pyatspi.ROLE_CHECK_BOX), eintrag)
             foto(p, "%02d-%s" % (nummer, name))
             nummer += 1
+            if name == "pdf-export":
+                pdf_exportieren(p)
+                foto(p, "%02d-pdf-export-gespeichert" % nummer)
+                nummer += 1
             p.zurueck("Orvel - Dienste")
 
         p.waehle_im_drawer("shift+F9", "Jahresübersicht")
@@ -107,6 +136,16 @@ def main():
         p.klicke("Abbrechen")
         nummer += 2
         p.zurueck("Orvel - Dienste")
+
+        p.taste("F1")
+        warte(lambda: p.suche(name="Hilfe zu Orvel Dienst", rolle=pyatspi.ROLE_LABEL), "Hilfe")
+        foto(p, "%02d-hilfe" % nummer)
+        p.zurueck("Orvel - Dienste")
+        p.taste("ctrl+question")
+        warte(lambda: p.suche(name="Jahresübersicht öffnen"), "Tastenkürzel")
+        foto_bildschirm("%02d-tastenkuerzel" % (nummer + 1))
+        subprocess.run(["xdotool", "key", "Escape"], timeout=10, check=True)
+        nummer += 2
 
         p.klicke(ende=" verwalten.")
         warte(lambda: p.suche(anfang="Menü: "), "Diensteinsätze")

@@ -14,7 +14,8 @@ test_pkgs=(
   xvfb xauth x11-utils xdotool imagemagick
   dbus at-spi2-core python3-pyatspi
   poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian yelp-tools
+  cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
 )
 bench_pkgs=(

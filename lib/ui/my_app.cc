@@ -3,6 +3,7 @@
 #include "dialoge/open_dialog.h"
 #include "dialoge/save_dialog.h"
 #include "einstellungen/einstellungen.h"
+#include "hilfe.h"
 #include "screens/alle_dienste_list_seite.h"
 #include "screens/alle_dienste_seite.h"
 #include "screens/benutzer/benutzer_add_seite.h"
@@ -14,11 +15,13 @@
 #include "screens/entgelttabelle/entgelt_tabelle_add_seite.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
 #include "screens/excel_export.h"
+#include "screens/hilfe_seite.h"
 #include "screens/jahres_uebersicht_seite.h"
 #include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
+#include "tastenkuerzel_fenster.h"
 #include "theme.h"
 #include "vars_und_consts.h"
 
@@ -56,6 +59,7 @@ std::vector<Route> routenTabelle() {
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
       {"/goto_jahres_uebersicht", "", seite<JahresUebersichtSeite>()},
       {"/einstellungen", EinstellungenSeiteState::kTitel, seite<EinstellungenSeite>()},
+      {Hilfe::kRoute, "", seite<HilfeSeite>()},
   };
 }
 
@@ -94,7 +98,25 @@ bool MyApp::_onKey(GdkEventKey* event) {
       !_dialogs.isOpen()) {
     return _snackBar.activateAction();
   }
+  if (event->keyval == GDK_KEY_F1 && mods == 0) {
+    Hilfe::zeige(*_navigator, dynamic_cast<Gtk::Window*>(get_toplevel()));
+    return true;
+  }
+  // "?" needs Shift on most layouts, so Shift may be held or not.
+  if (event->keyval == GDK_KEY_question && (mods & ~GDK_SHIFT_MASK) == GDK_CONTROL_MASK) {
+    zeigeTastenkuerzel();
+    return true;
+  }
   return false;
+}
+
+Gtk::ShortcutsWindow& MyApp::zeigeTastenkuerzel() {
+  if (!_tastenkuerzel) _tastenkuerzel = baueTastenkuerzelFenster();
+  if (auto* fenster = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    _tastenkuerzel->set_transient_for(*fenster);
+  }
+  _tastenkuerzel->present();
+  return *_tastenkuerzel;
 }
 
 void MyApp::setDark(bool dark) {

@@ -34,6 +34,8 @@ class MyApp : public Gtk::Overlay {
   // itself starts after that frame has been drawn.
   void nachErstemBild();
   bool sicherungLaeuft() const { return _autoSicherung.laeuft(); }
+  // The keyboard shortcuts window (Ctrl+?); made when first asked for.
+  Gtk::ShortcutsWindow& zeigeTastenkuerzel();
 
  private:
   void _followDesktopTheme();
@@ -54,6 +56,7 @@ class MyApp : public Gtk::Overlay {
   int _einstellungenBeobachter = 0;
   AutoSicherung _autoSicherung;
   sigc::connection _ersterDraw;
+  std::unique_ptr<Gtk::ShortcutsWindow> _tastenkuerzel;
   Glib::RefPtr<Gio::DBus::Proxy> _portal;
   sigc::connection _gtkThemeWatch;
   // The theme name we set ourselves when turning "X-dark" into X with the dark variant.

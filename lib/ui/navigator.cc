@@ -2,7 +2,10 @@
 
 #include <glib.h>
 
+#include "datei_oeffner.h"
 #include "dialoge/dialog_layer.h"
+#include "hilfe.h"
+#include "pdf_druck.h"
 #include "snack_bar.h"
 
 namespace orvel {
@@ -23,6 +26,8 @@ const Route* Navigator::route(const std::string& name) const {
 }
 
 Screen* Navigator::top() const { return _entries.empty() ? nullptr : _entries.back()->screen; }
+
+std::string Navigator::topRoute() const { return _entries.empty() ? "" : _entries.back()->route; }
 
 std::unique_ptr<Navigator::Entry> Navigator::_build(const std::string& name,
                                                     std::optional<std::int64_t> argument) {
@@ -212,6 +217,27 @@ void UiHost::unmount() {
 }
 
 AppZustand& UiHost::app() { return _navigator.app(); }
+
+void UiHost::openFile(const std::string& path,
+                      std::function<void(std::optional<std::string>)> done) {
+  // Also after the screen has closed: the file is there all the same.
+  auto* fenster = dynamic_cast<Gtk::Window*>(_navigator.snackBar().get_toplevel());
+  const auto fehler = oeffneMitStandardprogramm(fenster, path);
+  if (done) done(fehler);
+}
+
+void UiHost::showHelp() {
+  if (_mounted) {
+    Hilfe::zeige(_navigator, dynamic_cast<Gtk::Window*>(_navigator.snackBar().get_toplevel()));
+  }
+}
+
+void UiHost::printPdf(const std::string& path, const std::string& jobTitle,
+                      std::function<void(PrintResult)> done) {
+  if (!_mounted) return;
+  druckePdf(dynamic_cast<Gtk::Window*>(_navigator.snackBar().get_toplevel()), path, jobTitle,
+            _whileMounted(std::move(done)));
+}
 
 void UiHost::push(const std::string& route, std::function<void()> onClosed,
                   std::optional<std::int64_t> argument) {

@@ -20,7 +20,8 @@ class SaveDialog;
 class OpenDialog;
 
 // Builds the screen of one route. The title is the one the route table gives (may be empty).
-using ScreenFactory = std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
+using ScreenFactory =
+    std::function<std::unique_ptr<Screen>(UiHost& host, const std::string& title)>;
 
 using ClosedHandler = std::function<void(std::optional<std::int64_t>)>;
 
@@ -61,6 +62,8 @@ class Navigator {
   AppZustand& app() { return _app; }
   DialogLayer& dialogs() { return _dialogs; }
   Screen* top() const;
+  // The route of the screen on top; empty before the start.
+  std::string topRoute() const;
   std::size_t depth() const { return _entries.size(); }
   const Route* route(const std::string& name) const;
 

@@ -42,6 +42,10 @@ constexpr const char* kStil = R"css(
 .orvel-karte-untertitel { opacity: 0.7; }
 .orvel-copyright { font-size: 9pt; opacity: 0.65; }
 .orvel-platzhalter { font-size: 13pt; }
+.orvel-hilfe-titel { font-size: 16pt; font-weight: bold; }
+.orvel-hilfe-ueberschrift { font-size: 12pt; font-weight: bold; }
+.orvel-hilfe-begriff { font-weight: bold; }
+.orvel-hilfe-hinweis { font-style: italic; }
 .orvel-drawer { background-color: @theme_base_color; box-shadow: 0 0 12px rgba(0,0,0,0.4); }
 .orvel-drawer-kopf { background-color: #5e35b1; color: #ffffff; padding: 12px 14px; }
 .orvel-drawer-name { font-weight: bold; }

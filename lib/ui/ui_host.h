@@ -56,6 +56,11 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void ask(const std::string& title, const std::string& content,
            const std::vector<std::string>& buttons, std::function<void(int)> done) override;
   void dataReplaced(const std::string& message) override;
+  void openFile(const std::string& path,
+                std::function<void(std::optional<std::string>)> done) override;
+  void showHelp() override;
+  void printPdf(const std::string& path, const std::string& jobTitle,
+                std::function<void(PrintResult)> done) override;
 
  private:
   // Wraps a callback so that it runs only while this screen is still open.

@@ -104,6 +104,18 @@ class FakeHost : public ScreenHost {
     ++replacements;
     snacks.push_back(message);
   }
+  void showHelp() override { ++helpShown; }
+  void printPdf(const std::string& path, const std::string& jobTitle,
+                std::function<void(PrintResult)> done) override {
+    printed.push_back(path);
+    printTitles.push_back(jobTitle);
+    done(printAnswer);
+  }
+  void openFile(const std::string& path,
+                std::function<void(std::optional<std::string>)> done) override {
+    opened.push_back(path);
+    done(openFailure);
+  }
 
   // Simulates closing the most recently pushed screen, with the result it closed with.
   void closePushed(std::optional<std::int64_t> result = std::nullopt) {
@@ -117,12 +129,17 @@ class FakeHost : public ScreenHost {
   int redraws = 0;
   int pops = 0;
   std::optional<std::int64_t> poppedWith;
+  int helpShown = 0;
   std::optional<std::string> replacedBy;
   std::vector<std::string> snacks, pushed, dialogTitles, dialogContents, saveTitles, saveNames,
-      launched;
+      launched, opened, printed, printTitles;
   std::vector<std::optional<std::int64_t>> pushedArguments;
+  // What the print dialog answers.
+  PrintResult printAnswer;
   // The buttons offered with short messages, in order.
   std::vector<SnackBarAction> actions;
+  // What openFile answers: nullopt for success, else the reason.
+  std::optional<std::string> openFailure;
   std::vector<std::function<void(std::optional<std::int64_t>)>> closeCallbacks;
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> saveAnswers;

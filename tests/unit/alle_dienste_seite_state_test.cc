@@ -392,12 +392,21 @@ TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNic
   host.closePushed();
   EXPECT_TRUE(s.linkerDrawerOffen());
   EXPECT_EQ(s.kmText(), "getippt");
+}
 
+// "Hilfe" closes the drawer and opens the help, with or without data.
+TEST_F(AlleDiensteSeiteTest, HilfeOeffnetDieHilfe) {
+  State s(host, host.app);
+  s.oeffneRechtenDrawer();
+  s.waehleRechtenEintrag(1);
   s.oeffneRechtenDrawer();
   s.waehleRechtenEintrag(0);
-  EXPECT_EQ(host.pushed.size(), 1u);
+  EXPECT_TRUE(State::kRechteEintraege[0].aktiv);
+  EXPECT_EQ(host.helpShown, 1);
   EXPECT_EQ(s.menuIndexRechts(), 0);
-  EXPECT_TRUE(s.rechterDrawerOffen());
+  EXPECT_FALSE(s.rechterDrawerOffen());
+  EXPECT_TRUE(host.pushed.empty());
+  EXPECT_EQ(host.snacks, std::vector<std::string>{State::kKeineExportDaten});
 }
 
 TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "assets.h"
 #include "db/connection.h"
 #include "export_daten.h"
 #include "fake_host.h"
 #include "feste_zeitzone.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "test_home.h"
 
 namespace orvel {
 namespace {
@@ -89,6 +91,36 @@ TYPED_TEST(ExportStateTest, OhneGewaehltenDienstgeberNurDieMeldung) {
   state.datenExportieren();
   EXPECT_EQ(this->host.snacks, std::vector<std::string>{TypeParam::kKeinDienstgeber});
   EXPECT_TRUE(this->host.saveTitles.empty());
+}
+
+// A saved file comes with "Öffnen"; a cancelled save has nothing to open.
+TYPED_TEST(ExportStateTest, NachDemSpeichernBietetDieMeldungOeffnenAn) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);  // the PDF's fonts
+  TypeParam state(this->host, this->host.app);
+  state.setGemeindeChecked(0, true);
+  const std::string ziel = (test::freshDir("oeffnen") / "export").string();
+  this->host.saveAnswers = {std::nullopt, ziel};
+  state.datenExportieren();
+  ASSERT_EQ(this->host.snacks.size(), 1u);
+  EXPECT_TRUE(this->host.actions.empty()) << this->host.snacks.back();
+
+  state.datenExportieren();
+  ASSERT_EQ(this->host.snacks.size(), 2u);
+  EXPECT_NE(this->host.snacks.back().find(ziel + " gespeichert."), std::string::npos)
+      << this->host.snacks.back();
+  ASSERT_EQ(this->host.actions.size(), 1u);
+  const SnackBarAction oeffnen = this->host.actions.back();
+  EXPECT_EQ(oeffnen.label, "Öffnen");
+
+  oeffnen.onActivate();
+  EXPECT_EQ(this->host.opened, std::vector<std::string>{ziel});
+  EXPECT_EQ(this->host.snacks.size(), 2u);
+
+  this->host.openFailure = "Für diesen Dateityp ist kein Programm eingerichtet.";
+  oeffnen.onActivate();
+  EXPECT_EQ(this->host.snacks.back(),
+            "Die Datei konnte nicht geöffnet werden: Für diesen Dateityp ist kein Programm "
+            "eingerichtet.");
 }
 
 TYPED_TEST(ExportStateTest, ZeitraumGrenzenEntstehenUndVerschwindenMitDenFeldern) {

@@ -179,6 +179,40 @@ TEST_F(PdfWendholmExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeine
   }
 }
 
+// "Drucken…" prints the PDF saved last, and only once there is one; what the print dialog
+// answers becomes the message.
+TEST_F(PdfWendholmExportStateTest, DruckenNimmtDasZuletztGespeichertePdf) {
+  PdfWendholmExportState state(host, host.app);
+  waehle(state, {"St. Jakob"});
+  state.drucken();
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_FALSE(state.letztePdf());
+
+  host.saveAnswers = {(ordner / "erst.pdf").string(), std::nullopt, (ordner / "dann.pdf").string()};
+  for (int i = 0; i < 3; ++i) state.datenExportieren();
+  EXPECT_EQ(state.letztePdf(), (ordner / "dann.pdf").string());
+
+  struct Fall {
+    PrintResult antwort;
+    std::optional<std::string> meldung;
+  };
+  const std::vector<Fall> faelle = {
+      {{true, "", std::nullopt}, std::nullopt},
+      {{false, "Büro", std::nullopt}, "Das PDF wurde an „Büro“ gesendet."},
+      {{false, "Büro", "Drucker ist aus."},
+       "Das PDF konnte nicht gedruckt werden: Drucker ist aus."},
+  };
+  for (const Fall& fall : faelle) {
+    host.snacks.clear();
+    host.printAnswer = fall.antwort;
+    state.drucken();
+    EXPECT_EQ(host.printed.back(), (ordner / "dann.pdf").string());
+    EXPECT_EQ(host.printTitles.back(), "dann.pdf");
+    EXPECT_EQ(host.snacks,
+              fall.meldung ? std::vector<std::string>{*fall.meldung} : std::vector<std::string>{});
+  }
+}
+
 TEST_F(PdfWendholmExportStateTest, OhneSchriftenKeinDialogUndKeineDatei) {
   PdfWendholmExportState state(host, host.app);
   waehle(state, {"St. Marien"});

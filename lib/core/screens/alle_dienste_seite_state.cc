@@ -569,6 +569,10 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
   _host.redraw();
   _rechterDrawerOffen = false;
   _host.redraw();
+  if (index == kHilfeEintrag) {
+    _host.showHelp();
+    return;
+  }
   if (eintrag.route == std::string_view(kRouteJahresUebersicht)) {
     oeffneJahresUebersicht();
     return;

@@ -113,11 +113,12 @@ class AlleDiensteSeiteState {
   static constexpr int kLinkerTrennerNach = 4;
   static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
   static constexpr std::array<DrawerEintrag, 4> kRechteEintraege = {{
-      {"Hilfe", false, nullptr},
+      {"Hilfe", true, nullptr},
       {"Export nach Excel", true, "/goto_excelexport"},
       {"Drucken (Wendholm)...", true, "/goto_pdf_wendholm_export"},
       {"Jahresübersicht", true, kRouteJahresUebersicht},
   }};
+  static constexpr int kHilfeEintrag = 0;
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
 
   // Runs _initDatabase.

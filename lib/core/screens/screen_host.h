@@ -14,6 +14,13 @@ struct SnackBarAction {
   std::function<void()> onActivate;
 };
 
+// How a print job ended: cancelled in the dialog, sent to `printer`, or failed with `error`.
+struct PrintResult {
+  bool cancelled = false;
+  std::string printer;
+  std::optional<std::string> error;
+};
+
 // What a screen's state may ask of the window it lives in. The view layer implements it once
 // per open screen; tests drive states with a fake. Callbacks normally arrive later on the main
 // loop; a test double may answer at once, so states must not rely on either.
@@ -67,6 +74,15 @@ class ScreenHost {
   // The database file was replaced as a whole: every open screen has to load anew. The message
   // is shown once that is done.
   virtual void dataReplaced(const std::string& message) = 0;
+  // The desktop's print dialog for a PDF file, which then goes to the chosen printer as it is.
+  virtual void printPdf(const std::string& path, const std::string& jobTitle,
+                        std::function<void(PrintResult)> done) = 0;
+  // The program's help.
+  virtual void showHelp() = 0;
+  // Opens a file with the desktop's default program for its type. done(nullopt) once it is
+  // handed over, done(reason) with a short German reason when that failed.
+  virtual void openFile(const std::string& path,
+                        std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 }  // namespace orvel

@@ -188,7 +188,7 @@ void AlleDiensteSeite::_baueDrawer() {
                     links, AlleDiensteSeiteState::kLinkerFuss,
                     [this](int index) { _state.waehleLinkenEintrag(index); });
   std::vector<Drawer::Item> rechts = {
-      {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", false, false},
+      {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false},
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
        false},
       {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false},

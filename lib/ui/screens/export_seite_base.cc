@@ -9,6 +9,11 @@ namespace orvel {
 
 namespace {
 
+template <class State>
+constexpr bool kKannDrucken = requires(State& s) {
+  s.drucken();
+};
+
 // A wrapping line of the column. Its requested width stays small, so that a long text wraps at
 // the column's width instead of widening the column.
 void zeile(Gtk::Label& label, const std::string& text = "") {
@@ -78,6 +83,15 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   if (hinweis.empty()) zeigeWenn(_hinweis, false);
+  if constexpr (kKannDrucken<State>) {
+    setzeBeschriftung(_drucken, State::kDrucken, 'r');
+    _drucken.set_image_from_icon_name("printer-symbolic", Gtk::ICON_SIZE_BUTTON);
+    _drucken.set_always_show_image(true);
+    _drucken.set_halign(Gtk::ALIGN_CENTER);
+    _drucken.signal_clicked().connect([this] { _state.drucken(); });
+    _spalte.pack_start(_drucken, Gtk::PACK_SHRINK);
+  }
+  zeigeWenn(_drucken, false);
 }
 
 template <class State>
@@ -124,6 +138,7 @@ void ExportSeiteBase<State>::_redraw() {
   _zeichneGemeinden();
   _von.setWert(_state.datumVon());
   _bis.setWert(_state.datumBis());
+  if constexpr (kKannDrucken<State>) zeigeWenn(_drucken, _state.letztePdf().has_value());
   _zeichnet = false;
 }
 

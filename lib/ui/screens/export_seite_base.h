@@ -48,6 +48,8 @@ class ExportSeiteBase : public Screen {
   DatumZeitFeld _bis{State::kExportBis, "go-last-symbolic"};
   Gtk::Label _hinweis;
   Gtk::Button _exportieren{State::kDatenExportieren};
+  // Only on a screen whose state can print what it saved, and only once there is a file.
+  Gtk::Button _drucken;
 };
 
 }  // namespace orvel

@@ -93,6 +93,17 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   _datumTitel.set_xalign(0);
   _datumTitel.get_style_context()->add_class("orvel-feld-beschriftung");
   _kalender.get_accessible()->set_name("Datum");
+  // The calendar draws its month heading itself, out of reach of screen readers: they get it
+  // as the description, in the same words (the month names of the C library's locale).
+  const auto monatBeschreiben = [this] {
+    guint jahr = 0, monat = 0, tag = 0;
+    _kalender.get_date(jahr, monat, tag);
+    const auto ersterTag = Glib::DateTime::create_local(static_cast<int>(jahr),
+                                                        static_cast<int>(monat) + 1, 1, 0, 0, 0);
+    _kalender.get_accessible()->set_description(ersterTag.format("%B %Y"));
+  };
+  _kalender.signal_month_changed().connect(monatBeschreiben);
+  monatBeschreiben();
   _kalender.signal_day_selected_double_click().connect([this] { _datumGewaehlt(); });
   knopfReihe(_datumKnoepfe, _datumAbbrechen, _datumOk);
   _datumAbbrechen.signal_clicked().connect([this] { _abbrechen(); });

@@ -75,10 +75,12 @@ void ExcelExportState::saveToExcel() {
       kDialogTitel, kDateiName,
       [mappe, lebt = _alive.watch(), host](std::optional<std::string> pfad) {
         std::string meldung = kAbbruch;
+        bool gespeichert = false;
         if (pfad) {
           try {
             ExportModul::mappeSchreiben(*mappe, *pfad);
             meldung = "Excel-Datei nach " + *pfad + " gespeichert.";
+            gespeichert = true;
           } catch (const ExportFehler& fehler) {
             meldung = fehler.what();
           } catch (const std::exception& fehler) {
@@ -87,7 +89,12 @@ void ExcelExportState::saveToExcel() {
         }
         // The file is written also when the screen has closed meanwhile; only the
         // message has nowhere to go then.
-        if (lebt.alive()) host->showSnackBar(meldung);
+        if (!lebt.alive()) return;
+        if (gespeichert) {
+          _meldeGespeichert(host, lebt, meldung, *pfad);
+        } else {
+          host->showSnackBar(meldung);
+        }
       });
 }
 

@@ -37,6 +37,9 @@ class ExportStateBase {
   static constexpr const char* kExportBis = "Export bis Datum:";
   static constexpr const char* kDatenExportieren = "Daten exportieren";
   static constexpr const char* kKeinDienstgeber = "Es wurde kein Dienstgeber ausgewählt.";
+  // The button of the message after a saved export, and what it says when that fails.
+  static constexpr const char* kOeffnen = "Öffnen";
+  static constexpr const char* kNichtGeoeffnet = "Die Datei konnte nicht geöffnet werden: ";
 
   ExportStateBase(const ExportStateBase&) = delete;
   ExportStateBase& operator=(const ExportStateBase&) = delete;
@@ -93,6 +96,9 @@ class ExportStateBase {
   // The three queries, in the order the screen starts them when it opens.
   void _ladeAlles();
   bool _dienstgeberGewaehlt() const;
+  // The message after a file was saved, with kOeffnen to open it in the desktop's program.
+  static void _meldeGespeichert(ScreenHost* host, AliveGuard::Watch lebt,
+                                const std::string& meldung, const std::string& pfad);
 
   ScreenHost& _host;
   AppZustand& _app;

@@ -68,7 +68,7 @@ void PdfService::createContent(const std::vector<daten::ExportDienst>& entries,
                                std::optional<std::int64_t> datumVon,
                                std::optional<std::int64_t> datumBis,
                                const daten::ExportRepository& daten, ScreenHost& host,
-                               Fertig fertig) {
+                               Fertig fertig, Gespeichert gespeichert) {
   std::shared_ptr<const std::vector<unsigned char>> bytes;
   try {
     const PdfBenutzer benutzer = benutzerAus(entries, users);
@@ -83,7 +83,8 @@ void PdfService::createContent(const std::vector<daten::ExportDienst>& entries,
 
   host.chooseSavePath(
       kDialogTitel, kDateiName,
-      [bytes, fertig = std::move(fertig)](std::optional<std::string> pfad) {
+      [bytes, fertig = std::move(fertig),
+       gespeichert = std::move(gespeichert)](std::optional<std::string> pfad) {
         if (!pfad) {
           fertig(kAbbruch);
           return;
@@ -94,6 +95,7 @@ void PdfService::createContent(const std::vector<daten::ExportDienst>& entries,
           fertig(std::string("Die PDF-Datei wurde nicht gespeichert: ") + fehler.what());
           return;
         }
+        if (gespeichert) gespeichert(*pfad);
         fertig("PDF-Datei in " + *pfad + " gespeichert.");
       });
 }

@@ -23,6 +23,8 @@ class PdfService {
 
   // The text for the screen once the export has ended; none when there is nothing to say.
   using Fertig = std::function<void(std::optional<std::string>)>;
+  // The path of the file just saved; runs before fertig, and only when the file was saved.
+  using Gespeichert = std::function<void(const std::string& pfad)>;
 
   // entries: the user's entries, of which only the first row is read (the sender block);
   // users: the user's row; employers with one flag each; the period's bounds, none when unset.
@@ -36,7 +38,7 @@ class PdfService {
                      const std::vector<daten::ExportGemeinde>& employers,
                      const std::vector<bool>& flags, std::optional<std::int64_t> datumVon,
                      std::optional<std::int64_t> datumBis, const daten::ExportRepository& daten,
-                     ScreenHost& host, Fertig fertig);
+                     ScreenHost& host, Fertig fertig, Gespeichert gespeichert = {});
 };
 
 }  // namespace orvel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "screens/export/export_state_base.h"
@@ -17,6 +18,8 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
       "Hinweis: Vokal- und Instrumentalchorleitung wird für die PDF-Ausgabe (Wendholm-Kraulitz) "
       "noch nicht unterstüzt";
   static constexpr const char* kZeitraumUngueltig = "Zeitraum ist ungültig !!";
+  static constexpr const char* kDrucken = "Drucken…";
+  static constexpr const char* kNichtGedruckt = "Das PDF konnte nicht gedruckt werden: ";
 
   static std::vector<daten::ExportGemeinde> gemeindenLaden(const daten::ExportRepository& daten,
                                                            std::int64_t benutzerNr) {
@@ -33,6 +36,14 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
   // "Daten exportieren": needs an employer and, when both dates are set, an end that is
   // not before the begin.
   void datenExportieren();
+
+  // The PDF this screen saved last; "Drucken…" prints it.
+  const std::optional<std::string>& letztePdf() const { return _letztePdf; }
+  // "Drucken…": the print dialog, then the saved file goes to the chosen printer.
+  void drucken();
+
+ private:
+  std::optional<std::string> _letztePdf;
 };
 
 extern template class ExportStateBase<PdfWendholmExportState>;
