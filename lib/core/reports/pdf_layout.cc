@@ -290,7 +290,27 @@ void zeichneZeile(PdfDokument& dokument, const GesetzteZeile& zeile, PdfAusricht
                   double x, double oben, double breite) {
   double links = ausrichtung == PdfAusrichtung::mitte ? x + (breite - zeile.breite) / 2 : x;
   double grundlinie = oben - zeile.ueber;
-  for (const auto& atom : zeile.atome) {
+  // Words of one style that follow each other go out as one string: the font's advance widths
+  // place them where their measured widths would, and each write is a good part of the cost
+  // of a long form.
+  auto gleicherLauf = [](const Atom& a, const Atom& b) {
+    return !a.box && !b.box && !a.unterstrichen && !b.unterstrichen &&
+           a.stil.schrift == b.stil.schrift && a.stil.groesse == b.stil.groesse;
+  };
+  for (std::size_t i = 0; i < zeile.atome.size(); ++i) {
+    const Atom& atom = zeile.atome[i];
+    if (i + 1 < zeile.atome.size() && gleicherLauf(atom, zeile.atome[i + 1])) {
+      std::string text = atom.text;
+      double breite = atom.breite;
+      while (i + 1 < zeile.atome.size() && gleicherLauf(atom, zeile.atome[i + 1])) {
+        ++i;
+        text += zeile.atome[i].text;
+        breite += zeile.atome[i].breite;
+      }
+      dokument.schreibe(atom.stil.schrift, atom.stil.groesse, links, grundlinie, text);
+      links += breite;
+      continue;
+    }
     if (atom.box) {
       double h = atom.box->messen(dokument, atom.breite).hoehe;
       double boxOben = atom.box->mittigImText()
