@@ -10,7 +10,7 @@ const std::vector<Tastenkuerzel>& alleTastenkuerzel() {
       {"Allgemein", "Tastenkürzel anzeigen", "<Primary>question"},
       {"Allgemein", "Zurück zur vorigen Seite", "<Alt>Left"},
       {"Allgemein", "Menü, Rückfrage oder Seite schließen", "Escape"},
-      {"Allgemein", "Löschen rückgängig machen, solange die Meldung zu sehen ist", "<Primary>z"},
+      {"Allgemein", "Löschen rückgängig machen", "<Primary>z"},
       {"Startseite", "Navigationsmenü öffnen", "F9"},
       {"Startseite", "Export-Menü öffnen", "<Shift>F9"},
       {"Startseite", "Diensteinsatz speichern", "<Primary>s"},
