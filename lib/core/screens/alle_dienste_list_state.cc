@@ -36,13 +36,7 @@ void AlleDiensteListState::diensteListe() {
       std::unordered_map<std::string, std::size_t> gemeindeIndex;
       for (daten::DienstListenZeile& zeile : zeilen) {
         Eintrag e;
-        e.dienstId = zeile.diensteId;
-        e.datumVon = zeile.datumVon;
-        e.datumBis = zeile.datumBis;
-        e.nutzerName = std::move(zeile.nutzerName);
-        e.gemeindeName = std::move(zeile.gemeindeName);
-        e.dienstart = std::move(zeile.dienstart);
-        e.gruppe = std::move(zeile.gruppe);
+        static_cast<daten::DienstListenZeile&>(e) = std::move(zeile);
         // A user has a handful of employers: lower-case each name once per load.
         auto [it, neu] = gemeindeIndex.try_emplace(e.gemeindeName, gemeindenKlein.size());
         if (neu) gemeindenKlein.push_back(kleinbuchstaben(e.gemeindeName));
@@ -119,7 +113,7 @@ std::string AlleDiensteListState::cardSubtitle(std::size_t index) const {
 }
 
 std::int64_t AlleDiensteListState::dienstId(std::size_t index) const {
-  return _angezeigterEintrag(index).dienstId;
+  return _angezeigterEintrag(index).diensteId;
 }
 
 void AlleDiensteListState::bearbeiten(std::size_t index) {
@@ -136,12 +130,12 @@ void AlleDiensteListState::bearbeiten(std::size_t index) {
         }
         diensteListe();
       },
-      _angezeigterEintrag(index).dienstId);
+      _angezeigterEintrag(index).diensteId);
 }
 
 void AlleDiensteListState::alsNeuenDienstUebernehmen(std::size_t index) {
   if (!_host.isMounted() || index >= _angezeigt.size()) return;
-  _host.popWithResult(_angezeigterEintrag(index).dienstId);
+  _host.popWithResult(_angezeigterEintrag(index).diensteId);
 }
 
 std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {
@@ -169,7 +163,7 @@ void AlleDiensteListState::loeschen(std::size_t index) {
 void AlleDiensteListState::_loeschen(const Eintrag& eintrag) {
   daten::DeletedRows geloescht;
   try {
-    geloescht = _dienste.loeschen(eintrag.dienstId);
+    geloescht = _dienste.loeschen(eintrag.diensteId);
   } catch (const std::exception& e) {
     _host.showSnackBar("Der Diensteinsatz wurde nicht gelöscht. " + fehlerGrund(e));
     return;

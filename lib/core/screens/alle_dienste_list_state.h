@@ -74,14 +74,8 @@ class AlleDiensteListState {
   std::string loeschenInhalt(std::size_t index) const;
 
  private:
-  struct Eintrag {
-    std::int64_t dienstId = 0;
-    std::int64_t datumVon = 0;
-    std::int64_t datumBis = 0;
-    std::string nutzerName;
-    std::string gemeindeName;
-    std::string dienstart;
-    std::string gruppe;
+  // The repository's row, with what the list keeps beside it.
+  struct Eintrag : daten::DienstListenZeile {
     // Index into _gemeindenKlein: rows share the lower-cased name of their employer.
     std::size_t gemeindeIndex = 0;
     // Formatted once when first shown; formatting dates is the costly part of a card.
