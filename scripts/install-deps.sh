@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_pkgs=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libgtkmm-3.0-dev libsqlite3-dev libxlsxwriter-dev libhpdf-dev libicu-dev libfontconfig-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-lobster fonts-comfortaa locales
 )
