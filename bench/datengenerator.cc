@@ -24,6 +24,7 @@
 #include "assets.h"
 #include "daten/database.h"
 #include "daten/entgelt_repository.h"
+#include "daten/migrationen.h"
 #include "db/connection.h"
 #include "start.h"
 #include "util/zeit.h"
@@ -88,7 +89,6 @@ const std::array<Gemeinde, 12> kGemeinden = {{
     {"Ev.-luth. Kirchspiel Hüttenberg/Rechtenbach", "Kirchstraße 2", "35625 Hüttenberg", "16",
      "Organist und Chorleiter", 2019},
 }};
-
 
 // Through the program's own import, which writes on a connection of its own: before the bulk
 // transaction opens.
@@ -300,7 +300,8 @@ int ausfuehren(int argc, char** argv) {
   if (ziel.empty()) {
     datenbankVorbereiten();
   } else {
-    db::Connection::open(pfad).executeScript(ladeAssetText("assets/orvel.sql"));
+    db::Connection verbindung = db::Connection::open(pfad);
+    daten::migriere(verbindung);
   }
 
   entgelteSchreiben(pfad);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "assets.h"
+#include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "vars_und_consts.h"
@@ -20,18 +21,20 @@ void datenbankVorbereiten() {
     throw StartFehler("Der Dokumentenordner " + std::filesystem::path(pfad).parent_path().string() +
                       " existiert nicht und lässt sich nicht anlegen.");
   }
-  std::string skript;
-  try {
-    skript = ladeAssetText("assets/orvel.sql");
-  } catch (const AssetFehler& e) {
-    throw StartFehler(e.what());
-  }
   try {
     auto verbindung = db::Connection::open(pfad);
-    verbindung.executeScript(skript);
+    daten::migriere(verbindung);
+  } catch (const AssetFehler& e) {
+    throw StartFehler(e.what());
+  } catch (const daten::SchemaZuNeu& e) {
+    throw StartFehler("Die Datenbank " + pfad +
+                      " wurde von einer neueren Version von Orvel Dienst angelegt oder "
+                      "erweitert. Diese Version ändert sie nicht; bitte verwenden Sie die neuere "
+                      "Version.\n(" +
+                      e.what() + ")");
   } catch (const db::DbError& e) {
-    throw StartFehler("Die Datenbank " + pfad + " lässt sich nicht einrichten. " + e.germanReason() +
-                      "\n(" + e.what() + ")");
+    throw StartFehler("Die Datenbank " + pfad + " lässt sich nicht einrichten. " +
+                      e.germanReason() + "\n(" + e.what() + ")");
   }
 }
 

@@ -11,8 +11,8 @@ class StartFehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Opens (or creates) the database file and runs the schema script on it; the connection is
-// closed afterwards. Throws StartFehler naming the step that failed.
+// Opens (or creates) the database file and brings its schema up to date (daten::migriere);
+// the connection is closed afterwards. Throws StartFehler naming the step that failed.
 void datenbankVorbereiten();
 
 }  // namespace orvel

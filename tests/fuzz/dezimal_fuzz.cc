@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "util/deutsche_zahlen.h"
 #include "util/dezimal.h"
 
 namespace {

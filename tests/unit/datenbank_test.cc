@@ -169,8 +169,8 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 0);
   // The report's tallies of long services read the entries from the index alone.
   std::string plan;
-  for (const auto& zeile :
-       c.select("EXPLAIN QUERY PLAN " + *daten::ExportRepository::kasualienAnweisung(1, 1, 1.5, 0, 1))) {
+  for (const auto& zeile : c.select(
+           "EXPLAIN QUERY PLAN " + *daten::ExportRepository::kasualienAnweisung(1, 1, 1.5, 0, 1))) {
     plan += zeile.text("detail") + "\n";
   }
   EXPECT_NE(plan.find("SEARCH d USING COVERING INDEX"), std::string::npos) << plan;
@@ -222,6 +222,8 @@ TEST(Start, KeineDatenbankdateiBrichtAbUndBleibtUnveraendert) {
 }
 
 TEST(Start, FehlendesSkriptBrichtAb) {
+  // A new file needs the script; a current one is only read.
+  fs::remove(datenbank());
   setDatenVerzeichnis(test::freshDir("leer"));
   EXPECT_THROW(datenbankVorbereiten(), StartFehler);
 }

@@ -74,5 +74,19 @@ TEST(DeutscheDatumsformateTest, NichtDarstellbarerZeitpunktGibtLeerenText) {
   EXPECT_NE(convertIntToWoDateTime(kMaxEpochMillis), "");
 }
 
+TEST(DeutscheDatumsformateTest, MonatsnamenFuerSichStehendWieDieJahresuebersichtSieZeigt) {
+  const char* kurz[] = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
+                        "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+  const char* lang[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+  for (int monat = 1; monat <= 12; ++monat) {
+    EXPECT_EQ(monatsNameKurz(monat), kurz[monat - 1]);
+    EXPECT_EQ(monatUndJahr(2024, monat), std::string(lang[monat - 1]) + " 2024");
+  }
+  EXPECT_EQ(monatsNameKurz(0), "");
+  EXPECT_EQ(monatsNameKurz(13), "");
+  EXPECT_EQ(monatUndJahr(2024, 13), "");
+}
+
 }  // namespace
 }  // namespace orvel

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "util/deutsche_zahlen.h"
+
 namespace orvel {
 namespace {
 
@@ -33,12 +35,6 @@ TEST(DezimalTest, KuerzesteDezimalSchreibtSoWenigeZiffernWieNoetig) {
   for (const Fall& fall : faelle) {
     EXPECT_EQ(kuerzesteDezimal(fall.wert), fall.text);
   }
-}
-
-TEST(DezimalTest, MitKommaStattPunkt) {
-  EXPECT_EQ(kuerzesteDezimalMitKomma(19.2), "19,2");
-  EXPECT_EQ(kuerzesteDezimalMitKomma(20.0), "20,0");
-  EXPECT_EQ(kuerzesteDezimalMitKomma(3.0 - 1.5), "1,5");
 }
 
 TEST(DezimalTest, ExtremeWerteKommenBitgenauZurueck) {

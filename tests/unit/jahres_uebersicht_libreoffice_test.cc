@@ -71,6 +71,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     const auto marien = test::fuegeGemeindeEin(db, "St. Marien", "12,5");
     const auto jakob = test::fuegeGemeindeEin(db, "St. Jakob", "8");
     const auto petri = test::fuegeGemeindeEin(db, "St. Petri", "3");
+    const auto ulrich = test::fuegeGemeindeEin(db, "St. Ulrich", "4");
     const auto a = test::fuegeEntgeltEin(db, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
     const auto b = test::fuegeEntgeltEin(db, "B", "Hauptgottesdienst ohne Abendmahl", 2.5);
     const auto d = test::fuegeEntgeltEin(db, "D", "Trauung", 1.5);
@@ -87,6 +88,9 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     dienst(jakob, v, ms(2024, 6, 16, 10), "8,1");
     // 1,5 hours give 35,175 €, which a double holds a little below: the cent is rounded up.
     dienst(petri, d, ms(2024, 5, 1, 10), "3");
+    // 0,7 hours give 16,415 €, paid as 16,42 €: unrounded, the four employers add up to a cent
+    // less than they pay.
+    dienst(ulrich, v, ms(2024, 8, 4, 10), "4");
     // Outside the year.
     dienst(marien, a, ms(2023, 12, 31, 20), "12,5");
     dienst(jakob, a, ms(2025, 1, 1, 0, 30), "8");
@@ -95,7 +99,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   host.app.aktuelleBenutzerNr = clara;
   JahresUebersichtState uebersicht(host, host.app, 2024);
   ASSERT_EQ(uebersicht.zeitraumText(), "Jahr 2024");
-  ASSERT_EQ(uebersicht.zeilen().size(), 3u);
+  ASSERT_EQ(uebersicht.zeilen().size(), 4u);
 
   const fs::path ordner = test::freshDir("libreoffice");
   const fs::path mappe = ordner / "abrechnung.xlsx";
@@ -110,7 +114,8 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   }
 
   const auto gerechnet = nachrechnen(mappe, ordner);
-  ASSERT_EQ(gerechnet.size(), 3u) << "LibreOffice hat die Mappe nicht berechnet.";
+  ASSERT_EQ(gerechnet.size(), 4u) << "LibreOffice hat die Mappe nicht berechnet.";
+  std::int64_t bezahlt = 0;
   for (const auto& zeile : uebersicht.zeilen()) {
     SCOPED_TRACE(zeile.name);
     const auto it = gerechnet.find(abrechnungsBlattName(zeile.name));
@@ -119,10 +124,15 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
     EXPECT_NEAR(zeile.stunden, lo.stunden, 1e-9);
     ASSERT_TRUE(zeile.betrag);
-    EXPECT_EQ(JahresUebersichtState::cent(*zeile.betrag), std::llround(lo.betrag * 100));
+    EXPECT_EQ(*zeile.betrag, std::llround(lo.betrag * 100));
+    bezahlt += std::llround(lo.betrag * 100);
     EXPECT_NEAR(zeile.km, lo.km, 1e-9);
   }
   EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
+  // The total is what the four statements together pay.
+  ASSERT_TRUE(uebersicht.summe().betrag);
+  EXPECT_EQ(*uebersicht.summe().betrag, bezahlt);
+  EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.summe().betrag), "323,62\u00a0€");
   host.app.aktuelleBenutzerNr.reset();
 }
 

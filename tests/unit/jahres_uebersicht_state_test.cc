@@ -100,7 +100,8 @@ TEST_F(JahresUebersichtStateTest, SumsPerEmployerAndTotalAsTheStatementComputesT
   EXPECT_EQ(state.summe().name, "Summe");
   EXPECT_EQ(state.summe().anzahl, 7);
   EXPECT_DOUBLE_EQ(state.summe().stunden, 17.0);
-  EXPECT_EQ(JahresUebersichtState::euro(*state.summe().betrag), "398,65\u00a0€");
+  // 269,68 € and 128,98 € as paid; 17 hours at the rate would be 398,65 €.
+  EXPECT_EQ(JahresUebersichtState::euro(*state.summe().betrag), "398,66\u00a0€");
   EXPECT_EQ(JahresUebersichtState::kilometer(state.summe().km), "40,75");
 
   ASSERT_EQ(state.gruppen().size(), 3u);
@@ -213,20 +214,33 @@ TEST_F(JahresUebersichtStateTest, EmptyStatesAreSentences) {
   }
 }
 
-TEST(JahresUebersichtFormate, RoundsAndFormatsAsASpreadsheetShowsIt) {
-  struct Fall {
-    double wert;
-    std::int64_t cent;
-    const char* euro;
-  };
-  for (const Fall& f :
-       {Fall{1.005, 101, "1,01"}, Fall{18.5175, 1852, "18,52"}, Fall{2.675, 268, "2,68"},
-        Fall{0.125, 13, "0,13"}, Fall{-1.005, -101, "-1,01"}, Fall{0.004, 0, "0,00"},
-        Fall{1234567.891, 123456789, "1.234.567,89"}, Fall{0.1 + 0.2, 30, "0,30"}}) {
-    SCOPED_TRACE(f.wert);
-    EXPECT_EQ(JahresUebersichtState::cent(f.wert), f.cent);
-    EXPECT_EQ(JahresUebersichtState::euro(f.wert), std::string(f.euro) + "\u00a0€");
+TEST_F(JahresUebersichtStateTest, TotalPayIsTheSumOfTheEmployersAsTheyAreShown) {
+  // Four employers, one substitute service each: 0,7 hours at 23,45 € are 16,415 €, which
+  // each statement shows (and each employer pays) as 16,42 €. Unrounded, the four add up to
+  // 65,66 €; the total must be what is paid, 65,68 €.
+  db::Connection db = db::Connection::openDefault();
+  db.execute("DELETE FROM Dienste");
+  const auto v = test::fuegeEntgeltEin(db, "V", "Vertretung", 0.7);
+  const auto petri = test::fuegeGemeindeEin(db, "St. Petri", "3");
+  const auto ulrich = test::fuegeGemeindeEin(db, "St. Ulrich", "3");
+  for (const auto wo : {marien, jakob, petri, ulrich}) {
+    test::fuegeDienstEin(db, clara, wo, v, ms(2024, 5, 5, 10), ms(2024, 5, 5, 11), "3");
   }
+  JahresUebersichtState state(host, host.app, 2024);
+  ASSERT_EQ(state.zeilen().size(), 4u);
+  std::int64_t zeilenSumme = 0;
+  for (const Zeile& z : state.zeilen()) {
+    ASSERT_TRUE(z.betrag);
+    EXPECT_EQ(JahresUebersichtState::euro(*z.betrag), "16,42\u00a0€") << z.name;
+    zeilenSumme += *z.betrag;
+  }
+  ASSERT_TRUE(state.summe().betrag);
+  EXPECT_EQ(*state.summe().betrag, zeilenSumme);
+  EXPECT_EQ(JahresUebersichtState::euro(*state.summe().betrag), "65,68\u00a0€");
+}
+
+TEST(JahresUebersichtFormate, TextsOfTheScreen) {
+  EXPECT_EQ(JahresUebersichtState::euro(123456789), "1.234.567,89\u00a0€");
   EXPECT_EQ(JahresUebersichtState::stunden(17), "17,00");
   EXPECT_EQ(JahresUebersichtState::kilometer(1250.5), "1.250,5");
   EXPECT_EQ(JahresUebersichtState::kilometer(300), "300");

@@ -36,7 +36,8 @@ using Abbild = std::map<std::string, std::vector<std::vector<std::string>>>;
 Abbild abbild() {
   auto c = db::Connection::openDefault();
   Abbild a;
-  for (const char* tabelle : {"Benutzer", "Gemeinde", "EntgeltTabelle", "Dienste"}) {
+  for (const daten::TableInfo& info : daten::allTables()) {
+    const char* tabelle = info.name;
     auto& zeilen = a[tabelle];
     for (const db::Row& row : c.select(std::string("SELECT * FROM ") + tabelle + " ORDER BY 1")) {
       std::vector<std::string> werte;

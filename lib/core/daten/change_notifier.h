@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
-namespace orvel::daten {
+#include "daten/tables.h"
 
-// The four tables, as a change names them.
-enum class Table { Benutzer, Gemeinde, EntgeltTabelle, Dienste };
+namespace orvel::daten {
 
 // One write that went through: which table, and which rows. No ids means rows that are not
 // named one by one (a mark cleared on every row, an import).

@@ -10,27 +10,6 @@ namespace orvel::daten {
 
 namespace {
 
-struct TableInfo {
-  const char* name;
-  const char* idColumn;
-  // The list's default mark; none for the services.
-  const char* defaultColumn;
-};
-
-TableInfo info(Table table) {
-  switch (table) {
-    case Table::Benutzer:
-      return {"Benutzer", "benutzer_id", "benutzer_default"};
-    case Table::Gemeinde:
-      return {"Gemeinde", "gemeinde_id", "gemeindedefault"};
-    case Table::EntgeltTabelle:
-      return {"EntgeltTabelle", "entgelt_id", "entgeltDefault"};
-    case Table::Dienste:
-      break;
-  }
-  return {"Dienste", "dienste_id", nullptr};
-}
-
 // The column names come from the database's own answer to SELECT *, not from anything typed;
 // quoted all the same, so that no name can be read as SQL.
 std::string quoted(const std::string& name) {
@@ -92,7 +71,7 @@ void restore(Database& database, const DeletedRows& deleted) {
   std::vector<Change> changes;
   for (const DeletedRows::Part& part : deleted.parts) {
     if (part.rows.empty()) continue;
-    const TableInfo t = info(part.table);
+    const TableInfo& t = tableInfo(part.table);
     const std::vector<std::string>& columns = part.rows.front().columnNames();
     std::size_t markColumn = columns.size();
     for (std::size_t i = 0; t.defaultColumn && i < columns.size(); ++i) {

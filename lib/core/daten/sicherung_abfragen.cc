@@ -4,32 +4,26 @@
 
 namespace orvel::daten {
 
-const std::array<TabellenSchema, 4>& benoetigteTabellen() {
-  static const std::array<TabellenSchema, 4> tabellen = {{
-      {"Benutzer",
-       {"benutzer_id", "name", "vorname", "nachname", "strasse", "ort", "chorleiter", "organist",
-        "pruefung", "stufe", "stundenSatz", "pruefungsjahr", "berufstart", "telefon", "email",
-        "bemerkung", "sonstiges", "benutzer_default"}},
-      {"Gemeinde",
-       {"gemeinde_id", "name", "strasse", "ort", "km", "telefon", "mobilfunk", "email",
-        "taetigseit", "taetigals", "vereinbarung", "bemerkung", "sonstiges", "gemeindedefault"}},
-      {"EntgeltTabelle",
-       {"entgelt_id", "gruppe", "artDesDienstes", "stundenFaktor", "backgroundcolor", "textcolor",
-        "entgeltDefault"}},
-      {"Dienste",
-       {"dienste_id", "benutzer_id", "gemeinde_id", "entgelt_id", "datum_von", "datum_bis",
-        "stundenGenau", "km", "bemerkung"}},
-  }};
+const std::array<TabellenSchema, kTableCount>& benoetigteTabellen() {
+  static const std::array<TabellenSchema, kTableCount> tabellen = [] {
+    std::array<TabellenSchema, kTableCount> liste;
+    for (std::size_t i = 0; i < kTableCount; ++i) {
+      liste[i] = {allTables()[i].name, allTables()[i].columns};
+    }
+    return liste;
+  }();
   return tabellen;
 }
 
 Bestand zaehleBestand(db::Connection& c) {
+  const auto anzahl = [](Table table, const char* als) {
+    return std::string("(SELECT count(*) FROM ") + tableInfo(table).name + ") AS " + als;
+  };
   const auto zeilen = c.select(
-      "SELECT (SELECT count(*) FROM Benutzer) AS benutzer, "
-      "(SELECT count(*) FROM Gemeinde) AS dienstgeber, "
-      "(SELECT count(*) FROM EntgeltTabelle) AS verguetungen, "
-      "(SELECT count(*) FROM Dienste) AS dienste, "
-      "(SELECT max(datum_von) FROM Dienste) AS letzter");
+      "SELECT " + anzahl(Table::Benutzer, "benutzer") + ", " +
+      anzahl(Table::Gemeinde, "dienstgeber") + ", " +
+      anzahl(Table::EntgeltTabelle, "verguetungen") + ", " + anzahl(Table::Dienste, "dienste") +
+      ", (SELECT max(datum_von) FROM " + tableInfo(Table::Dienste).name + ") AS letzter");
   Bestand b;
   const auto& z = zeilen.at(0);
   b.benutzer = z.integer("benutzer");

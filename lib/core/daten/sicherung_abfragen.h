@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "daten/tables.h"
 #include "db/connection.h"
 
 namespace orvel::daten {
@@ -25,9 +26,9 @@ struct TabellenSchema {
   std::vector<const char*> spalten;
 };
 
-// The four tables and the columns every screen reads. Any file the start-up script can bring
-// up to date has at least these; indexes and further columns may differ.
-const std::array<TabellenSchema, 4>& benoetigteTabellen();
+// The tables and the columns every screen reads (allTables()). Any file the migrations can
+// bring up to date has at least these; indexes and further columns may differ.
+const std::array<TabellenSchema, kTableCount>& benoetigteTabellen();
 
 Bestand zaehleBestand(db::Connection& c);
 

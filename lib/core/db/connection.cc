@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "assets.h"
+#include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "vars_und_consts.h"
@@ -181,20 +182,14 @@ Connection Connection::openReadOnly(const std::string& path) {
 
 Connection Connection::openWithSchema(const std::string& pfad) {
   // The file is set up at start-up, but the documents folder may change (or the file be removed)
-  // while the program runs. SQLite would then create an empty file and every load would fail on
-  // missing tables, so an empty file gets the schema before the operation uses it. The script
-  // only creates what is missing, so a second instance doing the same at once does no harm.
-  std::error_code fehlt;
-  const bool leer = std::filesystem::file_size(pfad, fehlt) == 0 || fehlt;
+  // while the program runs, and another program may have brought the file to a newer schema
+  // meanwhile. SQLite would create an empty file where one is missing, so every operation
+  // brings the file it opens up to date first; on a current file that is one header read.
   Connection verbindung = open(pfad);
-  if (leer) {
-    std::string skript;
-    try {
-      skript = ladeAssetText("assets/orvel.sql");
-    } catch (const AssetFehler& e) {
-      throw DbError(SQLITE_ERROR, e.what());
-    }
-    verbindung.executeScript(skript);
+  try {
+    daten::migriere(verbindung);
+  } catch (const AssetFehler& e) {
+    throw DbError(SQLITE_ERROR, e.what());
   }
   return verbindung;
 }

@@ -53,10 +53,10 @@ class Connection {
   // Opens an existing file for reading only; never creates one and never writes, so that a
   // file on a read-only medium or a backup under inspection stays as it is.
   static Connection openReadOnly(const std::string& path);
-  // Opens the file like open(); a missing or empty file gets the schema first.
+  // Opens the file like open() and brings its schema up to date (daten::migriere): a missing or
+  // empty file gets every table, a file of a newer program is refused (daten::SchemaZuNeu).
   static Connection openWithSchema(const std::string& path);
-  // Opens the database at the current path of the documents directory, with the schema when the
-  // file is missing or empty.
+  // Opens the database at the current path of the documents directory, like openWithSchema.
   static Connection openDefault();
 
   Connection(Connection&& other) noexcept;

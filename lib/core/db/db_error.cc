@@ -1,8 +1,8 @@
 #include <sqlite3.h>
 
+#include "db/connection.h"
 #include "db/db_error.h"
 #include "db/value.h"
-#include "db/connection.h"
 
 namespace orvel::db {
 
@@ -20,6 +20,7 @@ const char* typeName(const Value& v) {
 }
 
 std::string DbError::germanReason() const {
+  if (!_germanReason.empty()) return _germanReason;
   switch (_code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

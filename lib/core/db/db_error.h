@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace orvel::db {
 
@@ -10,6 +11,9 @@ namespace orvel::db {
 class DbError : public std::runtime_error {
  public:
   DbError(int code, const std::string& message) : std::runtime_error(message), _code(code) {}
+  // A failure that SQLite's code alone does not explain, with its German explanation.
+  DbError(int code, const std::string& message, std::string germanReason)
+      : std::runtime_error(message), _code(code), _germanReason(std::move(germanReason)) {}
   int code() const { return _code; }
 
   // Short German explanation of what went wrong, fit for a message at the bottom of the window.
@@ -17,6 +21,7 @@ class DbError : public std::runtime_error {
 
  private:
   int _code;
+  std::string _germanReason;
 };
 
 }  // namespace orvel::db

@@ -5,7 +5,7 @@
 
 #include "reports/pdf_dokument.h"
 #include "util/deutsche_datumsformate.h"
-#include "util/dezimal.h"
+#include "util/deutsche_zahlen.h"
 #include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {

@@ -17,6 +17,7 @@
 #include "reports/export_fehler.h"
 #include "util/atomare_datei.h"
 #include "util/datei_fehler.h"
+#include "util/deutsche_zahlen.h"
 
 namespace fs = std::filesystem;
 
@@ -104,13 +105,9 @@ std::size_t formatierteLaenge(double wert, Zahlenformat format) {
       return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.0f", wert));
     case Zahlenformat::ZweiNachkommastellen:
       return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.2f", wert));
-    case Zahlenformat::Euro: {
-      // "1.234,56 €": digits, thousands separators, ",dd", " €" and the sign.
-      int laenge = std::snprintf(puffer, sizeof puffer, "%.2f", std::fabs(wert));
-      std::size_t stellen = static_cast<std::size_t>(laenge) - 3;
-      bool negativ = wert < 0 && std::strcmp(puffer, "0.00") != 0;
-      return stellen + (stellen - 1) / 3 + 3 + 2 + (negativ ? 1 : 0);
-    }
+    case Zahlenformat::Euro:
+      // The euro format of the German spreadsheet shows what the program shows: "1.234,56 €".
+      return zeichenZahl(euroText(gerundet(wert, 2)));
     case Zahlenformat::Datum:
       return 10;
     case Zahlenformat::Allgemein:

@@ -8,6 +8,7 @@
 #include "db/db_error.h"
 #include "sicherung/sicherungs_datei.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
 
 namespace fs = std::filesystem;
 
@@ -50,20 +51,9 @@ void EinstellungenSeiteState::setThema(Thema thema) {
 }
 
 std::string EinstellungenSeiteState::groesseText(std::uintmax_t bytes) {
-  char text[32];
-  if (bytes < 1000) {
-    std::snprintf(text, sizeof text, "%ju Bytes", bytes);
-  } else if (bytes < 1000 * 1000) {
-    std::snprintf(text, sizeof text, "%.1f kB", static_cast<double>(bytes) / 1000.0);
-  } else {
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-  }
-  std::string s = text;
-  // German decimal comma, whatever the process locale says.
-  for (char& c : s) {
-    if (c == '.') c = ',';
-  }
-  return s;
+  if (bytes < 1000) return std::to_string(bytes) + " Bytes";
+  if (bytes < 1000 * 1000) return deutscheZahl(static_cast<double>(bytes) / 1000.0, 1) + " kB";
+  return deutscheZahl(static_cast<double>(bytes) / 1e6, 1) + " MB";
 }
 
 void EinstellungenSeiteState::_ladeSicherungen() {

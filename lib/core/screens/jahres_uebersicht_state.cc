@@ -1,54 +1,21 @@
 #include "screens/jahres_uebersicht_state.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <utility>
 
 #include "db/db_error.h"
 #include "reports/abrechnung.h"
+#include "reports/verguetung.h"
 #include "screens/fehler_grund.h"
 #include "util/atomare_datei.h"
+#include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
 #include "util/zeit.h"
 
 namespace orvel {
-
-namespace {
-
-constexpr std::array<const char*, 12> kMonateKurz = {"Jan", "Feb", "Mär", "Apr", "Mai", "Jun",
-                                                     "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
-constexpr std::array<const char*, 12> kMonateLang = {
-    "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-
-// Digits with a dot between thousands and a comma before the decimals.
-std::string deutsch(bool negativ, std::int64_t ganz, const std::string& nachkomma) {
-  std::string ziffern = std::to_string(ganz);
-  std::string text;
-  for (std::size_t i = 0; i < ziffern.size(); ++i) {
-    if (i > 0 && (ziffern.size() - i) % 3 == 0) text += '.';
-    text += ziffern[i];
-  }
-  if (!nachkomma.empty()) text += "," + nachkomma;
-  return (negativ ? "-" : "") + text;
-}
-
-std::string mitZweiStellen(double wert, bool nullenWeg) {
-  const std::int64_t c = JahresUebersichtState::cent(wert);
-  const std::int64_t betrag = std::llabs(c);
-  char rest[4];
-  std::snprintf(rest, sizeof rest, "%02d", static_cast<int>(betrag % 100));
-  std::string nachkomma = rest;
-  if (nullenWeg) {
-    while (!nachkomma.empty() && nachkomma.back() == '0') nachkomma.pop_back();
-  }
-  return deutsch(c < 0, betrag / 100, nachkomma);
-}
-
-}  // namespace
 
 JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app,
                                              std::optional<int> heute)
@@ -133,9 +100,10 @@ void JahresUebersichtState::_ladeZahlen() {
     stundenJeAbschnitt[p.abschnitt] += p.stunden;
   }
 
-  const std::optional<double> satz = stundenSatz();
+  const std::optional<Verguetung> verguetung = Verguetung::mitSatz(stundenSatz());
+  std::vector<std::int64_t> betraege;
   for (auto& [nr, zeile] : jeGemeinde) {
-    if (satz) zeile.betrag = zeile.stunden * *satz;
+    if (verguetung) zeile.betrag = verguetung->fuerStunden(zeile.stunden);
     _zeilen.push_back(std::move(zeile));
   }
   std::stable_sort(_zeilen.begin(), _zeilen.end(),
@@ -144,8 +112,9 @@ void JahresUebersichtState::_ladeZahlen() {
     _summe.anzahl += zeile.anzahl;
     _summe.stunden += zeile.stunden;
     _summe.km += zeile.km;
-    if (zeile.betrag) _summe.betrag = _summe.betrag.value_or(0) + *zeile.betrag;
+    if (zeile.betrag) betraege.push_back(*zeile.betrag);
   }
+  if (verguetung) _summe.betrag = Verguetung::summe(betraege);
   for (auto& [name, gruppe] : jeGruppe) _gruppen.push_back(std::move(gruppe));
 
   const auto abschnitt = [&](int schluessel, std::string kurz, std::string lang) {
@@ -161,8 +130,7 @@ void JahresUebersichtState::_ladeZahlen() {
   };
   if (jahr) {
     for (int monat = 1; monat <= 12; ++monat) {
-      abschnitt(monat, kMonateKurz[monat - 1],
-                std::string(kMonateLang[monat - 1]) + " " + std::to_string(*jahr));
+      abschnitt(monat, monatsNameKurz(monat), monatUndJahr(*jahr, monat));
     }
   } else {
     std::vector<int> jahre;
@@ -172,9 +140,10 @@ void JahresUebersichtState::_ladeZahlen() {
 }
 
 std::optional<double> JahresUebersichtState::stundenSatz() const {
-  // The statement writes a missing rate as 0; either way nothing is paid.
-  if (!_benutzer || !_benutzer->stundenSatz || *_benutzer->stundenSatz == 0) return std::nullopt;
-  return _benutzer->stundenSatz;
+  if (!_benutzer) return std::nullopt;
+  const std::optional<Verguetung> verguetung = Verguetung::mitSatz(_benutzer->stundenSatz);
+  if (!verguetung) return std::nullopt;
+  return verguetung->stundenSatz();
 }
 
 std::optional<std::string> JahresUebersichtState::leerText() const {
@@ -270,39 +239,13 @@ std::string JahresUebersichtState::gruppenBeschreibung() const {
   return text + ".";
 }
 
-std::int64_t JahresUebersichtState::cent(double betrag) {
-  if (!std::isfinite(betrag) || betrag == 0) return 0;
-  // 15 significant digits: the precision that a spreadsheet shows and rounds from.
-  char text[40];
-  std::snprintf(text, sizeof text, "%.14e", std::fabs(betrag));
-  std::int64_t ziffern = 0;
-  const char* p = text;
-  for (; *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') ziffern = ziffern * 10 + (*p - '0');
-  }
-  const int exponent = std::atoi(p + 1);
-  // betrag = ziffern * 10^(exponent - 14), so cents = ziffern * 10^(exponent - 12).
-  const int stellen = exponent - 12;
-  std::int64_t ergebnis = 0;
-  if (stellen >= 0) {
-    if (stellen > 3) return std::llround(betrag * 100);
-    ergebnis = ziffern;
-    for (int i = 0; i < stellen; ++i) ergebnis *= 10;
-  } else if (-stellen <= 18) {
-    std::int64_t teiler = 1;
-    for (int i = 0; i < -stellen; ++i) teiler *= 10;
-    ergebnis = (ziffern + teiler / 2) / teiler;
-  }
-  return betrag < 0 ? -ergebnis : ergebnis;
+std::string JahresUebersichtState::euro(std::int64_t cent) { return euroText(cent); }
+
+std::string JahresUebersichtState::stunden(double wert) { return deutscheZahl(wert, 2); }
+
+std::string JahresUebersichtState::kilometer(double wert) {
+  return deutscheZahlOhneNullen(wert, 2);
 }
-
-std::string JahresUebersichtState::euro(double betrag) {
-  return mitZweiStellen(betrag, false) + "\u00a0€";
-}
-
-std::string JahresUebersichtState::stunden(double wert) { return mitZweiStellen(wert, false); }
-
-std::string JahresUebersichtState::kilometer(double wert) { return mitZweiStellen(wert, true); }
 
 std::string JahresUebersichtState::gemeindeFarbe(std::int64_t gemeindeNr) {
   // Golden-ratio steps around the colour wheel keep neighbouring numbers far apart.

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "daten/jahres_uebersicht_abfrage.h"
 #include "app_zustand.h"
-#include "util/alive_guard.h"
+#include "daten/jahres_uebersicht_abfrage.h"
 #include "screens/screen_host.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
@@ -57,8 +57,9 @@ class JahresUebersichtState {
     std::string name;
     std::int64_t anzahl = 0;
     double stunden = 0;
-    // Hours times the hourly rate; none without a rate.
-    std::optional<double> betrag;
+    // What is paid, in cents (Verguetung); none without a rate. The total row holds the sum
+    // of the employers' cents, so it equals the rows as they are shown.
+    std::optional<std::int64_t> betrag;
     double km = 0;
     // Kilometre texts of this employer's services that are no number, each once.
     std::vector<std::string> ungueltigeKm;
@@ -81,8 +82,7 @@ class JahresUebersichtState {
   };
 
   // heute: the year that counts as the current one (the clock's when none).
-  JahresUebersichtState(ScreenHost& host, AppZustand& app,
-                        std::optional<int> heute = std::nullopt);
+  JahresUebersichtState(ScreenHost& host, AppZustand& app, std::optional<int> heute = std::nullopt);
 
   // ---- the period
   const std::vector<Zeitraum>& zeitraeume() const { return _zeitraeume; }
@@ -122,9 +122,9 @@ class JahresUebersichtState {
   std::string abschnitteBeschreibung() const;
   std::string gruppenBeschreibung() const;
 
-  // ---- formats
-  // German euro amount rounded to cents as a spreadsheet rounds it: "1.234,50 €".
-  static std::string euro(double betrag);
+  // ---- formats (util/deutsche_zahlen)
+  // An amount in cents: "1.234,50 €".
+  static std::string euro(std::int64_t cent);
   // Two decimals, as the statement's hour sum: "17,50".
   static std::string stunden(double wert);
   // At most two decimals, no trailing zeros: "12,5", "300".
@@ -132,9 +132,6 @@ class JahresUebersichtState {
   static std::string anzahlText(std::int64_t anzahl);  // "1 Dienst", "7 Dienste"
   // A colour per employer that stays the same whatever else is shown: "#RRGGBB".
   static std::string gemeindeFarbe(std::int64_t gemeindeNr);
-  // Rounds half away from zero to cents after cutting to 15 significant digits, so that
-  // 1.005 (stored a little below) gives 1.01 as in a spreadsheet.
-  static std::int64_t cent(double betrag);
 
   // ---- actions
   // "Als PDF speichern": erstellen makes the document's bytes before the dialog opens.

@@ -1,10 +1,12 @@
 #include "util/deutsche_datumsformate.h"
 
+#include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -58,9 +60,9 @@ void pruefe(UErrorCode status, const char* was) {
   }
 }
 
-enum class Art { langMitZeit, wochentagMitZeit, kurz, mittel };
+enum class Art { langMitZeit, wochentagMitZeit, kurz, mittel, monatJahr };
 
-// The three formatters, built on first use.
+// The formatters, built on first use.
 class Formatierer {
  public:
   static const Formatierer& instanz() {
@@ -78,6 +80,11 @@ class Formatierer {
     return utf8;
   }
 
+  const std::string& monatKurz(int monat) const {
+    static const std::string leer;
+    return monat >= 1 && monat <= 12 ? _monateKurz[static_cast<std::size_t>(monat - 1)] : leer;
+  }
+
  private:
   Formatierer() {
     const icu::Locale deutsch("de", "DE");
@@ -89,6 +96,15 @@ class Formatierer {
     _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
     _kurz = _erzeuge(*generator, deutsch, "yMd", "");
     _mittel = _erzeuge(*generator, deutsch, "yMMMd", "");
+    _monatJahr = _erzeuge(*generator, deutsch, "yMMMM", "");
+    auto symbole = std::make_unique<icu::DateFormatSymbols>(deutsch, status);
+    pruefe(status, "Monatsnamen");
+    int32_t anzahl = 0;
+    const icu::UnicodeString* kurz = symbole->getMonths(anzahl, icu::DateFormatSymbols::STANDALONE,
+                                                        icu::DateFormatSymbols::ABBREVIATED);
+    for (int32_t i = 0; i < anzahl && i < 12; ++i) {
+      kurz[i].toUTF8String(_monateKurz[static_cast<std::size_t>(i)]);
+    }
   }
 
   const icu::SimpleDateFormat& _format(Art art) const {
@@ -99,6 +115,8 @@ class Formatierer {
         return *_wochentagMitZeit;
       case Art::mittel:
         return *_mittel;
+      case Art::monatJahr:
+        return *_monatJahr;
       case Art::kurz:
         break;
     }
@@ -130,6 +148,8 @@ class Formatierer {
   std::unique_ptr<icu::SimpleDateFormat> _wochentagMitZeit;
   std::unique_ptr<icu::SimpleDateFormat> _kurz;
   std::unique_ptr<icu::SimpleDateFormat> _mittel;
+  std::unique_ptr<icu::SimpleDateFormat> _monatJahr;
+  std::array<std::string, 12> _monateKurz;
 };
 
 std::string formatiereMillis(Art art, std::int64_t millis) {
@@ -166,6 +186,13 @@ std::string mittleresDatum(std::int64_t millis) { return formatiereMillis(Art::m
 
 std::string mittleresDatum(const LocalDateTime& zeit) {
   return Formatierer::instanz().formatiere(Art::mittel, zeit);
+}
+
+std::string monatsNameKurz(int monat) { return Formatierer::instanz().monatKurz(monat); }
+
+std::string monatUndJahr(int jahr, int monat) {
+  if (monat < 1 || monat > 12) return {};
+  return Formatierer::instanz().formatiere(Art::monatJahr, LocalDateTime{jahr, monat, 1});
 }
 
 }  // namespace orvel

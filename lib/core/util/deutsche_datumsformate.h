@@ -30,4 +30,10 @@ std::string kurzesDatum(const LocalDateTime& zeit);
 std::string mittleresDatum(std::int64_t millis);
 std::string mittleresDatum(const LocalDateTime& zeit);
 
+// Month names (monat 1 to 12) as they stand alone, not inside a date: "Mär" and "März 2024"
+// (inside a date the short form is "März" and others carry a dot: "Jan."). Empty text for a
+// month outside 1 to 12.
+std::string monatsNameKurz(int monat);
+std::string monatUndJahr(int jahr, int monat);
+
 }  // namespace orvel

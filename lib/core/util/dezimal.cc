@@ -43,14 +43,6 @@ std::string kuerzesteDezimal(double wert) {
   return text;
 }
 
-std::string kuerzesteDezimalMitKomma(double wert) {
-  std::string text = kuerzesteDezimal(wert);
-  for (char& c : text) {
-    if (c == '.') c = ',';
-  }
-  return text;
-}
-
 std::optional<double> parseDouble(const std::string& text) {
   const std::string_view zahl = ohnePlus(getrimmt(text));
   if (zahl.empty()) return std::nullopt;

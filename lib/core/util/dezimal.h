@@ -13,9 +13,6 @@ namespace orvel {
 // (they give "nan", "inf" or "-inf" without a point).
 std::string kuerzesteDezimal(double wert);
 
-// kuerzesteDezimal with a comma for the point, as numbers are shown to the user: "19,2".
-std::string kuerzesteDezimalMitKomma(double wert);
-
 // Reads a whole text, after trimming ASCII white space, as a decimal number: "12", "12.5",
 // ".5", "5.", "-3", "+3", "1e3". None for "", "12,5", "abc", "1.2.3" and for anything that
 // is not a finite double: "NaN", "Infinity" and numbers too large or too close to zero for a

@@ -4,6 +4,7 @@
 
 #include "screens/stammdaten/feld_pruefungen.h"
 #include "util/datum_text.h"
+#include "util/deutsche_zahlen.h"
 #include "util/dezimal.h"
 #include "widgets/datum_eingabe_formatierer.h"
 

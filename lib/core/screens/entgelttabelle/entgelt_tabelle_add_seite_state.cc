@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "util/deutsche_zahlen.h"
 #include "util/dezimal.h"
 
 namespace orvel {

@@ -1,0 +1,62 @@
+#include "daten/migrationen.h"
+
+#include <sqlite3.h>
+
+#include "assets.h"
+
+namespace orvel::daten {
+
+namespace {
+
+void skript(db::Connection& connection, const char* asset) {
+  connection.executeScript(ladeAssetText(asset));
+}
+
+}  // namespace
+
+const std::vector<Migration>& migrationen() {
+  static const std::vector<Migration> liste = {
+      // The four tables and their indexes. Before the numbering this script ran at every start
+      // and created what was missing; on a file of those versions it still does just that,
+      // and tolerates the older variants it tolerated then.
+      {1, [](db::Connection& c) { skript(c, "assets/orvel.sql"); }},
+  };
+  return liste;
+}
+
+int aktuelleSchemaVersion() { return migrationen().empty() ? 0 : migrationen().back().version; }
+
+int schemaVersion(db::Connection& connection) {
+  return static_cast<int>(connection.select("PRAGMA user_version").at(0).integer("user_version"));
+}
+
+SchemaZuNeu::SchemaZuNeu(int version, int bekannt)
+    : db::DbError(SQLITE_ERROR,
+                  "Datenbankversion " + std::to_string(version) + ", dieses Programm kennt bis " +
+                      std::to_string(bekannt),
+                  "Die Datenbank stammt von einer neueren Version von Orvel Dienst; diese "
+                  "Version ändert sie nicht."),
+      _version(version) {}
+
+void migriere(db::Connection& connection) { migriere(connection, migrationen()); }
+
+void migriere(db::Connection& connection, const std::vector<Migration>& liste) {
+  const int bekannt = liste.empty() ? 0 : liste.back().version;
+  const int version = schemaVersion(connection);
+  if (version > bekannt) throw SchemaZuNeu(version, bekannt);
+  if (version == bekannt) return;
+  if (sqlite3_db_readonly(connection.handle(), "main") == 1) return;
+  for (const Migration& migration : liste) {
+    if (migration.version <= version) continue;
+    db::Transaction transaktion(connection);
+    // Another program may have run this step while this one waited for the write lock.
+    const int jetzt = schemaVersion(connection);
+    if (jetzt > bekannt) throw SchemaZuNeu(jetzt, bekannt);
+    if (jetzt >= migration.version) continue;
+    migration.schritt(connection);
+    connection.execute("PRAGMA user_version = " + std::to_string(migration.version));
+    transaktion.commit();
+  }
+}
+
+}  // namespace orvel::daten

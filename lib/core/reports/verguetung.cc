@@ -1,0 +1,24 @@
+#include "reports/verguetung.h"
+
+#include "util/deutsche_zahlen.h"
+
+namespace orvel {
+
+std::optional<Verguetung> Verguetung::mitSatz(std::optional<double> stundenSatz) {
+  if (!stundenSatz || *stundenSatz == 0) return std::nullopt;
+  return Verguetung(*stundenSatz);
+}
+
+std::int64_t Verguetung::fuerStunden(double stunden) const {
+  // Hours times rate is the sum of the rows' values up to the last binary digit; the
+  // spreadsheet's 15 significant digits leave that digit out before it rounds.
+  return gerundet(stunden * _stundenSatz, 2);
+}
+
+std::int64_t Verguetung::summe(const std::vector<std::int64_t>& centJeDienstgeber) {
+  std::int64_t gesamt = 0;
+  for (std::int64_t cent : centJeDienstgeber) gesamt += cent;
+  return gesamt;
+}
+
+}  // namespace orvel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace orvel {
+
+// What a musician is paid, by the rule of the statement workbook: every service is worth its
+// hours times the hourly rate (column F, "=E12*G5"), and an employer pays the sum of those
+// values as the spreadsheet rounds it to cents. Several employers together are paid what each
+// of them pays, so a total adds the employers' cents, never unrounded euros: a total then
+// always equals the sum of the rows shown above it.
+class Verguetung {
+ public:
+  // None when no rate is set: the statement writes a missing rate as 0, and either way
+  // nothing is paid.
+  static std::optional<Verguetung> mitSatz(std::optional<double> stundenSatz);
+
+  explicit Verguetung(double stundenSatz) : _stundenSatz(stundenSatz) {}
+  double stundenSatz() const { return _stundenSatz; }
+
+  // What one employer pays for services of `stunden` hours in all, in cents.
+  std::int64_t fuerStunden(double stunden) const;
+
+  // The total of what several employers pay, in cents.
+  static std::int64_t summe(const std::vector<std::int64_t>& centJeDienstgeber);
+
+ private:
+  double _stundenSatz;
+};
+
+}  // namespace orvel

@@ -1,0 +1,280 @@
+#include "daten/migrationen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "daten/database.h"
+#include "daten/sicherung_abfragen.h"
+#include "daten/tables.h"
+#include "db/connection.h"
+#include "start.h"
+#include "test_home.h"
+#include "vars_und_consts.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string dateiInhalt(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The rows of the named tables, each value with its storage class, and their declarations.
+std::vector<std::string> inhalt(db::Connection& c, const std::set<std::string>& tabellen) {
+  std::vector<std::string> zeilen;
+  for (const std::string& tabelle : tabellen) {
+    auto deklaration = c.prepare("SELECT sql FROM sqlite_master WHERE name = ?").query({tabelle});
+    zeilen.push_back(tabelle + ": " + (deklaration.empty() ? "" : deklaration[0].text("sql")));
+    for (const db::Row& daten : c.select("SELECT * FROM \"" + tabelle + "\" ORDER BY 1")) {
+      std::string text;
+      for (std::size_t i = 0; i < daten.size(); ++i) {
+        const db::Value& v = daten.at(i);
+        text += std::string(db::typeName(v)) + "|";
+        if (auto* n = std::get_if<std::int64_t>(&v)) text += std::to_string(*n);
+        if (auto* d = std::get_if<double>(&v)) {
+          char bits[64];  // every bit of the real, not a rounded text
+          std::snprintf(bits, sizeof bits, "%a", *d);
+          text += bits;
+        }
+        if (auto* t = std::get_if<std::string>(&v)) text += *t;
+        text += ";";
+      }
+      zeilen.push_back(text);
+    }
+  }
+  return zeilen;
+}
+
+std::set<std::string> tabellen(db::Connection& c) {
+  std::set<std::string> namen;
+  for (const db::Row& row : c.select("SELECT name FROM sqlite_master WHERE type = 'table'")) {
+    namen.insert(row.text("name"));
+  }
+  return namen;
+}
+
+std::set<std::string> indizes(db::Connection& c) {
+  std::set<std::string> namen;
+  for (const db::Row& row : c.select(
+           "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")) {
+    namen.insert(row.text("name"));
+  }
+  return namen;
+}
+
+constexpr const char* kZeilen =
+    "INSERT INTO Benutzer (name, vorname, nachname, strasse, ort, chorleiter, organist, "
+    "pruefung, stufe, stundenSatz, pruefungsjahr, berufstart, benutzer_default) VALUES "
+    "('Kantor', 'Anna', 'Adler', 'Domplatz 1', '12345 Sandmark', 0, 1, 'C-Prüfung', NULL, "
+    "23.45, 20010630, NULL, 1);"
+    "INSERT INTO Gemeinde (name, strasse, ort, km, vereinbarung, bemerkung, sonstiges, "
+    "gemeindedefault) VALUES ('St. Marien', '', '', '12,5', NULL, 'Orgel', '', 0);"
+    "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor, backgroundcolor, "
+    "textcolor, entgeltDefault) VALUES ('A', 'Hauptgottesdienst', 3.0, 0, 0, 1);";
+constexpr const char* kDienst =
+    "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
+    "stundenGenau, km, bemerkung) VALUES (1, 1, 1, 1710405000000, 1710408600000, 3600000, "
+    "'12,5', 'mit Chor');";
+
+// A file as the program wrote it before its schema had a number (user_version 0): its start-up
+// script run on it, and rows of every storage class the screens write.
+fs::path dateiDesBisherigenProgramms(const std::string& name) {
+  const fs::path pfad = test::freshDir("migration_" + name) / "orveldienste.db";
+  auto c = db::Connection::open(pfad.string());
+  c.executeScript(ladeAssetText("assets/orvel.sql"));
+  c.executeScript(kZeilen);
+  c.executeScript(kDienst);
+  EXPECT_EQ(daten::schemaVersion(c), 0);
+  return pfad;
+}
+
+// An earlier variant that the script brought up to date at the next start: the services alone,
+// with a narrower index than today's.
+fs::path dateiEinerFruehenVersion(const std::string& name) {
+  const fs::path pfad = test::freshDir("migration_" + name) / "orveldienste.db";
+  auto c = db::Connection::open(pfad.string());
+  c.executeScript(
+      "CREATE TABLE Dienste (dienste_id INTEGER PRIMARY KEY, benutzer_id INTEGER, gemeinde_id "
+      "INTEGER, entgelt_id INTEGER, datum_von INTEGER, datum_bis INTEGER, stundenGenau INTEGER, "
+      "km TEXT, bemerkung TEXT);"
+      "CREATE INDEX idx_dienste_benutzer ON Dienste (benutzer_id, gemeinde_id, datum_von);");
+  c.executeScript(kDienst);
+  return pfad;
+}
+
+TEST(Migrationen, VersionenZaehlenVonEinsOhneLuecke) {
+  const auto& liste = daten::migrationen();
+  ASSERT_FALSE(liste.empty());
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    EXPECT_EQ(liste[i].version, static_cast<int>(i) + 1);
+  }
+  EXPECT_EQ(daten::aktuelleSchemaVersion(), liste.back().version);
+}
+
+// Migration 1 on an empty file gives exactly the program's tables with their columns.
+TEST(Migrationen, Version1AusLeererDatei) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = test::freshDir("migration_leer") / "orveldienste.db";
+  std::ofstream(pfad).close();
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c);
+  EXPECT_EQ(daten::schemaVersion(c), 1);
+  std::set<std::string> erwartet;
+  for (const daten::TableInfo& info : daten::allTables()) {
+    erwartet.insert(info.name);
+    EXPECT_EQ(daten::spaltenDerTabelle(c, info.name),
+              std::vector<std::string>(info.columns.begin(), info.columns.end()))
+        << info.name;
+  }
+  EXPECT_EQ(tabellen(c), erwartet);
+  EXPECT_EQ(indizes(c), (std::set<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
+                                               "idx_dienste_gemeinde"}));
+}
+
+// Migration 1 on a file of the program before the numbering: the tables it had keep their
+// rows and declarations; what the start-up script always added is added.
+TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  for (const fs::path& pfad :
+       {dateiDesBisherigenProgramms("heute"), dateiEinerFruehenVersion("frueher")}) {
+    SCOPED_TRACE(pfad);
+    std::set<std::string> hatte;
+    std::vector<std::string> vorher;
+    {
+      auto c = db::Connection::open(pfad.string());
+      hatte = tabellen(c);
+      vorher = inhalt(c, hatte);
+    }
+    {
+      auto c = db::Connection::open(pfad.string());
+      daten::migriere(c);
+      EXPECT_EQ(daten::schemaVersion(c), 1);
+      EXPECT_EQ(inhalt(c, hatte), vorher);
+      for (const daten::TableInfo& info : daten::allTables()) {
+        EXPECT_EQ(tabellen(c).count(info.name), 1u) << info.name;
+      }
+      EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_zeit"), 1u);
+      EXPECT_EQ(indizes(c).count("idx_dienste_benutzer"), 0u);
+    }
+    // A current file is only read.
+    const std::string aktuell = dateiInhalt(pfad);
+    {
+      auto c = db::Connection::open(pfad.string());
+      daten::migriere(c);
+    }
+    EXPECT_EQ(dateiInhalt(pfad), aktuell);
+  }
+}
+
+TEST(Migrationen, DateiEinesNeuerenProgrammsWirdAbgelehntUndNichtGeschrieben) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const int neuer = daten::aktuelleSchemaVersion() + 1;
+  const auto neuereDatei = [&](const fs::path& pfad) {
+    fs::remove(pfad);
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c);
+    c.execute("PRAGMA user_version = " + std::to_string(neuer));
+  };
+
+  const fs::path pfad = test::freshDir("migration_neuer") / "orveldienste.db";
+  neuereDatei(pfad);
+  const std::string vorher = dateiInhalt(pfad);
+  try {
+    auto c = db::Connection::openWithSchema(pfad.string());
+    FAIL() << "a newer file must be refused";
+  } catch (const daten::SchemaZuNeu& e) {
+    EXPECT_EQ(e.version(), neuer);
+    EXPECT_EQ(e.germanReason(),
+              "Die Datenbank stammt von einer neueren Version von Orvel Dienst; diese Version "
+              "ändert sie nicht.");
+  }
+  EXPECT_EQ(dateiInhalt(pfad), vorher);
+
+  // At start-up the same file stops the start with a sentence that says what to do.
+  neuereDatei(datenbank());
+  const std::string start = dateiInhalt(datenbank());
+  try {
+    datenbankVorbereiten();
+    FAIL() << "a newer file must stop the start";
+  } catch (const StartFehler& e) {
+    EXPECT_NE(std::string(e.what()).find("neueren Version von Orvel Dienst"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(dateiInhalt(datenbank()), start);
+  fs::remove(datenbank());
+}
+
+TEST(Migrationen, JederSchrittInEigenerTransaktionUndNurEinmal) {
+  const fs::path pfad = test::freshDir("migration_schritte") / "t.db";
+  int zweiterLief = 0;
+  bool dritterScheitert = true;
+  const std::vector<daten::Migration> liste = {
+      {1, [](db::Connection& c) { c.execute("CREATE TABLE A (x INTEGER)"); }},
+      {2,
+       [&](db::Connection& c) {
+         ++zweiterLief;
+         c.execute("INSERT INTO A (x) VALUES (2)");
+       }},
+      {3,
+       [&](db::Connection& c) {
+         c.execute("CREATE TABLE B (y INTEGER)");
+         if (dritterScheitert) throw std::runtime_error("Schritt 3 scheitert");
+       }},
+  };
+  auto c = db::Connection::open(pfad.string());
+  EXPECT_THROW(daten::migriere(c, liste), std::runtime_error);
+  // Steps 1 and 2 stay done; step 3 left nothing behind.
+  EXPECT_EQ(daten::schemaVersion(c), 2);
+  EXPECT_EQ(c.select("SELECT count(*) AS n FROM A").at(0).integer("n"), 1);
+  EXPECT_TRUE(daten::spaltenDerTabelle(c, "B").empty());
+
+  dritterScheitert = false;
+  daten::migriere(c, liste);
+  EXPECT_EQ(daten::schemaVersion(c), 3);
+  EXPECT_EQ(zweiterLief, 1);
+  EXPECT_EQ(c.select("SELECT count(*) AS n FROM A").at(0).integer("n"), 1);
+  EXPECT_FALSE(daten::spaltenDerTabelle(c, "B").empty());
+}
+
+TEST(Migrationen, NurLesbareDateiBleibtWieSieIst) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("nur_lesen");
+  const std::string vorher = dateiInhalt(pfad);
+  auto c = db::Connection::openReadOnly(pfad.string());
+  EXPECT_NO_THROW(daten::migriere(c));
+  EXPECT_EQ(daten::schemaVersion(c), 0);
+  EXPECT_EQ(c.select("SELECT name FROM Benutzer").at(0).text("name"), "Kantor");
+  EXPECT_EQ(dateiInhalt(pfad), vorher);
+}
+
+// The start and every later opening (a file that went missing or was replaced while the
+// program runs) bring the file up to date.
+TEST(Migrationen, StartUndJedesOeffnenMigrieren) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path alt = dateiDesBisherigenProgramms("start");
+  fs::copy_file(alt, datenbank(), fs::copy_options::overwrite_existing);
+  datenbankVorbereiten();
+  {
+    auto c = db::Connection::open(datenbank());
+    EXPECT_EQ(daten::schemaVersion(c), 1);
+  }
+  fs::copy_file(alt, datenbank(), fs::copy_options::overwrite_existing);
+  daten::Database database([] { return datenbank(); });
+  auto c = database.open();
+  EXPECT_EQ(daten::schemaVersion(c), 1);
+  EXPECT_EQ(c.select("SELECT name FROM Benutzer").at(0).text("name"), "Kantor");
+}
+
+}  // namespace
+}  // namespace orvel
