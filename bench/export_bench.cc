@@ -1,7 +1,8 @@
 // The two exports as the screens run them: the statement workbook of one employer with 10,000
 // entries through ExcelExportState (entry query, workbook, file), and the PDF form of twelve
-// employers through PdfService (tallies, layout, file). The save dialog is answered at once by a
-// host of our own. Besides, opening the spreadsheet export screen on the largest database.
+// employers through PdfService and DateiExport (tallies, layout, file). The save dialog is
+// answered at once by a host of our own. Besides, opening the spreadsheet export screen on the
+// largest database.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "daten/benutzer_repository.h"
 #include "daten/export_repository.h"
 #include "db/connection.h"
+#include "screens/export/datei_export.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_service.h"
 #include "screens/export/pdf_wendholm_export_state.h"
@@ -174,13 +176,14 @@ void pdfExport(benchmark::State& state, int anzahl) {
   }
   const std::vector<bool> alle(gemeinden.size(), true);
   BenchHost host(zuhause / "mitteilung.pdf");
-  std::string meldung;
+  DateiExport datei(host);
   for (auto _ : state) {
-    PdfService().createContent(
-        eintraege, benutzer, gemeinden, alle, std::nullopt, std::nullopt, daten, host,
-        [&](std::optional<std::string> text) { meldung = text.value_or(""); });
+    datei.speichern(DateiExport::pdf("mitteilung.pdf"), [&] {
+      return DateiExport::ausBytes(PdfService().createContent(eintraege, benutzer, gemeinden, alle,
+                                                              std::nullopt, std::nullopt, daten));
+    });
   }
-  if (meldung.rfind("PDF-Datei in ", 0) != 0) state.SkipWithError(meldung.c_str());
+  if (host.meldung.rfind("PDF-Datei in ", 0) != 0) state.SkipWithError(host.meldung.c_str());
   fs::remove_all(zuhause);
 }
 

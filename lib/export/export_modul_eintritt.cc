@@ -5,6 +5,7 @@
 
 #include "reports/export_fehler.h"
 #include "reports/export_modul_schnittstelle.h"
+#include "reports/jahres_uebersicht_pdf.h"
 #include "reports/pdf_formular.h"
 #include "reports/xlsx_schreiber.h"
 
@@ -42,8 +43,13 @@ ExportErgebnis formularBytes(const PdfFormularAuftrag& auftrag, std::vector<unsi
   });
 }
 
+ExportErgebnis uebersichtBytes(const UebersichtPdfDaten& daten, std::vector<unsigned char>& bytes,
+                               std::string& fehler) {
+  return abfangen(fehler, [&] { bytes = JahresUebersichtPdf::erstelleBytes(daten); });
+}
+
 constexpr ExportModulFunktionen kFunktionen{ExportModulFunktionen::kVersion, &mappeSchreiben,
-                                            &formularBytes};
+                                            &formularBytes, &uebersichtBytes};
 
 }  // namespace
 }  // namespace orvel

@@ -394,6 +394,40 @@ TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNic
   EXPECT_EQ(s.kmText(), "getippt");
 }
 
+// The view shows the table and the state runs it: an item that opens a screen opens the route
+// its row names, and the drawer stays open only where the row says so.
+TEST_F(AlleDiensteSeiteTest, JederDrawerEintragOeffnetDieRouteSeinerZeile) {
+  stammdaten();
+  State s(host, host.app);
+  const auto pruefe = [&](const auto& tabelle, bool links) {
+    for (std::size_t i = 0; i < tabelle.size(); ++i) {
+      const State::DrawerEintrag& e = tabelle[i];
+      const bool oeffnet =
+          e.aktion == State::DrawerAktion::seite || e.aktion == State::DrawerAktion::exportSeite;
+      if (!oeffnet) continue;
+      SCOPED_TRACE(e.label);
+      ASSERT_NE(e.route, nullptr);
+      const std::size_t vorher = host.pushed.size();
+      if (links) {
+        s.oeffneLinkenDrawer();
+        s.waehleLinkenEintrag(static_cast<int>(i));
+        EXPECT_EQ(s.linkerDrawerOffen(), e.bleibtOffen);
+      } else {
+        s.oeffneRechtenDrawer();
+        s.waehleRechtenEintrag(static_cast<int>(i));
+        EXPECT_EQ(s.rechterDrawerOffen(), e.bleibtOffen);
+      }
+      ASSERT_EQ(host.pushed.size(), vorher + 1);
+      EXPECT_EQ(host.pushed.back(), e.route);
+      host.closePushed();
+    }
+  };
+  pruefe(State::kLinkeEintraege, true);
+  pruefe(State::kRechteEintraege, false);
+  EXPECT_EQ(host.pushed.size(), 8u);
+  EXPECT_TRUE(host.snacks.empty());
+}
+
 // "Hilfe" closes the drawer and opens the help, with or without data.
 TEST_F(AlleDiensteSeiteTest, HilfeOeffnetDieHilfe) {
   State s(host, host.app);

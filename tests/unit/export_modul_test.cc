@@ -14,6 +14,7 @@
 #include "reports/xlsx_schreiber.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "screens/jahres_uebersicht_state.h"
 #include "test_home.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ class ExportModulTest : public ::testing::Test {
   fs::path _vorher;
 };
 
-TEST_F(ExportModulTest, OhneModulSagenBeideExporteWarumUndOeffnenKeinenDialog) {
+TEST_F(ExportModulTest, OhneModulSagenAlleExporteWarumUndOeffnenKeinenDialog) {
   test::FesteZeitzone zone{"Europe/Berlin"};
   AppZustand app;
   const auto daten = test::ExportDaten::anlegen(app);
@@ -66,9 +67,13 @@ TEST_F(ExportModulTest, OhneModulSagenBeideExporteWarumUndOeffnenKeinenDialog) {
     PdfWendholmExportState pdf(host, host.app);
     alleWaehlen(pdf);
     pdf.datenExportieren();
+    JahresUebersichtState jahr(host, host.app);
+    ASSERT_FALSE(jahr.leerText());
+    jahr.alsPdfSpeichern();
 
     EXPECT_EQ(host.snacks, (std::vector<std::string>{
-                               meldung(pfad), "Das PDF wurde nicht erstellt: " + meldung(pfad)}));
+                               meldung(pfad), "Das PDF wurde nicht erstellt: " + meldung(pfad),
+                               "Das PDF wurde nicht erstellt: " + meldung(pfad)}));
     EXPECT_TRUE(host.saveTitles.empty());
     EXPECT_FALSE(fs::exists(ordner / "a.xlsx"));
     EXPECT_FALSE(fs::exists(ordner / "a.pdf"));

@@ -14,6 +14,7 @@
 #include "fake_host.h"
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
+#include "pdf_poppler.h"
 #include "test_home.h"
 #include "util/zeit.h"
 #include "vars_und_consts.h"
@@ -271,6 +272,36 @@ TEST_F(JahresUebersichtStateTest, PdfIsWrittenWholeWhereChosenWithTheExportsMess
       []() -> std::vector<unsigned char> { throw std::runtime_error("Die Schrift fehlt."); });
   EXPECT_EQ(host.snacks.back(), "Das PDF wurde nicht erstellt: Die Schrift fehlt.");
   EXPECT_EQ(host.saveNames.size(), 3u);  // no dialog for a document that was not made
+}
+
+// The page is made by the export module and shows what the screen shows; once saved, it can be
+// printed from the screen.
+TEST_F(JahresUebersichtStateTest, PdfKommtAusDemExportmodulMitDenZahlenDerSeite) {
+  const fs::path ziel = test::freshDir("jahr_modul") / "jahr.pdf";
+  JahresUebersichtState state(host, host.app, 2024);
+  EXPECT_FALSE(state.letztePdf());
+  host.saveAnswers = {ziel.string()};
+  state.alsPdfSpeichern();
+  ASSERT_EQ(host.snacks,
+            std::vector<std::string>{"PDF-Datei in " + ziel.string() + " gespeichert."});
+  ASSERT_EQ(host.actions.size(), 1u);
+  EXPECT_EQ(host.actions[0].label, "Öffnen");
+  EXPECT_EQ(state.letztePdf(), ziel.string());
+  state.drucken();
+  EXPECT_EQ(host.printed, std::vector<std::string>{ziel.string()});
+
+  EXPECT_NE(test::pdfInfo(ziel).find("Pages:           1"), std::string::npos);
+  const std::string text = test::einfacheLeerzeichen(test::pdfText(ziel));
+  const Zeile& marienZeile = zeileVon(state, "St. Marien");
+  const std::string marien = "St. Marien 5 " + JahresUebersichtState::stunden(marienZeile.stunden);
+  for (const std::string& stueck :
+       {std::string("Jahresübersicht – Jahr 2024"), std::string("Clara · Stand "), marien,
+        "Summe 7 " + JahresUebersichtState::stunden(state.summe().stunden), std::string("„zwölf“"),
+        std::string("Dienste je Monat"), std::string("Mär"),
+        std::string("Dienste je Vergütungsgruppe")}) {
+    EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
+  }
+  EXPECT_NE(test::pdfFonts(ziel).find("SourceSansPro"), std::string::npos);
 }
 
 }  // namespace

@@ -79,4 +79,11 @@ std::vector<unsigned char> ExportModul::formularBytes(const PdfFormularAuftrag& 
   return bytes;
 }
 
+std::vector<unsigned char> ExportModul::uebersichtBytes(const UebersichtPdfDaten& daten) {
+  std::vector<unsigned char> bytes;
+  std::string fehler;
+  weiterwerfen(laden().uebersichtBytes(daten, bytes, fehler), fehler);
+  return bytes;
+}
+
 }  // namespace orvel

@@ -26,6 +26,7 @@ class ExportModul {
   // with its German message, anything else as std::runtime_error.
   static void mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel);
   static std::vector<unsigned char> formularBytes(const PdfFormularAuftrag& auftrag);
+  static std::vector<unsigned char> uebersichtBytes(const UebersichtPdfDaten& daten);
 };
 
 }  // namespace orvel

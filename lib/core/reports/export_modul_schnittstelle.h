@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reports/arbeitsmappe.h"
+#include "reports/jahres_uebersicht_pdf_daten.h"
 #include "reports/pdf_formular_daten.h"
 
 namespace orvel {
@@ -32,12 +33,14 @@ enum class ExportErgebnis { ok, exportFehler, andererFehler };
 // instead of at every start. It hands the app this table. Both are built from one tree; the
 // version refuses a module left over from another build.
 struct ExportModulFunktionen {
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   int version;
   ExportErgebnis (*mappeSchreiben)(const Arbeitsmappe& mappe, const std::filesystem::path& ziel,
                                    std::string& fehler);
   ExportErgebnis (*formularBytes)(const PdfFormularAuftrag& auftrag,
                                   std::vector<unsigned char>& bytes, std::string& fehler);
+  ExportErgebnis (*uebersichtBytes)(const UebersichtPdfDaten& daten,
+                                    std::vector<unsigned char>& bytes, std::string& fehler);
 };
 
 }  // namespace orvel

@@ -483,6 +483,15 @@ void PdfDokument::setzeGrau(double fuellung, double strich) {
   _pruefen("Zeichnen");
 }
 
+void PdfDokument::setzeFarbe(double rot, double gruen, double blau) {
+  HPDF_Page seite = _seite("Zeichnen");
+  const auto r = static_cast<HPDF_REAL>(rot), g = static_cast<HPDF_REAL>(gruen),
+             b = static_cast<HPDF_REAL>(blau);
+  HPDF_Page_SetRGBFill(seite, r, g, b);
+  HPDF_Page_SetRGBStroke(seite, r, g, b);
+  _pruefen("Zeichnen");
+}
+
 void PdfDokument::setzeLinienBreite(double breite) {
   HPDF_Page_SetLineWidth(_seite("Zeichnen"), static_cast<HPDF_REAL>(breite));
   _pruefen("Zeichnen");

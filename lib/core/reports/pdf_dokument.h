@@ -64,6 +64,8 @@ class PdfDokument {
   void sichern();
   void wiederherstellen();
   void setzeGrau(double fuellung, double strich);
+  // Fill and stroke in one colour; each part from 0 to 1.
+  void setzeFarbe(double rot, double gruen, double blau);
   void setzeLinienBreite(double breite);
   void bewegeZu(double x, double y);
   void linieZu(double x, double y);

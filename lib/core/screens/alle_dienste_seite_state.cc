@@ -1,6 +1,5 @@
 #include "screens/alle_dienste_seite_state.h"
 
-#include <string_view>
 #include <utility>
 
 #include "daten/pflicht.h"
@@ -120,18 +119,18 @@ void AlleDiensteSeiteState::_updateGemeindeList() {
   _gemeindeListe = std::move(liste);
   _defaultGemeindeNr = defaultNr;
   if (_defaultGemeindeNr) {
-    _gemeindeNr = _defaultGemeindeNr;
-    _kmText = *defaultKm;
-    _bemerkungText = *defaultBemerkung;
+    _formular.waehleGemeinde(_defaultGemeindeNr);
+    _formular.setKmText(*defaultKm);
+    _formular.setBemerkungText(*defaultBemerkung);
   } else if (!_gemeindeListe.empty()) {
-    _gemeindeNr = _gemeindeListe.front().gemeindeId;
-    _kmText = ersterKm;
-    _bemerkungText = ersteBemerkung;
+    _formular.waehleGemeinde(_gemeindeListe.front().gemeindeId);
+    _formular.setKmText(ersterKm);
+    _formular.setBemerkungText(ersteBemerkung);
   } else {
     // Without employers the two fields keep what they hold.
-    _gemeindeNr.reset();
+    _formular.waehleGemeinde(std::nullopt);
   }
-  _kmVorgabe = _kmText;
+  _kmVorgabe = _formular.kmText();
   _host.redraw();
 }
 
@@ -151,7 +150,7 @@ void AlleDiensteSeiteState::_updateEntgelteList() {
   }
   _entgelteListe = std::move(liste);
   _defaultEntgeltNr = defaultNr;
-  _entgeltNr = _defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe);
+  _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
   _host.redraw();
 }
 
@@ -204,8 +203,7 @@ bool AlleDiensteSeiteState::gemeindeIstBlau(std::size_t index) const {
 }
 
 std::string AlleDiensteSeiteState::entgeltText(std::size_t index) const {
-  const daten::Entgelt& e = _entgelteListe.at(index);
-  return e.gruppe.value_or("") + " | " + e.artDesDienstes.value_or("");
+  return DienstFormular::entgeltText(_entgelteListe.at(index));
 }
 
 std::optional<std::string> AlleDiensteSeiteState::benutzerValidator() const {
@@ -214,33 +212,25 @@ std::optional<std::string> AlleDiensteSeiteState::benutzerValidator() const {
 }
 
 std::optional<std::string> AlleDiensteSeiteState::gemeindeValidator() const {
-  if (_gemeindeNr) return std::nullopt;
+  if (_formular.gemeindeNr()) return std::nullopt;
   return _gemeindeListe.empty() ? kKeineGemeindeAngelegt : kGemeindeAuswaehlen;
 }
 
 std::optional<std::string> AlleDiensteSeiteState::entgeltValidator() const {
-  if (_entgeltNr) return std::nullopt;
+  if (_formular.entgeltNr()) return std::nullopt;
   return _entgelteListe.empty() ? kKeineVerguetungDefiniert : kKeineVerguetungAusgewaehlt;
 }
 
 bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !_app.aktuelleBenutzerNr; }
 
-bool AlleDiensteSeiteState::zeigeGemeindeHinzufuegen() const { return !_gemeindeNr; }
+bool AlleDiensteSeiteState::zeigeGemeindeHinzufuegen() const { return !_formular.gemeindeNr(); }
 
-bool AlleDiensteSeiteState::zeigeEntgeltZufuegen() const { return !_entgeltNr; }
+bool AlleDiensteSeiteState::zeigeEntgeltZufuegen() const { return !_formular.entgeltNr(); }
 
 bool AlleDiensteSeiteState::zeigeHilfeText() const { return !zeigeErfassung(); }
 
 bool AlleDiensteSeiteState::zeigeErfassung() const {
-  return _app.aktuelleBenutzerNr && _gemeindeNr && _entgeltNr;
-}
-
-std::string AlleDiensteSeiteState::dienstBeginnText() const {
-  return _dienstBeginn ? langesDatumMitZeit(*_dienstBeginn) : std::string();
-}
-
-std::string AlleDiensteSeiteState::dienstEndeText() const {
-  return _dienstEnde ? langesDatumMitZeit(*_dienstEnde) : std::string();
+  return _app.aktuelleBenutzerNr && _formular.gemeindeNr() && _formular.entgeltNr();
 }
 
 bool AlleDiensteSeiteState::zeigeLetztenDienstUebernehmen() const {
@@ -266,32 +256,32 @@ void AlleDiensteSeiteState::waehleBenutzer(std::int64_t nr) {
 }
 
 void AlleDiensteSeiteState::waehleGemeinde(std::int64_t nr) {
-  _gemeindeNr = nr;
+  _formular.waehleGemeinde(nr);
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::waehleEntgelt(std::int64_t nr) {
-  _entgeltNr = nr;
+  _formular.waehleEntgelt(nr);
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::setDienstBeginn(std::optional<std::int64_t> millis) {
-  _dienstBeginn = millis;
+  _formular.setDienstBeginn(millis);
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::setDienstEnde(std::optional<std::int64_t> millis) {
-  _dienstEnde = millis;
+  _formular.setDienstEnde(millis);
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::setKmText(std::string text) {
-  _kmText = std::move(text);
+  _formular.setKmText(std::move(text));
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::setBemerkungText(std::string text) {
-  _bemerkungText = std::move(text);
+  _formular.setBemerkungText(std::move(text));
   _host.redraw();
 }
 
@@ -326,17 +316,16 @@ void AlleDiensteSeiteState::uebernimmDienst(std::int64_t diensteId) {
   }
   // Only what the selection lists offer can be chosen; anything else keeps the form's choice.
   for (const daten::Gemeinde& g : _gemeindeListe) {
-    if (g.gemeindeId == dienst->gemeindeId) _gemeindeNr = g.gemeindeId;
+    if (g.gemeindeId == dienst->gemeindeId) _formular.waehleGemeinde(g.gemeindeId);
   }
   for (const daten::Entgelt& e : _entgelteListe) {
-    if (e.entgeltId == dienst->entgeltId) _entgeltNr = e.entgeltId;
+    if (e.entgeltId == dienst->entgeltId) _formular.waehleEntgelt(e.entgeltId);
   }
-  _kmText = dienst->km.value_or("");
-  _bemerkungText = dienst->bemerkung.value_or("");
-  _dienstBeginn = termin.von;
-  _dienstEnde = termin.bis;
-  _beginnValidator.reset();
-  _endeValidator.reset();
+  _formular.setKmText(dienst->km.value_or(""));
+  _formular.setBemerkungText(dienst->bemerkung.value_or(""));
+  _formular.setDienstBeginn(termin.von);
+  _formular.setDienstEnde(termin.bis);
+  _formular.validatorenLoeschen();
   _wiederholungValidator.reset();
   _host.showSnackBar(kUebernommen);
   _host.redraw();
@@ -354,16 +343,15 @@ void AlleDiensteSeiteState::speichern() {
     _host.redraw();
     return;
   }
-  _beginnValidator = _dienstBeginn ? std::nullopt : std::optional<std::string>(kDienstbeginnFehlt);
-  _endeValidator = _dienstEnde ? std::nullopt : std::optional<std::string>(kDienstendeFehlt);
+  const bool vollstaendig = _formular.pruefen();
   _wiederholungValidator.reset();
   _host.redraw();
-  if (_beginnValidator || _endeValidator) return;
+  if (!vollstaendig) return;
 
   if (_wiederholung != Wiederholung::einmalig) {
     DienstSerie::Ergebnis serie;
     try {
-      serie = DienstSerie::termine({*_dienstBeginn, *_dienstEnde}, _wiederholung, _wiederholenBis);
+      serie = DienstSerie::termine(_formular.termin(), _wiederholung, _wiederholenBis);
     } catch (const std::exception& e) {
       _meldeFehler("Die Diensteinsätze wurden nicht gespeichert.", e);
       return;
@@ -389,15 +377,8 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
   std::vector<daten::Dienst> dienste;
   dienste.reserve(termine.size());
   for (const DienstTermin& t : termine) {
-    daten::Dienst dienst;
-    dienst.benutzerId = *_app.aktuelleBenutzerNr;
-    dienst.gemeindeId = *_gemeindeNr;
-    dienst.entgeltId = *_entgeltNr;
-    dienst.datumVon = t.von;
-    dienst.datumBis = t.bis;
-    dienst.stundenGenau = t.bis - t.von;
-    dienst.km = _kmText;
-    dienst.bemerkung = _bemerkungText;
+    daten::Dienst dienst = _formular.dienst(t);
+    dienst.benutzerId = _app.aktuelleBenutzerNr;
     dienste.push_back(std::move(dienst));
   }
   try {
@@ -412,21 +393,9 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
 }
 
 bool AlleDiensteSeiteState::_addRecord() {
-  const std::int64_t benutzer = *_app.aktuelleBenutzerNr;
-  const std::int64_t gemeinde = *_gemeindeNr;
-  const std::int64_t entgelt = *_entgeltNr;
-  const std::int64_t von = *_dienstBeginn;
-  const std::int64_t bis = *_dienstEnde;
+  daten::Dienst dienst = _formular.dienst(_formular.termin());
+  dienst.benutzerId = _app.aktuelleBenutzerNr;
   try {
-    daten::Dienst dienst;
-    dienst.benutzerId = benutzer;
-    dienst.gemeindeId = gemeinde;
-    dienst.entgeltId = entgelt;
-    dienst.datumVon = von;
-    dienst.datumBis = bis;
-    dienst.stundenGenau = bis - von;
-    dienst.km = _kmText;
-    dienst.bemerkung = _bemerkungText;
     _dienste.einfuegen(dienst);
   } catch (const std::exception& e) {
     _meldeFehler("Der Diensteinsatz wurde nicht gespeichert.", e);
@@ -439,14 +408,13 @@ bool AlleDiensteSeiteState::_addRecord() {
 void AlleDiensteSeiteState::resetAll() {
   if (_benutzerListe.empty() || _gemeindeListe.empty() || _entgelteListe.empty()) return;
   _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
-  _gemeindeNr = _defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe);
-  _entgeltNr = _defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe);
-  _dienstBeginn.reset();
-  _dienstEnde.reset();
-  _kmText = _kmVorgabe;
-  _bemerkungText.clear();
-  _beginnValidator.reset();
-  _endeValidator.reset();
+  _formular.waehleGemeinde(_defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe));
+  _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
+  _formular.setDienstBeginn(std::nullopt);
+  _formular.setDienstEnde(std::nullopt);
+  _formular.setKmText(_kmVorgabe);
+  _formular.setBemerkungText("");
+  _formular.validatorenLoeschen();
   _wiederholung = Wiederholung::einmalig;
   _wiederholenBis.reset();
   _wiederholungValidator.reset();
@@ -512,53 +480,11 @@ void AlleDiensteSeiteState::waehleLinkenEintrag(int index) {
   if (!eintrag.aktiv) return;
   _menuIndexLinks = index;
   _host.redraw();
-  switch (index) {
-    case 0:
-      _linkerDrawerOffen = false;
-      _host.redraw();
-      _host.push(eintrag.route, [this] {
-        _updateBenutzerList();
-        _host.redraw();
-      });
-      break;
-    case 1:
-      _linkerDrawerOffen = false;
-      _host.redraw();
-      _host.push(eintrag.route, [this] {
-        _updateGemeindeList();
-        _host.redraw();
-      });
-      break;
-    case 2:
-      _linkerDrawerOffen = false;
-      _host.redraw();
-      _host.push(eintrag.route, [this] { _initDatabase(); });
-      break;
-    case kSicherungErstellen:
-      _linkerDrawerOffen = false;
-      _host.redraw();
-      _sicherung.erstellen();
-      break;
-    case kSicherungWiederherstellen:
-      _linkerDrawerOffen = false;
-      _host.redraw();
-      // A restore replaces this screen with a fresh one; nothing to reload here.
-      _sicherung.wiederherstellenAuswaehlen();
-      break;
-    case kEinstellungen:
-      _linkerDrawerOffen = false;
-      _host.redraw();
-      _host.push(eintrag.route, [this] { _host.redraw(); });
-      break;
-    case kHellDunkel:
-      // The drawer stays open: the person sees the change and can switch back at once.
-      if (auto fehler = einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
-      break;
-    default:
-      // "Info" leaves the drawer open, and its return changes nothing.
-      _host.push(eintrag.route, {});
-      break;
+  if (!eintrag.bleibtOffen) {
+    _linkerDrawerOffen = false;
+    _host.redraw();
   }
+  _fuehreAus(eintrag);
 }
 
 void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
@@ -567,25 +493,68 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
   if (!eintrag.aktiv) return;
   _menuIndexRechts = index;
   _host.redraw();
-  _rechterDrawerOffen = false;
-  _host.redraw();
-  if (index == kHilfeEintrag) {
-    _host.showHelp();
-    return;
+  if (!eintrag.bleibtOffen) {
+    _rechterDrawerOffen = false;
+    _host.redraw();
   }
-  if (eintrag.route == std::string_view(kRouteJahresUebersicht)) {
-    oeffneJahresUebersicht();
-    return;
+  _fuehreAus(eintrag);
+}
+
+void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
+  switch (eintrag.aktion) {
+    case DrawerAktion::seite:
+      _oeffne(eintrag.route, eintrag.nachRueckkehr);
+      break;
+    case DrawerAktion::exportSeite:
+      if (!_app.aktuelleBenutzerNr) {
+        _host.showSnackBar(kKeineExportDaten);
+      } else {
+        _oeffne(eintrag.route, eintrag.nachRueckkehr);
+      }
+      break;
+    case DrawerAktion::sicherungErstellen:
+      _sicherung.erstellen();
+      break;
+    case DrawerAktion::sicherungWiederherstellen:
+      _sicherung.wiederherstellenAuswaehlen();
+      break;
+    case DrawerAktion::hellDunkel:
+      if (auto fehler = einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
+      break;
+    case DrawerAktion::hilfe:
+      _host.showHelp();
+      break;
   }
-  if (!_app.aktuelleBenutzerNr) {
-    _host.showSnackBar(kKeineExportDaten);
-    return;
+}
+
+void AlleDiensteSeiteState::_oeffne(const char* route, NachRueckkehr nachRueckkehr) {
+  switch (nachRueckkehr) {
+    case NachRueckkehr::nichts:
+      _host.push(route, {});
+      break;
+    case NachRueckkehr::zeichnen:
+      _host.push(route, [this] { _host.redraw(); });
+      break;
+    case NachRueckkehr::benutzer:
+      _host.push(route, [this] {
+        _updateBenutzerList();
+        _host.redraw();
+      });
+      break;
+    case NachRueckkehr::gemeinden:
+      _host.push(route, [this] {
+        _updateGemeindeList();
+        _host.redraw();
+      });
+      break;
+    case NachRueckkehr::alles:
+      _host.push(route, [this] { _initDatabase(); });
+      break;
   }
-  _host.push(eintrag.route, [this] { _host.redraw(); });
 }
 
 void AlleDiensteSeiteState::oeffneJahresUebersicht() {
-  _host.push(kRouteJahresUebersicht, [this] { _host.redraw(); });
+  _oeffne(kRouteJahresUebersicht, NachRueckkehr::zeichnen);
 }
 
 }  // namespace orvel

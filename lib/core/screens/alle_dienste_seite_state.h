@@ -17,6 +17,7 @@
 #include "daten/gemeinde.h"
 #include "daten/gemeinde_repository.h"
 #include "screens/app_texte.h"
+#include "screens/dienst_formular.h"
 #include "screens/dienst_serie.h"
 #include "screens/screen_host.h"
 #include "sicherung/sicherungs_aktionen.h"
@@ -51,8 +52,7 @@ class AlleDiensteSeiteState {
   static constexpr const char* kZweiwoechentlich = "Alle 2 Wochen bis …";
   static constexpr const char* kWiederholenBisLabel = "Wiederholen bis";
   static constexpr const char* kLetztenUebernehmen = "Letzten Dienst übernehmen";
-  static constexpr const char* kUebernommen =
-      "Diensteinsatz übernommen – noch nicht gespeichert";
+  static constexpr const char* kUebernommen = "Diensteinsatz übernommen – noch nicht gespeichert";
   static constexpr const char* kNichtMehrVorhanden = "Der Diensteinsatz ist nicht mehr vorhanden.";
 
   static constexpr const char* kKeinBenutzerAngelegt = "Kein Benutzer angelegt";
@@ -88,35 +88,66 @@ class AlleDiensteSeiteState {
   static constexpr const char* kRouteDiensteListe = "/alle_dienste_list";
   static constexpr const char* kRouteHome = "/";
 
-  // ---- drawers. Items count from 0 over the items alone, disabled ones included.
+  // ---- drawers: the one table of their items, which the view shows and this state runs.
+  // Items count from 0 over the items alone, disabled ones included.
+  enum class DrawerAktion {
+    seite,        // opens the route
+    exportSeite,  // opens the route once there is a user to export for
+    sicherungErstellen,
+    sicherungWiederherstellen,
+    hellDunkel,
+    hilfe,
+  };
+  // What this screen loads again when the screen an item opened has closed.
+  enum class NachRueckkehr { nichts, zeichnen, benutzer, gemeinden, alles };
   struct DrawerEintrag {
     const char* label;
+    // An icon name, or a picture of the program's data ending in ".png"; the second one
+    // stands while the item is highlighted ("" keeps the first).
+    const char* icon;
+    const char* iconHervorgehoben;
     bool aktiv;
-    const char* route;  // none for disabled items
+    bool trennerDavor;
+    DrawerAktion aktion;
+    const char* route;  // for seite and exportSeite
+    NachRueckkehr nachRueckkehr;
+    // The drawer stays open where the person sees the change, or the screen changes nothing.
+    bool bleibtOffen;
   };
+  static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
   static constexpr std::array<DrawerEintrag, 8> kLinkeEintraege = {{
-      {"Persönliche Daten", true, "/goto_benutzer"},
-      {"Dienststelle(n) verwalten", true, "/goto_gemeinde"},
-      {"Vergütungstabelle festlegen", true, "/goto_entgelttabelle"},
-      {"Datensicherung erstellen…", true, nullptr},
-      {"Datensicherung wiederherstellen…", true, nullptr},
-      {"Einstellungen", true, "/einstellungen"},
-      {"Heller/Dunkler Modus", true, nullptr},
-      {"Info", true, "/goto_ueber_mich"},
+      {"Persönliche Daten", "contact-new-symbolic", "audio-x-generic-symbolic", true, false,
+       DrawerAktion::seite, "/goto_benutzer", NachRueckkehr::benutzer, false},
+      {"Dienststelle(n) verwalten", "assets/icon/kirche_icon.png", "", true, false,
+       DrawerAktion::seite, "/goto_gemeinde", NachRueckkehr::gemeinden, false},
+      {"Vergütungstabelle festlegen", "view-list-symbolic", "dialog-information-symbolic", true,
+       false, DrawerAktion::seite, "/goto_entgelttabelle", NachRueckkehr::alles, false},
+      {"Datensicherung erstellen…", "document-save-symbolic", "", true, false,
+       DrawerAktion::sicherungErstellen, nullptr, NachRueckkehr::nichts, false},
+      // A restore replaces this screen with a fresh one; nothing to reload here.
+      {"Datensicherung wiederherstellen…", "document-revert-symbolic", "", true, false,
+       DrawerAktion::sicherungWiederherstellen, nullptr, NachRueckkehr::nichts, false},
+      {"Einstellungen", "preferences-system-symbolic", "", true, true, DrawerAktion::seite,
+       "/einstellungen", NachRueckkehr::zeichnen, false},
+      {"Heller/Dunkler Modus", "weather-clear-night-symbolic", "help-browser-symbolic", true, false,
+       DrawerAktion::hellDunkel, nullptr, NachRueckkehr::nichts, true},
+      {"Info", "dialog-information-symbolic", "help-browser-symbolic", true, false,
+       DrawerAktion::seite, "/goto_ueber_mich", NachRueckkehr::nichts, true},
   }};
   static constexpr int kSicherungErstellen = 3;
   static constexpr int kSicherungWiederherstellen = 4;
   static constexpr int kEinstellungen = 5;
   static constexpr int kHellDunkel = 6;
   static constexpr const char* kLinkerFuss = kVersionText;
-  // The divider of the left drawer stands after this item.
-  static constexpr int kLinkerTrennerNach = 4;
-  static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
   static constexpr std::array<DrawerEintrag, 4> kRechteEintraege = {{
-      {"Hilfe", true, nullptr},
-      {"Export nach Excel", true, "/goto_excelexport"},
-      {"Drucken (Wendholm)...", true, "/goto_pdf_wendholm_export"},
-      {"Jahresübersicht", true, kRouteJahresUebersicht},
+      {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false, DrawerAktion::hilfe,
+       nullptr, NachRueckkehr::nichts, false},
+      {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
+       false, DrawerAktion::exportSeite, "/goto_excelexport", NachRueckkehr::zeichnen, false},
+      {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false,
+       DrawerAktion::exportSeite, "/goto_pdf_wendholm_export", NachRueckkehr::zeichnen, false},
+      {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false,
+       DrawerAktion::seite, kRouteJahresUebersicht, NachRueckkehr::zeichnen, false},
   }};
   static constexpr int kHilfeEintrag = 0;
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
@@ -141,8 +172,8 @@ class AlleDiensteSeiteState {
   std::optional<std::int64_t> defaultEntgeltNr() const { return _defaultEntgeltNr; }
   // The chosen user is the app's aktuelleBenutzerNr.
   std::optional<std::int64_t> benutzerNr() const;
-  std::optional<std::int64_t> gemeindeNr() const { return _gemeindeNr; }
-  std::optional<std::int64_t> entgeltNr() const { return _entgeltNr; }
+  std::optional<std::int64_t> gemeindeNr() const { return _formular.gemeindeNr(); }
+  std::optional<std::int64_t> entgeltNr() const { return _formular.entgeltNr(); }
   const std::string& kmVorgabe() const { return _kmVorgabe; }
 
   // Counters of the three selection lists: "∑ 3 Benutzer" and so on.
@@ -160,8 +191,12 @@ class AlleDiensteSeiteState {
   std::optional<std::string> gemeindeValidator() const;
   std::optional<std::string> entgeltValidator() const;
   // The date-time fields' validators, set by speichern and cleared by resetAll.
-  const std::optional<std::string>& dienstBeginnValidator() const { return _beginnValidator; }
-  const std::optional<std::string>& dienstEndeValidator() const { return _endeValidator; }
+  const std::optional<std::string>& dienstBeginnValidator() const {
+    return _formular.dienstBeginnValidator();
+  }
+  const std::optional<std::string>& dienstEndeValidator() const {
+    return _formular.dienstEndeValidator();
+  }
 
   bool zeigeBenutzerHinzufuegen() const;
   bool zeigeGemeindeHinzufuegen() const;
@@ -172,22 +207,20 @@ class AlleDiensteSeiteState {
   bool zeigeErfassung() const;
 
   // Milliseconds since the epoch; none while the field is empty.
-  std::optional<std::int64_t> dienstBeginn() const { return _dienstBeginn; }
-  std::optional<std::int64_t> dienstEnde() const { return _dienstEnde; }
+  std::optional<std::int64_t> dienstBeginn() const { return _formular.dienstBeginn(); }
+  std::optional<std::int64_t> dienstEnde() const { return _formular.dienstEnde(); }
   // "14. März 2024 09:30", empty while the field is empty.
-  std::string dienstBeginnText() const;
-  std::string dienstEndeText() const;
-  const std::string& kmText() const { return _kmText; }
-  const std::string& bemerkungText() const { return _bemerkungText; }
+  std::string dienstBeginnText() const { return _formular.dienstBeginnText(); }
+  std::string dienstEndeText() const { return _formular.dienstEndeText(); }
+  const std::string& kmText() const { return _formular.kmText(); }
+  const std::string& bemerkungText() const { return _formular.bemerkungText(); }
 
   // The repetition below the end; "bis" is a point in time on the last day of the series.
   Wiederholung wiederholung() const { return _wiederholung; }
   bool zeigeWiederholenBis() const { return _wiederholung != Wiederholung::einmalig; }
   std::optional<std::int64_t> wiederholenBis() const { return _wiederholenBis; }
   // Set by speichern when the series is refused; cleared by resetAll.
-  const std::optional<std::string>& wiederholungValidator() const {
-    return _wiederholungValidator;
-  }
+  const std::optional<std::string>& wiederholungValidator() const { return _wiederholungValidator; }
   // While the current user has a stored service and the form can take it.
   bool zeigeLetztenDienstUebernehmen() const;
 
@@ -247,6 +280,8 @@ class AlleDiensteSeiteState {
   bool _addRecord();
   bool _addSerie(const std::vector<DienstTermin>& termine);
   void _meldeFehler(const std::string& was, const std::exception& e);
+  void _fuehreAus(const DrawerEintrag& eintrag);
+  void _oeffne(const char* route, NachRueckkehr nachRueckkehr);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -259,17 +294,10 @@ class AlleDiensteSeiteState {
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<daten::Gemeinde> _gemeindeListe;
   std::optional<std::int64_t> _defaultGemeindeNr;
-  std::optional<std::int64_t> _gemeindeNr;
   std::string _kmVorgabe;
   std::vector<daten::Entgelt> _entgelteListe;
   std::optional<std::int64_t> _defaultEntgeltNr;
-  std::optional<std::int64_t> _entgeltNr;
-  std::optional<std::int64_t> _dienstBeginn;
-  std::optional<std::int64_t> _dienstEnde;
-  std::string _kmText;
-  std::string _bemerkungText;
-  std::optional<std::string> _beginnValidator;
-  std::optional<std::string> _endeValidator;
+  DienstFormular _formular;
   Wiederholung _wiederholung = Wiederholung::einmalig;
   std::optional<std::int64_t> _wiederholenBis;
   std::optional<std::string> _wiederholungValidator;

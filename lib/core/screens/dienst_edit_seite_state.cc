@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "daten/pflicht.h"
-#include "screens/app_texte.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
 
@@ -91,12 +90,12 @@ void DienstEditSeiteState::_uebernimmGeladenes() {
   // An entry deleted meanwhile leaves the fields empty, and saving then stops at the
   // validators of begin and end.
   if (!_eintrag) return;
-  _gemeindeNr = _eintrag->gemeindeId;
-  _entgeltNr = _eintrag->entgeltId;
-  _kmText = _eintrag->km;
-  _bemerkungText = _eintrag->bemerkung;
-  _dienstBeginn = _eintrag->datumVon;
-  _dienstEnde = _eintrag->datumBis;
+  _formular.waehleGemeinde(_eintrag->gemeindeId);
+  _formular.waehleEntgelt(_eintrag->entgeltId);
+  _formular.setKmText(_eintrag->km);
+  _formular.setBemerkungText(_eintrag->bemerkung);
+  _formular.setDienstBeginn(_eintrag->datumVon);
+  _formular.setDienstEnde(_eintrag->datumBis);
 }
 
 void DienstEditSeiteState::updateDienstInfo() {
@@ -114,62 +113,51 @@ void DienstEditSeiteState::updateDienstInfo() {
 std::string DienstEditSeiteState::kopfText() const { return _geladen ? _infoText : kPlatzhalter; }
 
 std::string DienstEditSeiteState::entgeltText(std::size_t index) const {
-  const daten::Entgelt& e = _entgelteListe.at(index);
-  return e.gruppe.value_or("") + " | " + e.artDesDienstes.value_or("");
-}
-
-std::string DienstEditSeiteState::dienstBeginnText() const {
-  return _dienstBeginn ? langesDatumMitZeit(*_dienstBeginn) : std::string();
-}
-
-std::string DienstEditSeiteState::dienstEndeText() const {
-  return _dienstEnde ? langesDatumMitZeit(*_dienstEnde) : std::string();
+  return DienstFormular::entgeltText(_entgelteListe.at(index));
 }
 
 // ---------------------------------------------------------------- actions
 
 void DienstEditSeiteState::waehleGemeinde(std::int64_t nr) {
-  _gemeindeNr = nr;
+  _formular.waehleGemeinde(nr);
   _host.redraw();
 }
 
 void DienstEditSeiteState::waehleEntgelt(std::int64_t nr) {
-  _entgeltNr = nr;
+  _formular.waehleEntgelt(nr);
   _host.redraw();
 }
 
 void DienstEditSeiteState::setDienstBeginn(std::optional<std::int64_t> millis) {
-  _dienstBeginn = millis;
+  _formular.setDienstBeginn(millis);
   _host.redraw();
 }
 
 void DienstEditSeiteState::setDienstEnde(std::optional<std::int64_t> millis) {
-  _dienstEnde = millis;
+  _formular.setDienstEnde(millis);
   _host.redraw();
 }
 
 void DienstEditSeiteState::setKmText(std::string text) {
-  _kmText = std::move(text);
+  _formular.setKmText(std::move(text));
   _host.redraw();
 }
 
 void DienstEditSeiteState::setBemerkungText(std::string text) {
-  _bemerkungText = std::move(text);
+  _formular.setBemerkungText(std::move(text));
   _host.redraw();
 }
 
 void DienstEditSeiteState::zuruecksetzen() {
   _uebernimmGeladenes();
-  _beginnValidator.reset();
-  _endeValidator.reset();
+  _formular.validatorenLoeschen();
   _host.redraw();
 }
 
 void DienstEditSeiteState::speichern() {
-  _beginnValidator = _dienstBeginn ? std::nullopt : std::optional<std::string>(kDienstbeginnFehlt);
-  _endeValidator = _dienstEnde ? std::nullopt : std::optional<std::string>(kDienstendeFehlt);
+  const bool vollstaendig = _formular.pruefen();
   _host.redraw();
-  if (_beginnValidator || _endeValidator) return;
+  if (!vollstaendig) return;
   if (!_eintrag) {
     // Without a successful load nothing is known about the entry, not even that it is gone.
     _host.showSnackBar(_geladen ? kNichtMehrVorhanden
@@ -177,19 +165,10 @@ void DienstEditSeiteState::speichern() {
                                   "nicht geändert.");
     return;
   }
-  const std::int64_t von = *_dienstBeginn;
-  const std::int64_t bis = *_dienstEnde;
+  daten::Dienst dienst = _formular.dienst(_formular.termin());
+  dienst.diensteId = _eintrag->diensteId;
   int geaendert = 0;
   try {
-    daten::Dienst dienst;
-    dienst.diensteId = _eintrag->diensteId;
-    dienst.gemeindeId = _gemeindeNr;
-    dienst.entgeltId = _entgeltNr;
-    dienst.datumVon = von;
-    dienst.datumBis = bis;
-    dienst.stundenGenau = bis - von;
-    dienst.km = _kmText;
-    dienst.bemerkung = _bemerkungText;
     geaendert = _dienste.aendern(dienst);
   } catch (const std::exception& e) {
     // The screen stays open with what was typed.

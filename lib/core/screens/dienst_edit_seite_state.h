@@ -10,6 +10,7 @@
 #include "daten/entgelt_repository.h"
 #include "daten/gemeinde.h"
 #include "daten/gemeinde_repository.h"
+#include "screens/dienst_formular.h"
 #include "screens/screen_host.h"
 
 namespace orvel {
@@ -49,18 +50,22 @@ class DienstEditSeiteState {
   // "B | Hauptgottesdienst ohne Abendmahl"
   std::string entgeltText(std::size_t index) const;
   // 0 until the entry has been loaded.
-  std::int64_t gemeindeNr() const { return _gemeindeNr; }
-  std::int64_t entgeltNr() const { return _entgeltNr; }
+  std::int64_t gemeindeNr() const { return _formular.gemeindeNr().value_or(0); }
+  std::int64_t entgeltNr() const { return _formular.entgeltNr().value_or(0); }
   // Milliseconds since the epoch; none while the field is empty.
-  std::optional<std::int64_t> dienstBeginn() const { return _dienstBeginn; }
-  std::optional<std::int64_t> dienstEnde() const { return _dienstEnde; }
+  std::optional<std::int64_t> dienstBeginn() const { return _formular.dienstBeginn(); }
+  std::optional<std::int64_t> dienstEnde() const { return _formular.dienstEnde(); }
   // "14. März 2024 09:30", empty while the field is empty.
-  std::string dienstBeginnText() const;
-  std::string dienstEndeText() const;
-  const std::string& kmText() const { return _kmText; }
-  const std::string& bemerkungText() const { return _bemerkungText; }
-  const std::optional<std::string>& dienstBeginnValidator() const { return _beginnValidator; }
-  const std::optional<std::string>& dienstEndeValidator() const { return _endeValidator; }
+  std::string dienstBeginnText() const { return _formular.dienstBeginnText(); }
+  std::string dienstEndeText() const { return _formular.dienstEndeText(); }
+  const std::string& kmText() const { return _formular.kmText(); }
+  const std::string& bemerkungText() const { return _formular.bemerkungText(); }
+  const std::optional<std::string>& dienstBeginnValidator() const {
+    return _formular.dienstBeginnValidator();
+  }
+  const std::optional<std::string>& dienstEndeValidator() const {
+    return _formular.dienstEndeValidator();
+  }
 
   void waehleGemeinde(std::int64_t nr);
   void waehleEntgelt(std::int64_t nr);
@@ -97,14 +102,7 @@ class DienstEditSeiteState {
   std::string _infoText;
   std::vector<daten::Gemeinde> _gemeindeListe;
   std::vector<daten::Entgelt> _entgelteListe;
-  std::int64_t _gemeindeNr = 0;
-  std::int64_t _entgeltNr = 0;
-  std::optional<std::int64_t> _dienstBeginn;
-  std::optional<std::int64_t> _dienstEnde;
-  std::string _kmText;
-  std::string _bemerkungText;
-  std::optional<std::string> _beginnValidator;
-  std::optional<std::string> _endeValidator;
+  DienstFormular _formular;
 };
 
 }  // namespace orvel

@@ -1,16 +1,19 @@
 #include "screens/jahres_uebersicht_state.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
 
+#include "assets.h"
 #include "db/db_error.h"
 #include "reports/abrechnung.h"
+#include "reports/export_modul.h"
 #include "reports/verguetung.h"
+#include "screens/alle_dienste_seite_state.h"
 #include "screens/fehler_grund.h"
-#include "util/atomare_datei.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_zahlen.h"
 #include "util/zeit.h"
@@ -290,34 +293,63 @@ std::string JahresUebersichtState::pdfDateiName() const {
   return "jahresuebersicht_gesamt.pdf";
 }
 
+UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) const {
+  UebersichtPdfDaten daten;
+  daten.datenVerzeichnis = datenVerzeichnis();
+  daten.dokumentTitel = std::string(kTitel) + " " + zeitraumText();
+  daten.autor = benutzerName();
+  daten.erstellt = std::chrono::system_clock::now();
+  daten.titel = std::string(kTitel) + " – " + zeitraumText();
+  daten.unterzeile = benutzerName() + " · Stand " + heute;
+  daten.spalten = {kSpalteDienstgeber, kSpalteDienste, kSpalteStunden, kSpalteVerguetung,
+                   kSpalteKm};
+  const auto zeile = [](const Zeile& z) {
+    std::string km = kilometer(z.km);
+    if (!z.ungueltigeKm.empty()) km += " *";
+    return UebersichtPdfZeile{z.name, std::to_string(z.anzahl), stunden(z.stunden),
+                              z.betrag ? euro(*z.betrag) : kOhneBetrag, km};
+  };
+  for (const Zeile& z : _zeilen) {
+    daten.zeilen.push_back(zeile(z));
+    daten.farben.push_back(gemeindeFarbe(z.gemeindeNr));
+    const std::string hinweis = kmHinweis(z);
+    if (!hinweis.empty()) daten.hinweise.push_back("* " + z.name + ": " + hinweis);
+  }
+  daten.summe = zeile(_summe);
+  daten.satzHinweis = satzHinweis();
+  daten.abschnitteTitel = abschnitteTitel();
+  for (const Abschnitt& a : _abschnitte) {
+    daten.abschnitte.push_back({a.kurz, a.anzahlJeGemeinde, a.anzahl});
+  }
+  daten.gruppenTitel = kGruppenTitel;
+  for (const Gruppe& g : _gruppen) {
+    daten.gruppen.push_back(
+        {g.gruppe, g.anzahl, AlleDiensteSeiteState::setEntgeltgruppeStyle(g.gruppe)});
+  }
+  return daten;
+}
+
+void JahresUebersichtState::alsPdfSpeichern() {
+  const LocalDateTime jetzt = now();
+  char heute[16];
+  std::snprintf(heute, sizeof heute, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
+  alsPdfSpeichern(
+      [this, heute = std::string(heute)] { return ExportModul::uebersichtBytes(pdfDaten(heute)); });
+}
+
 void JahresUebersichtState::alsPdfSpeichern(
     const std::function<std::vector<unsigned char>()>& erstellen) {
   if (leerText()) return;
-  std::shared_ptr<const std::vector<unsigned char>> bytes;
-  try {
-    bytes = std::make_shared<const std::vector<unsigned char>>(erstellen());
-  } catch (const std::exception& fehler) {
-    // As the report form says it: the reason alone, without "Unerwarteter Fehler".
+  DateiExport::Art art = DateiExport::pdf(pdfDateiName());
+  // The reason alone, without "Unerwarteter Fehler", as the overview always said it.
+  art.nichtErstellt = [](const std::exception& fehler) {
     const auto* db = dynamic_cast<const db::DbError*>(&fehler);
-    _host.showSnackBar("Das PDF wurde nicht erstellt: " +
-                       (db ? db->germanReason() : std::string(fehler.what())));
-    return;
-  }
-  const AliveGuard::Watch lebt = _alive.watch();
-  ScreenHost* host = &_host;
-  _host.chooseSavePath(
-      kDialogTitel, pdfDateiName(), [bytes, lebt, host](std::optional<std::string> pfad) {
-        std::string meldung = kAbbruch;
-        if (pfad) {
-          try {
-            AtomareDatei::schreiben(*pfad, *bytes);
-            meldung = "PDF-Datei in " + *pfad + " gespeichert.";
-          } catch (const std::exception& fehler) {
-            meldung = std::string("Die PDF-Datei wurde nicht gespeichert: ") + fehler.what();
-          }
-        }
-        if (lebt.alive()) host->showSnackBar(meldung);
-      });
+    return "Das PDF wurde nicht erstellt: " +
+           (db ? db->germanReason() : std::string(fehler.what()));
+  };
+  _datei.speichern(
+      art, [&] { return DateiExport::ausBytes(erstellen()); },
+      [this](const std::string&) { _host.redraw(); });
 }
 
 }  // namespace orvel

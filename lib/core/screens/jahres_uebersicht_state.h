@@ -10,6 +10,8 @@
 
 #include "app_zustand.h"
 #include "daten/jahres_uebersicht_abfrage.h"
+#include "reports/jahres_uebersicht_pdf_daten.h"
+#include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
 
@@ -44,8 +46,7 @@ class JahresUebersichtState {
       "Für diesen Benutzer sind noch keine Dienste erfasst.";
   static constexpr const char* kTastenHinweis =
       "Mit den Pfeiltasten links und rechts wählen Sie einen Abschnitt aus.";
-  static constexpr const char* kDialogTitel = "Dateinamen auswählen:";
-  static constexpr const char* kAbbruch = "Abbruch";
+  static constexpr const char* kDrucken = DateiExport::kDrucken;
 
   struct Zeitraum {
     std::string text;
@@ -134,9 +135,17 @@ class JahresUebersichtState {
   static std::string gemeindeFarbe(std::int64_t gemeindeNr);
 
   // ---- actions
-  // "Als PDF speichern": erstellen makes the document's bytes before the dialog opens.
+  // "Als PDF speichern": the page is made by the export module, then saved where the user
+  // chooses.
+  void alsPdfSpeichern();
+  // The same with the document's bytes made by erstellen, before the dialog opens.
   void alsPdfSpeichern(const std::function<std::vector<unsigned char>()>& erstellen);
   std::string pdfDateiName() const;
+  // What the page shows; heute is the date line, "15.12.2026".
+  UebersichtPdfDaten pdfDaten(const std::string& heute) const;
+  // The PDF this screen saved last; "Drucken…" prints it.
+  const std::optional<std::string>& letztePdf() const { return _datei.letzteDatei(); }
+  void drucken() { _datei.drucken(); }
 
  private:
   void _ladeZeitraeume(std::optional<int> heute);
@@ -144,7 +153,7 @@ class JahresUebersichtState {
 
   ScreenHost& _host;
   AppZustand& _app;
-  AliveGuard _alive;
+  DateiExport _datei{_host};
   std::optional<UebersichtBenutzer> _benutzer;
   std::vector<Zeitraum> _zeitraeume;
   std::size_t _zeitraumIndex = 0;

@@ -67,9 +67,8 @@ void AtomareDatei::uebernehmen() {
   }
 }
 
-void AtomareDatei::schreiben(const fs::path& ziel, std::span<const unsigned char> bytes) {
-  AtomareDatei datei(ziel);
-  const int fd = ::open(datei.temporaererPfad().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+void AtomareDatei::inhalt(std::span<const unsigned char> bytes) {
+  const int fd = ::open(_temporaer.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) throw DateiFehler(errno);
   std::size_t geschrieben = 0;
   while (geschrieben < bytes.size()) {
@@ -84,6 +83,11 @@ void AtomareDatei::schreiben(const fs::path& ziel, std::span<const unsigned char
   }
   // Delayed write errors (a full disk over NFS, for example) show up only here.
   if (::close(fd) != 0) throw DateiFehler(errno);
+}
+
+void AtomareDatei::schreiben(const fs::path& ziel, std::span<const unsigned char> bytes) {
+  AtomareDatei datei(ziel);
+  datei.inhalt(bytes);
   datei.uebernehmen();
 }
 

@@ -22,6 +22,8 @@ class AtomareDatei {
   AtomareDatei& operator=(const AtomareDatei&) = delete;
 
   const std::filesystem::path& temporaererPfad() const { return _temporaer; }
+  // The whole content into the temporary file.
+  void inhalt(std::span<const unsigned char> bytes);
 
   // Moves the temporary file onto the target. Once only.
   void uebernehmen();

@@ -110,13 +110,12 @@ void AlleDiensteSeite::_baueFormular() {
 
   // The repetition: ids are the Wiederholung values. Its end day is asked beside it once a
   // repetition is chosen; Tab reaches both between the end and the kilometres.
-  _wiederholung.setEintraege(
-      {{static_cast<std::int64_t>(Wiederholung::einmalig), AlleDiensteSeiteState::kEinmalig,
-        std::nullopt, false},
-       {static_cast<std::int64_t>(Wiederholung::woechentlich),
-        AlleDiensteSeiteState::kWoechentlich, std::nullopt, false},
-       {static_cast<std::int64_t>(Wiederholung::zweiwoechentlich),
-        AlleDiensteSeiteState::kZweiwoechentlich, std::nullopt, false}});
+  _wiederholung.setEintraege({{static_cast<std::int64_t>(Wiederholung::einmalig),
+                               AlleDiensteSeiteState::kEinmalig, std::nullopt, false},
+                              {static_cast<std::int64_t>(Wiederholung::woechentlich),
+                               AlleDiensteSeiteState::kWoechentlich, std::nullopt, false},
+                              {static_cast<std::int64_t>(Wiederholung::zweiwoechentlich),
+                               AlleDiensteSeiteState::kZweiwoechentlich, std::nullopt, false}});
   _wiederholung.setKuerzel('W');
   _wiederholung.signalGewaehlt().connect([this](std::int64_t id) {
     if (!_zeichnet) _state.setWiederholung(static_cast<Wiederholung>(id));
@@ -140,8 +139,9 @@ void AlleDiensteSeite::_baueFormular() {
   _speichern.get_style_context()->add_class("orvel-gruen");
   setzeBeschriftung(_letztenUebernehmen, AlleDiensteSeiteState::kLetztenUebernehmen, 'L');
   _letztenUebernehmen.get_accessible()->set_name(AlleDiensteSeiteState::kLetztenUebernehmen);
-  _letztenUebernehmen.set_tooltip_text("Dienstgeber, Vergütung, Kilometer, Bemerkung und "
-                                       "Uhrzeiten des zuletzt gespeicherten Dienstes, für heute");
+  _letztenUebernehmen.set_tooltip_text(
+      "Dienstgeber, Vergütung, Kilometer, Bemerkung und "
+      "Uhrzeiten des zuletzt gespeicherten Dienstes, für heute");
   _letztenUebernehmen.signal_clicked().connect([this] { _state.letztenDienstUebernehmen(); });
   _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
   _speichern.signal_clicked().connect([this] { _state.speichern(); });
@@ -166,42 +166,26 @@ void AlleDiensteSeite::_baueFormular() {
 void AlleDiensteSeite::_baueDrawer() {
   _drawer = std::make_unique<Drawer>(_scroller);
   _drawer->onClosedByUser = [this] { _state.schliesseDrawer(); };
-  std::vector<Drawer::Item> links = {
-      {"Persönliche Daten", "contact-new-symbolic", "audio-x-generic-symbolic", true, false},
-      {"Dienststelle(n) verwalten", assetPfad("assets/icon/kirche_icon.png").string(), "", true,
-       false},
-      {"Vergütungstabelle festlegen", "view-list-symbolic", "dialog-information-symbolic", true,
-       false},
-      {"Datensicherung erstellen…", "document-save-symbolic", "", true, false},
-      {"Datensicherung wiederherstellen…", "document-revert-symbolic", "", true, false},
-      {"Einstellungen", "preferences-system-symbolic", "", false, true},
-      {"Heller/Dunkler Modus", "weather-clear-night-symbolic", "help-browser-symbolic", false,
-       false},
-      {"Info", "dialog-information-symbolic", "help-browser-symbolic", true, false},
+  const auto eintraege = [](const auto& tabelle) {
+    std::vector<Drawer::Item> items;
+    for (const AlleDiensteSeiteState::DrawerEintrag& e : tabelle) {
+      const std::string icon = e.icon;
+      const bool bild = icon.size() > 4 && icon.substr(icon.size() - 4) == ".png";
+      items.push_back({e.label, bild ? assetPfad(icon).string() : icon, e.iconHervorgehoben,
+                       e.aktiv, e.trennerDavor});
+    }
+    return items;
   };
-  for (std::size_t i = 0; i < links.size(); ++i) {
-    links[i].text = AlleDiensteSeiteState::kLinkeEintraege[i].label;
-    links[i].enabled = AlleDiensteSeiteState::kLinkeEintraege[i].aktiv;
-  }
   _drawer->setPanel(Drawer::Side::Left,
                     {assetPfad("bilder/farnel.png").string(), 70, kEntwicklerName, kSupportMail},
-                    links, AlleDiensteSeiteState::kLinkerFuss,
+                    eintraege(AlleDiensteSeiteState::kLinkeEintraege),
+                    AlleDiensteSeiteState::kLinkerFuss,
                     [this](int index) { _state.waehleLinkenEintrag(index); });
-  std::vector<Drawer::Item> rechts = {
-      {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false},
-      {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
-       false},
-      {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false},
-      {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false},
-  };
-  for (std::size_t i = 0; i < rechts.size(); ++i) {
-    rechts[i].text = AlleDiensteSeiteState::kRechteEintraege[i].label;
-    rechts[i].enabled = AlleDiensteSeiteState::kRechteEintraege[i].aktiv;
-  }
   _drawer->setPanel(
       Drawer::Side::Right,
       {assetPfad("bilder/avatar.jpg").string(), 100, kEntwicklerName, kEntwicklerPrivatMail},
-      rechts, "", [this](int index) { _state.waehleRechtenEintrag(index); });
+      eintraege(AlleDiensteSeiteState::kRechteEintraege), "",
+      [this](int index) { _state.waehleRechtenEintrag(index); });
 }
 
 void AlleDiensteSeite::_redraw() {

@@ -1,9 +1,5 @@
 #include "screens/jahres_uebersicht_seite.h"
 
-#include <cstdio>
-
-#include "screens/jahres_uebersicht_pdf.h"
-#include "util/zeit.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -37,13 +33,6 @@ std::unique_ptr<Gtk::DrawingArea> farbFeld(std::int64_t gemeindeNr) {
   return feld;
 }
 
-std::string heuteText() {
-  const LocalDateTime jetzt = now();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
-  return text;
-}
-
 }  // namespace
 
 JahresUebersichtSeite::JahresUebersichtSeite(UiHost& host, const std::string&)
@@ -70,11 +59,14 @@ void JahresUebersichtSeite::_baue() {
     }
   });
   setzeBeschriftung(_pdf, State::kAlsPdf, 'P');
-  _pdf.signal_clicked().connect([this] {
-    _state.alsPdfSpeichern([this] { return JahresUebersichtPdf::erstelle(_state, heuteText()); });
-  });
+  _pdf.signal_clicked().connect([this] { _state.alsPdfSpeichern(); });
+  setzeBeschriftung(_drucken, State::kDrucken, 'r');
+  _drucken.set_image_from_icon_name("printer-symbolic", Gtk::ICON_SIZE_BUTTON);
+  _drucken.set_always_show_image(true);
+  _drucken.signal_clicked().connect([this] { _state.drucken(); });
   _kopf.pack_start(_zeitraumLabel, Gtk::PACK_SHRINK);
   _kopf.pack_start(_zeitraum, Gtk::PACK_SHRINK);
+  _kopf.pack_end(_drucken, Gtk::PACK_SHRINK);
   _kopf.pack_end(_pdf, Gtk::PACK_SHRINK);
   _spalte.pack_start(_kopf, Gtk::PACK_SHRINK);
 
@@ -213,6 +205,8 @@ void JahresUebersichtSeite::_redraw() {
   zeigeWenn(_leer, leer.has_value());
   zeigeWenn(_inhalt, !leer.has_value());
   zeigeWenn(_pdf, !leer.has_value());
+  // Only once there is a saved file to print.
+  zeigeWenn(_drucken, !leer.has_value() && _state.letztePdf().has_value());
   zeigeWenn(_kopf, !_state.zeitraeume().empty());
   const auto hinweis = _state.satzHinweis();
   _satzHinweis.set_text(hinweis.value_or(""));

@@ -37,6 +37,7 @@ class JahresUebersichtSeite : public Screen {
   Gtk::Label _zeitraumLabel;
   Gtk::ComboBoxText _zeitraum;
   Gtk::Button _pdf;
+  Gtk::Button _drucken;
   Gtk::Label _leer;
   Gtk::Label _satzHinweis;
   Gtk::Box _inhalt{Gtk::ORIENTATION_HORIZONTAL, 24};

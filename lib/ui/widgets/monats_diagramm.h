@@ -11,8 +11,8 @@
 
 namespace orvel {
 
-// Services per month (or per year) as bars stacked by employer. The same drawing serves the
-// screen and the printed summary: zeichne() knows nothing of widgets.
+// Services per month (or per year) as bars stacked by employer. The PDF page draws the same
+// chart on its own stack (reports/jahres_uebersicht_pdf); keep the two alike.
 class MonatsDiagramm : public Gtk::DrawingArea {
  public:
   struct Farben {

@@ -47,55 +47,37 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
     std::vector<AbrechnungsEintrag> eintraege;
     eintraege.reserve(dienste.size());
     for (daten::AbrechnungsDienst& d : dienste) {
-      eintraege.push_back({std::move(d.dienstart), std::move(d.gruppe), d.stundenFaktor,
-                           d.datumVon, d.datumBis, std::move(d.bemerkung), std::move(d.km)});
+      eintraege.push_back({std::move(d.dienstart), std::move(d.gruppe), d.stundenFaktor, d.datumVon,
+                           d.datumBis, std::move(d.bemerkung), std::move(d.km)});
     }
     return eintraege;
   };
   return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, currentYear());
 }
 
+DateiExport::Art ExcelExportState::art() {
+  return {kDateiName, kAbbruch,
+          [](const std::string& pfad) { return "Excel-Datei nach " + pfad + " gespeichert."; },
+          [](const std::exception& fehler) {
+            if (dynamic_cast<const ExportFehler*>(&fehler)) return std::string(fehler.what());
+            return "Export abgebrochen: Die Diensteinsätze konnten nicht gelesen werden. " +
+                   fehlerGrund(fehler);
+          },
+          [](const std::exception& fehler) {
+            if (dynamic_cast<const ExportFehler*>(&fehler)) return std::string(fehler.what());
+            return std::string("Die Excel-Datei konnte nicht erstellt werden: ") + fehler.what();
+          }};
+}
+
 void ExcelExportState::saveToExcel() {
-  std::shared_ptr<const Arbeitsmappe> mappe;
-  try {
+  _datei.speichern(art(), [this] {
     // A missing export module is reported now, before the user picks a file.
     ExportModul::laden();
-    mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());
-  } catch (const ExportFehler& fehler) {
-    _host.showSnackBar(fehler.what());
-    return;
-  } catch (const std::exception& fehler) {
-    _host.showSnackBar("Export abgebrochen: Die Diensteinsätze konnten nicht gelesen werden. " +
-                       fehlerGrund(fehler));
-    return;
-  }
-
-  ScreenHost* host = &_host;
-  _host.chooseSavePath(
-      kDialogTitel, kDateiName,
-      [mappe, lebt = _alive.watch(), host](std::optional<std::string> pfad) {
-        std::string meldung = kAbbruch;
-        bool gespeichert = false;
-        if (pfad) {
-          try {
-            ExportModul::mappeSchreiben(*mappe, *pfad);
-            meldung = "Excel-Datei nach " + *pfad + " gespeichert.";
-            gespeichert = true;
-          } catch (const ExportFehler& fehler) {
-            meldung = fehler.what();
-          } catch (const std::exception& fehler) {
-            meldung = std::string("Die Excel-Datei konnte nicht erstellt werden: ") + fehler.what();
-          }
-        }
-        // The file is written also when the screen has closed meanwhile; only the
-        // message has nowhere to go then.
-        if (!lebt.alive()) return;
-        if (gespeichert) {
-          _meldeGespeichert(host, lebt, meldung, *pfad);
-        } else {
-          host->showSnackBar(meldung);
-        }
-      });
+    auto mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());
+    return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
+      ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
+    });
+  });
 }
 
 }  // namespace orvel

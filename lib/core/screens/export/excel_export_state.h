@@ -14,7 +14,6 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
  public:
   static constexpr const char* kTitelOhneDaten = "Erstellen von Export => Excel";
   static constexpr const char* kTitel = "Erstellen von Export > Excel.xlsx";
-  static constexpr const char* kDialogTitel = "Dateinamen auswählen:";
   static constexpr const char* kDateiName = "orvel_dienst.xlsx";
   static constexpr const char* kAbbruch = "Abbruch.";
 
@@ -36,6 +35,8 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   // (a kilometre text that is no number, a missing value, a database error) is reported
   // at once, and no dialog opens.
   void saveToExcel();
+  // The texts of this export on its way to the disk.
+  static DateiExport::Art art();
 
  private:
   Arbeitsmappe _mappeErstellen();

@@ -14,20 +14,6 @@ ExportStateBase<Screen>::ExportStateBase(ScreenHost& host, AppZustand& app)
     : _host(host), _app(app), _benutzer(app.database()), _export(app.database()) {}
 
 template <class Screen>
-void ExportStateBase<Screen>::_meldeGespeichert(ScreenHost* host, AliveGuard::Watch lebt,
-                                                const std::string& meldung,
-                                                const std::string& pfad) {
-  host->showSnackBarWithAction(meldung, {kOeffnen, [host, lebt, pfad] {
-                                           if (!lebt.alive()) return;
-                                           host->openFile(pfad, [host, lebt](auto fehler) {
-                                             if (fehler && lebt.alive()) {
-                                               host->showSnackBar(kNichtGeoeffnet + *fehler);
-                                             }
-                                           });
-                                         }});
-}
-
-template <class Screen>
 void ExportStateBase<Screen>::_ladeAlles() {
   getBenutzerData();
   getGemeindeData();

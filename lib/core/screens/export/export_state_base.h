@@ -12,8 +12,8 @@
 #include "daten/benutzer.h"
 #include "daten/benutzer_repository.h"
 #include "daten/export_repository.h"
+#include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
-#include "util/alive_guard.h"
 
 namespace orvel {
 
@@ -37,9 +37,6 @@ class ExportStateBase {
   static constexpr const char* kExportBis = "Export bis Datum:";
   static constexpr const char* kDatenExportieren = "Daten exportieren";
   static constexpr const char* kKeinDienstgeber = "Es wurde kein Dienstgeber ausgewählt.";
-  // The button of the message after a saved export, and what it says when that fails.
-  static constexpr const char* kOeffnen = "Öffnen";
-  static constexpr const char* kNichtGeoeffnet = "Die Datei konnte nicht geöffnet werden: ";
 
   ExportStateBase(const ExportStateBase&) = delete;
   ExportStateBase& operator=(const ExportStateBase&) = delete;
@@ -96,17 +93,12 @@ class ExportStateBase {
   // The three queries, in the order the screen starts them when it opens.
   void _ladeAlles();
   bool _dienstgeberGewaehlt() const;
-  // The message after a file was saved, with kOeffnen to open it in the desktop's program.
-  static void _meldeGespeichert(ScreenHost* host, AliveGuard::Watch lebt,
-                                const std::string& meldung, const std::string& pfad);
 
   ScreenHost& _host;
   AppZustand& _app;
   daten::BenutzerRepository _benutzer;
   daten::ExportRepository _export;
-  // Dialogs may answer after the screen has closed and its host is gone; their callbacks
-  // touch the host only while this guard lives.
-  AliveGuard _alive;
+  DateiExport _datei{_host};
 
   std::vector<bool> _gemeindeChecked;
   std::optional<std::int64_t> _datumVon;

@@ -1,15 +1,12 @@
 #include "screens/export/pdf_service.h"
 
 #include <chrono>
-#include <memory>
 #include <utility>
 
 #include "assets.h"
 #include "reports/export_fehler.h"
 #include "reports/export_modul.h"
 #include "reports/pdf_auswertung.h"
-#include "screens/fehler_grund.h"
-#include "util/atomare_datei.h"
 
 namespace orvel {
 
@@ -61,43 +58,15 @@ std::vector<PdfExemplar> exemplare(const std::vector<daten::Benutzer>& users,
 
 }  // namespace
 
-void PdfService::createContent(const std::vector<daten::ExportDienst>& entries,
-                               const std::vector<daten::Benutzer>& users,
-                               const std::vector<daten::ExportGemeinde>& employers,
-                               const std::vector<bool>& flags,
-                               std::optional<std::int64_t> datumVon,
-                               std::optional<std::int64_t> datumBis,
-                               const daten::ExportRepository& daten, ScreenHost& host,
-                               Fertig fertig, Gespeichert gespeichert) {
-  std::shared_ptr<const std::vector<unsigned char>> bytes;
-  try {
-    const PdfBenutzer benutzer = benutzerAus(entries, users);
-    bytes = std::make_shared<const std::vector<unsigned char>>(ExportModul::formularBytes(
-        {datenVerzeichnis(), benutzer,
-         exemplare(users, employers, flags, datumVon, datumBis, daten), datumVon, datumBis,
-         std::chrono::system_clock::now()}));
-  } catch (const std::exception& fehler) {
-    fertig("Das PDF wurde nicht erstellt: " + fehlerGrund(fehler));
-    return;
-  }
-
-  host.chooseSavePath(
-      kDialogTitel, kDateiName,
-      [bytes, fertig = std::move(fertig),
-       gespeichert = std::move(gespeichert)](std::optional<std::string> pfad) {
-        if (!pfad) {
-          fertig(kAbbruch);
-          return;
-        }
-        try {
-          AtomareDatei::schreiben(*pfad, *bytes);
-        } catch (const std::exception& fehler) {
-          fertig(std::string("Die PDF-Datei wurde nicht gespeichert: ") + fehler.what());
-          return;
-        }
-        if (gespeichert) gespeichert(*pfad);
-        fertig("PDF-Datei in " + *pfad + " gespeichert.");
-      });
+std::vector<unsigned char> PdfService::createContent(
+    const std::vector<daten::ExportDienst>& entries, const std::vector<daten::Benutzer>& users,
+    const std::vector<daten::ExportGemeinde>& employers, const std::vector<bool>& flags,
+    std::optional<std::int64_t> datumVon, std::optional<std::int64_t> datumBis,
+    const daten::ExportRepository& daten) {
+  const PdfBenutzer benutzer = benutzerAus(entries, users);
+  return ExportModul::formularBytes({datenVerzeichnis(), benutzer,
+                                     exemplare(users, employers, flags, datumVon, datumBis, daten),
+                                     datumVon, datumBis, std::chrono::system_clock::now()});
 }
 
 }  // namespace orvel

@@ -18,8 +18,8 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
       "Hinweis: Vokal- und Instrumentalchorleitung wird für die PDF-Ausgabe (Wendholm-Kraulitz) "
       "noch nicht unterstüzt";
   static constexpr const char* kZeitraumUngueltig = "Zeitraum ist ungültig !!";
-  static constexpr const char* kDrucken = "Drucken…";
-  static constexpr const char* kNichtGedruckt = "Das PDF konnte nicht gedruckt werden: ";
+  static constexpr const char* kDateiName = "orvel_dienst.pdf";
+  static constexpr const char* kDrucken = DateiExport::kDrucken;
 
   static std::vector<daten::ExportGemeinde> gemeindenLaden(const daten::ExportRepository& daten,
                                                            std::int64_t benutzerNr) {
@@ -38,12 +38,9 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
   void datenExportieren();
 
   // The PDF this screen saved last; "Drucken…" prints it.
-  const std::optional<std::string>& letztePdf() const { return _letztePdf; }
+  const std::optional<std::string>& letztePdf() const { return _datei.letzteDatei(); }
   // "Drucken…": the print dialog, then the saved file goes to the chosen printer.
-  void drucken();
-
- private:
-  std::optional<std::string> _letztePdf;
+  void drucken() { _datei.drucken(); }
 };
 
 extern template class ExportStateBase<PdfWendholmExportState>;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "daten/dienst.h"
+#include "daten/entgelt.h"
+#include "screens/dienst_serie.h"
+
+namespace orvel {
+
+// The fields a service is captured or changed with, alike on the main screen and the edit
+// screen: employer, pay-rate item, begin, end, kilometres and remark; their check before a
+// save, and the row a save writes. The screen that holds it redraws after each change.
+class DienstFormular {
+ public:
+  std::optional<std::int64_t> gemeindeNr() const { return _gemeindeNr; }
+  std::optional<std::int64_t> entgeltNr() const { return _entgeltNr; }
+  // Milliseconds since the epoch; none while the field is empty.
+  std::optional<std::int64_t> dienstBeginn() const { return _dienstBeginn; }
+  std::optional<std::int64_t> dienstEnde() const { return _dienstEnde; }
+  // "14. März 2024 09:30", empty while the field is empty.
+  std::string dienstBeginnText() const;
+  std::string dienstEndeText() const;
+  const std::string& kmText() const { return _kmText; }
+  const std::string& bemerkungText() const { return _bemerkungText; }
+  // Set by pruefen, cleared by validatorenLoeschen.
+  const std::optional<std::string>& dienstBeginnValidator() const { return _beginnValidator; }
+  const std::optional<std::string>& dienstEndeValidator() const { return _endeValidator; }
+
+  void waehleGemeinde(std::optional<std::int64_t> nr) { _gemeindeNr = nr; }
+  void waehleEntgelt(std::optional<std::int64_t> nr) { _entgeltNr = nr; }
+  void setDienstBeginn(std::optional<std::int64_t> millis) { _dienstBeginn = millis; }
+  void setDienstEnde(std::optional<std::int64_t> millis) { _dienstEnde = millis; }
+  void setKmText(std::string text) { _kmText = std::move(text); }
+  void setBemerkungText(std::string text) { _bemerkungText = std::move(text); }
+
+  // Begin and end must be set; each missing one gets its message. True when both are set.
+  bool pruefen();
+  void validatorenLoeschen();
+
+  // The form's own times; only after pruefen said yes.
+  DienstTermin termin() const { return {*_dienstBeginn, *_dienstEnde}; }
+  // The row a save writes for these times (the form's own, or one of a series): employer,
+  // item, times and their difference, kilometres and remark. User and id are the caller's.
+  daten::Dienst dienst(const DienstTermin& termin) const;
+
+  // "B | Hauptgottesdienst ohne Abendmahl"
+  static std::string entgeltText(const daten::Entgelt& entgelt);
+
+ private:
+  std::optional<std::int64_t> _gemeindeNr;
+  std::optional<std::int64_t> _entgeltNr;
+  std::optional<std::int64_t> _dienstBeginn;
+  std::optional<std::int64_t> _dienstEnde;
+  std::string _kmText;
+  std::string _bemerkungText;
+  std::optional<std::string> _beginnValidator;
+  std::optional<std::string> _endeValidator;
+};
+
+}  // namespace orvel
