@@ -63,7 +63,9 @@ TEST(JahresUebersichtPdf, EineA4SeiteMitTabelleDiagrammenUndEingebettetenSchrift
   for (const char* stueck : {"Jahresübersicht – Jahr 2024", "Clara · Stand 15.12.2026",
                              "Dienstgeber Dienste Stunden Vergütung km", "St. Marien 2 5,00 100,00",
                              "Summe 4 7,00 140,00", "„acht“ ist keine Zahl", "Dienste je Monat",
-                             "Mär", "Dienste je Vergütungsgruppe", "Gemeinde Nummer 1"}) {
+                             "Mär", "Dienste je Vergütungsgruppe",
+                             // The legend, each name whole.
+                             "St. Marien Gemeinde Nummer 1"}) {
     EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
   }
   const std::string schriften = test::pdfFonts(datei);

@@ -291,7 +291,7 @@ void zeichneSeite(Seite& seite, const UebersichtPdfDaten& daten) {
     const double zeileY = y + legende[i].zeile * kLegendenZeile;
     seite.flaeche(legende[i].x, zeileY + 2, 8, 8,
                   farbeAus(i < daten.farben.size() ? daten.farben[i] : "#808080"));
-    seite.text(seite.gekuerzt(daten.zeilen[i].name, kKlein, legende[i].breite - 14),
+    seite.text(seite.gekuerzt(daten.zeilen[i].name, kKlein, legende[i].breite - 11),
                legende[i].x + 11, zeileY + 1, kKlein);
   }
   y += legendenZeilen * kLegendenZeile + 16;
