@@ -98,17 +98,17 @@ for bin in usr/lib/orvel-dienst/orvel_dienst usr/lib/orvel-dienst/lib/liborvel_a
   grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*\bNOW\b' <<<"$dynamisch" ||
     fail "$bin is not linked with -z now (no BIND_NOW)"
   # _FORTIFY_SOURCE turns checked calls into the C library's __*_chk functions.
-  readelf --dyn-syms -W "$datei" | grep -Eq ' __[a-z_]+_chk(@|$)' ||
+  grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$(readelf --dyn-syms -W "$datei")" ||
     fail "$bin calls no __*_chk function: built without _FORTIFY_SOURCE"
   abschnitte=$(readelf -SW "$datei")
   if grep -Eq ' \.(comment|symtab|debug_[a-z]+) ' <<<"$abschnitte"; then
     fail "$bin is not stripped: $(grep -Eo ' \.(comment|symtab|debug_[a-z]+) ' <<<"$abschnitte" | tr -d '\n')"
   fi
-  id=$(readelf -nW "$datei" | awk '/Build ID:/{print $3}')
+  id=$(readelf -n "$datei" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
   [[ -n $id ]] || fail "$bin has no build id"
   debug=$dbg_inhalt/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
   [[ -f $debug ]] || fail "the -dbgsym package has no debug information for $bin ($id)"
-  readelf -SW "$debug" | grep -q ' \.debug_info ' || fail "$debug holds no .debug_info"
+  grep -q ' \.debug_info ' <<<"$(readelf -SW "$debug")" || fail "$debug holds no .debug_info"
 done
 
 if [[ $(id -u) -ne 0 ]]; then
