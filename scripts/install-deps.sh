@@ -4,9 +4,14 @@
 # Idempotent: it asks dpkg first and calls apt-get only for what is missing.
 set -euo pipefail
 
+# What compiling needs: debian/control's Build-Depends are the same list (a unit test compares
+# them, build-essential aside, which Debian assumes).
 build_pkgs=(
   build-essential cmake ninja-build pkg-config ccache
   libgtkmm-3.0-dev libsqlite3-dev libxlsxwriter-dev libhpdf-dev libicu-dev libfontconfig-dev
+)
+# What the program opens at run time from a build folder.
+run_pkgs=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-lobster fonts-comfortaa locales
 )
 test_pkgs=(
@@ -15,6 +20,7 @@ test_pkgs=(
   dbus at-spi2-core python3-pyatspi
   poppler-utils python3 python3-openpyxl libreoffice-calc-nogui
   desktop-file-utils appstream lintian yelp-tools
+  debhelper dpkg-dev devscripts autopkgtest
   cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
 )
@@ -22,7 +28,7 @@ bench_pkgs=(
   libbenchmark-dev python3-xlsxwriter xvfb xauth
 )
 
-wanted=("${build_pkgs[@]}")
+wanted=("${build_pkgs[@]}" "${run_pkgs[@]}")
 if [[ "${1:-build}" == "test" ]]; then
   wanted+=("${test_pkgs[@]}")
 elif [[ "${1:-build}" == "bench" ]]; then
