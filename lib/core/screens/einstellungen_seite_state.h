@@ -42,6 +42,7 @@ class EinstellungenSeiteState {
   static constexpr const char* kWieDasSystem = "Wie das System";
   static constexpr const char* kNichtLesbar = "nicht lesbar";
   static constexpr const char* kVorWiederherstellung = "vor einer Wiederherstellung";
+  static constexpr const char* kVonHand = "von Hand";
 
   explicit EinstellungenSeiteState(ScreenHost& host);
 

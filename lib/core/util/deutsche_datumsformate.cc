@@ -58,7 +58,7 @@ void pruefe(UErrorCode status, const char* was) {
   }
 }
 
-enum class Art { langMitZeit, wochentagMitZeit, kurz, mittel };
+enum class Art { langMitZeit, lang, wochentagMitZeit, kurz, mittel };
 
 // The three formatters, built on first use.
 class Formatierer {
@@ -86,6 +86,7 @@ class Formatierer {
         icu::DateTimePatternGenerator::createInstance(deutsch, status));
     pruefe(status, "Mustergenerator");
     _langMitZeit = _erzeuge(*generator, deutsch, "yMMMMd", " HH:mm");
+    _lang = _erzeuge(*generator, deutsch, "yMMMMd", "");
     _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
     _kurz = _erzeuge(*generator, deutsch, "yMd", "");
     _mittel = _erzeuge(*generator, deutsch, "yMMMd", "");
@@ -95,6 +96,8 @@ class Formatierer {
     switch (art) {
       case Art::langMitZeit:
         return *_langMitZeit;
+      case Art::lang:
+        return *_lang;
       case Art::wochentagMitZeit:
         return *_wochentagMitZeit;
       case Art::mittel:
@@ -127,6 +130,7 @@ class Formatierer {
   }
 
   std::unique_ptr<icu::SimpleDateFormat> _langMitZeit;
+  std::unique_ptr<icu::SimpleDateFormat> _lang;
   std::unique_ptr<icu::SimpleDateFormat> _wochentagMitZeit;
   std::unique_ptr<icu::SimpleDateFormat> _kurz;
   std::unique_ptr<icu::SimpleDateFormat> _mittel;
@@ -146,6 +150,10 @@ std::string langesDatumMitZeit(std::int64_t millis) {
 
 std::string langesDatumMitZeit(const LocalDateTime& zeit) {
   return Formatierer::instanz().formatiere(Art::langMitZeit, zeit);
+}
+
+std::string langesDatum(const LocalDateTime& zeit) {
+  return Formatierer::instanz().formatiere(Art::lang, zeit);
 }
 
 std::string convertIntToWoDateTime(std::int64_t millis) {
