@@ -104,7 +104,10 @@ cmp -s "$db" "$home/original" || fail "the read-only database was changed"
 
 # A damaged database and a backup of 14 Dec 2026 with two entries in the default backup folder.
 [[ $(id -u) == 0 ]] || chmod 644 "$db"
+# The start on the read-only file above may have written today's daily copy there: only this
+# backup is to be offered.
 ordner="$home/Documents/Orvel Dienst Sicherungen"
+rm -rf "$ordner"
 mkdir -p "$ordner"
 /usr/bin/python3 - "$ordner/orveldienste-2026-12-14.db" "$bundle/data/assets/orvel.sql" <<'PY'
 import sqlite3, sys
