@@ -15,17 +15,7 @@
 
 namespace {
 
-// The start dialogs come before the window that applies the theme: a dark theme chosen in
-// the settings holds for them as well.
-void folgeDemThema() {
-  auto settings = Gtk::Settings::get_default();
-  if (settings && orvel::einstellungen().werte().thema == orvel::Thema::dunkel) {
-    settings->property_gtk_application_prefer_dark_theme() = true;
-  }
-}
-
 void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
-  folgeDemThema();
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << std::endl;
   auto* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(container));
   auto* dialog = new Gtk::MessageDialog("Orvel Dienst kann nicht starten", false,
@@ -45,7 +35,6 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
 bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
                       const orvel::StartSicherung& sicherung) {
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << "\n" << sicherung.text << std::endl;
-  folgeDemThema();
   Gtk::MessageDialog dialog("Orvel Dienst kann nicht starten", false, Gtk::MESSAGE_ERROR,
                             Gtk::BUTTONS_NONE, true);
   dialog.set_secondary_text(grund + "\n\n" + sicherung.text);
