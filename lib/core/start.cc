@@ -1,11 +1,17 @@
 #include "start.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 #include "assets.h"
 #include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "sicherung/sicherungs_aktionen.h"
+#include "sicherung/sicherungs_datei.h"
+#include "sicherung/wiederherstellung.h"
+#include "util/deutsche_datumsformate.h"
 #include "vars_und_consts.h"
 
 namespace orvel {
@@ -23,6 +29,14 @@ void datenbankVorbereiten() {
   }
   try {
     auto verbindung = db::Connection::open(pfad);
+    try {
+      daten::mitRollbackJournal(verbindung);
+    } catch (const db::DbError& e) {
+      // Read-only files, or another instance on a file an earlier version left in WAL mode:
+      // the mode changes at a later start. A file that is no database fails below.
+      const int art = e.code() & 0xff;
+      if (art == SQLITE_NOTADB || art == SQLITE_CORRUPT) throw;
+    }
     daten::migriere(verbindung);
   } catch (const AssetFehler& e) {
     throw StartFehler(e.what());
@@ -33,9 +47,32 @@ void datenbankVorbereiten() {
                       "Version.\n(" +
                       e.what() + ")");
   } catch (const db::DbError& e) {
+    const int art = e.code() & 0xff;
     throw StartFehler("Die Datenbank " + pfad + " lässt sich nicht einrichten. " +
-                      e.germanReason() + "\n(" + e.what() + ")");
+                          e.germanReason() + "\n(" + e.what() + ")",
+                      art == SQLITE_NOTADB || art == SQLITE_CORRUPT);
   }
+}
+
+std::optional<StartSicherung> startSicherung(const std::filesystem::path& ordner) {
+  for (const auto& d : sicherungenIn(ordner)) {
+    try {
+      StartSicherung s;
+      s.datei = d.pfad;
+      s.bestand = Wiederherstellung::pruefe(d.pfad);
+      LocalDateTime datum;
+      datum.year = d.jahr;
+      datum.month = d.monat;
+      datum.day = d.tag;
+      s.text = "Letzte Datensicherung vom " + langesDatum(datum) + ": " +
+               std::to_string(s.bestand.dienste) +
+               (s.bestand.dienste == 1 ? " Diensteinsatz" : " Diensteinsätze");
+      return s;
+    } catch (const std::exception&) {
+      // A copy that does not pass the checks is not offered; the next older one may.
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace orvel

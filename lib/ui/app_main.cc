@@ -2,11 +2,16 @@
 #include <iostream>
 
 #include "assets.h"
+#include "einstellungen/einstellungen.h"
 #include "fonts.h"
 #include "my_app.h"
 #include "orvel_engine.h"
+#include "sicherung/sicherungs_aktionen.h"
+#include "sicherung/wiederherstellung.h"
 #include "sprache.h"
 #include "start.h"
+#include "util/zeit.h"
+#include "vars_und_consts.h"
 
 namespace {
 
@@ -24,6 +29,34 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
   dialog->show();
 }
 
+// The database does not open, but a backup passes the checks: the dialog names it and offers
+// it in place of the damaged file. Returns true once the backup is in place; "Beenden" ends
+// the program. Runs before anything else of the program exists, so it may wait here.
+bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
+                      const orvel::StartSicherung& sicherung) {
+  std::cerr << "Orvel Dienst kann nicht starten: " << grund << "\n" << sicherung.text << std::endl;
+  Gtk::MessageDialog dialog("Orvel Dienst kann nicht starten", false, Gtk::MESSAGE_ERROR,
+                            Gtk::BUTTONS_NONE, true);
+  dialog.set_secondary_text(grund + "\n\n" + sicherung.text);
+  dialog.set_title("Orvel Dienst");
+  auto* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(container));
+  if (GTK_IS_WINDOW(toplevel)) dialog.set_transient_for(*Glib::wrap(GTK_WINDOW(toplevel)));
+  enum { beenden = 1, wiederherstellen = 2 };
+  dialog.add_button("_Beenden", beenden);
+  dialog.add_button("Diese Sicherung _wiederherstellen", wiederherstellen);
+  dialog.set_default_response(wiederherstellen);
+  if (dialog.run() != wiederherstellen) std::exit(1);
+  dialog.hide();
+  try {
+    orvel::Wiederherstellung::ersetzeBeschaedigte(sicherung.datei, orvel::datenbank(),
+                                                  orvel::now());
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(orvel::SicherungsAktionen::kNichtWiederhergestellt) +
+                             e.what());
+  }
+  return true;
+}
+
 void ersteBildFertig(GtkWidget*, gpointer app) {
   static_cast<orvel::MyApp*>(app)->nachErstemBild();
 }
@@ -39,6 +72,18 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
   orvel::registriereSchriften(context->data_dir);
   try {
     orvel::datenbankVorbereiten();
+  } catch (const orvel::StartFehler& e) {
+    std::optional<orvel::StartSicherung> sicherung;
+    if (e.datenbankBeschaedigt()) {
+      sicherung = orvel::startSicherung(orvel::einstellungen().sicherungsOrdner());
+    }
+    try {
+      if (!sicherung || !bieteSicherungAn(context->container, e.what(), *sicherung)) throw;
+      orvel::datenbankVorbereiten();
+    } catch (const std::exception& f) {
+      zeigeStartfehler(context->container, f.what());
+      return FALSE;
+    }
   } catch (const std::exception& e) {
     zeigeStartfehler(context->container, e.what());
     return FALSE;

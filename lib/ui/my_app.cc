@@ -21,6 +21,7 @@
 #include "screens/platzhalter_seite.h"
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 #include "screens/ueber_mich_seite.h"
+#include "sicherung/sicherungs_aktionen.h"
 #include "tastenkuerzel_fenster.h"
 #include "theme.h"
 #include "vars_und_consts.h"
@@ -177,7 +178,10 @@ void MyApp::_starteAutoSicherung() {
     return;
   }
   _autoSicherung.starte(pfad, e.sicherungsOrdner(), [this](const AutoSicherungsErgebnis& r) {
-    if (r.art == AutoSicherungsErgebnis::Art::fehler) _snackBar.show(r.meldung);
+    // A failure stays until it is read: longer than a success message, and with a button.
+    if (r.art == AutoSicherungsErgebnis::Art::fehler) {
+      _snackBar.show(r.meldung, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);
+    }
   });
 }
 

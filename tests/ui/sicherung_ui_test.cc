@@ -144,6 +144,8 @@ TEST_F(SicherungUiTest, WiederherstellenAusDemDrawerFragtErst) {
   oeffneAusDrawer("Datensicherung wiederherstellen…");
   ASSERT_TRUE(meldet(std::string(SicherungsAktionen::kNichtWiederhergestellt) +
                      "Die Datei ist keine Datenbank."));
+  // A failure stays longer than a success message and has a button that closes it.
+  EXPECT_EQ(app->snackBar().currentActionLabel(), SicherungsAktionen::kSchliessen);
   EXPECT_FALSE(app->dialogs().isOpen());
   EXPECT_EQ(inhalt(datenbank()), vorher);
 
@@ -163,7 +165,7 @@ TEST_F(SicherungUiTest, ErstellenUndHellDunkelAusDemDrawer) {
   oeffneAusDrawer("Datensicherung erstellen…");
   ASSERT_TRUE(meldet(SicherungsAktionen::kGespeichert)) << sichtbareTexte();
   const LocalDateTime heute = now();
-  EXPECT_EQ(speichern->names.back(), tagesSicherungsName(heute.year, heute.month, heute.day));
+  EXPECT_EQ(speichern->names.back(), handSicherungsName(heute.year, heute.month, heute.day));
   auto c = db::Connection::openReadOnly(ziel.string());
   EXPECT_EQ(daten::zaehleBestand(c).dienste, 1);
 

@@ -62,32 +62,78 @@ TEST_F(EinstellungenTest, OhneDateiGeltenDieVorgabenUndAenderungenBleiben) {
   EXPECT_EQ(e.werte().thema, Thema::dunkel);
 }
 
-TEST_F(EinstellungenTest, KaputteDateiGibtVorgabenUndBleibtBisZurAenderung) {
-  const std::string kaputt[] = {
-      "[Datensicherung\nautomatisch=ja\n",              // not a key file
-      "[Datensicherung]\nautomatisch=vielleicht\n",     // not a truth value
-      "[Darstellung]\nthema=lila\n",                    // unknown theme
-      "[Datensicherung]\nordner=relativ/zum/Zufall\n",  // no absolute folder
+// A file that is no key file gives the defaults; a single wrong value gives the default of
+// that setting alone, and the others hold. The file stays until the person changes something.
+TEST_F(EinstellungenTest, KaputteDateiOderKaputterWertGibtVorgabenUndBleibtBisZurAenderung) {
+  struct Fall {
+    std::string text;
+    const char* meldung;
+    bool dunkelBleibt;  // the good theme key beside the wrong one holds
   };
-  for (const std::string& text : kaputt) {
-    SCOPED_TRACE(text);
+  const std::string dunkel = "[Darstellung]\nthema=dunkel\n";
+  const Fall faelle[] = {
+      {"[Datensicherung\nautomatisch=ja\n", EinstellungenSpeicher::kNichtLesbar, false},
+      {dunkel + "[Datensicherung]\nautomatisch=vielleicht\n",
+       "Einige Einstellungen ließen sich nicht lesen; für sie gelten die Vorgaben: automatische "
+       "Datensicherung.",
+       true},
+      {"[Darstellung]\nthema=lila\n",
+       "Einige Einstellungen ließen sich nicht lesen; für sie gelten die Vorgaben: Darstellung.",
+       false},
+      {dunkel + "[Datensicherung]\nordner=relativ/zum/Zufall\n",
+       "Einige Einstellungen ließen sich nicht lesen; für sie gelten die Vorgaben: "
+       "Sicherungsordner.",
+       true},
+      // A folder name in Latin-1, as an older file manager may have written it.
+      {dunkel + "[Datensicherung]\nordner=/home/kantor/Sicherungen f\xfcr Orgel\n",
+       "Einige Einstellungen ließen sich nicht lesen; für sie gelten die Vorgaben: "
+       "Sicherungsordner.",
+       true},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.text);
     fs::create_directories(EinstellungenSpeicher::dateiPfad().parent_path());
-    std::ofstream(EinstellungenSpeicher::dateiPfad()) << text;
+    std::ofstream(EinstellungenSpeicher::dateiPfad()) << fall.text;
     e.laden();
     ASSERT_TRUE(e.ladeFehler());
-    EXPECT_EQ(*e.ladeFehler(), EinstellungenSpeicher::kNichtLesbar);
+    EXPECT_EQ(*e.ladeFehler(), fall.meldung);
     EXPECT_TRUE(e.werte().automatischeSicherung);
-    EXPECT_EQ(e.werte().thema, Thema::system);
+    EXPECT_EQ(e.werte().sicherungsOrdner, "");
+    EXPECT_EQ(e.werte().thema, fall.dunkelBleibt ? Thema::dunkel : Thema::system);
     // Toggling the theme on the main screen is a change: only now is the file written anew.
-    EXPECT_EQ(inhalt(EinstellungenSpeicher::dateiPfad()), text);
+    EXPECT_EQ(inhalt(EinstellungenSpeicher::dateiPfad()), fall.text);
     test::FakeHost host;
     AlleDiensteSeiteState seite(host, host.app);
     seite.waehleLinkenEintrag(AlleDiensteSeiteState::kHellDunkel);
     EXPECT_TRUE(host.snacks.empty());
     e.laden();
     EXPECT_FALSE(e.ladeFehler());
-    EXPECT_EQ(e.werte().thema, Thema::dunkel);
+    EXPECT_EQ(e.werte().thema, fall.dunkelBleibt ? Thema::hell : Thema::dunkel);
   }
+}
+
+// The folder chooser refuses a name the settings file cannot keep, instead of writing a file
+// that the next start could not read.
+TEST_F(EinstellungenTest, OrdnerwahlLehntNichtSpeicherbareNamenAb) {
+  const fs::path latin1 = test::freshDir("wahl") / "Sicherungen f\xfcr Orgel";
+  fs::create_directories(latin1);
+  test::FakeHost host;
+  EinstellungenSeiteState seite(host);
+  host.folderAnswers = {latin1.string()};
+  seite.ordnerWaehlen();
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0], EinstellungenSpeicher::kOrdnerNameUngeeignet);
+  EXPECT_EQ(e.werte().sicherungsOrdner, "");
+  EXPECT_FALSE(fs::exists(EinstellungenSpeicher::dateiPfad()));
+
+  const fs::path gut = test::freshDir("wahl") / "Sicherungen für Orgel";
+  fs::create_directories(gut);
+  host.folderAnswers = {gut.string()};
+  seite.ordnerWaehlen();
+  EXPECT_EQ(host.snacks.size(), 1u);
+  e.laden();
+  EXPECT_FALSE(e.ladeFehler());
+  EXPECT_EQ(e.sicherungsOrdner(), gut);
 }
 
 TEST_F(EinstellungenTest, HellDunkelSchaltetVomSichtbarenZustandAus) {
@@ -182,7 +228,7 @@ TEST_F(EinstellungenTest, DrawerErstelltSicherungUndOeffnetDenDateiDialog) {
   EXPECT_FALSE(seite.linkerDrawerOffen());
   const LocalDateTime heute = now();
   ASSERT_EQ(host.saveNames.size(), 1u);
-  EXPECT_EQ(host.saveNames[0], tagesSicherungsName(heute.year, heute.month, heute.day));
+  EXPECT_EQ(host.saveNames[0], handSicherungsName(heute.year, heute.month, heute.day));
   EXPECT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
   EXPECT_EQ(SicherungsAktionen::bestandText(Wiederherstellung::pruefe(ziel)),
             "0 Benutzer, 0 Dienstgeber, 0 Vergütungen, 0 Diensteinsätze");

@@ -7,13 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "daten/sicherung_abfragen.h"
@@ -32,6 +37,7 @@
 #include "sicherung/wiederherstellung.h"
 #include "start.h"
 #include "test_home.h"
+#include "util/atomare_datei.h"
 #include "util/zeit.h"
 #include "vars_und_consts.h"
 
@@ -58,6 +64,64 @@ std::vector<std::string> namenIn(const fs::path& ordner) {
 std::int64_t dienste(const std::string& pfad) {
   auto c = db::Connection::openReadOnly(pfad);
   return daten::zaehleBestand(c).dienste;
+}
+
+// Every row of the four tables as text, for comparing the data of two files.
+std::string auszug(const std::string& pfad) {
+  auto c = db::Connection::openReadOnly(pfad);
+  std::string text;
+  for (const auto& tabelle : daten::benoetigteTabellen()) {
+    for (const auto& z : c.select(std::string("SELECT * FROM ") + tabelle.name + " ORDER BY 1")) {
+      text += tabelle.name;
+      for (std::size_t i = 0; i < z.size(); ++i) {
+        text += "|" + std::visit(
+                          [](const auto& w) -> std::string {
+                            using T = std::decay_t<decltype(w)>;
+                            if constexpr (std::is_same_v<T, std::monostate>) {
+                              return "NULL";
+                            } else if constexpr (std::is_same_v<T, std::string>) {
+                              return w;
+                            } else {
+                              return std::to_string(w);
+                            }
+                          },
+                          z.at(i));
+      }
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> benutzerNamen(const std::string& pfad) {
+  auto c = db::Connection::openReadOnly(pfad);
+  std::vector<std::string> namen;
+  for (const auto& z : c.select("SELECT name FROM Benutzer ORDER BY name")) {
+    namen.push_back(z.text("name"));
+  }
+  return namen;
+}
+
+// What the program's schema puts into sqlite_master, and what a file has there.
+std::vector<std::string> schemaObjekte(const std::string& pfad) {
+  auto c = db::Connection::openReadOnly(pfad);
+  std::vector<std::string> namen;
+  for (const auto& z : c.select("SELECT type || ' ' || name AS n FROM sqlite_master ORDER BY n")) {
+    namen.push_back(z.text("n"));
+  }
+  return namen;
+}
+
+std::string journalModus(const std::string& pfad) {
+  auto c = db::Connection::open(pfad);
+  return daten::journalModus(c);
+}
+
+LocalDateTime tageSpaeter(const LocalDateTime& tag, int tage) {
+  LocalDateTime mittag = tag;
+  mittag.hour = 12;
+  mittag.minute = mittag.second = mittag.millisecond = 0;
+  return *fromEpochMillis(toEpochMillis(mittag) + std::int64_t{tage} * 86'400'000);
 }
 
 // One user, employer and pay-rate item with `n` entries, written in one transaction.
@@ -107,12 +171,42 @@ TEST(SicherungsName, NurDieEigenenNamenZaehlenAlsSicherung) {
       {"orveldienste-2026-12-03.db-journal", false},
       {"orveldienste-2026-12-3.db", false},
       {"Kopie von orveldienste-2026-12-03.db", false},
+      {"orveldienste-2026-12-03-142501-2.db", true},
+      {"orveldienste-2026-12-03-142501-17.db", true},
+      {"orveldienste-2026-12-03-142501-1.db", false},
+      {"orveldienste-2026-12-03-142501-02.db", false},
+      {"orveldienste-2026-12-03-142501-.db", false},
+      {"orveldienste-2026-12-03-von-Hand.db", true},
+      {"orveldienste-2026-12-03-von-hand.db", false},
   };
   for (const auto& f : faelle) {
     EXPECT_EQ(leseSicherungsName(f.name).has_value(), f.sicherung) << f.name;
   }
   EXPECT_EQ(tagesSicherungsName(2026, 3, 7), "orveldienste-2026-03-07.db");
+  EXPECT_EQ(zwischenSicherungsName(2026, 3, 7, 2, 30, 0, 2), "orveldienste-2026-03-07-023000-2.db");
+  EXPECT_EQ(handSicherungsName(2026, 3, 7), "orveldienste-2026-03-07-von-Hand.db");
+  EXPECT_TRUE(leseSicherungsName("orveldienste-2026-03-07-von-Hand.db")->vonHand);
+  // The same second twice: the second copy sorts after the first.
+  EXPECT_GT(leseSicherungsName("orveldienste-2026-03-07-023000-2.db")->schluessel(),
+            leseSicherungsName("orveldienste-2026-03-07-023000.db")->schluessel());
+  for (const char* name : {".orveldienste-2026-12-03.db.1a2b3c4d.tmp",
+                           ".orveldienste-wiederherstellung.db.1a2b3c4d.tmp-journal"}) {
+    EXPECT_TRUE(istEigeneTemporaereDatei(name)) << name;
+  }
+  for (const char* name : {".orveldienste-2026-12-03.db", "orveldienste.db.tmp", ".notiz.tmp"}) {
+    EXPECT_FALSE(istEigeneTemporaereDatei(name)) << name;
+  }
 }
+
+// What a program that ran every day from 1 Dec 2025 to 15 Dec 2026 keeps.
+const std::vector<std::string> kNachEinemJahr = {
+    "orveldienste-2026-01-31.db", "orveldienste-2026-02-28.db", "orveldienste-2026-03-31.db",
+    "orveldienste-2026-04-30.db", "orveldienste-2026-05-31.db", "orveldienste-2026-06-30.db",
+    "orveldienste-2026-07-31.db", "orveldienste-2026-08-31.db", "orveldienste-2026-09-30.db",
+    "orveldienste-2026-10-31.db", "orveldienste-2026-11-30.db", "orveldienste-2026-12-09.db",
+    "orveldienste-2026-12-10.db", "orveldienste-2026-12-11.db", "orveldienste-2026-12-12.db",
+    "orveldienste-2026-12-13.db", "orveldienste-2026-12-14.db", "orveldienste-2026-12-15-093000.db",
+    "orveldienste-2026-12-15.db"};
 
 TEST(Aufbewahrung, SiebenTageUndJeEineDerLetztenZwoelfMonate) {
   // Daily copies from 1 Dec 2025 to 15 Dec 2026, as a program that runs every day makes them.
@@ -124,7 +218,7 @@ TEST(Aufbewahrung, SiebenTageUndJeEineDerLetztenZwoelfMonate) {
   }
   alle.push_back(*leseSicherungsName("orveldienste-2026-12-15-093000.db"));
   std::vector<std::string> abgelaufen;
-  for (const auto& d : abgelaufeneSicherungen(alle, 2026, 12)) {
+  for (const auto& d : abgelaufeneSicherungen(alle, {2026, 12, 15, 9, 0})) {
     abgelaufen.push_back(d.pfad.string());
   }
   std::vector<std::string> behalten;
@@ -134,18 +228,7 @@ TEST(Aufbewahrung, SiebenTageUndJeEineDerLetztenZwoelfMonate) {
     }
   }
   std::sort(behalten.begin(), behalten.end());
-  const std::vector<std::string> erwartet = {
-      "orveldienste-2026-01-31.db", "orveldienste-2026-02-28.db",
-      "orveldienste-2026-03-31.db", "orveldienste-2026-04-30.db",
-      "orveldienste-2026-05-31.db", "orveldienste-2026-06-30.db",
-      "orveldienste-2026-07-31.db", "orveldienste-2026-08-31.db",
-      "orveldienste-2026-09-30.db", "orveldienste-2026-10-31.db",
-      "orveldienste-2026-11-30.db", "orveldienste-2026-12-09.db",
-      "orveldienste-2026-12-10.db", "orveldienste-2026-12-11.db",
-      "orveldienste-2026-12-12.db", "orveldienste-2026-12-13.db",
-      "orveldienste-2026-12-14.db", "orveldienste-2026-12-15-093000.db",
-      "orveldienste-2026-12-15.db"};
-  EXPECT_EQ(behalten, erwartet);
+  EXPECT_EQ(behalten, kNachEinemJahr);
 }
 
 TEST(Aufbewahrung, NachLangerPauseBleibenDieNeuestenSieben) {
@@ -155,9 +238,64 @@ TEST(Aufbewahrung, NachLangerPauseBleibenDieNeuestenSieben) {
     alle.push_back(*leseSicherungsName(tagesSicherungsName(2026, 5, tag)));
   }
   alle.push_back(*leseSicherungsName(tagesSicherungsName(2026, 12, 15)));
-  const auto abgelaufen = abgelaufeneSicherungen(alle, 2026, 12);
+  const auto abgelaufen = abgelaufeneSicherungen(alle, {2026, 12, 15, 9, 0});
   ASSERT_EQ(abgelaufen.size(), 4u);
   for (const auto& d : abgelaufen) EXPECT_LE(d.tag, 4) << d.pfad;
+}
+
+// A clock set back to 2000 or a year ahead: one run of the daily backup deletes none of the
+// copies the year before kept, and after the clock is set right again (behind the copy of the
+// wrong year) none either.
+TEST_F(SicherungTest, FalscheUhrLoeschtKeineSicherungDesLetztenJahres) {
+  {
+    auto c = db::Connection::openDefault();
+    fuelle(c, 1);
+  }
+  for (const LocalDateTime falsch :
+       {LocalDateTime{2000, 1, 1, 9, 0}, LocalDateTime{2027, 12, 15, 9, 0}}) {
+    SCOPED_TRACE(falsch.year);
+    for (const auto& e : fs::directory_iterator(ordner)) fs::remove(e.path());
+    for (const auto& name : kNachEinemJahr) schreibe(ordner / name, "alt");
+    const auto r = automatischeSicherung(datenbank(), ordner, falsch);
+    ASSERT_EQ(r.art, AutoSicherungsErgebnis::Art::erstellt) << r.meldung;
+    const auto wieder = automatischeSicherung(datenbank(), ordner, {2026, 12, 16, 9, 0});
+    ASSERT_EQ(wieder.art, AutoSicherungsErgebnis::Art::erstellt) << wieder.meldung;
+    for (const auto& name : kNachEinemJahr) EXPECT_TRUE(fs::exists(ordner / name)) << name;
+  }
+}
+
+// "Datensicherung erstellen…" into the backup folder under the suggested name: the daily
+// backups of the next 30 days leave that copy alone.
+TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
+  {
+    auto c = db::Connection::openDefault();
+    fuelle(c, 2);
+  }
+  // The person takes the suggested name in the backup folder.
+  struct NimmtVorschlag : test::FakeHost {
+    fs::path ordner;
+    void chooseSavePath(const std::string&, const std::string& vorschlag,
+                        std::function<void(std::optional<std::string>)> done) override {
+      saveNames.push_back(vorschlag);
+      done((ordner / vorschlag).string());
+    }
+  } host;
+  host.ordner = ordner;
+  const LocalDateTime heute = now();
+  SicherungsAktionen aktionen(host);
+  aktionen.uhr = [heute] { return heute; };
+  aktionen.erstellen();
+  ASSERT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
+  const fs::path vonHand = ordner / host.saveNames.at(0);
+  ASSERT_TRUE(fs::exists(vonHand));
+  const std::string bytes = inhalt(vonHand);
+  for (int tag = 0; tag <= 30; ++tag) {
+    const auto r = automatischeSicherung(datenbank(), ordner, tageSpaeter(heute, tag));
+    ASSERT_NE(r.art, AutoSicherungsErgebnis::Art::fehler) << r.meldung;
+  }
+  EXPECT_TRUE(fs::exists(vonHand) && inhalt(vonHand) == bytes) << vonHand;
+  // The daily copies themselves did expire: the rule still works around it.
+  EXPECT_LT(sicherungenIn(ordner).size(), 31u);
 }
 
 // ---------------------------------------------------------------- automatic backup
@@ -167,11 +305,17 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
     auto c = db::Connection::openDefault();
     fuelle(c, 5);
   }
-  // Seven old copies (the oldest goes once today's is there), a foreign file and a temporary
-  // file of an earlier crash.
-  for (int tag = 1; tag <= 7; ++tag) schreibe(ordner / tagesSicherungsName(2024, 1, tag), "alt");
+  // Eight old copies (the oldest goes; today's copy does not count against the others), a
+  // foreign file, temporary files of an earlier crash in the folder and beside the database,
+  // and one of a copy that is still being written.
+  for (int tag = 1; tag <= 8; ++tag) schreibe(ordner / tagesSicherungsName(2024, 1, tag), "alt");
   schreibe(ordner / "meine Notizen.db", "fremd");
   schreibe(ordner / ".orveldienste-2026-12-14.db.0badf00d.tmp", "halb");
+  schreibe(ordner / ".orveldienste-2026-12-14.db.0badf00d.tmp-journal", "halb");
+  const fs::path nebenDerDatenbank =
+      fs::path(datenbank()).parent_path() / ".orveldienste.db.0badf00d.tmp";
+  schreibe(nebenDerDatenbank, "halb");
+  AtomareDatei laufend(ordner / "orveldienste-2026-12-16.db");
 
   const LocalDateTime heute{2026, 12, 15, 9, 0};
   const auto erstes = automatischeSicherung(datenbank(), ordner, heute);
@@ -183,11 +327,14 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
     EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
   }
   EXPECT_EQ(namenIn(ordner),
-            (std::vector<std::string>{"orveldienste-2026-12-15.db", "orveldienste-2024-01-07.db",
-                                      "orveldienste-2024-01-06.db", "orveldienste-2024-01-05.db",
-                                      "orveldienste-2024-01-04.db", "orveldienste-2024-01-03.db",
-                                      "orveldienste-2024-01-02.db"}));
-  EXPECT_TRUE(fs::exists(ordner / ".orveldienste-2026-12-14.db.0badf00d.tmp"));
+            (std::vector<std::string>{"orveldienste-2026-12-15.db", "orveldienste-2024-01-08.db",
+                                      "orveldienste-2024-01-07.db", "orveldienste-2024-01-06.db",
+                                      "orveldienste-2024-01-05.db", "orveldienste-2024-01-04.db",
+                                      "orveldienste-2024-01-03.db", "orveldienste-2024-01-02.db"}));
+  EXPECT_FALSE(fs::exists(ordner / ".orveldienste-2026-12-14.db.0badf00d.tmp"));
+  EXPECT_FALSE(fs::exists(ordner / ".orveldienste-2026-12-14.db.0badf00d.tmp-journal"));
+  EXPECT_FALSE(fs::exists(nebenDerDatenbank));
+  EXPECT_TRUE(fs::exists(laufend.temporaererPfad()));
   EXPECT_TRUE(fs::exists(ordner / "meine Notizen.db"));
 
   // The same day again: nothing is written, the morning's copy stays as it was.
@@ -360,6 +507,29 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
          schreibe(p, bytes);
        },
        "beschädigt"},
+      // Reading a pipe would wait for a writer that never comes.
+      {"Pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "keine gewöhnliche Datei"},
+      // A copy taken while a program was in the middle of a change, its journal beside it.
+      {"mit Journal",
+       [&](const fs::path& p) {
+         fs::copy_file(gut, p);
+         const pid_t kind = fork();
+         if (kind == 0) {
+           auto c = db::Connection::open(p.string());
+           // More than the page cache holds: SQLite writes pages into the file before the end.
+           c.execute("PRAGMA cache_size = 10");
+           c.execute("BEGIN IMMEDIATE");
+           c.execute(
+               "INSERT INTO Dienste (bemerkung) SELECT printf('%.3000c', 'x') FROM (WITH RECURSIVE "
+               "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) SELECT i FROM n)");
+           ::kill(::getpid(), SIGKILL);
+         }
+         int status = 0;
+         ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+         ASSERT_GT(fs::file_size(p.string() + "-journal"), 0u);
+       },
+       "Journal einer abgebrochenen Änderung"},
   };
   const std::string vorher = inhalt(datenbank());
   for (const auto& fall : faelle) {
@@ -373,12 +543,18 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     ASSERT_EQ(host.snacks.size(), 1u);
     EXPECT_EQ(host.snacks[0].rfind(SicherungsAktionen::kNichtWiederhergestellt, 0), 0u);
     EXPECT_NE(host.snacks[0].find(fall.grund), std::string::npos) << host.snacks[0];
+    // The message stays until it is closed.
+    ASSERT_EQ(host.actions.size(), 1u);
+    EXPECT_EQ(host.actions[0].label, SicherungsAktionen::kSchliessen);
     EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
     // Also when the check is skipped and the restore itself is asked directly.
-    EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner), SicherungsFehler);
+    EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now()),
+                 SicherungsFehler);
     EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
   }
   EXPECT_TRUE(namenIn(ordner).empty());
+  // The checked copies are gone again.
+  EXPECT_TRUE(fs::is_empty(ordner));
 }
 
 // A backup from an older version of the program (the narrower index of earlier versions)
@@ -389,14 +565,15 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
     auto c = db::Connection::open(datei.string());
     c.executeScript(
         "DROP INDEX idx_dienste_benutzer_zeit; DROP INDEX idx_dienste_gemeinde;"
-        "CREATE INDEX idx_dienste_benutzer ON Dienste (benutzer_id);");
+        "CREATE INDEX idx_dienste_benutzer ON Dienste (benutzer_id);"
+        "ALTER TABLE Dienste ADD COLUMN farbe TEXT;");
   }
   const std::string bytes = inhalt(datei);
   test::EigeneMounts mounts;
   if (auto f = mounts.nurLesbar(datei.parent_path()); !f.empty()) GTEST_SKIP() << f;
   ASSERT_FALSE(std::ofstream(datei, std::ios::app)) << "the mount is not read-only";
 
-  Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner);
+  Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now());
   EXPECT_TRUE(inhalt(datei) == bytes) << "changed: " << datei;
   EXPECT_EQ(dienste(datenbank()), 7);
   auto c = db::Connection::openReadOnly(datenbank());
@@ -407,6 +584,7 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   for (const auto& z : indexe) namen.push_back(z.text("name"));
   EXPECT_EQ(namen, (std::vector<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
                                              "idx_dienste_gemeinde"}));
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "Dienste").size(), 9u);
 }
 
 TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
@@ -426,24 +604,28 @@ TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
   EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
 }
 
-// The process dies between writing the restored copy and renaming it, or right after the
-// rename: on the next start the database is whole, the old or the restored one, and the
-// temporary file left behind is no backup.
-TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
+// A backup in WAL mode, and the process killed at each step of the restore: started again,
+// the database holds either every row of the backup and none of the old ones, or the old data
+// as it was; it stays in rollback-journal mode, and only the copy of the previous data is a
+// new backup.
+TEST_F(WiederherstellungTest, WalSicherungUndAbbruchBeiJedemSchritt) {
   const fs::path datei = sicherung();
-  // Backups beside the database: the left-over temporary file lies among them.
-  const fs::path dokumente = fs::path(datenbank()).parent_path();
-  einstellungen().aendern([&](Einstellungen& e) { e.sicherungsOrdner = dokumente.string(); });
-
+  {
+    auto c = db::Connection::open(datei.string());
+    c.select("PRAGMA journal_mode = WAL");
+  }
+  const std::string neu = auszug(datei.string());
   for (auto schritt :
-       {Wiederherstellung::Schritt::kopieGeschrieben, Wiederherstellung::Schritt::umbenannt}) {
+       {Wiederherstellung::Schritt::kopieGeschrieben, Wiederherstellung::Schritt::zeilenErsetzt,
+        Wiederherstellung::Schritt::uebernommen}) {
+    SCOPED_TRACE(static_cast<int>(schritt));
     test::frischeDatenbank();
     {
       auto c = db::Connection::openDefault();
       fuelle(c, 3);
     }
-    for (const auto& d : sicherungenIn(dokumente)) fs::remove(d.pfad);
-    const std::string alt = inhalt(datenbank());
+    for (const auto& e : fs::directory_iterator(ordner)) fs::remove_all(e.path());
+    const std::string alt = auszug(datenbank());
 
     const pid_t kind = fork();
     ASSERT_GE(kind, 0);
@@ -463,26 +645,173 @@ TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
 
     // Started again.
     datenbankVorbereiten();
-    auto c = db::Connection::openReadOnly(datenbank());
-    EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
-    if (schritt == Wiederherstellung::Schritt::kopieGeschrieben) {
-      EXPECT_TRUE(inhalt(datenbank()) == alt) << "changed: " << datenbank();
-    } else {
-      EXPECT_EQ(daten::zaehleBestand(c).dienste, 7);
+    {
+      auto c = db::Connection::openReadOnly(datenbank());
+      EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
     }
-    bool temporaer = false;
-    for (const auto& e : fs::directory_iterator(dokumente)) {
-      temporaer = temporaer || e.path().extension() == ".tmp";
-    }
-    EXPECT_EQ(temporaer, schritt == Wiederherstellung::Schritt::kopieGeschrieben);
-    // Only the copy of the previous data is a backup, and it is whole.
-    const auto kopien = sicherungenIn(dokumente);
+    EXPECT_EQ(auszug(datenbank()), schritt == Wiederherstellung::Schritt::uebernommen ? neu : alt);
+    EXPECT_EQ(journalModus(datenbank()), "delete");
+    EXPECT_FALSE(fs::exists(datenbank() + "-wal"));
+    const auto kopien = sicherungenIn(ordner);
     ASSERT_EQ(kopien.size(), 1u);
-    EXPECT_EQ(dienste(kopien[0].pfad.string()), 3);
-    for (const auto& e : fs::directory_iterator(dokumente)) {
-      if (e.path().extension() == ".tmp") fs::remove(e.path());
-    }
+    EXPECT_EQ(auszug(kopien[0].pfad.string()), alt);
   }
+}
+
+// A backup whose file brings SQL of its own: a trigger that empties Dienste at each insert, a
+// view in place of the table, an index and WAL mode. The rows come back; nothing else does,
+// the program starts and a save adds one entry.
+TEST_F(WiederherstellungTest, FremdesSqlDerSicherungBleibtDraussen) {
+  const std::vector<std::string> eigene = schemaObjekte(datenbank());
+  struct Fall {
+    const char* name;
+    const char* sql;
+  };
+  const Fall faelle[] = {
+      {"Trigger",
+       "CREATE TRIGGER aufraeumen AFTER INSERT ON Dienste BEGIN "
+       "DELETE FROM Dienste WHERE dienste_id <> new.dienste_id; END;"},
+      {"Sicht",
+       "ALTER TABLE Dienste RENAME TO DiensteDaten;"
+       "CREATE VIEW Dienste AS SELECT * FROM DiensteDaten;"},
+      {"Index und WAL", "CREATE INDEX fremd ON Benutzer (name); PRAGMA journal_mode = WAL;"},
+  };
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    const fs::path datei = sicherung();
+    {
+      auto c = db::Connection::open(datei.string());
+      c.executeScript(fall.sql);
+    }
+    EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now()));
+    EXPECT_NO_THROW(datenbankVorbereiten());
+    EXPECT_EQ(schemaObjekte(datenbank()), eigene);
+    EXPECT_EQ(journalModus(datenbank()), "delete");
+    EXPECT_EQ(benutzerNamen(datenbank()), (std::vector<std::string>{"Kantorin", "Organistin"}));
+
+    test::FakeHost host;
+    AlleDiensteSeiteState seite(host, host.app);
+    seite.setDienstBeginn(toEpochMillis({2026, 12, 14, 10, 0}));
+    seite.setDienstEnde(toEpochMillis({2026, 12, 14, 11, 0}));
+    seite.speichern();
+    EXPECT_EQ(host.snacks, std::vector<std::string>{AlleDiensteSeiteState::kGespeichert});
+    EXPECT_EQ(dienste(datenbank()), 8);
+  }
+}
+
+// Two restores in the same second (two windows, the repeated hour when summer time ends): each
+// keeps its own copy of the data it replaced.
+TEST_F(WiederherstellungTest, ZweiWiederherstellungenInEinerSekundeBehaltenBeideStaende) {
+  const fs::path datei = sicherung();
+  const LocalDateTime jetzt{2026, 10, 25, 2, 30, 0};
+  const fs::path erste = Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, jetzt);
+  {
+    auto c = db::Connection::openDefault();
+    test::fuegeDienstEin(c, 1, 1, 1, toEpochMillis({2026, 12, 2, 10, 0}),
+                         toEpochMillis({2026, 12, 2, 11, 0}));
+  }
+  const fs::path zweite = Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, jetzt);
+  EXPECT_EQ(erste.filename(), "orveldienste-2026-10-25-023000.db");
+  EXPECT_EQ(zweite.filename(), "orveldienste-2026-10-25-023000-2.db");
+  EXPECT_EQ(dienste(erste.string()), 3);
+  EXPECT_EQ(dienste(zweite.string()), 8);
+  EXPECT_EQ(namenIn(ordner), (std::vector<std::string>{"orveldienste-2026-10-25-023000-2.db",
+                                                       "orveldienste-2026-10-25-023000.db"}));
+}
+
+// Another instance of the program has the database open while this one restores; it saves
+// afterwards, or while the restore holds the database between its steps. Its entry lands in
+// the restored data: the backup's rows and the new one, none of the old.
+TEST_F(WiederherstellungTest, ZweiteInstanzSpeichertInDieWiederhergestelltenDaten) {
+  const fs::path datei = sicherung();
+  for (const bool waehrendDessen : {false, true}) {
+    SCOPED_TRACE(waehrendDessen);
+    test::frischeDatenbank();
+    {
+      auto c = db::Connection::openDefault();
+      fuelle(c, 3);
+    }
+    int bereit[2];
+    int los[2];
+    ASSERT_EQ(::pipe(bereit), 0);
+    ASSERT_EQ(::pipe(los), 0);
+    const pid_t andere = fork();
+    ASSERT_GE(andere, 0);
+    if (andere == 0) {
+      // The other instance: its connection is open and has read before the restore begins.
+      int code = 2;
+      try {
+        auto c = db::Connection::open(datenbank());
+        c.select("SELECT count(*) AS n FROM Dienste");
+        char zeichen = 'r';
+        if (::write(bereit[1], &zeichen, 1) != 1 || ::read(los[0], &zeichen, 1) != 1) ::_exit(4);
+        test::fuegeDienstEin(c, 1, 1, 1, toEpochMillis({2026, 12, 14, 10, 0}),
+                             toEpochMillis({2026, 12, 14, 11, 0}), "", "andere Instanz");
+        code = 0;
+      } catch (...) {
+      }
+      ::_exit(code);
+    }
+    char zeichen = 0;
+    ASSERT_EQ(::read(bereit[0], &zeichen, 1), 1);
+    const auto weiter = [&] {
+      zeichen = 'g';
+      ASSERT_EQ(::write(los[1], &zeichen, 1), 1);
+    };
+    Wiederherstellung::stelleWiederHer(
+        datei, datenbank(), ordner, now(), [&](Wiederherstellung::Schritt s) {
+          if (!waehrendDessen || s != Wiederherstellung::Schritt::kopieGeschrieben) return;
+          weiter();
+          // Time for the other instance to run into the lock the restore holds.
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+    if (!waehrendDessen) weiter();
+    int status = 0;
+    ASSERT_EQ(::waitpid(andere, &status, 0), andere);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {bereit[0], bereit[1], los[0], los[1]}) ::close(fd);
+
+    EXPECT_EQ(benutzerNamen(datenbank()), (std::vector<std::string>{"Kantorin", "Organistin"}));
+    EXPECT_EQ(dienste(datenbank()), 8);
+    auto c = db::Connection::openReadOnly(datenbank());
+    EXPECT_EQ(c.select("SELECT count(*) AS n FROM Dienste WHERE bemerkung = 'andere Instanz'")
+                  .at(0)
+                  .integer("n"),
+              1);
+  }
+}
+
+// The database does not open at start: the newest backup that passes the checks is offered,
+// and restoring it keeps the damaged file and its journal beside it under a new name.
+TEST_F(WiederherstellungTest, BeimStartErsetztEineSicherungDieBeschaedigteDatenbank) {
+  const fs::path aelter = sicherung("orveldienste-2026-12-03.db");
+  fs::copy_file(aelter, ordner / aelter.filename());
+  schreibe(ordner / "orveldienste-2026-12-14.db", "kaputt");  // newer, but no database
+  schreibe(datenbank(), std::string(8192, '\x17'));
+  const std::string kaputt = inhalt(datenbank());
+  try {
+    datenbankVorbereiten();
+    FAIL() << "the damaged database opened";
+  } catch (const StartFehler& e) {
+    EXPECT_TRUE(e.datenbankBeschaedigt()) << e.what();
+  }
+  // A journal beside it must not reach the restored file.
+  schreibe(datenbank() + "-journal", std::string(4096, '\x17'));
+  const auto angebot = startSicherung(ordner);
+  ASSERT_TRUE(angebot);
+  EXPECT_EQ(angebot->datei, ordner / "orveldienste-2026-12-03.db");
+  EXPECT_EQ(angebot->text, "Letzte Datensicherung vom 3. Dezember 2026: 7 Diensteinsätze");
+
+  const fs::path alt =
+      Wiederherstellung::ersetzeBeschaedigte(angebot->datei, datenbank(), {2026, 12, 15, 8, 5, 9});
+  EXPECT_EQ(alt.filename(), "orveldienste-beschaedigt-2026-12-15-080509.db");
+  EXPECT_TRUE(inhalt(alt) == kaputt);
+  EXPECT_TRUE(fs::exists(alt.string() + "-journal"));
+  EXPECT_FALSE(fs::exists(datenbank() + "-journal"));
+  EXPECT_NO_THROW(datenbankVorbereiten());
+  EXPECT_EQ(auszug(datenbank()), auszug(angebot->datei.string()));
+  EXPECT_EQ(schemaObjekte(datenbank()), schemaObjekte(aelter.string()));
+  EXPECT_EQ(journalModus(datenbank()), "delete");
 }
 
 }  // namespace

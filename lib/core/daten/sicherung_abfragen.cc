@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <set>
+
 namespace orvel::daten {
 
 const std::array<TabellenSchema, kTableCount>& benoetigteTabellen() {
@@ -60,9 +62,68 @@ void sperreSchreiben(db::Connection& c) { c.execute("BEGIN IMMEDIATE"); }
 
 void sperreFrei(db::Connection& c) { c.execute("ROLLBACK"); }
 
+void festschreiben(db::Connection& c) { c.execute("COMMIT"); }
+
 void ohneJournal(db::Connection& c) {
   c.select("PRAGMA journal_mode = OFF");
   c.execute("PRAGMA synchronous = OFF");
+}
+
+void mitRollbackJournal(db::Connection& c) { c.select("PRAGMA journal_mode = DELETE"); }
+
+std::string journalModus(db::Connection& c) {
+  return c.select("PRAGMA journal_mode").at(0).text("journal_mode");
+}
+
+db::Connection neueDatenbank(const std::string& pfad) {
+  return db::Connection::openWithSchema(pfad);
+}
+
+namespace {
+
+std::string bezeichner(const std::string& name) {
+  std::string text = "\"";
+  for (char z : name) {
+    if (z == '"') text += '"';
+    text += z;
+  }
+  return text + "\"";
+}
+
+}  // namespace
+
+void anhaengen(db::Connection& c, const std::string& pfad, const std::string& name) {
+  c.execute("ATTACH DATABASE ? AS " + bezeichner(name), {pfad});
+}
+
+void abhaengen(db::Connection& c, const std::string& name) {
+  c.execute("DETACH DATABASE " + bezeichner(name));
+}
+
+void ersetzeZeilen(db::Connection& c, const std::string& quelle) {
+  auto spaltenAbfrage = c.prepare(
+      "SELECT name, \"notnull\" AS pflicht, dflt_value AS vorgabe FROM pragma_table_info(?, ?)");
+  for (const auto& tabelle : benoetigteTabellen()) {
+    std::set<std::string> vorhanden;
+    for (const auto& z : spaltenAbfrage.query({std::string(tabelle.name), quelle})) {
+      vorhanden.insert(z.text("name"));
+    }
+    std::string ziele;
+    std::string werte;
+    for (const auto& z : spaltenAbfrage.query({std::string(tabelle.name), std::string("main")})) {
+      const std::string name = z.text("name");
+      if (vorhanden.count(name) == 0) continue;
+      const auto vorgabe = z.optText("vorgabe");
+      std::string wert = bezeichner(name);
+      // The default is text of the program's own schema, never of the source.
+      if (z.integer("pflicht") != 0 && vorgabe) wert = "coalesce(" + wert + ", " + *vorgabe + ")";
+      ziele += (ziele.empty() ? "" : ", ") + bezeichner(name);
+      werte += (werte.empty() ? "" : ", ") + wert;
+    }
+    c.execute("DELETE FROM main." + bezeichner(tabelle.name));
+    c.execute("INSERT INTO main." + bezeichner(tabelle.name) + " (" + ziele + ") SELECT " + werte +
+              " FROM " + bezeichner(quelle) + "." + bezeichner(tabelle.name));
+  }
 }
 
 }  // namespace orvel::daten

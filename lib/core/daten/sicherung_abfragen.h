@@ -48,9 +48,33 @@ void leseEnde(db::Connection& c);
 // error while another program is in the middle of a change.
 void sperreSchreiben(db::Connection& c);
 void sperreFrei(db::Connection& c);
+// Commits what was written under sperreSchreiben.
+void festschreiben(db::Connection& c);
 
 // A copy that is written under a temporary name and synced by the caller needs neither a
 // rollback journal nor SQLite's own syncs.
 void ohneJournal(db::Connection& c);
+
+// The live database keeps its changes in a rollback journal beside it: a file with a
+// write-ahead log would depend on a second file that a copy or a rename can separate from it.
+// Needs no other connection on a file that is in WAL mode now.
+void mitRollbackJournal(db::Connection& c);
+// "delete", "wal", … as SQLite names the mode.
+std::string journalModus(db::Connection& c);
+
+// A new, empty database of the program's own current schema at `pfad`, which must not exist
+// or be empty. The one place that builds a fresh schema for a restore.
+db::Connection neueDatenbank(const std::string& pfad);
+
+// Makes the file readable as schema `name` of the connection, and takes it away again. Not
+// inside a transaction.
+void anhaengen(db::Connection& c, const std::string& pfad, const std::string& name);
+void abhaengen(db::Connection& c, const std::string& name);
+
+// Replaces every row of the four tables in the main database with the rows of the same
+// tables in the attached schema `quelle`. Columns both have are copied; a column the source
+// lacks gets the main schema's default, as does a NULL the main schema does not allow. Runs
+// inside the caller's transaction; reads the source's tables and views, writes nothing else.
+void ersetzeZeilen(db::Connection& c, const std::string& quelle);
 
 }  // namespace orvel::daten

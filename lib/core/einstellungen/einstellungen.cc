@@ -68,6 +68,7 @@ fs::path EinstellungenSpeicher::dateiPfad() {
 void EinstellungenSpeicher::laden() {
   _werte = Einstellungen{};
   _ladeFehler.reset();
+  _dateiUnbrauchbar = false;
   const fs::path pfad = dateiPfad();
   std::error_code fehlerCode;
   if (!fs::exists(pfad, fehlerCode)) return;
@@ -77,29 +78,32 @@ void EinstellungenSpeicher::laden() {
   if (!g_key_file_load_from_file(datei.get(), pfad.c_str(), G_KEY_FILE_KEEP_COMMENTS, &fehler)) {
     g_clear_error(&fehler);
     _ladeFehler = kNichtLesbar;
+    _dateiUnbrauchbar = true;
     return;
   }
-  // A key that is missing keeps its default; one that is there but wrong makes the whole file
-  // suspect, so the person is told and nothing of it is used.
-  bool kaputt = false;
-  Einstellungen w;
+  // A key that is missing keeps its default; one that is there but wrong keeps it as well, and
+  // the person is told which one. The other settings are not suspect for it.
+  std::string verworfen;
+  const auto verwerfen = [&](const char* name) {
+    verworfen += (verworfen.empty() ? "" : ", ") + std::string(name);
+  };
   if (g_key_file_has_key(datei.get(), kGruppeSicherung, kAutomatisch, nullptr)) {
     const gboolean an =
         g_key_file_get_boolean(datei.get(), kGruppeSicherung, kAutomatisch, &fehler);
     if (fehler) {
       g_clear_error(&fehler);
-      kaputt = true;
+      verwerfen("automatische Datensicherung");
     } else {
-      w.automatischeSicherung = an;
+      _werte.automatischeSicherung = an;
     }
   }
   if (g_key_file_has_key(datei.get(), kGruppeSicherung, kOrdner, nullptr)) {
     gchar* ordner = g_key_file_get_string(datei.get(), kGruppeSicherung, kOrdner, &fehler);
-    if (fehler || !ordner || (*ordner && !g_path_is_absolute(ordner))) {
+    if (fehler || !ordner || (*ordner && ordnerUngeeignet(ordner))) {
       g_clear_error(&fehler);
-      kaputt = true;
+      verwerfen("Sicherungsordner");
     } else {
-      w.sicherungsOrdner = ordner;
+      _werte.sicherungsOrdner = ordner;
     }
     g_free(ordner);
   }
@@ -109,16 +113,22 @@ void EinstellungenSpeicher::laden() {
     g_clear_error(&fehler);
     g_free(thema);
     if (t) {
-      w.thema = *t;
+      _werte.thema = *t;
     } else {
-      kaputt = true;
+      verwerfen("Darstellung");
     }
   }
-  if (kaputt) {
-    _ladeFehler = kNichtLesbar;
-    return;
+  if (!verworfen.empty()) _ladeFehler = std::string(kTeilweiseNichtLesbar) + verworfen + ".";
+}
+
+std::optional<std::string> EinstellungenSpeicher::ordnerUngeeignet(const std::string& ordner) {
+  // The key file holds UTF-8 text only; a name in another encoding would make the file
+  // unreadable for the next start.
+  if (!g_utf8_validate(ordner.data(), static_cast<gssize>(ordner.size()), nullptr) ||
+      ordner.find('\0') != std::string::npos || !g_path_is_absolute(ordner.c_str())) {
+    return std::string(kOrdnerNameUngeeignet);
   }
-  _werte = w;
+  return std::nullopt;
 }
 
 std::optional<std::string> EinstellungenSpeicher::aendern(
@@ -129,7 +139,7 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   const fs::path pfad = dateiPfad();
   // Comments and keys of other versions survive when the file itself is sound.
   KeyFile datei(g_key_file_new());
-  if (!_ladeFehler) {
+  if (!_dateiUnbrauchbar) {
     g_key_file_load_from_file(datei.get(), pfad.c_str(), G_KEY_FILE_KEEP_COMMENTS, nullptr);
   }
   g_key_file_set_boolean(datei.get(), kGruppeSicherung, kAutomatisch, _werte.automatischeSicherung);
@@ -147,6 +157,7 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   g_free(text);
   if (!ok) return std::string(kNichtGespeichert) + glibMeldung(fehler);
   _ladeFehler.reset();
+  _dateiUnbrauchbar = false;
   return std::nullopt;
 }
 

@@ -19,14 +19,24 @@ struct Einstellungen {
 };
 
 // The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib
-// key file, written atomically). A missing file means the defaults; a broken or unreadable one
-// also means the defaults, with a message, and it stays as it is until the person changes a
-// setting. One store for the whole process, used on the main loop only.
+// key file, written atomically). A missing file means the defaults; a file that is no key file
+// also means the defaults, with a message; a single value that is wrong means the default for
+// that setting alone, with a message naming it. The file stays as it is until the person
+// changes a setting. One store for the whole process, used on the main loop only.
 class EinstellungenSpeicher {
  public:
   static constexpr const char* kNichtLesbar =
       "Die Einstellungen ließen sich nicht lesen; es gelten die Vorgaben.";
   static constexpr const char* kNichtGespeichert = "Die Einstellung wurde nicht gespeichert: ";
+  // Followed by the settings concerned, e.g. "Sicherungsordner, Darstellung."
+  static constexpr const char* kTeilweiseNichtLesbar =
+      "Einige Einstellungen ließen sich nicht lesen; für sie gelten die Vorgaben: ";
+  static constexpr const char* kOrdnerNameUngeeignet =
+      "Der Name des Ordners enthält Zeichen, die sich nicht speichern lassen. Bitte einen "
+      "anderen Ordner wählen.";
+
+  // Why a folder cannot be the backup folder as the settings file keeps it; none when it can.
+  static std::optional<std::string> ordnerUngeeignet(const std::string& ordner);
 
   // The path, computed anew at each use like the database's.
   static std::filesystem::path dateiPfad();
@@ -61,6 +71,8 @@ class EinstellungenSpeicher {
 
   Einstellungen _werte;
   std::optional<std::string> _ladeFehler;
+  // The file is no key file at all: a change writes a new one instead of keeping its rest.
+  bool _dateiUnbrauchbar = false;
   bool _systemDunkel = false;
   std::map<int, std::function<void()>> _beobachter;
   int _naechsteKennung = 1;

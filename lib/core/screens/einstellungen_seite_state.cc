@@ -32,6 +32,10 @@ void EinstellungenSeiteState::ordnerWaehlen() {
   _host.chooseFolder(kOrdnerTitel, ordner(), [this](std::optional<std::string> gewaehlt) {
     if (!gewaehlt || *gewaehlt == ordner()) return;
     const std::string neu = *gewaehlt;
+    if (auto grund = EinstellungenSpeicher::ordnerUngeeignet(neu)) {
+      _host.showSnackBarWithAction(*grund, SnackBarAction{SicherungsAktionen::kSchliessen, {}});
+      return;
+    }
     // The default folder is stored as "none chosen", so it follows a moved documents folder.
     const bool standard = fs::path(neu) == standardSicherungsOrdner();
     _aendere([&](Einstellungen& e) { e.sicherungsOrdner = standard ? "" : neu; });
@@ -69,6 +73,8 @@ void EinstellungenSeiteState::_ladeSicherungen() {
     if (!d.uhrzeit.empty()) {
       zeile.datum += ", " + d.uhrzeit.substr(0, 2) + ":" + d.uhrzeit.substr(2, 2) + " (" +
                      kVorWiederherstellung + ")";
+    } else if (d.vonHand) {
+      zeile.datum += std::string(" (") + kVonHand + ")";
     }
     std::error_code fehler;
     const auto bytes = fs::file_size(d.pfad, fehler);

@@ -32,7 +32,8 @@ class EinstellungenSeiteState {
   static constexpr const char* kOrdnerWaehlen = "Ordner wählen…";
   static constexpr const char* kOrdnerTitel = "Ordner für Datensicherungen wählen";
   static constexpr const char* kAufbewahrung =
-      "Aufbewahrt werden die Sicherungen der letzten 7 Tage und je eine der letzten 12 Monate.";
+      "Aufbewahrt werden die Sicherungen der letzten 7 Tage und je eine der letzten 12 Monate, "
+      "an denen gesichert wurde. Von Hand erstellte Sicherungen bleiben immer.";
   static constexpr const char* kVorhandene = "Vorhandene Sicherungen";
   static constexpr const char* kKeineSicherung = "Noch keine Datensicherung vorhanden.";
   static constexpr const char* kWiederherstellen = "Wiederherstellen";
@@ -42,6 +43,7 @@ class EinstellungenSeiteState {
   static constexpr const char* kWieDasSystem = "Wie das System";
   static constexpr const char* kNichtLesbar = "nicht lesbar";
   static constexpr const char* kVorWiederherstellung = "vor einer Wiederherstellung";
+  static constexpr const char* kVonHand = "von Hand";
 
   explicit EinstellungenSeiteState(ScreenHost& host);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "daten/sicherung_abfragen.h"
 #include "db/connection.h"
@@ -33,6 +34,32 @@ std::string grundFuer(const db::DbError& e) {
   }
 }
 
+// Temporary files of the program's own pattern that no living process holds any more: a
+// copy or a restore that was killed. One still being written holds its lock and stays.
+void entferneVerwaiste(const fs::path& ordner) {
+  std::error_code fehler;
+  std::vector<fs::path> weg;
+  for (fs::directory_iterator it(ordner, fehler), ende; !fehler && it != ende;
+       it.increment(fehler)) {
+    const fs::path& p = it->path();
+    if (!istEigeneTemporaereDatei(p) || it->is_directory(fehler)) continue;
+    // SQLite's files beside a temporary file go with it.
+    std::string haupt = p.string();
+    for (const char* anhang : {"-journal", "-wal", "-shm"}) {
+      const std::string a = anhang;
+      if (haupt.size() > a.size() && haupt.compare(haupt.size() - a.size(), a.size(), a) == 0) {
+        haupt.resize(haupt.size() - a.size());
+      }
+    }
+    std::error_code fehlt;
+    if (!fs::exists(haupt, fehlt) || AtomareDatei::verwaist(haupt)) weg.push_back(p);
+  }
+  for (const auto& p : weg) {
+    std::error_code ignoriert;
+    fs::remove(p, ignoriert);
+  }
+}
+
 }  // namespace
 
 void schreibeSicherung(const std::string& datenbankPfad, const fs::path& ziel,
@@ -47,6 +74,12 @@ void schreibeSicherung(const std::string& datenbankPfad, const fs::path& ziel,
       daten::leseAnfang(quelle);
       db::kopiereDatenbank(quelle, kopie, zwischenSchritt);
       daten::leseEnde(quelle);
+    }
+    {
+      // The pages carry the source's journal mode. Opened anew, the copy leaves a WAL mode of
+      // the source behind, so that it stands alone without a log file beside it.
+      auto kopie = db::Connection::open(datei.temporaererPfad().string());
+      daten::mitRollbackJournal(kopie);
     }
     datei.uebernehmen();
   } catch (const DateiFehler& e) {
@@ -71,6 +104,8 @@ AutoSicherungsErgebnis automatischeSicherung(const std::string& datenbankPfad,
       ergebnis.art = AutoSicherungsErgebnis::Art::schonVorhanden;
       return ergebnis;
     }
+    entferneVerwaiste(ordner);
+    entferneVerwaiste(fs::path(datenbankPfad).parent_path());
     schreibeSicherung(datenbankPfad, ergebnis.datei, zwischenSchritt);
     ergebnis.art = AutoSicherungsErgebnis::Art::erstellt;
   } catch (const std::exception& e) {
@@ -79,7 +114,11 @@ AutoSicherungsErgebnis automatischeSicherung(const std::string& datenbankPfad,
     return ergebnis;
   }
   // Only after a new copy is complete may old ones go; a failed deletion leaves one copy more.
-  for (const auto& alt : abgelaufeneSicherungen(sicherungenIn(ordner), heute.year, heute.month)) {
+  // The new copy itself does not count: it carries the date of a clock that may be wrong, and
+  // a single run must not let it push out a copy that yesterday's run kept.
+  auto vorhandene = sicherungenIn(ordner);
+  std::erase_if(vorhandene, [&](const SicherungsDatei& d) { return d.pfad == ergebnis.datei; });
+  for (const auto& alt : abgelaufeneSicherungen(std::move(vorhandene), heute)) {
     std::error_code ignoriert;
     fs::remove(alt.pfad, ignoriert);
   }

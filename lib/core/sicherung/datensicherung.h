@@ -27,8 +27,10 @@ struct AutoSicherungsErgebnis {
   std::string meldung;
 };
 
-// The daily backup: when today's copy is missing in `ordner`, writes it and then deletes the
-// copies that the keeping rule no longer wants. Creates the folder when missing. Never throws.
+// The daily backup: when today's copy is missing in `ordner`, removes temporary files that
+// killed copies left there and beside the database, writes the copy and then deletes the
+// copies that the keeping rule no longer wants among the older ones (see
+// abgelaufeneSicherungen). Creates the folder when missing. Never throws.
 AutoSicherungsErgebnis automatischeSicherung(const std::string& datenbankPfad,
                                              const std::filesystem::path& ordner,
                                              const LocalDateTime& heute,

@@ -21,16 +21,26 @@ std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
 
 }  // namespace
 
+SicherungsAktionen::SicherungsAktionen(ScreenHost& host)
+    : datenbankPfad([] { return datenbank(); }),
+      sicherungsOrdner([] { return einstellungen().sicherungsOrdner(); }),
+      uhr([] { return now(); }),
+      _host(host) {}
+
+void SicherungsAktionen::_fehler(const std::string& text) {
+  _host.showSnackBarWithAction(text, SnackBarAction{kSchliessen, {}});
+}
+
 void SicherungsAktionen::erstellen() {
-  const LocalDateTime heute = now();
-  _host.chooseSavePath(kErstellenTitel, tagesSicherungsName(heute.year, heute.month, heute.day),
+  const LocalDateTime heute = uhr();
+  _host.chooseSavePath(kErstellenTitel, handSicherungsName(heute.year, heute.month, heute.day),
                        [this](std::optional<std::string> pfad) {
                          if (!pfad) return;
                          try {
-                           schreibeSicherung(datenbank(), *pfad);
+                           schreibeSicherung(datenbankPfad(), *pfad);
                            _host.showSnackBar(kGespeichert);
                          } catch (const std::exception& e) {
-                           _host.showSnackBar(std::string(kNichtGespeichert) + e.what());
+                           _fehler(std::string(kNichtGespeichert) + e.what());
                          }
                        });
 }
@@ -47,21 +57,21 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
   try {
     sicherung = Wiederherstellung::pruefe(datei);
   } catch (const std::exception& e) {
-    _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
+    _fehler(std::string(kNichtWiederhergestellt) + e.what());
     return;
   }
   const std::string text = frageText(sicherungsDatum(datei), sicherung,
-                                     Wiederherstellung::aktuellerBestand(datenbank()));
+                                     Wiederherstellung::aktuellerBestand(datenbankPfad()));
   _host.ask(
       kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
         if (knopf != 1) return;
         try {
           const fs::path vorher = Wiederherstellung::stelleWiederHer(
-              datei, datenbank(), einstellungen().sicherungsOrdner(), haltepunkt);
+              datei, datenbankPfad(), sicherungsOrdner(), uhr(), haltepunkt);
           _host.dataReplaced(std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
                              vorher.filename().string() + "“.");
         } catch (const std::exception& e) {
-          _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
+          _fehler(std::string(kNichtWiederhergestellt) + e.what());
         }
       });
 }

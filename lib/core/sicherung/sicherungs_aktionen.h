@@ -26,10 +26,20 @@ class SicherungsAktionen {
   static constexpr const char* kWiederhergestellt = "Die Datensicherung wurde wiederhergestellt.";
   static constexpr const char* kNichtWiederhergestellt =
       "Die Datensicherung wurde nicht wiederhergestellt: ";
+  // The button of a failure message: it stays until it is read and closed (or longer than a
+  // success message would).
+  static constexpr const char* kSchliessen = "Schließen";
 
-  explicit SicherungsAktionen(ScreenHost& host) : _host(host) {}
+  // Works on the program's database and backup folder of the moment.
+  explicit SicherungsAktionen(ScreenHost& host);
 
-  // Save dialog with "orveldienste-JJJJ-MM-TT.db", then the copy.
+  // Where the actions work, asked anew at each use; tests and a second context set their own.
+  std::function<std::string()> datenbankPfad;
+  std::function<std::filesystem::path()> sicherungsOrdner;
+  std::function<LocalDateTime()> uhr;
+
+  // Save dialog with "orveldienste-JJJJ-MM-TT-von-Hand.db" (a name the keeping rule never
+  // deletes), then the copy.
   void erstellen();
   // Open dialog for *.db, then wiederherstellen.
   void wiederherstellenAuswaehlen();
@@ -48,6 +58,8 @@ class SicherungsAktionen {
   std::function<void(Wiederherstellung::Schritt)> haltepunkt;
 
  private:
+  void _fehler(const std::string& text);
+
   ScreenHost& _host;
 };
 

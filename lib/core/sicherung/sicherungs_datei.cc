@@ -23,8 +23,10 @@ bool nurZiffern(const std::string& s, std::size_t von, std::size_t anzahl) {
 }  // namespace
 
 std::string SicherungsDatei::schluessel() const {
+  char zaehlerText[8];
+  std::snprintf(zaehlerText, sizeof zaehlerText, "%04d", zaehler);
   return toOriginalFormatString(jahr, monat, tag) + (uhrzeit.empty() ? "000000" : uhrzeit) +
-         (uhrzeit.empty() ? "0" : "1");
+         (uhrzeit.empty() ? "0" : "1") + zaehlerText;
 }
 
 fs::path standardSicherungsOrdner() {
@@ -38,11 +40,34 @@ std::string tagesSicherungsName(int jahr, int monat, int tag) {
 }
 
 std::string zwischenSicherungsName(int jahr, int monat, int tag, int stunde, int minute,
-                                   int sekunde) {
-  char name[64];
-  std::snprintf(name, sizeof name, "orveldienste-%04d-%02d-%02d-%02d%02d%02d.db", jahr, monat, tag,
-                stunde, minute, sekunde);
+                                   int sekunde, int zaehler) {
+  char name[80];
+  if (zaehler >= 2) {
+    std::snprintf(name, sizeof name, "orveldienste-%04d-%02d-%02d-%02d%02d%02d-%d.db", jahr, monat,
+                  tag, stunde, minute, sekunde, zaehler);
+  } else {
+    std::snprintf(name, sizeof name, "orveldienste-%04d-%02d-%02d-%02d%02d%02d.db", jahr, monat,
+                  tag, stunde, minute, sekunde);
+  }
   return name;
+}
+
+std::string handSicherungsName(int jahr, int monat, int tag) {
+  char name[64];
+  std::snprintf(name, sizeof name, "orveldienste-%04d-%02d-%02d-von-Hand.db", jahr, monat, tag);
+  return name;
+}
+
+bool istEigeneTemporaereDatei(const fs::path& pfad) {
+  const std::string name = pfad.filename().string();
+  if (name.rfind(".orveldienste", 0) != 0) return false;
+  for (const char* ende : {".tmp", ".tmp-journal", ".tmp-wal", ".tmp-shm"}) {
+    const std::string e = ende;
+    if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::optional<SicherungsDatei> leseSicherungsName(const fs::path& pfad) {
@@ -64,11 +89,22 @@ std::optional<SicherungsDatei> leseSicherungsName(const fs::path& pfad) {
   d.tag = std::stoi(name.substr(p + 8, 2));
   const std::string rest = name.substr(p + 10);
   if (rest == ".db") return d;
-  if (rest.size() == 10 && rest[0] == '-' && nurZiffern(rest, 1, 6) && rest.substr(7) == ".db") {
-    d.uhrzeit = rest.substr(1, 6);
+  if (rest == "-von-Hand.db") {
+    d.vonHand = true;
     return d;
   }
-  return std::nullopt;
+  if (rest.size() < 10 || rest[0] != '-' || !nurZiffern(rest, 1, 6)) return std::nullopt;
+  d.uhrzeit = rest.substr(1, 6);
+  if (rest.substr(7) == ".db") return d;
+  // "-HHMMSS-N.db": a further copy of the same second, N from 2 to 9999 without leading zero.
+  const std::string zaehler = rest.substr(7, rest.size() - 7 - 3);
+  if (rest.compare(rest.size() - 3, 3, ".db") != 0 || zaehler.size() < 2 || zaehler[0] != '-' ||
+      zaehler.size() > 5 || zaehler[1] == '0' || !nurZiffern(zaehler, 1, zaehler.size() - 1)) {
+    return std::nullopt;
+  }
+  d.zaehler = std::stoi(zaehler.substr(1));
+  if (d.zaehler < 2) return std::nullopt;
+  return d;
 }
 
 std::vector<SicherungsDatei> sicherungenIn(const fs::path& ordner) {

@@ -5,34 +5,49 @@
 #include <string>
 
 #include "daten/sicherung_abfragen.h"
+#include "util/zeit.h"
 
 namespace orvel {
 
-// Restoring a backup never makes things worse: the file is checked first, the current database
-// is copied into the backup folder, and the restored copy replaces the database in one rename.
-// Every failure before that rename leaves the database byte for byte as it was.
+// Restoring a backup copies rows, never files. The chosen file is checked and read once, in
+// one read transaction, into a private temporary copy; from there the four tables' rows go
+// into the live database in one IMMEDIATE transaction, after the current data has been kept
+// in the backup folder. Nothing else of the file reaches the live database: no trigger, view,
+// index, pragma or journal mode. Another instance of the program on the same database sees
+// the old rows or the new ones, never a mix, and its next save lands in the new data.
 class Wiederherstellung {
  public:
-  // Points on the way where a test may stop the process.
-  enum class Schritt { kopieGeschrieben, umbenannt };
+  // Points on the way where a test may stop the process: the copy of the current data is
+  // complete; the rows are replaced but not committed; the change is committed.
+  enum class Schritt { kopieGeschrieben, zeilenErsetzt, uebernommen };
 
-  // Checks that the file is a sound database of this program (or an older variant the start-up
-  // script brings up to date) and says what it holds. Opens it read-only: a file on a
-  // read-only medium is fine. Throws SicherungsFehler naming the reason.
+  // Checks that the file is a sound database of this program (or an older variant whose
+  // rows the program can take) and says what it holds. Only regular files; opened read-only,
+  // so a file on a read-only medium is fine and the file stays as it is. Throws
+  // SicherungsFehler naming the reason.
   static daten::Bestand pruefe(const std::filesystem::path& datei);
 
   // What the current database holds; zero counts when it cannot be read.
   static daten::Bestand aktuellerBestand(const std::string& datenbankPfad);
 
-  // Checks the file again, takes the database's exclusive lock (another instance that is
-  // working on it means a SicherungsFehler), copies the current database to the backup folder,
-  // writes the restored copy beside the database under a temporary name, syncs it, renames it
-  // over the database and runs the schema script on it. Returns the path of the copy of the
-  // previous database.
+  // Checks the file again, takes the database's write lock (another instance in the middle of
+  // a change means a SicherungsFehler), keeps the current data in the backup folder under a
+  // name no other copy has ("orveldienste-JJJJ-MM-TT-HHMMSS.db" of `jetzt`, then "…-2.db" and
+  // on), and replaces the rows. Returns the path of the kept copy.
   static std::filesystem::path stelleWiederHer(const std::filesystem::path& datei,
                                                const std::string& datenbankPfad,
                                                const std::filesystem::path& sicherungsOrdner,
+                                               const LocalDateTime& jetzt,
                                                const std::function<void(Schritt)>& haltepunkt = {});
+
+  // At start-up, when the database cannot be opened at all: a new file of the program's own
+  // schema with the checked rows of the backup is synced and renamed over the damaged one,
+  // which stays beside it as "orveldienste-beschaedigt-JJJJ-MM-TT-HHMMSS.db" with its journal
+  // files. Returns the path of the kept damaged file. No instance can hold a database that
+  // does not open, so the rename is safe here.
+  static std::filesystem::path ersetzeBeschaedigte(
+      const std::filesystem::path& datei, const std::string& datenbankPfad,
+      const LocalDateTime& jetzt, const std::function<void(Schritt)>& haltepunkt = {});
 };
 
 }  // namespace orvel

@@ -1,6 +1,8 @@
 #include "util/atomare_datei.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,7 +42,8 @@ AtomareDatei::AtomareDatei(fs::path ziel) : _ziel(std::move(ziel)) {
     // 0666 under the umask: the finished file gets the permissions of any other new file.
     const int fd = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      ::close(fd);
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      _sperre = fd;
       _temporaer = std::move(pfad);
       return;
     }
@@ -51,20 +54,60 @@ AtomareDatei::AtomareDatei(fs::path ziel) : _ziel(std::move(ziel)) {
 
 AtomareDatei::~AtomareDatei() {
   if (!_temporaer.empty()) ::unlink(_temporaer.c_str());
+  if (_sperre >= 0) ::close(_sperre);
 }
+
+namespace {
+
+// Makes a new name durable. The data is synced already, so a failure here costs at most the
+// rename after a crash and is not reported.
+void ordnerSynchronisieren(const fs::path& ordner) {
+  const int fd = ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
 
 void AtomareDatei::uebernehmen() {
   if (_temporaer.empty()) return;
   synchronisieren(_temporaer);
   if (::rename(_temporaer.c_str(), _ziel.c_str()) != 0) throw DateiFehler(errno);
   _temporaer.clear();
-  // Makes the new name durable. The data is synced already, so a failure here costs at
-  // most the rename after a crash and is not reported.
-  const int ordner = ::open(_ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (ordner >= 0) {
-    ::fsync(ordner);
-    ::close(ordner);
+  ordnerSynchronisieren(_ordner);
+}
+
+bool AtomareDatei::uebernehmenAls(const fs::path& ziel) {
+  if (_temporaer.empty()) return false;
+  synchronisieren(_temporaer);
+  if (::renameat2(AT_FDCWD, _temporaer.c_str(), AT_FDCWD, ziel.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throw DateiFehler(errno);
+    // A file system without an exclusive rename: a hard link fails as well when the name is
+    // taken, and one without links gets the check just before the rename.
+    if (::link(_temporaer.c_str(), ziel.c_str()) == 0) {
+      ::unlink(_temporaer.c_str());
+    } else if (errno == EEXIST) {
+      return false;
+    } else {
+      std::error_code fehler;
+      if (fs::exists(ziel, fehler) || fehler) return false;
+      if (::rename(_temporaer.c_str(), ziel.c_str()) != 0) throw DateiFehler(errno);
+    }
   }
+  _temporaer.clear();
+  ordnerSynchronisieren(ziel.has_parent_path() ? ziel.parent_path() : fs::path("."));
+  return true;
+}
+
+bool AtomareDatei::verwaist(const fs::path& temporaer) {
+  const int fd = ::open(temporaer.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool frei = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return frei;
 }
 
 void AtomareDatei::inhalt(std::span<const unsigned char> bytes) {

@@ -60,7 +60,7 @@ void pruefe(UErrorCode status, const char* was) {
   }
 }
 
-enum class Art { langMitZeit, wochentagMitZeit, kurz, mittel, monatJahr };
+enum class Art { langMitZeit, lang, wochentagMitZeit, kurz, mittel, monatJahr };
 
 // The formatters, built on first use.
 class Formatierer {
@@ -93,6 +93,7 @@ class Formatierer {
         icu::DateTimePatternGenerator::createInstance(deutsch, status));
     pruefe(status, "Mustergenerator");
     _langMitZeit = _erzeuge(*generator, deutsch, "yMMMMd", " HH:mm");
+    _lang = _erzeuge(*generator, deutsch, "yMMMMd", "");
     _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
     _kurz = _erzeuge(*generator, deutsch, "yMd", "");
     _mittel = _erzeuge(*generator, deutsch, "yMMMd", "");
@@ -111,6 +112,8 @@ class Formatierer {
     switch (art) {
       case Art::langMitZeit:
         return *_langMitZeit;
+      case Art::lang:
+        return *_lang;
       case Art::wochentagMitZeit:
         return *_wochentagMitZeit;
       case Art::mittel:
@@ -145,6 +148,7 @@ class Formatierer {
   }
 
   std::unique_ptr<icu::SimpleDateFormat> _langMitZeit;
+  std::unique_ptr<icu::SimpleDateFormat> _lang;
   std::unique_ptr<icu::SimpleDateFormat> _wochentagMitZeit;
   std::unique_ptr<icu::SimpleDateFormat> _kurz;
   std::unique_ptr<icu::SimpleDateFormat> _mittel;
@@ -166,6 +170,10 @@ std::string langesDatumMitZeit(std::int64_t millis) {
 
 std::string langesDatumMitZeit(const LocalDateTime& zeit) {
   return Formatierer::instanz().formatiere(Art::langMitZeit, zeit);
+}
+
+std::string langesDatum(const LocalDateTime& zeit) {
+  return Formatierer::instanz().formatiere(Art::lang, zeit);
 }
 
 std::string convertIntToWoDateTime(std::int64_t millis) {

@@ -18,6 +18,9 @@ namespace orvel {
 std::string langesDatumMitZeit(std::int64_t millis);
 std::string langesDatumMitZeit(const LocalDateTime& zeit);
 
+// "14. März 2024"
+std::string langesDatum(const LocalDateTime& zeit);
+
 // "Do., 14. März 2024 09:30"
 std::string convertIntToWoDateTime(std::int64_t millis);
 std::string convertIntToWoDateTime(const LocalDateTime& zeit);
