@@ -87,42 +87,78 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     dienst(jakob, v, ms(2024, 6, 16, 10), "8,1");
     // 1,5 hours give 35,175 €, which a double holds a little below: the cent is rounded up.
     dienst(petri, d, ms(2024, 5, 1, 10), "3");
-    // Outside the year.
-    dienst(marien, a, ms(2023, 12, 31, 20), "12,5");
+    // A watch-night service begins in 2024 and ends in 2025: it belongs to 2024 only.
+    test::fuegeDienstEin(db, clara, marien, b, ms(2024, 12, 31, 23), ms(2025, 1, 1, 0, 30), "12,5");
     dienst(jakob, a, ms(2025, 1, 1, 0, 30), "8");
+    dienst(petri, v, ms(2025, 2, 2, 10), "3");
+    // Before both years.
+    dienst(marien, a, ms(2023, 12, 31, 20), "12,5");
   }
   test::FakeHost host;
   host.app.aktuelleBenutzerNr = clara;
-  JahresUebersichtState uebersicht(host, host.app, 2024);
-  ASSERT_EQ(uebersicht.zeitraumText(), "Jahr 2024");
-  ASSERT_EQ(uebersicht.zeilen().size(), 3u);
-
   const fs::path ordner = test::freshDir("libreoffice");
-  const fs::path mappe = ordner / "abrechnung.xlsx";
-  {
-    ExcelExportState export_(host, host.app);
-    for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) export_.setGemeindeChecked(i, true);
-    export_.setDatumVon(ms(2024, 1, 1, 0));
-    export_.setDatumBis(ms(2025, 1, 1, 0) - 1);
-    host.saveAnswers = {mappe.string()};
-    export_.saveToExcel();
-    ASSERT_EQ(host.snacks.back(), "Excel-Datei nach " + mappe.string() + " gespeichert.");
+
+  // Each year as a user sets it: from 1 January 00:00 to 31 December 23:59.
+  std::int64_t anzahl = 0;
+  for (const int jahr : {2024, 2025}) {
+    SCOPED_TRACE(jahr);
+    JahresUebersichtState uebersicht(host, host.app, jahr);
+    ASSERT_EQ(uebersicht.zeitraumText(), "Jahr " + std::to_string(jahr));
+    ASSERT_EQ(uebersicht.zeilen().size(), jahr == 2024 ? 3u : 2u);
+
+    const fs::path mappe = ordner / ("abrechnung-" + std::to_string(jahr) + ".xlsx");
+    {
+      ExcelExportState export_(host, host.app);
+      // The employers with services in the year; a statement without rows is not compared.
+      for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) {
+        for (const auto& zeile : uebersicht.zeilen()) {
+          if (zeile.name == export_.gemeindeName(i)) export_.setGemeindeChecked(i, true);
+        }
+      }
+      export_.setDatumVon(ms(jahr, 1, 1, 0));
+      export_.setDatumBis(ms(jahr, 12, 31, 23, 59));
+      host.saveAnswers = {mappe.string()};
+      export_.saveToExcel();
+      ASSERT_EQ(host.snacks.back(), "Excel-Datei nach " + mappe.string() + " gespeichert.");
+    }
+
+    const fs::path arbeit = ordner / std::to_string(jahr);
+    fs::create_directories(arbeit);
+    const auto gerechnet = nachrechnen(mappe, arbeit);
+    ASSERT_EQ(gerechnet.size(), uebersicht.zeilen().size())
+        << "LibreOffice hat die Mappe nicht berechnet.";
+    Gerechnet jahresSumme;
+    for (const auto& [blatt, lo] : gerechnet) {
+      jahresSumme.anzahl += lo.anzahl;
+      jahresSumme.betrag += lo.betrag;
+    }
+    for (const auto& zeile : uebersicht.zeilen()) {
+      SCOPED_TRACE(zeile.name);
+      const auto it = gerechnet.find(abrechnungsBlattName(zeile.name));
+      ASSERT_NE(it, gerechnet.end());
+      const Gerechnet& lo = it->second;
+      EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
+      EXPECT_NEAR(zeile.stunden, lo.stunden, 1e-9);
+      ASSERT_TRUE(zeile.betrag);
+      EXPECT_EQ(JahresUebersichtState::cent(*zeile.betrag), std::llround(lo.betrag * 100));
+      EXPECT_NEAR(zeile.km, lo.km, 1e-9);
+    }
+    EXPECT_EQ(static_cast<double>(uebersicht.summe().anzahl), jahresSumme.anzahl);
+    ASSERT_TRUE(uebersicht.summe().betrag);
+    EXPECT_EQ(JahresUebersichtState::cent(*uebersicht.summe().betrag),
+              std::llround(jahresSumme.betrag * 100));
+    if (jahr == 2024) {
+      EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
+    }
+    anzahl += static_cast<std::int64_t>(jahresSumme.anzahl);
   }
 
-  const auto gerechnet = nachrechnen(mappe, ordner);
-  ASSERT_EQ(gerechnet.size(), 3u) << "LibreOffice hat die Mappe nicht berechnet.";
-  for (const auto& zeile : uebersicht.zeilen()) {
-    SCOPED_TRACE(zeile.name);
-    const auto it = gerechnet.find(abrechnungsBlattName(zeile.name));
-    ASSERT_NE(it, gerechnet.end());
-    const Gerechnet& lo = it->second;
-    EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
-    EXPECT_NEAR(zeile.stunden, lo.stunden, 1e-9);
-    ASSERT_TRUE(zeile.betrag);
-    EXPECT_EQ(JahresUebersichtState::cent(*zeile.betrag), std::llround(lo.betrag * 100));
-    EXPECT_NEAR(zeile.km, lo.km, 1e-9);
-  }
-  EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
+  // The two statements together hold every service of the two years once.
+  db::Connection db = db::Connection::openDefault();
+  EXPECT_EQ(anzahl,
+            db.select("SELECT COUNT(*) AS n FROM Dienste WHERE datum_von >= ?", {ms(2024, 1, 1, 0)})
+                .at(0)
+                .integer("n"));
   host.app.aktuelleBenutzerNr.reset();
 }
 
