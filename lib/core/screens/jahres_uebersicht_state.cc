@@ -12,6 +12,7 @@
 #include "reports/abrechnung.h"
 #include "screens/fehler_grund.h"
 #include "util/atomare_datei.h"
+#include "util/deutsche_sortierung.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -138,8 +139,7 @@ void JahresUebersichtState::_ladeZahlen() {
     if (satz) zeile.betrag = zeile.stunden * *satz;
     _zeilen.push_back(std::move(zeile));
   }
-  std::stable_sort(_zeilen.begin(), _zeilen.end(),
-                   [](const Zeile& a, const Zeile& b) { return a.name < b.name; });
+  deutschSortieren(_zeilen, [](const Zeile& z) -> const std::string& { return z.name; });
   for (const Zeile& zeile : _zeilen) {
     _summe.anzahl += zeile.anzahl;
     _summe.stunden += zeile.stunden;
