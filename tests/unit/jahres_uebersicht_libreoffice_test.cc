@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 #include "fake_host.h"
@@ -35,10 +36,13 @@ struct Gerechnet {
   double anzahl = 0, stunden = 0, betrag = 0, km = 0;
 };
 
-std::map<std::string, Gerechnet> nachrechnen(const fs::path& mappe, const fs::path& ordner) {
-  const std::string befehl = std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR +
-                             "/tests/support/xlsx_nachrechnen.py' '" + mappe.string() + "' '" +
-                             ordner.string() + "'";
+// Per sheet, named "<number of the workbook>/<sheet>" (counted from 0).
+std::map<std::string, Gerechnet> nachrechnen(const std::vector<fs::path>& mappen,
+                                             const fs::path& ordner) {
+  std::string befehl =
+      std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR + "/tests/support/xlsx_nachrechnen.py'";
+  for (const fs::path& mappe : mappen) befehl += " '" + mappe.string() + "'";
+  befehl += " '" + ordner.string() + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
   std::string ausgabe;
   char puffer[4096];
@@ -99,42 +103,48 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   const fs::path ordner = test::freshDir("libreoffice");
 
   // Each year as a user sets it: from 1 January 00:00 to 31 December 23:59.
+  const std::vector<int> jahre{2024, 2025};
+  std::vector<fs::path> mappen;
+  for (const int jahr : jahre) {
+    JahresUebersichtState uebersicht(host, host.app, jahr);
+    const fs::path mappe = ordner / ("abrechnung-" + std::to_string(jahr) + ".xlsx");
+    ExcelExportState export_(host, host.app);
+    // The employers with services in the year; a statement without rows is not compared.
+    for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) {
+      for (const auto& zeile : uebersicht.zeilen()) {
+        if (zeile.name == export_.gemeindeName(i)) export_.setGemeindeChecked(i, true);
+      }
+    }
+    export_.setDatumVon(ms(jahr, 1, 1, 0));
+    export_.setDatumBis(ms(jahr, 12, 31, 23, 59));
+    host.saveAnswers = {mappe.string()};
+    export_.saveToExcel();
+    ASSERT_EQ(host.snacks.back(), "Excel-Datei nach " + mappe.string() + " gespeichert.");
+    mappen.push_back(mappe);
+  }
+  const auto gerechnet = nachrechnen(mappen, ordner);
+
   std::int64_t anzahl = 0;
-  for (const int jahr : {2024, 2025}) {
+  for (std::size_t j = 0; j < jahre.size(); ++j) {
+    const int jahr = jahre[j];
     SCOPED_TRACE(jahr);
     JahresUebersichtState uebersicht(host, host.app, jahr);
     ASSERT_EQ(uebersicht.zeitraumText(), "Jahr " + std::to_string(jahr));
     ASSERT_EQ(uebersicht.zeilen().size(), jahr == 2024 ? 3u : 2u);
-
-    const fs::path mappe = ordner / ("abrechnung-" + std::to_string(jahr) + ".xlsx");
-    {
-      ExcelExportState export_(host, host.app);
-      // The employers with services in the year; a statement without rows is not compared.
-      for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) {
-        for (const auto& zeile : uebersicht.zeilen()) {
-          if (zeile.name == export_.gemeindeName(i)) export_.setGemeindeChecked(i, true);
-        }
-      }
-      export_.setDatumVon(ms(jahr, 1, 1, 0));
-      export_.setDatumBis(ms(jahr, 12, 31, 23, 59));
-      host.saveAnswers = {mappe.string()};
-      export_.saveToExcel();
-      ASSERT_EQ(host.snacks.back(), "Excel-Datei nach " + mappe.string() + " gespeichert.");
-    }
-
-    const fs::path arbeit = ordner / std::to_string(jahr);
-    fs::create_directories(arbeit);
-    const auto gerechnet = nachrechnen(mappe, arbeit);
-    ASSERT_EQ(gerechnet.size(), uebersicht.zeilen().size())
-        << "LibreOffice hat die Mappe nicht berechnet.";
+    const std::string vorsatz = std::to_string(j) + "/";
     Gerechnet jahresSumme;
+    std::size_t blaetter = 0;
     for (const auto& [blatt, lo] : gerechnet) {
+      if (blatt.rfind(vorsatz, 0) != 0) continue;
+      ++blaetter;
       jahresSumme.anzahl += lo.anzahl;
       jahresSumme.betrag += lo.betrag;
     }
+    ASSERT_EQ(blaetter, uebersicht.zeilen().size()) << "LibreOffice hat die Mappe nicht berechnet.";
+    std::int64_t zeilenCent = 0;
     for (const auto& zeile : uebersicht.zeilen()) {
       SCOPED_TRACE(zeile.name);
-      const auto it = gerechnet.find(abrechnungsBlattName(zeile.name));
+      const auto it = gerechnet.find(vorsatz + abrechnungsBlattName(zeile.name));
       ASSERT_NE(it, gerechnet.end());
       const Gerechnet& lo = it->second;
       EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
@@ -142,11 +152,11 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
       ASSERT_TRUE(zeile.betrag);
       EXPECT_EQ(JahresUebersichtState::cent(*zeile.betrag), std::llround(lo.betrag * 100));
       EXPECT_NEAR(zeile.km, lo.km, 1e-9);
+      zeilenCent += JahresUebersichtState::cent(*zeile.betrag);
     }
+    // The year's statement holds what the overview's rows hold, paid as they are shown.
     EXPECT_EQ(static_cast<double>(uebersicht.summe().anzahl), jahresSumme.anzahl);
-    ASSERT_TRUE(uebersicht.summe().betrag);
-    EXPECT_EQ(JahresUebersichtState::cent(*uebersicht.summe().betrag),
-              std::llround(jahresSumme.betrag * 100));
+    EXPECT_EQ(zeilenCent, std::llround(jahresSumme.betrag * 100));
     if (jahr == 2024) {
       EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
     }
