@@ -42,10 +42,10 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   EXPECT_EQ(app->navigator().depth(), 2u);
   // The guide page first, every topic in the list, a step and a key combination as written.
   EXPECT_TRUE(sichtbar("Hilfe zu Orvel Dienst")) << sichtbareTexte();
-  for (const char* seite : {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
-                            "Abrechnung als Tabelle", "Meldeformular als PDF",
-                            "Die Jahresübersicht", "Daten sichern und wiederherstellen",
-                            "Einstellungen"}) {
+  for (const char* seite :
+       {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
+        "Abrechnung als Tabelle", "Meldeformular als PDF", "Die Jahresübersicht",
+        "Daten sichern und wiederherstellen", "Einstellungen"}) {
     EXPECT_NE(finde(seite), nullptr) << seite << "\n" << sichtbareTexte();
   }
   EXPECT_NE(sichtbareTexte().find("Strg+? zeigt alle Tastenkürzel."), std::string::npos)
@@ -98,10 +98,11 @@ TEST_F(HilfeTest, ListeOeffnetErstMitEnterUndVerweiseFuehrenZuIhrerSeite) {
   ASSERT_TRUE(warteBis([&] { return findeTyp<Gtk::Label>(absatz) != nullptr; }))
       << sichtbareTexte();
   Gtk::Label* verweis = findeTyp<Gtk::Label>(absatz);
-  EXPECT_NE(verweis->get_label().find(
+  const std::string markup = verweis->get_label();
+  EXPECT_NE(markup.find(
                 "<a href=\"datensicherung#wiederherstellen\">Eine Sicherung wiederherstellen</a>"),
-            Glib::ustring::npos)
-      << verweis->get_label();
+            std::string::npos)
+      << markup;
   EXPECT_FALSE(sichtbar("Eine Sicherung wiederherstellen"));
   taste(*verweis, GDK_KEY_Return);
   ASSERT_TRUE(warteBis([&] { return sichtbar("Eine Sicherung wiederherstellen"); }))

@@ -132,6 +132,16 @@ HilfeSeite::HilfeSeite(UiHost&, const std::string&) {
     const int i = row->get_index();
     if (i >= 0 && static_cast<std::size_t>(i) < _ids.size()) zeige(_ids[i]);
   });
+  // The list is one stop for Tab, as a list of pages is: the arrows walk its rows, Tab goes on
+  // to the text of the page shown.
+  _seitenliste.signal_key_press_event().connect(
+      [this](GdkEventKey* taste) {
+        const auto mods = taste->state & gtk_accelerator_get_default_mod_mask();
+        if (taste->keyval != GDK_KEY_Tab || mods != 0) return false;
+        Gtk::Widget* seite = _seiten.get_visible_child();
+        return seite != nullptr && seite->child_focus(Gtk::DIR_TAB_FORWARD);
+      },
+      false);
   _listeRollen.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   _listeRollen.add(_seitenliste);
   _listeRollen.set_size_request(240, -1);

@@ -13,8 +13,8 @@ namespace orvel {
 struct MallardSeite;
 
 // The help pages inside the program, for a desktop without a help viewer: the pages' titles
-// on the left, the chosen page's text on the right. Arrows and Tab move through the list
-// without changing the page; Enter or a click opens it, so that Tab reaches the page's text.
+// on the left, the chosen page's text on the right. The arrows move through the list without
+// changing the page; Enter or a click opens one, and Tab goes on to the page's text.
 // Links in the text open the page they name.
 class HilfeSeite : public Screen {
  public:
