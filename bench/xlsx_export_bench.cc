@@ -21,9 +21,9 @@ namespace {
 constexpr int kEintraege = 10'000;
 
 struct Vorlage {
-  AbrechnungsBenutzer benutzer;
-  AbrechnungsGemeinde gemeinde;
-  std::vector<AbrechnungsEintrag> eintraege;
+  daten::Benutzer benutzer;
+  daten::ExportGemeinde gemeinde;
+  std::vector<daten::AbrechnungsDienst> eintraege;
 };
 
 // The default user's entries for the default employer from the generated database.
@@ -33,16 +33,20 @@ Vorlage laden(const std::string& pfad) {
   const auto b = c.select("SELECT * FROM Benutzer WHERE benutzer_default = 1 LIMIT 1");
   const auto g = c.select("SELECT * FROM Gemeinde WHERE gemeindedefault = 1 LIMIT 1");
   if (b.empty() || g.empty()) throw std::runtime_error("keine Vorgabe-Zeilen in " + pfad);
-  v.benutzer = {b[0].optText("name"), b[0].optText("strasse"), b[0].optText("ort"),
-                b[0].optText("pruefung"), b[0].optReal("stundenSatz")};
-  v.gemeinde = {g[0].integer("gemeinde_id"), g[0].text("name"), g[0].optText("vereinbarung")};
+  v.benutzer.benutzerId = b[0].integer("benutzer_id");
+  v.benutzer.name = b[0].optText("name");
+  v.benutzer.strasse = b[0].optText("strasse");
+  v.benutzer.ort = b[0].optText("ort");
+  v.benutzer.pruefung = b[0].optText("pruefung");
+  v.benutzer.stundenSatz = b[0].optReal("stundenSatz");
+  v.gemeinde.gemeindeId = g[0].integer("gemeinde_id");
+  v.gemeinde.name = g[0].text("name");
+  v.gemeinde.vereinbarung = g[0].optText("vereinbarung");
   const auto rows = c.select(
       "SELECT e.artDesDienstes, e.gruppe, e.stundenFaktor, d.datum_von, d.datum_bis, "
       "d.bemerkung, d.km FROM Dienste d JOIN EntgeltTabelle e ON d.entgelt_id = e.entgelt_id "
-      "WHERE d.benutzer_id = " +
-      std::to_string(b[0].integer("benutzer_id")) +
-      " AND d.gemeinde_id = " + std::to_string(v.gemeinde.gemeindeId) +
-      " ORDER BY d.datum_von LIMIT " + std::to_string(kEintraege));
+      "WHERE d.benutzer_id = ? AND d.gemeinde_id = ? ORDER BY d.datum_von LIMIT ?",
+      {v.benutzer.benutzerId, v.gemeinde.gemeindeId, std::int64_t{kEintraege}});
   for (const auto& r : rows) {
     v.eintraege.push_back({r.text("artDesDienstes"), r.text("gruppe"), r.optReal("stundenFaktor"),
                            r.integer("datum_von"), r.integer("datum_bis"), r.optText("bemerkung"),
@@ -65,7 +69,7 @@ void tabellenExport(benchmark::State& state) {
   const fs::path ziel = fs::temp_directory_path() / "orvel_bench_abrechnung.xlsx";
   for (auto _ : state) {
     Arbeitsmappe mappe = abrechnungErstellen(
-        v.benutzer, {v.gemeinde}, [&](const AbrechnungsGemeinde&) { return v.eintraege; }, 2025);
+        v.benutzer, {v.gemeinde}, [&](const daten::ExportGemeinde&) { return v.eintraege; }, 2025);
     XlsxSchreiber::schreiben(mappe, ziel);
   }
   fs::remove(ziel);

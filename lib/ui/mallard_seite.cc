@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <tuple>
+
+#include "util/deutsche_sortierung.h"
 
 namespace orvel {
 
@@ -26,6 +27,11 @@ std::string einfacherText(const std::string& roh) {
   return text;
 }
 
+// Where a link begins and ends in the raw text of a block; the marks survive the folding of
+// blanks and are taken out again once the text is final.
+constexpr char kVerweisAnfang = '\x01';
+constexpr char kVerweisEnde = '\x02';
+
 class Leser : public Glib::Markup::Parser {
  public:
   explicit Leser(MallardSeite& seite) : _seite(seite) {}
@@ -44,6 +50,14 @@ class Leser : public Glib::Markup::Parser {
   void on_start_element(Glib::Markup::ParseContext&, const Glib::ustring& name,
                         const AttributeMap& attribute) override {
     _stapel.push_back(name);
+    if (name == "link") {
+      _linkBeginnt(attribute);
+      return;
+    }
+    if (name == "section") {
+      auto id = attribute.find("id");
+      _abschnitte.push_back(id != attribute.end() ? std::string(id->second) : std::string());
+    }
     if (name == "page") {
       auto id = attribute.find("id");
       auto typ = attribute.find("type");
@@ -61,10 +75,33 @@ class Leser : public Glib::Markup::Parser {
     } else if (name == "key" && _eltern() == "keyseq") {
       if (_tastenInFolge++ > 0 && _text) *_text += "+";
     }
-    if (name == "p" || name == "title" || name == "desc") _text = std::string();
+    if (name == "p" || name == "title" || name == "desc") {
+      _text = std::string();
+      _ziele.clear();
+    }
+  }
+
+  void _linkBeginnt(const AttributeMap& attribute) {
+    auto xref = attribute.find("xref");
+    if (xref == attribute.end()) return;
+    if (_in("info")) {
+      auto typ = attribute.find("type");
+      if (typ != attribute.end() && typ->second == "seealso")
+        _seite.sieheAuch.push_back(xref->second);
+      return;
+    }
+    if (!_text) return;
+    *_text += kVerweisAnfang;
+    _ziele.push_back(xref->second);
+    _imVerweis = true;
   }
 
   void on_end_element(Glib::Markup::ParseContext&, const Glib::ustring& name) override {
+    if (name == "link" && _imVerweis) {
+      if (_text) *_text += kVerweisEnde;
+      _imVerweis = false;
+    }
+    if (name == "section" && !_abschnitte.empty()) _abschnitte.pop_back();
     if (name == "steps" && !_schritte.empty()) _schritte.pop_back();
     if ((name == "p" || name == "title" || name == "desc") && _text) {
       _ende(name);
@@ -73,8 +110,29 @@ class Leser : public Glib::Markup::Parser {
     _stapel.pop_back();
   }
 
+  // The block's text without the link marks, and where each link stands in it.
+  MallardSeite::Block _block(Art art, int nummer = 0) const {
+    MallardSeite::Block block{art, {}, nummer, {}};
+    std::size_t naechstes = 0;
+    for (char c : einfacherText(*_text)) {
+      if (c == kVerweisAnfang) {
+        block.verweise.push_back(
+            {block.text.size(), 0, naechstes < _ziele.size() ? _ziele[naechstes] : std::string()});
+        ++naechstes;
+      } else if (c == kVerweisEnde) {
+        if (!block.verweise.empty()) {
+          block.verweise.back().laenge = block.text.size() - block.verweise.back().anfang;
+        }
+      } else {
+        block.text.push_back(c);
+      }
+    }
+    return block;
+  }
+
   void _ende(const std::string& name) {
-    const std::string text = einfacherText(*_text);
+    MallardSeite::Block block = _block(Art::absatz);
+    const std::string& text = block.text;
     if (_in("info")) {
       if (name == "desc") _seite.beschreibung = text;
       if (name == "title" && _infoTitel == "sort") _seite.sortierung = text;
@@ -83,23 +141,25 @@ class Leser : public Glib::Markup::Parser {
     if (name == "title") {
       if (_eltern() == "page") {
         _seite.titel = text;
-      } else if (_eltern() == "item" && _in("terms")) {
-        _seite.bloecke.push_back({Art::begriff, text});
-      } else {
-        _seite.bloecke.push_back({Art::ueberschrift, text});
+        return;
       }
+      if (_eltern() == "section" && !_abschnitte.empty() && !_abschnitte.back().empty()) {
+        _seite.abschnitte[_abschnitte.back()] = text;
+      }
+      block.art = _eltern() == "item" && _in("terms") ? Art::begriff : Art::ueberschrift;
+      _seite.bloecke.push_back(std::move(block));
       return;
     }
     if (name != "p") return;
     if (_in("note")) {
-      _seite.bloecke.push_back({Art::hinweis, text});
+      block.art = Art::hinweis;
     } else if (_in("steps") && !_schritte.empty()) {
-      _seite.bloecke.push_back({Art::schritt, text, _schritte.back()});
+      block.art = Art::schritt;
+      block.nummer = _schritte.back();
     } else if (_in("list")) {
-      _seite.bloecke.push_back({Art::aufzaehlung, text});
-    } else {
-      _seite.bloecke.push_back({Art::absatz, text});
+      block.art = Art::aufzaehlung;
     }
+    _seite.bloecke.push_back(std::move(block));
   }
 
   void on_text(Glib::Markup::ParseContext&, const Glib::ustring& text) override {
@@ -112,9 +172,55 @@ class Leser : public Glib::Markup::Parser {
   std::optional<std::string> _text;
   std::string _infoTitel;
   int _tastenInFolge = 0;
+  std::vector<std::string> _abschnitte;
+  // The targets of the links of the block being read, in order.
+  std::vector<std::string> _ziele;
+  bool _imVerweis = false;
 };
 
+// The title of what `ziel` leads to, or empty when there is no such page or section.
+std::string zielTitel(const std::vector<MallardSeite>& seiten, const std::string& ziel) {
+  const std::string id = MallardSeite::seitenId(ziel);
+  for (const MallardSeite& seite : seiten) {
+    if (seite.id != id) continue;
+    if (id.size() == ziel.size()) return seite.titel;
+    auto abschnitt = seite.abschnitte.find(ziel.substr(id.size() + 1));
+    return abschnitt == seite.abschnitte.end() ? std::string() : abschnitt->second;
+  }
+  return {};
+}
+
+// Links without text of their own get the title they lead to; the related pages follow last.
+void verweiseBenennen(std::vector<MallardSeite>& seiten) {
+  for (MallardSeite& seite : seiten) {
+    for (MallardSeite::Block& block : seite.bloecke) {
+      std::size_t verschoben = 0;
+      for (MallardSeite::Verweis& verweis : block.verweise) {
+        verweis.anfang += verschoben;
+        if (verweis.laenge > 0) continue;
+        const std::string titel = zielTitel(seiten, verweis.ziel);
+        block.text.insert(verweis.anfang, titel);
+        verweis.laenge = titel.size();
+        verschoben += titel.size();
+      }
+    }
+    if (seite.sieheAuch.empty()) continue;
+    MallardSeite::Block siehe{MallardSeite::Block::Art::absatz, "Siehe auch: ", 0, {}};
+    for (const std::string& ziel : seite.sieheAuch) {
+      if (siehe.verweise.size() > 0) siehe.text += ", ";
+      const std::string titel = zielTitel(seiten, ziel);
+      siehe.verweise.push_back({siehe.text.size(), titel.size(), ziel});
+      siehe.text += titel;
+    }
+    seite.bloecke.push_back(std::move(siehe));
+  }
+}
+
 }  // namespace
+
+std::string MallardSeite::seitenId(const std::string& ziel) {
+  return ziel.substr(0, ziel.find('#'));
+}
 
 MallardSeite MallardSeite::lesen(const std::filesystem::path& datei) {
   MallardSeite seite;
@@ -133,8 +239,10 @@ std::vector<MallardSeite> MallardSeite::alleLesen(const std::filesystem::path& o
   }
   std::sort(seiten.begin(), seiten.end(), [](const MallardSeite& a, const MallardSeite& b) {
     if (a.istUebersicht != b.istUebersicht) return a.istUebersicht;
-    return std::tie(a.sortierung, a.titel) < std::tie(b.sortierung, b.titel);
+    if (a.sortierung != b.sortierung) return a.sortierung < b.sortierung;
+    return deutschVor(a.titel, b.titel);
   });
+  verweiseBenennen(seiten);
   return seiten;
 }
 

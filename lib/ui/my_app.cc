@@ -93,11 +93,11 @@ bool MyApp::_onKey(GdkEventKey* event) {
   const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
   if (event->keyval == GDK_KEY_Escape && mods == 0) return _navigator->escape();
   if (event->keyval == GDK_KEY_Left && mods == GDK_MOD1_MASK) return _navigator->back();
-  // Ctrl+Z undoes what the message on screen offers to undo; otherwise it is left to the
-  // focused widget. Not behind an open dialog, which is answered first.
+  // Ctrl+Z undoes what the message on screen offers to undo, and nothing else; otherwise it is
+  // left to the focused widget. Not behind an open dialog, which is answered first.
   if ((event->keyval == GDK_KEY_z || event->keyval == GDK_KEY_Z) && mods == GDK_CONTROL_MASK &&
       !_dialogs.isOpen()) {
-    return _snackBar.activateAction();
+    return _snackBar.undo();
   }
   if (event->keyval == GDK_KEY_F1 && mods == 0) {
     Hilfe::zeige(*_navigator, dynamic_cast<Gtk::Window*>(get_toplevel()));

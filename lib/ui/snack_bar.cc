@@ -1,5 +1,6 @@
 #include "snack_bar.h"
 
+#include "screens/loeschen_rueckgaengig.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
@@ -94,8 +95,9 @@ void SnackBar::_next() {
       _jetzt->aktion ? kDauerMitAktionMs : kDauerMs);
 }
 
-bool SnackBar::activateAction() {
+bool SnackBar::undo() {
   if (!get_reveal_child() || !_jetzt || !_jetzt->aktion) return false;
+  if (_jetzt->aktion->label != kRueckgaengig) return false;
   _aktionGewaehlt();
   return true;
 }

@@ -31,9 +31,10 @@ class SnackBar : public Gtk::Revealer {
   std::string currentText() const;
   // The label of the button now on screen as the action gives it (no mnemonic mark), or empty.
   std::string currentActionLabel() const;
-  // Presses the button of the message now on screen, as Ctrl+Z does for "Rückgängig".
-  // False when no message with a button shows.
-  bool activateAction();
+  // Ctrl+Z: presses the button of the message now on screen only when it is "Rückgängig", so
+  // that the key never opens a file or starts anything else; other buttons keep their own
+  // mnemonics. False when no such button shows.
+  bool undo();
   const std::vector<std::string>& history() const { return _history; }
 
  private:

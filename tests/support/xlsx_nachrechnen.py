@@ -1,12 +1,13 @@
 """Lets LibreOffice recalculate a statement workbook and prints what it computed per sheet.
 
-  xlsx_nachrechnen.py <workbook> <scratch folder>
+  xlsx_nachrechnen.py <workbook>... <scratch folder>
 
 For every sheet, the entry rows run from row 12 to the row above "Summe:" in column D. A few
 helper formulas are added beside the statement (count of dates, sum of column F rounded to
 cents, sum of column G); openpyxl saves formulas without results, and the private LibreOffice
 profile asks for a recalculation on load, so every number printed is LibreOffice's own.
-Output, one line per sheet, tab-separated: sheet, services, hours (the sum cell), pay, km.
+Output, one line per sheet, tab-separated: sheet, services, hours (the sum cell), pay, km; with
+several workbooks the sheet is named "<number of the workbook>/<sheet>", counted from 0.
 """
 import os
 import subprocess
@@ -35,18 +36,23 @@ def summenZeile(blatt):
     raise SystemExit("keine Summenzeile in " + blatt.title)
 
 
-def main(mappe_pfad, ordner):
-    mappe = openpyxl.load_workbook(mappe_pfad)
-    zeilen = {}
-    for blatt in mappe.worksheets:
-        s = summenZeile(blatt)
-        zeilen[blatt.title] = s
-        bereich = lambda spalte: "%s12:%s%d" % (spalte, spalte, s - 1)
-        blatt["K1"] = "=COUNT(%s)" % bereich("A")
-        blatt["K2"] = "=ROUND(SUM(%s),2)" % bereich("F")
-        blatt["K3"] = "=SUM(%s)" % bereich("G")
-    eingabe = os.path.join(ordner, "ohne_ergebnisse.xlsx")
-    mappe.save(eingabe)
+def main(mappen_pfade, ordner):
+    # Every workbook in one run of LibreOffice: starting it is what takes the time.
+    eingaben, zeilen = [], []
+    for nummer, mappe_pfad in enumerate(mappen_pfade):
+        mappe = openpyxl.load_workbook(mappe_pfad)
+        summen = {}
+        for blatt in mappe.worksheets:
+            s = summenZeile(blatt)
+            summen[blatt.title] = s
+            bereich = lambda spalte: "%s12:%s%d" % (spalte, spalte, s - 1)
+            blatt["K1"] = "=COUNT(%s)" % bereich("A")
+            blatt["K2"] = "=ROUND(SUM(%s),2)" % bereich("F")
+            blatt["K3"] = "=SUM(%s)" % bereich("G")
+        eingabe = os.path.join(ordner, "ohne_ergebnisse_%d.xlsx" % nummer)
+        mappe.save(eingabe)
+        eingaben.append(eingabe)
+        zeilen.append(summen)
 
     profil = os.path.join(ordner, "profil")
     os.makedirs(os.path.join(profil, "user"), exist_ok=True)
@@ -55,17 +61,21 @@ def main(mappe_pfad, ordner):
     aus = os.path.join(ordner, "aus")
     umgebung = dict(os.environ, HOME=ordner)
     subprocess.run(["soffice", "-env:UserInstallation=file://" + profil, "--headless",
-                    "--norestore", "--convert-to", "xlsx", "--outdir", aus, eingabe],
+                    "--norestore", "--convert-to", "xlsx", "--outdir", aus] + eingaben,
                    check=True, env=umgebung, stdout=subprocess.DEVNULL, timeout=240)
 
-    gerechnet = openpyxl.load_workbook(os.path.join(aus, "ohne_ergebnisse.xlsx"), data_only=True)
-    for blatt in gerechnet.worksheets:
-        s = zeilen[blatt.title]
-        werte = [blatt["K1"].value, blatt["E%d" % s].value, blatt["K2"].value, blatt["K3"].value]
-        if any(w is None for w in werte):
-            raise SystemExit("LibreOffice hat %s nicht berechnet: %r" % (blatt.title, werte))
-        print("\t".join([blatt.title] + [repr(float(w)) for w in werte]))
+    for nummer, eingabe in enumerate(eingaben):
+        gerechnet = openpyxl.load_workbook(os.path.join(aus, os.path.basename(eingabe)),
+                                           data_only=True)
+        for blatt in gerechnet.worksheets:
+            s = zeilen[nummer][blatt.title]
+            werte = [blatt["K1"].value, blatt["E%d" % s].value, blatt["K2"].value,
+                     blatt["K3"].value]
+            if any(w is None for w in werte):
+                raise SystemExit("LibreOffice hat %s nicht berechnet: %r" % (blatt.title, werte))
+            name = blatt.title if len(eingaben) == 1 else "%d/%s" % (nummer, blatt.title)
+            print("\t".join([name] + [repr(float(w)) for w in werte]))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1:-1], sys.argv[-1])

@@ -42,10 +42,10 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   EXPECT_EQ(app->navigator().depth(), 2u);
   // The guide page first, every topic in the list, a step and a key combination as written.
   EXPECT_TRUE(sichtbar("Hilfe zu Orvel Dienst")) << sichtbareTexte();
-  for (const char* seite : {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
-                            "Abrechnung als Tabelle", "Meldeformular als PDF",
-                            "Die Jahresübersicht", "Daten sichern und wiederherstellen",
-                            "Einstellungen"}) {
+  for (const char* seite :
+       {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
+        "Abrechnung als Tabelle", "Meldeformular als PDF", "Die Jahresübersicht",
+        "Daten sichern und wiederherstellen", "Einstellungen"}) {
     EXPECT_NE(finde(seite), nullptr) << seite << "\n" << sichtbareTexte();
   }
   EXPECT_NE(sichtbareTexte().find("Strg+? zeigt alle Tastenkürzel."), std::string::npos)
@@ -61,6 +61,58 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
   drueckeF1();
   EXPECT_TRUE(warteBis([&] { return app->navigator().topRoute() == Hilfe::kRoute; }));
+}
+
+// Arrows move through the list of pages without opening them, so that Tab can leave the list
+// for the text of the page shown; Enter opens a page. A cross-reference in the text is a link:
+// Enter on it opens the page it names, at its section.
+TEST_F(HilfeTest, ListeOeffnetErstMitEnterUndVerweiseFuehrenZuIhrerSeite) {
+  UiTest::SetUp();
+  starteApp();
+  drueckeF1();
+  ASSERT_TRUE(warteBis([&] { return app->navigator().topRoute() == Hilfe::kRoute; }));
+  const auto fokus = [&]() -> Gtk::Widget& { return *fenster->get_focus(); };
+  ASSERT_NE(fenster->get_focus(), nullptr);
+  ASSERT_NE(dynamic_cast<Gtk::ListBoxRow*>(&fokus()), nullptr);
+  for (int schritt = 0; zugriffsName(fokus()) != "Daten sichern und wiederherstellen"; ++schritt) {
+    ASSERT_LT(schritt, 12) << zugriffsName(fokus());
+    taste(fokus(), GDK_KEY_Down);
+    // The guide page stays until a row is activated.
+    ASSERT_TRUE(sichtbar("Hilfe zu Orvel Dienst")) << zugriffsName(fokus());
+    ASSERT_FALSE(sichtbar("Eine Sicherung wiederherstellen"));
+  }
+  taste(fokus(), GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Eine Sicherung wiederherstellen"); }))
+      << sichtbareTexte();
+  EXPECT_FALSE(sichtbar("Hilfe zu Orvel Dienst"));
+  // Tab leaves the list for the page's own text.
+  taste(fokus(), GDK_KEY_Tab);
+  auto* titel = dynamic_cast<Gtk::Label*>(&fokus());
+  ASSERT_NE(titel, nullptr) << zugriffsName(fokus());
+  EXPECT_EQ(titel->get_text(), "Daten sichern und wiederherstellen");
+
+  klicke("Einstellungen");
+  const std::string absatz =
+      "Die Sicherungen im Sicherungsordner mit Datum, Größe und Inhalt. Mit Wiederherstellen "
+      "holen Sie eine davon zurück (siehe Eine Sicherung wiederherstellen).";
+  ASSERT_TRUE(warteBis([&] { return findeTyp<Gtk::Label>(absatz) != nullptr; }))
+      << sichtbareTexte();
+  Gtk::Label* verweis = findeTyp<Gtk::Label>(absatz);
+  const std::string markup = verweis->get_label();
+  EXPECT_NE(markup.find(
+                "<a href=\"datensicherung#wiederherstellen\">Eine Sicherung wiederherstellen</a>"),
+            std::string::npos)
+      << markup;
+  EXPECT_FALSE(sichtbar("Eine Sicherung wiederherstellen"));
+  taste(*verweis, GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Eine Sicherung wiederherstellen"); }))
+      << sichtbareTexte();
+  // Reading goes on at the section's heading.
+  auto* ueberschrift = dynamic_cast<Gtk::Label*>(&fokus());
+  ASSERT_NE(ueberschrift, nullptr);
+  EXPECT_EQ(ueberschrift->get_text(), "Eine Sicherung wiederherstellen");
+  // The related page closes the page, as a link too.
+  EXPECT_NE(findeTyp<Gtk::Label>("Siehe auch: Einstellungen"), nullptr) << sichtbareTexte();
 }
 
 TEST_F(HilfeTest, MitBetrachterOeffnetF1DieInstalliertenSeiten) {

@@ -58,6 +58,9 @@ TEST_F(OeffnenTest, OeffnetMitDemStandardprogrammOderSagtWarumNicht) {
   const fs::path pdf = ordner / "mitteilung.pdf";
   ASSERT_NO_FATAL_FAILURE(exportiere("Drucken (Wendholm)...", pdf));
   EXPECT_EQ(app->snackBar().currentActionLabel(), "Öffnen");
+  // Ctrl+Z only ever undoes: it leaves "Öffnen" to its own click and mnemonic.
+  taste(*app, GDK_KEY_z, GDK_CONTROL_MASK);
+  EXPECT_EQ(app->snackBar().currentActionLabel(), "Öffnen");
   klicke("Öffnen");
   ASSERT_TRUE(warteBis([&] { return !EigenerDesktop::aufrufe(pdfProgramm).empty(); }, 10000));
   EXPECT_EQ(EigenerDesktop::aufrufe(pdfProgramm), std::vector<std::string>{pdf.string()});
@@ -67,6 +70,9 @@ TEST_F(OeffnenTest, OeffnetMitDemStandardprogrammOderSagtWarumNicht) {
   ASSERT_TRUE(app->navigator().back());
   const fs::path xlsx = ordner / "abrechnung.xlsx";
   ASSERT_NO_FATAL_FAILURE(exportiere("Export nach Excel", xlsx));
+  taste(*app, GDK_KEY_z, GDK_CONTROL_MASK);
+  EXPECT_EQ(app->snackBar().currentActionLabel(), "Öffnen");
+  EXPECT_NE(app->snackBar().currentText().find(" gespeichert."), std::string::npos);
   klicke("Öffnen");
   EXPECT_TRUE(warteBis([&] {
     return app->snackBar().currentText() ==

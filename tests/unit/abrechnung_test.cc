@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "gelesene_mappe.h"
 #include "reports/export_fehler.h"
 #include "reports/xlsx_schreiber.h"
-#include "gelesene_mappe.h"
 #include "test_home.h"
 
 namespace fs = std::filesystem;
@@ -36,20 +36,37 @@ std::int64_t lokal(int jahr, int monat, int tag, int stunde = 10) {
   return static_cast<std::int64_t>(std::mktime(&teile)) * 1000 + 999;
 }
 
-AbrechnungsBenutzer anna() { return {"Anna Orgel", "Kirchweg 1", "12345 Dorf", "C", 20.0}; }
+daten::ExportGemeinde gemeinde(std::int64_t nr, std::string name,
+                               std::optional<std::string> vereinbarung = std::nullopt) {
+  daten::ExportGemeinde g;
+  g.gemeindeId = nr;
+  g.name = std::move(name);
+  g.vereinbarung = std::move(vereinbarung);
+  return g;
+}
 
-AbrechnungsEintrag dienst(std::string gruppe, std::string art, std::optional<double> stunden,
-                          std::int64_t von, std::optional<std::string> km) {
+daten::Benutzer anna() {
+  daten::Benutzer anna;
+  anna.name = "Anna Orgel";
+  anna.strasse = "Kirchweg 1";
+  anna.ort = "12345 Dorf";
+  anna.pruefung = "C";
+  anna.stundenSatz = 20.0;
+  return anna;
+}
+
+daten::AbrechnungsDienst dienst(std::string gruppe, std::string art, std::optional<double> stunden,
+                                std::int64_t von, std::optional<std::string> km) {
   return {std::move(art), std::move(gruppe), stunden, von, von + 3600000, "Bemerkung", km};
 }
 
 // Entries per employer id; records the order in which the employers were asked for.
 struct Dienste {
-  std::map<std::int64_t, std::vector<AbrechnungsEintrag>> jeGemeinde;
+  std::map<std::int64_t, std::vector<daten::AbrechnungsDienst>> jeGemeinde;
   std::vector<std::int64_t> gefragt;
 
   AbrechnungsEintraegeLaden laden() {
-    return [this](const AbrechnungsGemeinde& g) {
+    return [this](const daten::ExportGemeinde& g) {
       gefragt.push_back(g.gemeindeId);
       return jeGemeinde[g.gemeindeId];
     };
@@ -127,7 +144,7 @@ TEST(Abrechnung, DreiDiensteAufEinemNeuenBlatt) {
                            dienst("A", "Taufe", 0.75, lokal(2024, 3, 17, 0), ""),
                            dienst("B", "Hochzeit", std::nullopt, lokal(2024, 2, 1, 23), "7")};
   const Arbeitsmappe mappe = abrechnungErstellen(
-      anna(), {{7, "St. Jakob/Süd", "Fahrtkosten pauschal"}}, dienste.laden(), kJahr);
+      anna(), {gemeinde(7, "St. Jakob/Süd", "Fahrtkosten pauschal")}, dienste.laden(), kJahr);
   EXPECT_EQ(dienste.gefragt, std::vector<std::int64_t>{7});
 
   const GeleseneMappe gelesen = schreibenUndLesen(mappe);
@@ -201,7 +218,7 @@ TEST(Abrechnung, GleicherBlattnameTeiltEinBlatt) {
   dienste.jeGemeinde[2] = {dienst("A", "Vesper", 2, lokal(2024, 1, 8), "4,5"),
                            dienst("C", "Konzert", 3, lokal(2024, 1, 9), "")};
   const Arbeitsmappe mappe = abrechnungErstellen(
-      anna(), {{1, "St. Jakob/Süd", std::nullopt}, {2, "St. Jakob Süd", "Nur sonntags"}},
+      anna(), {gemeinde(1, "St. Jakob/Süd"), gemeinde(2, "St. Jakob Süd", "Nur sonntags")},
       dienste.laden(), kJahr);
   EXPECT_EQ(dienste.gefragt, (std::vector<std::int64_t>{1, 2}));
 
@@ -247,10 +264,10 @@ TEST(Abrechnung, BlaetterInDerReihenfolgeDerDienstgeber) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.blaetter.front());
-    std::vector<AbrechnungsGemeinde> gemeinden;
+    std::vector<daten::ExportGemeinde> gemeinden;
     Dienste dienste;
     for (std::size_t i = 0; i < f.gemeinden.size(); ++i) {
-      gemeinden.push_back({static_cast<std::int64_t>(i + 1), f.gemeinden[i], std::nullopt});
+      gemeinden.push_back(gemeinde(static_cast<std::int64_t>(i + 1), f.gemeinden[i]));
       dienste.jeGemeinde[static_cast<std::int64_t>(i + 1)] = {
           dienst("A", "Messe", 1, lokal(2024, 5, 1), "")};
     }
@@ -269,7 +286,7 @@ TEST(Abrechnung, BlaetterInDerReihenfolgeDerDienstgeber) {
 TEST(Abrechnung, OhneDiensteIstDieSummeNull) {
   Dienste dienste;
   const GeleseneMappe gelesen = schreibenUndLesen(
-      abrechnungErstellen(anna(), {{3, "Marienkirche", std::nullopt}}, dienste.laden(), kJahr));
+      abrechnungErstellen(anna(), {gemeinde(3, "Marienkirche")}, dienste.laden(), kJahr));
   const GelesenesBlatt& blatt = gelesen.blatt("Marienkirche");
   EXPECT_EQ(blatt.zelle("D12").wert, "Summe:");
   EXPECT_EQ(blatt.zelle("E12").typ, "n");
@@ -281,11 +298,11 @@ TEST(Abrechnung, OhneDiensteIstDieSummeNull) {
 TEST(Abrechnung, FehlendeOderFalscheAngabenBrechenOhneDateiAb) {
   struct Fall {
     std::string name;
-    AbrechnungsBenutzer benutzer;
+    daten::Benutzer benutzer;
     std::optional<std::string> km;
     std::vector<std::string> imText;
   };
-  AbrechnungsBenutzer ohneName = anna(), ohneStrasse = anna(), ohneOrt = anna();
+  daten::Benutzer ohneName = anna(), ohneStrasse = anna(), ohneOrt = anna();
   ohneName.name.reset();
   ohneStrasse.strasse.reset();
   ohneOrt.ort.reset();
@@ -307,9 +324,9 @@ TEST(Abrechnung, FehlendeOderFalscheAngabenBrechenOhneDateiAb) {
                              dienst("A", "Messe", 1, lokal(2024, 2, 3), f.km)};
     const fs::path ziel = test::freshDir("abbruch") / "orvel_dienst.xlsx";
     try {
-      XlsxSchreiber::schreiben(abrechnungErstellen(f.benutzer, {{1, "St. Jakob/Süd", std::nullopt}},
-                                                   dienste.laden(), kJahr),
-                               ziel);
+      XlsxSchreiber::schreiben(
+          abrechnungErstellen(f.benutzer, {gemeinde(1, "St. Jakob/Süd")}, dienste.laden(), kJahr),
+          ziel);
       ADD_FAILURE() << "kein Abbruch";
     } catch (const ExportFehler& fehler) {
       for (const std::string& teil : f.imText) {

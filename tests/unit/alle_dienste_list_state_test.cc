@@ -153,9 +153,8 @@ TEST_F(AlleDiensteListTest, LoeschenFragtMitTypografischenAnfuehrungszeichen) {
   EXPECT_EQ(host.dialogTitles[0], "Soll der Diensteinsatz gelöscht werden?");
   EXPECT_EQ(host.dialogContents[0],
             "Der Diensteinsatz\n„Hauptgottesdienst ohne Abendmahl“\nvom Do., 14. März 2024 "
-            "09:30\nbis Do., 14. März 2024 11:00 in\nSt. Jakob/SÜD\nwird entfernt.\n\nDer "
-            "Löschvorgang lässt sich nicht mehr rückgängig machen, was bedeutet, dass die Daten "
-            "unwiderruflich gelöscht werden.");
+            "09:30\nbis Do., 14. März 2024 11:00 in\nSt. Jakob/SÜD\nwird entfernt.\n\nDirekt "
+            "danach lässt sich das Löschen mit „Rückgängig“ oder Strg+Z zurücknehmen.");
   EXPECT_EQ(host.snacks,
             std::vector<std::string>{"Diensteintrag „Hauptgottesdienst ohne Abendmahl“ von der "
                                      "Kirchengemeinde St. Jakob/SÜD wurde gelöscht."});

@@ -29,7 +29,7 @@ class BenutzerForm : public ::testing::Test {
 
   static db::Row gespeichert(std::int64_t id) {
     auto c = db::Connection::openDefault();
-    return c.select(daten::BenutzerRepository::abfrageMitNr(id)).at(0);
+    return c.select("SELECT * FROM Benutzer WHERE benutzer_id = ?", {id}).at(0);
   }
 
   static std::int64_t einzigeId() {

@@ -87,15 +87,6 @@ TEST(Datenbank, OhneDokumentenordnerWirdErAngelegt) {
   EXPECT_TRUE(fs::exists(test::documentsDir() / "orveldienste.db"));
 }
 
-TEST(Datenbank, AuswahlTexteHaengenNurDieNummerAn) {
-  EXPECT_EQ(daten::BenutzerRepository::abfrageMitNr(7),
-            "SELECT * FROM Benutzer WHERE benutzer_id = 7; ");
-  EXPECT_EQ(daten::GemeindeRepository::abfrageMitNr(12),
-            "SELECT * FROM Gemeinde WHERE gemeinde_id = 12; ");
-  EXPECT_EQ(daten::EntgeltRepository::abfrageMitNr(-1),
-            "SELECT * FROM EntgeltTabelle WHERE entgelt_id = -1; ");
-}
-
 TEST(Datenbank, SpeicherklassenBleibenWieGeschrieben) {
   test::frischeDatenbank();
   auto c = db::Connection::openDefault();
@@ -111,7 +102,7 @@ TEST(Datenbank, SpeicherklassenBleibenWieGeschrieben) {
   EXPECT_DOUBLE_EQ(entgelt.real("stundenFaktor"), 1.0);
   EXPECT_EQ(entgelt.integer("entgeltDefault"), 0);
 
-  auto gemeinde = c.select(daten::GemeindeRepository::abfrageMitNr(g))[0];
+  auto gemeinde = c.select("SELECT * FROM Gemeinde WHERE gemeinde_id = ?", {g})[0];
   EXPECT_EQ(gemeinde.text("km"), "12");
   EXPECT_EQ(gemeinde.integer("gemeindedefault"), 0);
 
@@ -169,8 +160,9 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 0);
   // The report's tallies of long services read the entries from the index alone.
   std::string plan;
-  for (const auto& zeile : c.select(
-           "EXPLAIN QUERY PLAN " + *daten::ExportRepository::kasualienAnweisung(1, 1, 1.5, 0, 1))) {
+  for (const auto& zeile :
+       c.select("EXPLAIN QUERY PLAN " + daten::ExportRepository::kasualienAnweisung(true, true),
+                {std::int64_t{1}, std::int64_t{1}, 1.5, std::int64_t{0}, std::int64_t{1}})) {
     plan += zeile.text("detail") + "\n";
   }
   EXPECT_NE(plan.find("SEARCH d USING COVERING INDEX"), std::string::npos) << plan;
@@ -198,7 +190,7 @@ TEST(Datenbank, TextWirdImmerAlsParameterGebunden) {
   auto c = db::Connection::openDefault();
   const std::string boese = "'; DROP TABLE Dienste; --";
   const auto id = test::fuegeBenutzerEin(c, boese);
-  EXPECT_EQ(c.select(daten::BenutzerRepository::abfrageMitNr(id))[0].text("name"), boese);
+  EXPECT_EQ(c.select("SELECT * FROM Benutzer WHERE benutzer_id = ?", {id})[0].text("name"), boese);
   EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
   EXPECT_THROW(c.execute("INSERT INTO Benutzer (name) VALUES (?)", {}), db::DbError)
       << "a missing parameter must not run the statement";

@@ -90,7 +90,7 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(marien.zelle("C14").wert, "B | Hauptgottesdienst ohne Abendmahl");
   EXPECT_EQ(marien.zelle("C16").wert, "I | Orgelunterricht");
   EXPECT_EQ(marien.zelle("E17").wert, "=SUM(E12:E16)");
-  // The entry that ends at 19:00 on the 31st lies beyond the bound of 18:00.
+  // The entry that begins at 18:30 on the 31st lies beyond the bound of 18:00.
   const auto& jakob = mappe.blatt("St. Jakob");
   EXPECT_EQ(jakob.zelle("D13").wert, "Summe:");
   EXPECT_EQ(jakob.zelle("E13").wert, "=SUM(E12:E12)");

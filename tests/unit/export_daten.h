@@ -20,7 +20,7 @@ inline std::int64_t ms(int jahr, int monat, int tag, int stunde, int minute = 0)
 // entries at St. Marien and at the Friedenskirche; Hanna has none; Leerkirche has no entry
 // at all. In March 2024 (from the 1st 00:00 to the 31st 18:00) Clara served
 //   St. Marien: A twice, B once, D once, I once,
-//   St. Jakob:  C once (16:00 to 17:00 on the 31st); a second C ends at 19:00 that day,
+//   St. Jakob:  C once (16:00 to 17:00 on the 31st); a second C begins at 18:30 that day,
 // and at St. Petri only on 25 February.
 struct ExportDaten {
   std::int64_t clara = 0, robert = 0, hanna = 0;
@@ -57,7 +57,7 @@ struct ExportDaten {
     dienst(x.clara, x.marien, x.d, ms(2024, 3, 20, 14), ms(2024, 3, 20, 15));
     dienst(x.clara, x.marien, x.i, ms(2024, 3, 24, 9), ms(2024, 3, 24, 10));
     dienst(x.clara, x.jakob, x.c, ms(2024, 3, 31, 16), ms(2024, 3, 31, 17), "8");
-    dienst(x.clara, x.jakob, x.c, ms(2024, 3, 31, 18), ms(2024, 3, 31, 19), "8");
+    dienst(x.clara, x.jakob, x.c, ms(2024, 3, 31, 18, 30), ms(2024, 3, 31, 19, 30), "8");
     dienst(x.clara, x.petri, x.a, ms(2024, 2, 25, 10), ms(2024, 2, 25, 11));
     dienst(x.robert, x.marien, x.a, ms(2024, 3, 3, 10), ms(2024, 3, 3, 11));
     dienst(x.robert, x.frieden, x.c, ms(2024, 3, 5, 10), ms(2024, 3, 5, 11));

@@ -129,13 +129,12 @@ TYPED_TEST(ExportStateTest, ZeitraumGrenzenEntstehenUndVerschwindenMitDenFeldern
   const std::int64_t bis = test::ms(2024, 3, 31, 18);
   state.setDatumVon(von);
   state.setDatumBis(bis);
-  EXPECT_EQ(state.sqlVon(), "AND datum_von >= " + std::to_string(von));
-  EXPECT_EQ(state.sqlBis(), "AND datum_bis <= " + std::to_string(bis));
+  EXPECT_EQ(state.datumVon(), von);
+  EXPECT_EQ(state.datumBis(), bis);
   EXPECT_EQ(state.datumVonText(), "1. März 2024 00:00");
   EXPECT_EQ(state.datumBisText(), "31. März 2024 18:00");
 
   state.setDatumVon(std::nullopt);
-  EXPECT_EQ(state.sqlVon(), "");
   EXPECT_EQ(state.datumVonText(), "");
   EXPECT_FALSE(state.datumVon());
   EXPECT_EQ(state.datumBis(), bis);

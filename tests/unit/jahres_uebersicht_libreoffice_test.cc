@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "db/connection.h"
 #include "fake_host.h"
@@ -35,10 +36,13 @@ struct Gerechnet {
   double anzahl = 0, stunden = 0, betrag = 0, km = 0;
 };
 
-std::map<std::string, Gerechnet> nachrechnen(const fs::path& mappe, const fs::path& ordner) {
-  const std::string befehl = std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR +
-                             "/tests/support/xlsx_nachrechnen.py' '" + mappe.string() + "' '" +
-                             ordner.string() + "'";
+// Per sheet, named "<number of the workbook>/<sheet>" (counted from 0).
+std::map<std::string, Gerechnet> nachrechnen(const std::vector<fs::path>& mappen,
+                                             const fs::path& ordner) {
+  std::string befehl =
+      std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR + "/tests/support/xlsx_nachrechnen.py'";
+  for (const fs::path& mappe : mappen) befehl += " '" + mappe.string() + "'";
+  befehl += " '" + ordner.string() + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
   std::string ausgabe;
   char puffer[4096];
@@ -91,48 +95,87 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     // 0,7 hours give 16,415 €, paid as 16,42 €: unrounded, the four employers add up to a cent
     // less than they pay.
     dienst(ulrich, v, ms(2024, 8, 4, 10), "4");
-    // Outside the year.
-    dienst(marien, a, ms(2023, 12, 31, 20), "12,5");
+    // A watch-night service begins in 2024 and ends in 2025: it belongs to 2024 only.
+    test::fuegeDienstEin(db, clara, marien, b, ms(2024, 12, 31, 23), ms(2025, 1, 1, 0, 30), "12,5");
     dienst(jakob, a, ms(2025, 1, 1, 0, 30), "8");
+    dienst(petri, v, ms(2025, 2, 2, 10), "3");
+    // Before both years.
+    dienst(marien, a, ms(2023, 12, 31, 20), "12,5");
   }
   test::FakeHost host;
   host.app.aktuelleBenutzerNr = clara;
-  JahresUebersichtState uebersicht(host, host.app, 2024);
-  ASSERT_EQ(uebersicht.zeitraumText(), "Jahr 2024");
-  ASSERT_EQ(uebersicht.zeilen().size(), 4u);
-
   const fs::path ordner = test::freshDir("libreoffice");
-  const fs::path mappe = ordner / "abrechnung.xlsx";
-  {
+
+  // Each year as a user sets it: from 1 January 00:00 to 31 December 23:59.
+  const std::vector<int> jahre{2024, 2025};
+  std::vector<fs::path> mappen;
+  for (const int jahr : jahre) {
+    JahresUebersichtState uebersicht(host, host.app, jahr);
+    const fs::path mappe = ordner / ("abrechnung-" + std::to_string(jahr) + ".xlsx");
     ExcelExportState export_(host, host.app);
-    for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) export_.setGemeindeChecked(i, true);
-    export_.setDatumVon(ms(2024, 1, 1, 0));
-    export_.setDatumBis(ms(2025, 1, 1, 0) - 1);
+    // The employers with services in the year; a statement without rows is not compared.
+    for (std::size_t i = 0; i < export_.gemeindeAnzahl(); ++i) {
+      for (const auto& zeile : uebersicht.zeilen()) {
+        if (zeile.name == export_.gemeindeName(i)) export_.setGemeindeChecked(i, true);
+      }
+    }
+    export_.setDatumVon(ms(jahr, 1, 1, 0));
+    export_.setDatumBis(ms(jahr, 12, 31, 23, 59));
     host.saveAnswers = {mappe.string()};
     export_.saveToExcel();
     ASSERT_EQ(host.snacks.back(), "Excel-Datei nach " + mappe.string() + " gespeichert.");
+    mappen.push_back(mappe);
+  }
+  const auto gerechnet = nachrechnen(mappen, ordner);
+
+  std::int64_t anzahl = 0;
+  for (std::size_t j = 0; j < jahre.size(); ++j) {
+    const int jahr = jahre[j];
+    SCOPED_TRACE(jahr);
+    JahresUebersichtState uebersicht(host, host.app, jahr);
+    ASSERT_EQ(uebersicht.zeitraumText(), "Jahr " + std::to_string(jahr));
+    ASSERT_EQ(uebersicht.zeilen().size(), jahr == 2024 ? 4u : 2u);
+    const std::string vorsatz = std::to_string(j) + "/";
+    Gerechnet jahresSumme;
+    std::size_t blaetter = 0;
+    for (const auto& [blatt, lo] : gerechnet) {
+      if (blatt.rfind(vorsatz, 0) != 0) continue;
+      ++blaetter;
+      jahresSumme.anzahl += lo.anzahl;
+      jahresSumme.betrag += lo.betrag;
+    }
+    ASSERT_EQ(blaetter, uebersicht.zeilen().size()) << "LibreOffice hat die Mappe nicht berechnet.";
+    std::int64_t zeilenCent = 0;
+    for (const auto& zeile : uebersicht.zeilen()) {
+      SCOPED_TRACE(zeile.name);
+      const auto it = gerechnet.find(vorsatz + abrechnungsBlattName(zeile.name));
+      ASSERT_NE(it, gerechnet.end());
+      const Gerechnet& lo = it->second;
+      EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
+      EXPECT_NEAR(zeile.stunden, lo.stunden, 1e-9);
+      ASSERT_TRUE(zeile.betrag);
+      EXPECT_EQ(*zeile.betrag, std::llround(lo.betrag * 100));
+      EXPECT_NEAR(zeile.km, lo.km, 1e-9);
+      zeilenCent += *zeile.betrag;
+    }
+    // The year's statement holds what the overview's rows hold, paid as they are shown.
+    EXPECT_EQ(static_cast<double>(uebersicht.summe().anzahl), jahresSumme.anzahl);
+    EXPECT_EQ(zeilenCent, std::llround(jahresSumme.betrag * 100));
+    // The total is what the statements together pay.
+    ASSERT_TRUE(uebersicht.summe().betrag);
+    EXPECT_EQ(*uebersicht.summe().betrag, zeilenCent);
+    if (jahr == 2024) {
+      EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
+    }
+    anzahl += static_cast<std::int64_t>(jahresSumme.anzahl);
   }
 
-  const auto gerechnet = nachrechnen(mappe, ordner);
-  ASSERT_EQ(gerechnet.size(), 4u) << "LibreOffice hat die Mappe nicht berechnet.";
-  std::int64_t bezahlt = 0;
-  for (const auto& zeile : uebersicht.zeilen()) {
-    SCOPED_TRACE(zeile.name);
-    const auto it = gerechnet.find(abrechnungsBlattName(zeile.name));
-    ASSERT_NE(it, gerechnet.end());
-    const Gerechnet& lo = it->second;
-    EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
-    EXPECT_NEAR(zeile.stunden, lo.stunden, 1e-9);
-    ASSERT_TRUE(zeile.betrag);
-    EXPECT_EQ(*zeile.betrag, std::llround(lo.betrag * 100));
-    bezahlt += std::llround(lo.betrag * 100);
-    EXPECT_NEAR(zeile.km, lo.km, 1e-9);
-  }
-  EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
-  // The total is what the four statements together pay.
-  ASSERT_TRUE(uebersicht.summe().betrag);
-  EXPECT_EQ(*uebersicht.summe().betrag, bezahlt);
-  EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.summe().betrag), "323,62\u00a0€");
+  // The two statements together hold every service of the two years once.
+  db::Connection db = db::Connection::openDefault();
+  EXPECT_EQ(anzahl,
+            db.select("SELECT COUNT(*) AS n FROM Dienste WHERE datum_von >= ?", {ms(2024, 1, 1, 0)})
+                .at(0)
+                .integer("n"));
   host.app.aktuelleBenutzerNr.reset();
 }
 

@@ -304,5 +304,22 @@ TEST_F(JahresUebersichtStateTest, PdfKommtAusDemExportmodulMitDenZahlenDerSeite)
   EXPECT_NE(test::pdfFonts(ziel).find("SourceSansPro"), std::string::npos);
 }
 
+// Employers in the order a German reader looks for them, on the screen and in its PDF alike:
+// "Ökumenisches Zentrum" before "St. Jakob", not after "St. Marien" as by bytes.
+TEST_F(JahresUebersichtStateTest, EmployersInGermanOrder) {
+  {
+    db::Connection db = db::Connection::openDefault();
+    for (const char* name : {"Ökumenisches Zentrum", "St. Petri", "auferstehung"}) {
+      const auto wo = test::fuegeGemeindeEin(db, name, "1");
+      test::fuegeDienstEin(db, clara, wo, a, ms(2024, 2, 4, 10), ms(2024, 2, 4, 11));
+    }
+  }
+  JahresUebersichtState state(host, host.app, 2024);
+  std::vector<std::string> namen;
+  for (const Zeile& z : state.zeilen()) namen.push_back(z.name);
+  EXPECT_EQ(namen, (std::vector<std::string>{"auferstehung", "Ökumenisches Zentrum", "St. Jakob",
+                                             "St. Marien", "St. Petri"}));
+}
+
 }  // namespace
 }  // namespace orvel

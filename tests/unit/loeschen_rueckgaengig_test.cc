@@ -23,6 +23,8 @@
 #include "gesperrte_datenbank.h"
 #include "screens/alle_dienste_list_state.h"
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
+#include "screens/loeschen_rueckgaengig.h"
+#include "util/alive_guard.h"
 #include "vars_und_consts.h"
 
 namespace orvel {
@@ -97,7 +99,11 @@ class RueckgaengigTest : public ::testing::Test {
   daten::Database& database() { return host.app.database(); }
 
   test::FakeHost host;
+
+ public:
   std::int64_t kantorin = 0, organist = 0, jakob = 0, hollweide = 0, messe = 0, taufe = 0;
+
+ protected:
   std::vector<std::int64_t> dienste;
 };
 
@@ -179,6 +185,44 @@ TEST_F(RueckgaengigTest, GesperrteDatenbankAendertNichts) {
   EXPECT_EQ(abbild(), danach);
   daten::restore(database(), geloescht);
   EXPECT_EQ(abbild(), vorher);
+}
+
+// A service whose user, employer or pay-rate item went meanwhile (in another list, or in another
+// running instance) is not written back: it would be counted on the main screen but shown in no
+// list, overview or export. The undo says why and leaves the database as it found it.
+TEST_F(RueckgaengigTest, DienstOhneSeineBezugszeilenKommtNichtZurueck) {
+  struct Fall {
+    const char* tabelle;
+    const char* spalte;
+    std::int64_t RueckgaengigTest::*zeile;
+    const char* grund;
+  };
+  const Fall faelle[] = {
+      {"Benutzer", "benutzer_id", &RueckgaengigTest::kantorin,
+       "Der Benutzer des Diensteinsatzes wurde inzwischen gelöscht."},
+      {"Gemeinde", "gemeinde_id", &RueckgaengigTest::jakob,
+       "Der Dienstgeber des Diensteinsatzes wurde inzwischen gelöscht."},
+      {"EntgeltTabelle", "entgelt_id", &RueckgaengigTest::messe,
+       "Die Vergütung des Diensteinsatzes wurde inzwischen gelöscht."},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.tabelle);
+    SetUp();
+    const daten::DeletedRows geloescht = daten::DienstRepository(database()).loeschen(dienste[0]);
+    db::Connection::openDefault().execute(
+        std::string("DELETE FROM ") + fall.tabelle + " WHERE " + fall.spalte + " = ?",
+        {this->*fall.zeile});
+    const Abbild danach = abbild();
+    AliveGuard alive;
+    host.snacks.clear();
+    rueckgaengigAktion(host, database(), geloescht, "wieder da", {}, alive).onActivate();
+    EXPECT_EQ(
+        host.snacks,
+        std::vector<std::string>{
+            std::string("Das Löschen lässt sich nicht mehr rückgängig machen. ") + fall.grund});
+    EXPECT_EQ(abbild(), danach);
+    EXPECT_THROW(daten::restore(database(), geloescht), daten::MissingReferenceError);
+  }
 }
 
 // A list keeps one default row: when another employer took the mark meanwhile, the restored one

@@ -48,36 +48,36 @@ void erwarteInReihenfolge(const std::string& text, const std::vector<std::string
 class PdfFormularTest : public ::testing::Test {
  protected:
   PdfFormularTest() {
-    clara.vorname = "Clara";
-    clara.nachname = "Wieck";
-    clara.nutzerName = "Clara Wieck";
-    clara.nutzerStrasse = "Orgelweg 3";
-    clara.nutzerOrt = "12345 Kantorstadt";
-    clara.pruefungsjahr = 19950614;
-    clara.organist = 1;
-    clara.chorleiter = 0;
-    clara.berufstart = 19900901;
-    clara.pruefung = "C-Prüfung";
-    clara.name = "Clara Wieck";
+    clara.absender.vorname = "Clara";
+    clara.absender.nachname = "Wieck";
+    clara.absender.nutzerName = "Clara Wieck";
+    clara.absender.nutzerStrasse = "Orgelweg 3";
+    clara.absender.nutzerOrt = "12345 Kantorstadt";
+    clara.absender.pruefungsjahr = 19950614;
+    clara.nutzer.organist = 1;
+    clara.nutzer.chorleiter = 0;
+    clara.nutzer.berufstart = 19900901;
+    clara.nutzer.pruefung = "C-Prüfung";
+    clara.nutzer.name = "Clara Wieck";
   }
 
   static PdfExemplar marien() {
-    return {{7, "St. Marien", 20010101, "12.5", "Vertretung nach Absprache"},
+    return {{7, "St. Marien", "Vertretung nach Absprache", 20010101, "12.5"},
             {"3",
              "2",
              kLeer,
              "4",
              kLeer,
              1.5,
-             {{"Trauung", 2.5, mittag(2024, 3, 5), mittag(2024, 3, 5) + 3600000},
-              {"Beerdigung", 3.0, mittag(2024, 3, 9), mittag(2024, 3, 9) + 3600000}}}};
+             {{"Trauung", "D", 2.5, mittag(2024, 3, 5), mittag(2024, 3, 5) + 3600000},
+              {"Beerdigung", "D", 3.0, mittag(2024, 3, 9), mittag(2024, 3, 9) + 3600000}}}};
   }
   static PdfExemplar petri() {
     return {{8, "St. Petri", std::nullopt, std::nullopt, std::nullopt},
             {"11", kLeer, "1", kLeer, kLeer, 1.5, {}}};
   }
   static PdfExemplar ohneDienste() {
-    return {{9, "Friedenskirche", 19980401, "3", std::nullopt},
+    return {{9, "Friedenskirche", std::nullopt, 19980401, "3"},
             {kLeer, kLeer, kLeer, kLeer, kLeer, std::nullopt, {}}};
   }
 
@@ -255,9 +255,9 @@ TEST_F(PdfFormularTest, KaestchenNachRolleUndPruefung) {
       "([0-9.]+) ([0-9.]+) 13 13 re\\n(S|f\\n1 g\\n1 G\\n2 w\\n([0-9.]+) ([0-9.]+) m\\n"
       "([0-9.]+) ([0-9.]+) l\\n([0-9.]+) ([0-9.]+) l\\nS)\\n");
   for (const auto& fall : faelle) {
-    clara.organist = fall.organist;
-    clara.chorleiter = fall.chorleiter;
-    clara.pruefung = fall.pruefung;
+    clara.nutzer.organist = fall.organist;
+    clara.nutzer.chorleiter = fall.chorleiter;
+    clara.nutzer.pruefung = fall.pruefung;
     std::string strom = inhaltsstrom({marien()});
     std::string gefunden;
     for (std::sregex_iterator it(strom.begin(), strom.end(), kaestchen), ende; it != ende; ++it) {
@@ -294,9 +294,9 @@ TEST_F(PdfFormularTest, SchreiblinienFuerFehlendeAngaben) {
   auto namenlos = marien();
   namenlos.gemeinde.name = "";
   EXPECT_EQ(zaehleLinien({namenlos}), 2);
-  clara.nutzerName = std::nullopt;
-  clara.nutzerStrasse = "";
-  clara.nutzerOrt = std::nullopt;
+  clara.absender.nutzerName = std::nullopt;
+  clara.absender.nutzerStrasse = "";
+  clara.absender.nutzerOrt = std::nullopt;
   EXPECT_EQ(zaehleLinien({marien()}), 4);
   EXPECT_EQ(zaehleLinien({marien(), namenlos}), 9);
 }
@@ -332,10 +332,10 @@ TEST_F(PdfFormularTest, AbsenderUndAngabenMitRandfaellen) {
         "ununterbrochen tätig seit ohne Prüfung", "4. Fahrtkilometer km Einfache"}},
   };
   for (const auto& fall : faelle) {
-    clara.vorname = fall.vorname;
-    clara.nachname = fall.nachname;
-    clara.nutzerName = fall.nutzerName;
-    clara.berufstart = fall.berufstart;
+    clara.absender.vorname = fall.vorname;
+    clara.absender.nachname = fall.nachname;
+    clara.absender.nutzerName = fall.nutzerName;
+    clara.nutzer.berufstart = fall.berufstart;
     auto exemplar = petri();
     exemplar.gemeinde.km = fall.km;
     std::string text = flach(test::pdfText(test::schreibePdf(bytes({exemplar}), "absender")));

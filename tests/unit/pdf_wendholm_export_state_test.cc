@@ -122,7 +122,7 @@ TEST_F(PdfWendholmExportStateTest, EinExemplarJeDienstgeberMitDenDienstenDesZeit
             std::vector<std::string>{"PDF-Datei in " + ziel.string() + " gespeichert."});
 
   // Counts of groups A, B, C and D; group I is on no line of the form. At St. Jakob the
-  // second service ends after the bound; St. Petri has none in the period.
+  // second service begins after the bound; St. Petri has none in the period.
   struct Erwartet {
     std::string a, b, c, d;
   };

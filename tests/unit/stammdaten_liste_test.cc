@@ -20,7 +20,8 @@ using namespace orvel;
 
 namespace {
 
-const std::string kSchluss = "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
+const std::string kSchluss =
+    "\n\nDirekt danach lässt sich das Löschen mit „Rückgängig“ oder Strg+Z zurücknehmen.";
 const std::string kWarnung = "!!\u26A0\uFE0F\u26A0\uFE0F";
 
 // One of the three lists, with what a test needs to know about its table.

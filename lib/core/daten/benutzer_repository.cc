@@ -25,25 +25,17 @@ constexpr const char* kZeileLoeschen = "DELETE FROM Benutzer WHERE benutzer_id =
 constexpr const char* kZeileLesen = "SELECT * FROM Benutzer WHERE benutzer_id = ?";
 constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE benutzer_id = ?";
 
-std::string zaehlAnweisung(std::int64_t nr) {
-  return "            SELECT COUNT(benutzer_id)\n"
-         "            FROM Dienste\n"
-         "            WHERE benutzer_id = " +
-         std::to_string(nr) + "\n          ";
-}
-
-std::string exportAnweisung(std::int64_t nr) {
-  return "SELECT * \n          FROM Benutzer\n          WHERE benutzer_id = " +
-         std::to_string(nr);
-}
+constexpr const char* kZaehlen =
+    "SELECT COUNT(benutzer_id) AS anzahl FROM Dienste WHERE benutzer_id = ?";
+constexpr const char* kMitNr = "SELECT * FROM Benutzer WHERE benutzer_id = ?";
 
 std::vector<db::Value> spalten(const Benutzer& b) {
-  return {bindOptional(b.name),          bindOptional(b.vorname),   bindOptional(b.nachname),
-          bindOptional(b.strasse),       bindOptional(b.ort),       bindOptional(b.chorleiter),
-          bindOptional(b.organist),      bindOptional(b.pruefung),  bindOptional(b.stufe),
-          bindOptional(b.stundenSatz),   bindOptional(b.pruefungsjahr),
-          bindOptional(b.berufstart),    bindOptional(b.telefon),   bindOptional(b.email),
-          bindOptional(b.bemerkung),     bindOptional(b.sonstiges)};
+  return {bindOptional(b.name),        bindOptional(b.vorname),       bindOptional(b.nachname),
+          bindOptional(b.strasse),     bindOptional(b.ort),           bindOptional(b.chorleiter),
+          bindOptional(b.organist),    bindOptional(b.pruefung),      bindOptional(b.stufe),
+          bindOptional(b.stundenSatz), bindOptional(b.pruefungsjahr), bindOptional(b.berufstart),
+          bindOptional(b.telefon),     bindOptional(b.email),         bindOptional(b.bemerkung),
+          bindOptional(b.sonstiges)};
 }
 
 std::vector<Benutzer> alleAus(const db::Rows& rows) {
@@ -55,22 +47,18 @@ std::vector<Benutzer> alleAus(const db::Rows& rows) {
 
 }  // namespace
 
-std::string BenutzerRepository::abfrageMitNr(std::int64_t nr) {
-  return "SELECT * FROM Benutzer WHERE benutzer_id = " + std::to_string(nr) + "; ";
-}
-
 std::vector<Benutzer> BenutzerRepository::alle() const {
   return alleAus(_database.open().select(kAlle));
 }
 
 std::optional<Benutzer> BenutzerRepository::mitNr(std::int64_t nr) const {
-  const db::Rows rows = _database.open().select(abfrageMitNr(nr));
+  const db::Rows rows = _database.open().select(kMitNr, {nr});
   if (rows.empty()) return std::nullopt;
   return readBenutzer(rows.front());
 }
 
 std::vector<Benutzer> BenutzerRepository::fuerExport(std::int64_t nr) const {
-  return alleAus(_database.open().select(exportAnweisung(nr)));
+  return alleAus(_database.open().select(kMitNr, {nr}));
 }
 
 std::int64_t BenutzerRepository::einfuegen(const Benutzer& benutzer) {
@@ -96,7 +84,7 @@ void BenutzerRepository::setzeDefault(std::int64_t nr, bool flag) {
 }
 
 std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
-  return _database.open().select(zaehlAnweisung(nr)).at(0).integer("COUNT(benutzer_id)");
+  return _database.open().select(kZaehlen, {nr}).at(0).integer("anzahl");
 }
 
 DeletedRows BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {

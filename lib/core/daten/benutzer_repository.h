@@ -18,9 +18,6 @@ class BenutzerRepository {
  public:
   explicit BenutzerRepository(Database& database) : _database(database) {}
 
-  // The form's read of one row, the identifier joined into constant text.
-  static std::string abfrageMitNr(std::int64_t nr);
-
   std::vector<Benutzer> alle() const;
   // None when no row has this identifier.
   std::optional<Benutzer> mitNr(std::int64_t nr) const;

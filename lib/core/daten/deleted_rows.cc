@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <set>
 #include <string>
 
 #include "db/connection.h"
@@ -39,6 +40,42 @@ bool markTaken(db::Connection& connection, const TableInfo& t) {
   const std::string sql = std::string("SELECT COUNT(*) AS n FROM ") + t.name + " WHERE " +
                           quoted(t.defaultColumn) + " = 1";
   return connection.select(sql).at(0).integer("n") > 0;
+}
+
+// Every user, employer and pay-rate item the written-back services point to must exist once
+// all parts are written, whether it stayed or came back with them. Asked inside the restore's
+// transaction, so that nothing can take a row away between the check and the commit.
+void checkReferences(db::Connection& connection, const DeletedRows& deleted) {
+  struct Reference {
+    const char* column;
+    const char* selection;
+    const char* reason;
+  };
+  static const Reference references[] = {
+      {"benutzer_id", "SELECT 1 FROM Benutzer WHERE benutzer_id = ?",
+       "Der Benutzer des Diensteinsatzes wurde inzwischen gelöscht."},
+      {"gemeinde_id", "SELECT 1 FROM Gemeinde WHERE gemeinde_id = ?",
+       "Der Dienstgeber des Diensteinsatzes wurde inzwischen gelöscht."},
+      {"entgelt_id", "SELECT 1 FROM EntgeltTabelle WHERE entgelt_id = ?",
+       "Die Vergütung des Diensteinsatzes wurde inzwischen gelöscht."},
+  };
+  for (const Reference& reference : references) {
+    std::set<std::int64_t> ids;
+    for (const DeletedRows::Part& part : deleted.parts) {
+      if (part.table != Table::Dienste) continue;
+      for (const db::Row& row : part.rows) {
+        // A service stored without one was shown nowhere before; it comes back as it was.
+        if (auto id = row.optInteger(reference.column)) ids.insert(*id);
+      }
+    }
+    if (ids.empty()) continue;
+    auto exists = connection.prepare(reference.selection);
+    for (std::int64_t id : ids) {
+      if (exists.query({id}).empty()) {
+        throw MissingReferenceError(SQLITE_CONSTRAINT_FOREIGNKEY, reference.reason);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -97,6 +134,7 @@ void restore(Database& database, const DeletedRows& deleted) {
     }
     changes.push_back(std::move(change));
   }
+  checkReferences(connection, deleted);
   transaction.commit();
   for (const Change& c : changes) database.changes().notify(c);
 }

@@ -33,8 +33,17 @@ class IdTakenError : public db::DbError {
   using db::DbError::DbError;
 };
 
+// A service to be written back points to a user, employer or pay-rate item that is gone
+// meanwhile and is not written back with it: the service would be counted but shown nowhere,
+// so the undo was refused and nothing was written. what() is the German reason.
+class MissingReferenceError : public db::DbError {
+ public:
+  using db::DbError::DbError;
+};
+
 // Writes every row back in one transaction that takes the write lock first, or nothing at all.
-// Throws IdTakenError when an id is taken, db::DbError when the database is busy or fails.
+// Throws IdTakenError when an id is taken, MissingReferenceError when a service's user,
+// employer or pay-rate item is gone, db::DbError when the database is busy or fails.
 // A restored row that carried the default mark gets it back only while no other row of its
 // table has taken the mark meanwhile: a list keeps at most one.
 void restore(Database& database, const DeletedRows& deleted);

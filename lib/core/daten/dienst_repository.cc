@@ -23,33 +23,26 @@ std::vector<db::Value> einfuegeWerte(const Dienst& d) {
           bindOptional(d.km),         bindOptional(d.bemerkung)};
 }
 
-std::string zaehlAnweisung(std::int64_t benutzerId) {
-  return "            SELECT count(benutzer_id) as anzahl FROM Dienste\n            WHERE "
-         "benutzer_id = " +
-         std::to_string(benutzerId) + "\n          ";
-}
+constexpr const char* kZaehlen =
+    "SELECT count(benutzer_id) AS anzahl FROM Dienste WHERE benutzer_id = ?";
 
-std::string listenAnweisung(std::int64_t benutzerId) {
-  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
-         "AS datum_bis, \n            b.name AS NutzerName, d.benutzer_id, g.name AS "
-         "GemeindeName, e.entgelt_id,\n            e.artDesDienstes AS Dienstart, e.gruppe\n   "
-         "         FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n            WHERE "
-         "b.benutzer_id = " +
-         std::to_string(benutzerId) +
-         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id = "
-         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
-}
+constexpr const char* kListe =
+    "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
+    "AS datum_bis, \n            b.name AS NutzerName, d.benutzer_id, g.name AS "
+    "GemeindeName, e.entgelt_id,\n            e.artDesDienstes AS Dienstart, e.gruppe\n   "
+    "         FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n            WHERE "
+    "b.benutzer_id = ?"
+    "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id = "
+    "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id";
 
-std::string eintragAnweisung(std::int64_t diensteId) {
-  return "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
-         "AS datum_bis, d.km, d.bemerkung,\n            b.name AS NutzerName, d.benutzer_id, "
-         "g.name AS GemeindeName, g.gemeinde_id as gemeinde_id,\n            e.entgelt_id, "
-         "e.artDesDienstes AS Dienstart, e.gruppe\n            FROM Dienste d, Benutzer b, "
-         "Gemeinde g, EntgeltTabelle e\n            WHERE d.dienste_id = " +
-         std::to_string(diensteId) +
-         "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id  = "
-         "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id\n          ";
-}
+constexpr const char* kEintrag =
+    "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
+    "AS datum_bis, d.km, d.bemerkung,\n            b.name AS NutzerName, d.benutzer_id, "
+    "g.name AS GemeindeName, g.gemeinde_id as gemeinde_id,\n            e.entgelt_id, "
+    "e.artDesDienstes AS Dienstart, e.gruppe\n            FROM Dienste d, Benutzer b, "
+    "Gemeinde g, EntgeltTabelle e\n            WHERE d.dienste_id = ?"
+    "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id  = "
+    "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id";
 
 }  // namespace
 
@@ -101,11 +94,11 @@ DeletedRows DienstRepository::loeschen(std::int64_t diensteId) {
 }
 
 std::int64_t DienstRepository::anzahlFuerBenutzer(std::int64_t benutzerId) const {
-  return _database.open().select(zaehlAnweisung(benutzerId)).at(0).integer("anzahl");
+  return _database.open().select(kZaehlen, {benutzerId}).at(0).integer("anzahl");
 }
 
 std::vector<DienstListenZeile> DienstRepository::listeFuerBenutzer(std::int64_t benutzerId) const {
-  const db::Rows rows = _database.open().select(listenAnweisung(benutzerId));
+  const db::Rows rows = _database.open().select(kListe, {benutzerId});
   std::vector<DienstListenZeile> ergebnis;
   ergebnis.reserve(rows.size());
   for (const db::Row& row : rows) {
@@ -117,7 +110,7 @@ std::vector<DienstListenZeile> DienstRepository::listeFuerBenutzer(std::int64_t 
 }
 
 std::optional<DienstEintrag> DienstRepository::eintragMitNr(std::int64_t diensteId) const {
-  const db::Rows rows = _database.open().select(eintragAnweisung(diensteId));
+  const db::Rows rows = _database.open().select(kEintrag, {diensteId});
   if (rows.empty()) return std::nullopt;
   const db::Row& row = rows.front();
   return DienstEintrag{row.integer("dienste_id"), row.integer("gemeinde_id"),

@@ -22,19 +22,12 @@ constexpr const char* kZeileLoeschen = "DELETE FROM EntgeltTabelle WHERE entgelt
 constexpr const char* kZeileLesen = "SELECT * FROM EntgeltTabelle WHERE entgelt_id = ?";
 constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE entgelt_id = ?";
 
-std::string zaehlAnweisung(std::int64_t nr) {
-  return "            SELECT COUNT(entgelt_id) AS entgelt_id, COUNT(DISTINCT "
-         "benutzer_id) AS benutzer_id\n"
-         "            FROM Dienste\n"
-         "            WHERE entgelt_id = " +
-         std::to_string(nr) + "\n          ";
-}
+constexpr const char* kZaehlen =
+    "SELECT COUNT(entgelt_id) AS entgelt_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
+    " FROM Dienste WHERE entgelt_id = ?";
+constexpr const char* kMitNr = "SELECT * FROM EntgeltTabelle WHERE entgelt_id = ?";
 
 }  // namespace
-
-std::string EntgeltRepository::abfrageMitNr(std::int64_t nr) {
-  return "SELECT * FROM EntgeltTabelle WHERE entgelt_id = " + std::to_string(nr) + "; ";
-}
 
 std::vector<Entgelt> EntgeltRepository::alle() const {
   const db::Rows rows = _database.open().select(kAlle);
@@ -45,7 +38,7 @@ std::vector<Entgelt> EntgeltRepository::alle() const {
 }
 
 std::optional<Entgelt> EntgeltRepository::mitNr(std::int64_t nr) const {
-  const db::Rows rows = _database.open().select(abfrageMitNr(nr));
+  const db::Rows rows = _database.open().select(kMitNr, {nr});
   if (rows.empty()) return std::nullopt;
   return readEntgelt(rows.front());
 }
@@ -93,7 +86,7 @@ void EntgeltRepository::setzeDefault(std::int64_t nr, bool flag) {
 }
 
 DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
-  const db::Rows rows = _database.open().select(zaehlAnweisung(nr));
+  const db::Rows rows = _database.open().select(kZaehlen, {nr});
   const db::Row& zahlen = rows.at(0);
   return {zahlen.integer("entgelt_id"), zahlen.integer("benutzer_id")};
 }

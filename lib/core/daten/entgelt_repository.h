@@ -18,7 +18,6 @@ class EntgeltRepository {
  public:
   explicit EntgeltRepository(Database& database) : _database(database) {}
 
-  static std::string abfrageMitNr(std::int64_t nr);
   // The statement of the standard list's import; it also writes the two colour columns.
   static constexpr const char* kImportAnweisung =
       "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor, backgroundcolor, "

@@ -1,45 +1,27 @@
 #include "daten/export_repository.h"
 
-#include <cmath>
-
-#include "util/dezimal.h"
-
 namespace orvel::daten {
 
 namespace {
 
-// A real as SQL text that SQLite reads back as the same double. Infinity, which the shared
-// decimal text cannot spell, is written as a literal beyond the range of a double.
-std::string sqlZahl(double wert) {
-  if (std::isinf(wert)) return wert > 0 ? "9e999" : "-9e999";
-  return kuerzesteDezimal(wert);
-}
-
 // The employers at which the user has an entry, each once, in the order of their numbers. Each
 // employer is asked whether it has one of the user's entries instead of reading all of them and
 // removing the repeats (2.7 instead of 190 million instructions with 100,000 entries).
-std::string gemeindenMitDiensten(const std::string& spalten, std::int64_t benutzerNr) {
+std::string gemeindenMitDiensten(const std::string& spalten) {
   return "SELECT " + spalten +
          "\n          FROM Gemeinde AS g, Benutzer AS b"
-         "\n          WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
+         "\n          WHERE b.benutzer_id = ?"
          "\n            AND EXISTS (SELECT 1 FROM Dienste AS d"
          "\n                        WHERE d.benutzer_id = b.benutzer_id"
          "\n                          AND d.gemeinde_id = g.gemeinde_id)"
          "\n          ORDER BY g.gemeinde_id";
 }
 
-std::string gemeindenAbrechnungAnweisung(std::int64_t benutzerNr) {
-  return gemeindenMitDiensten("g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung",
-                              benutzerNr);
-}
-
-std::string gemeindenFormularAnweisung(std::int64_t benutzerNr) {
-  return gemeindenMitDiensten(
-      "g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, "
-      "g.taetigseit, g.km",
-      benutzerNr);
-}
+const std::string kGemeindenAbrechnung =
+    gemeindenMitDiensten("g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung");
+const std::string kGemeindenFormular = gemeindenMitDiensten(
+    "g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, "
+    "g.taetigseit, g.km");
 
 // The first row a selection gives, or none. The outer query is flattened into the selection by
 // SQLite, so the limit reaches the join itself and the read stops at the first match.
@@ -47,50 +29,54 @@ std::string ersteZeile(const std::string& selection) {
   return "SELECT * FROM (" + selection + ") LIMIT 1";
 }
 
-std::string diensteAbrechnungAnweisung(std::int64_t benutzerNr) {
-  return "SELECT b.benutzer_id, b.name AS NutzerName, b.ort AS NutzerOrt, b.strasse AS "
-         "NutzerStrasse, \n"
-         "            \n"
-         "            d.dienste_id, d.datum_von AS datum_von, d.datum_bis AS datum_bis, \n"
-         "            d.benutzer_id, g.name AS GemeindeName, e.entgelt_id,\n"
-         "            e.artDesDienstes AS Dienstart, e.gruppe\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id  = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id";
-}
+const std::string kErsterDienstAbrechnung = ersteZeile(
+    "SELECT b.benutzer_id, b.name AS NutzerName, b.ort AS NutzerOrt, b.strasse AS "
+    "NutzerStrasse,"
+    "\n            d.dienste_id, d.datum_von AS datum_von, d.datum_bis AS datum_bis,"
+    "\n            d.benutzer_id, g.name AS GemeindeName, e.entgelt_id,"
+    "\n            e.artDesDienstes AS Dienstart, e.gruppe"
+    "\n            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e"
+    "\n            WHERE b.benutzer_id = ?"
+    "\n              AND d.benutzer_id = b.benutzer_id"
+    "\n              AND d.entgelt_id  = e.entgelt_id"
+    "\n              AND d.gemeinde_id = g.gemeinde_id");
 
-std::string diensteFormularAnweisung(std::int64_t benutzerNr) {
-  return "SELECT b.benutzer_id, b.name AS NutzerName, b.nachname, b.vorname, b.ort AS "
-         "NutzerOrt, b.strasse AS NutzerStrasse, \n"
-         "            b.pruefungsjahr,\n"
-         "            \n"
-         "            d.dienste_id, d.datum_von AS datum_von, d.datum_bis AS datum_bis, \n"
-         "            d.benutzer_id, g.name AS GemeindeName, e.entgelt_id, g.km,\n"
-         "            e.artDesDienstes AS Dienstart, e.gruppe\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id  = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id";
-}
+const std::string kErsterDienstFormular = ersteZeile(
+    "SELECT b.benutzer_id, b.name AS NutzerName, b.nachname, b.vorname, b.ort AS "
+    "NutzerOrt, b.strasse AS NutzerStrasse, b.pruefungsjahr,"
+    "\n            d.dienste_id, d.datum_von AS datum_von, d.datum_bis AS datum_bis,"
+    "\n            d.benutzer_id, g.name AS GemeindeName, e.entgelt_id, g.km,"
+    "\n            e.artDesDienstes AS Dienstart, e.gruppe"
+    "\n            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e"
+    "\n            WHERE b.benutzer_id = ?"
+    "\n              AND d.benutzer_id = b.benutzer_id"
+    "\n              AND d.entgelt_id  = e.entgelt_id"
+    "\n              AND d.gemeinde_id = g.gemeinde_id");
 
-std::string abrechnungsAnweisung(std::int64_t benutzerNr, std::int64_t gemeindeNr,
-                                 const std::string& sqlVon, const std::string& sqlBis) {
-  return "SELECT \n"
-         "            e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,\n"
-         "            d.datum_von, d.datum_bis, d.bemerkung, d.km\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerNr) +
-         "\n              AND d.gemeinde_id = " + std::to_string(gemeindeNr) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id " +
-         sqlVon + " " + sqlBis + "\n            ORDER BY e.gruppe, d.datum_von;";
+// The joins every statement of one user's services at one employer starts with; the user and
+// the employer are its two values.
+constexpr const char* kDiensteBeiGemeinde =
+    "\n            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e"
+    "\n            WHERE b.benutzer_id = ?"
+    "\n              AND d.gemeinde_id = ?"
+    "\n              AND d.benutzer_id = b.benutzer_id"
+    "\n              AND d.entgelt_id = e.entgelt_id"
+    "\n              AND d.gemeinde_id = g.gemeinde_id";
+
+// The period's conditions as constant text, its bounds appended to `werte`. Both compare the
+// begin: a service belongs to the period in which it begins.
+std::string zeitraum(std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
+                     std::vector<db::Value>& werte) {
+  std::string bedingung;
+  if (von) {
+    bedingung += "\n              AND d.datum_von >= ?";
+    werte.emplace_back(*von);
+  }
+  if (bis) {
+    bedingung += "\n              AND d.datum_von <= ?";
+    werte.emplace_back(*bis);
+  }
+  return bedingung;
 }
 
 // The two statements differ in their columns; what one of them lacks stays empty.
@@ -127,78 +113,35 @@ std::vector<ExportDienst> diensteAus(const db::Rows& rows) {
 
 }  // namespace
 
-std::string ExportRepository::vonKlausel(std::optional<std::int64_t> von) {
-  return von ? "AND datum_von >= " + std::to_string(*von) : "";
-}
-
-std::string ExportRepository::bisKlausel(std::optional<std::int64_t> bis) {
-  return bis ? "AND datum_bis <= " + std::to_string(*bis) : "";
-}
-
-std::string ExportRepository::zaehlAnweisung(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                             std::optional<std::int64_t> von,
-                                             std::optional<std::int64_t> bis) {
-  return "SELECT COUNT(d.entgelt_id) AS AnzABCDid, e.gruppe, g.name\n\n"
-         "            FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "            WHERE b.benutzer_id = " +
-         std::to_string(benutzerId) +
-         "\n              AND d.gemeinde_id = " + std::to_string(gemeindeId) +
-         "\n              AND d.benutzer_id = b.benutzer_id"
-         "\n              AND d.entgelt_id = e.entgelt_id"
-         "\n              AND d.gemeinde_id = g.gemeinde_id " +
-         vonKlausel(von) + " " + bisKlausel(bis) + "\n            GROUP BY e.gruppe;";
-}
-
-std::string ExportRepository::minimumAnweisung() {
-  return "SELECT MIN(stundenFaktor) AS Minimum\n"
-         "            FROM EntgeltTabelle\n"
-         "            WHERE gruppe = 'D'";
-}
-
-std::optional<std::string> ExportRepository::kasualienAnweisung(std::int64_t benutzerId,
-                                                                std::int64_t gemeindeId,
-                                                                std::optional<double> minimum,
-                                                                std::optional<std::int64_t> von,
-                                                                std::optional<std::int64_t> bis) {
-  if (!minimum) return std::nullopt;
-  return "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor, d.datum_von, "
-         "d.datum_bis\n"
-         "  FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n"
-         "  WHERE b.benutzer_id = " +
-         std::to_string(benutzerId) + "\n    AND d.gemeinde_id = " + std::to_string(gemeindeId) +
-         "\n    AND d.benutzer_id = b.benutzer_id"
-         "\n    AND d.entgelt_id = e.entgelt_id"
-         "\n    AND d.gemeinde_id = g.gemeinde_id"
-         "\n    AND e.gruppe = 'D'"
-         "\n    AND e.stundenFaktor > " +
-         sqlZahl(*minimum) + "\n    " + vonKlausel(von) + " " + bisKlausel(bis) +
-         "\n  GROUP BY d.datum_von;";
-}
-
 std::vector<ExportGemeinde> ExportRepository::gemeindenFuerAbrechnung(
     std::int64_t benutzerId) const {
-  return gemeindenAus(_database.open().select(gemeindenAbrechnungAnweisung(benutzerId)));
+  return gemeindenAus(_database.open().select(kGemeindenAbrechnung, {benutzerId}));
 }
 
 std::vector<ExportGemeinde> ExportRepository::gemeindenFuerFormular(std::int64_t benutzerId) const {
-  return gemeindenAus(_database.open().select(gemeindenFormularAnweisung(benutzerId)));
+  return gemeindenAus(_database.open().select(kGemeindenFormular, {benutzerId}));
 }
 
 std::vector<ExportDienst> ExportRepository::ersterDienstFuerAbrechnung(
     std::int64_t benutzerId) const {
-  return diensteAus(_database.open().select(ersteZeile(diensteAbrechnungAnweisung(benutzerId))));
+  return diensteAus(_database.open().select(kErsterDienstAbrechnung, {benutzerId}));
 }
 
 std::vector<ExportDienst> ExportRepository::ersterDienstFuerFormular(
     std::int64_t benutzerId) const {
-  return diensteAus(_database.open().select(ersteZeile(diensteFormularAnweisung(benutzerId))));
+  return diensteAus(_database.open().select(kErsterDienstFormular, {benutzerId}));
 }
 
 std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
     std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
     std::optional<std::int64_t> bis) const {
-  const db::Rows rows = _database.open().select(
-      abrechnungsAnweisung(benutzerId, gemeindeId, vonKlausel(von), bisKlausel(bis)));
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql = std::string(
+                              "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
+                              "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km") +
+                          kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
+                          "\n            ORDER BY e.gruppe, d.datum_von";
+  const db::Rows rows = _database.open().select(sql, werte);
   std::vector<AbrechnungsDienst> ergebnis;
   ergebnis.reserve(rows.size());
   for (const db::Row& row : rows) {
@@ -210,34 +153,56 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
   return ergebnis;
 }
 
-std::vector<ExportRepository::Spalten> ExportRepository::_spalten(const db::Rows& rows) {
-  std::vector<Spalten> zeilen;
-  zeilen.reserve(rows.size());
-  for (const db::Row& row : rows) {
-    Spalten zeile;
-    // The first column of a name wins, as when reading a row by name.
-    for (std::size_t i = 0; i < row.size(); ++i) zeile.emplace(row.columnNames()[i], row.at(i));
-    zeilen.push_back(std::move(zeile));
-  }
-  return zeilen;
-}
-
-std::vector<ExportRepository::Spalten> ExportRepository::gruppenZaehlung(
+std::vector<GruppenAnzahl> ExportRepository::gruppenZaehlung(
     std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
     std::optional<std::int64_t> bis) const {
-  return _spalten(_database.open().select(zaehlAnweisung(benutzerId, gemeindeId, von, bis)));
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql = std::string("SELECT COUNT(d.entgelt_id) AS anzahl, e.gruppe") +
+                          kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
+                          "\n            GROUP BY e.gruppe";
+  std::vector<GruppenAnzahl> ergebnis;
+  for (const db::Row& row : _database.open().select(sql, werte)) {
+    ergebnis.push_back({row.optText("gruppe"), row.integer("anzahl")});
+  }
+  return ergebnis;
 }
 
-std::vector<ExportRepository::Spalten> ExportRepository::minimumZeilen() const {
-  return _spalten(_database.open().select(minimumAnweisung()));
+std::optional<double> ExportRepository::kleinsterKasualienFaktor() const {
+  const db::Rows rows = _database.open().select(
+      "SELECT MIN(stundenFaktor) AS Minimum FROM EntgeltTabelle WHERE gruppe = 'D'");
+  if (rows.empty()) return std::nullopt;
+  return rows.front().optReal("Minimum");
 }
 
-std::vector<ExportRepository::Spalten> ExportRepository::kasualien(
-    std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<double> minimum,
-    std::optional<std::int64_t> von, std::optional<std::int64_t> bis) const {
-  const auto anweisung = kasualienAnweisung(benutzerId, gemeindeId, minimum, von, bis);
-  if (!anweisung) return {};
-  return _spalten(_database.open().select(*anweisung));
+std::string ExportRepository::kasualienAnweisung(bool mitBeginn, bool mitEnde) {
+  std::vector<db::Value> grenzen;
+  return std::string(
+             "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor, "
+             "d.datum_von, d.datum_bis") +
+         kDiensteBeiGemeinde +
+         "\n              AND e.gruppe = 'D'"
+         "\n              AND e.stundenFaktor > ?" +
+         zeitraum(mitBeginn ? std::optional<std::int64_t>(0) : std::nullopt,
+                  mitEnde ? std::optional<std::int64_t>(0) : std::nullopt, grenzen) +
+         "\n            GROUP BY d.datum_von";
+}
+
+std::vector<KasualienDienst> ExportRepository::kasualien(std::int64_t benutzerId,
+                                                         std::int64_t gemeindeId,
+                                                         std::optional<double> minimum,
+                                                         std::optional<std::int64_t> von,
+                                                         std::optional<std::int64_t> bis) const {
+  if (!minimum) return {};
+  std::vector<db::Value> werte{benutzerId, gemeindeId, *minimum};
+  zeitraum(von, bis, werte);
+  const std::string sql = kasualienAnweisung(von.has_value(), bis.has_value());
+  std::vector<KasualienDienst> ergebnis;
+  for (const db::Row& row : _database.open().select(sql, werte)) {
+    ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
+                        row.optReal("stundenFaktor"), row.integer("datum_von"),
+                        row.optInteger("datum_bis")});
+  }
+  return ergebnis;
 }
 
 }  // namespace orvel::daten

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,33 +38,29 @@ struct AbrechnungsDienst {
   std::optional<std::string> km;
 };
 
+// How many of an employer's services in the period have an item of one pay group.
+struct GruppenAnzahl {
+  std::optional<std::string> gruppe;
+  std::int64_t anzahl = 0;
+};
+
+// A group-D service that took longer than the shortest group-D item, as the report form lists
+// it: one per begin.
+struct KasualienDienst {
+  std::optional<std::string> dienstart;
+  std::optional<std::string> gruppe;
+  std::optional<double> stundenFaktor;
+  std::int64_t datumVon = 0;
+  std::optional<std::int64_t> datumBis;
+};
+
 // The statements of the two exports: the spreadsheet statement and the report form with its
-// tallies. Periods are milliseconds since the epoch, none when the bound is unset; every
-// statement is joined from constant text and numbers only.
+// tallies. Periods are milliseconds since the epoch, none when the bound is unset. A service
+// belongs to the period in which it begins: both bounds compare its begin, so that adjacent
+// periods together hold every service exactly once, one across midnight too.
 class ExportRepository {
  public:
-  // A tally row by column name, read and checked by the report.
-  using Spalten = std::map<std::string, db::Value>;
-
   explicit ExportRepository(Database& database) : _database(database) {}
-
-  // The bounds of a period as they go into the statements: "" or "AND datum_von >= <ms>".
-  static std::string vonKlausel(std::optional<std::int64_t> von);
-  static std::string bisKlausel(std::optional<std::int64_t> bis);
-
-  // The report form's tallies. Services per pay group ("AnzABCDid", "gruppe", "name").
-  static std::string zaehlAnweisung(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                    std::optional<std::int64_t> von,
-                                    std::optional<std::int64_t> bis);
-  // The smallest hour factor of all group-D items ("Minimum").
-  static std::string minimumAnweisung();
-  // Group-D services longer than the minimum; none when there is no minimum (no group-D
-  // item at all): then there is nothing to ask.
-  static std::optional<std::string> kasualienAnweisung(std::int64_t benutzerId,
-                                                       std::int64_t gemeindeId,
-                                                       std::optional<double> minimum,
-                                                       std::optional<std::int64_t> von,
-                                                       std::optional<std::int64_t> bis);
 
   std::vector<ExportGemeinde> gemeindenFuerAbrechnung(std::int64_t benutzerId) const;
   std::vector<ExportGemeinde> gemeindenFuerFormular(std::int64_t benutzerId) const;
@@ -79,19 +74,23 @@ class ExportRepository {
                                                     std::optional<std::int64_t> von,
                                                     std::optional<std::int64_t> bis) const;
 
-  // The report form's tallies of one employer, as rows of column values.
-  std::vector<Spalten> gruppenZaehlung(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                       std::optional<std::int64_t> von,
-                                       std::optional<std::int64_t> bis) const;
-  std::vector<Spalten> minimumZeilen() const;
-  // Empty without a minimum, without asking the database.
-  std::vector<Spalten> kasualien(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                 std::optional<double> minimum, std::optional<std::int64_t> von,
-                                 std::optional<std::int64_t> bis) const;
+  // The report form's tallies of one employer: the services of the period per pay group.
+  std::vector<GruppenAnzahl> gruppenZaehlung(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                             std::optional<std::int64_t> von,
+                                             std::optional<std::int64_t> bis) const;
+  // The smallest hour factor of all group-D items; none without a group-D item.
+  std::optional<double> kleinsterKasualienFaktor() const;
+  // Group-D services whose item's factor exceeds `minimum`; empty without a minimum, without
+  // asking the database.
+  std::vector<KasualienDienst> kasualien(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                         std::optional<double> minimum,
+                                         std::optional<std::int64_t> von,
+                                         std::optional<std::int64_t> bis) const;
+  // The statement of kasualien(): "?" for the user, the employer and the minimum, then one for
+  // each bound that is set. Public for the check of its query plan.
+  static std::string kasualienAnweisung(bool mitBeginn, bool mitEnde);
 
  private:
-  static std::vector<Spalten> _spalten(const db::Rows& rows);
-
   Database& _database;
 };
 

@@ -24,13 +24,10 @@ constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id =
 constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE gemeinde_id = ?";
 
-std::string zaehlAnweisung(std::int64_t nr) {
-  return "            SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT "
-         "benutzer_id) AS benutzer_id\n"
-         "            FROM Dienste\n"
-         "            WHERE gemeinde_id = " +
-         std::to_string(nr) + "\n          ";
-}
+constexpr const char* kZaehlen =
+    "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
+    " FROM Dienste WHERE gemeinde_id = ?";
+constexpr const char* kMitNr = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 
 std::vector<db::Value> spalten(const Gemeinde& g) {
   return {bindOptional(g.name),       bindOptional(g.strasse),      bindOptional(g.ort),
@@ -41,10 +38,6 @@ std::vector<db::Value> spalten(const Gemeinde& g) {
 
 }  // namespace
 
-std::string GemeindeRepository::abfrageMitNr(std::int64_t nr) {
-  return "SELECT * FROM Gemeinde WHERE gemeinde_id = " + std::to_string(nr) + "; ";
-}
-
 std::vector<Gemeinde> GemeindeRepository::alle() const {
   const db::Rows rows = _database.open().select(kAlle);
   std::vector<Gemeinde> ergebnis;
@@ -54,7 +47,7 @@ std::vector<Gemeinde> GemeindeRepository::alle() const {
 }
 
 std::optional<Gemeinde> GemeindeRepository::mitNr(std::int64_t nr) const {
-  const db::Rows rows = _database.open().select(abfrageMitNr(nr));
+  const db::Rows rows = _database.open().select(kMitNr, {nr});
   if (rows.empty()) return std::nullopt;
   return readGemeinde(rows.front());
 }
@@ -82,7 +75,7 @@ void GemeindeRepository::setzeDefault(std::int64_t nr, bool flag) {
 }
 
 DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
-  const db::Rows rows = _database.open().select(zaehlAnweisung(nr));
+  const db::Rows rows = _database.open().select(kZaehlen, {nr});
   const db::Row& zahlen = rows.at(0);
   return {zahlen.integer("gemeinde_id"), zahlen.integer("benutzer_id")};
 }

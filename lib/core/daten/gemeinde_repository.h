@@ -18,8 +18,6 @@ class GemeindeRepository {
  public:
   explicit GemeindeRepository(Database& database) : _database(database) {}
 
-  static std::string abfrageMitNr(std::int64_t nr);
-
   std::vector<Gemeinde> alle() const;
   std::optional<Gemeinde> mitNr(std::int64_t nr) const;
 

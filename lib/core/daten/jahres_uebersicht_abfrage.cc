@@ -15,7 +15,7 @@ constexpr const char* kSichtbareDienste =
     " JOIN Benutzer b ON b.benutzer_id = d.benutzer_id"
     " JOIN Gemeinde g ON g.gemeinde_id = d.gemeinde_id"
     " JOIN EntgeltTabelle e ON e.entgelt_id = d.entgelt_id"
-    " WHERE d.benutzer_id = ";
+    " WHERE d.benutzer_id = ?";
 
 // SQLite turns an instant into local time with the C library's zone rules, the same rules
 // that turned the picked local time into the stored instant; so a service at 00:30 on the
@@ -28,9 +28,8 @@ std::string lokal(const char* format) {
 }  // namespace
 
 std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t benutzerNr) {
-  const db::Rows zeilen =
-      _database.open().select("SELECT benutzer_id, name, stundenSatz FROM Benutzer WHERE benutzer_id = " +
-                 std::to_string(benutzerNr));
+  const db::Rows zeilen = _database.open().select(
+      "SELECT benutzer_id, name, stundenSatz FROM Benutzer WHERE benutzer_id = ?", {benutzerNr});
   if (zeilen.empty()) return std::nullopt;
   const db::Row& zeile = zeilen.front();
   return UebersichtBenutzer{zeile.integer("benutzer_id"), zeile.optText("name").value_or(""),
@@ -38,9 +37,9 @@ std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t
 }
 
 std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzerNr) {
-  const db::Rows zeilen =
-      _database.open().select("SELECT DISTINCT " + lokal("%Y") + " AS jahr" + kSichtbareDienste +
-                 std::to_string(benutzerNr) + " ORDER BY jahr DESC");
+  const db::Rows zeilen = _database.open().select(
+      "SELECT DISTINCT " + lokal("%Y") + " AS jahr" + kSichtbareDienste + " ORDER BY jahr DESC",
+      {benutzerNr});
   std::vector<int> jahre;
   jahre.reserve(zeilen.size());
   for (const db::Row& zeile : zeilen) {
@@ -52,16 +51,20 @@ std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzer
 std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benutzerNr,
                                                               std::optional<int> jahr) {
   std::string zeitraum;
+  std::vector<db::Value> werte{benutzerNr};
   if (jahr) {
-    zeitraum = " AND d.datum_von >= " + std::to_string(toEpochMillis({*jahr, 1, 1})) +
-               " AND d.datum_von < " + std::to_string(toEpochMillis({*jahr + 1, 1, 1}));
+    zeitraum = " AND d.datum_von >= ? AND d.datum_von < ?";
+    werte.emplace_back(toEpochMillis({*jahr, 1, 1}));
+    werte.emplace_back(toEpochMillis({*jahr + 1, 1, 1}));
   }
-  const db::Rows zeilen = _database.open().select("SELECT g.gemeinde_id, g.name, " + lokal(jahr ? "%m" : "%Y") +
-                                     " AS abschnitt, e.gruppe, d.km, COUNT(*) AS anzahl,"
-                                     " TOTAL(e.stundenFaktor) AS stunden" +
-                                     kSichtbareDienste + std::to_string(benutzerNr) + zeitraum +
-                                     " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km"
-                                     " ORDER BY g.gemeinde_id, abschnitt, e.gruppe");
+  const db::Rows zeilen =
+      _database.open().select("SELECT g.gemeinde_id, g.name, " + lokal(jahr ? "%m" : "%Y") +
+                                  " AS abschnitt, e.gruppe, d.km, COUNT(*) AS anzahl,"
+                                  " TOTAL(e.stundenFaktor) AS stunden" +
+                                  kSichtbareDienste + zeitraum +
+                                  " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km"
+                                  " ORDER BY g.gemeinde_id, abschnitt, e.gruppe",
+                              werte);
   std::vector<UebersichtPosten> posten;
   posten.reserve(zeilen.size());
   for (const db::Row& zeile : zeilen) {

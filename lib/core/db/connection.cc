@@ -223,7 +223,9 @@ Statement Connection::prepare(const std::string& sql) {
   return Statement(_db, stmt);
 }
 
-Rows Connection::select(const std::string& sql) { return prepare(sql).query(); }
+Rows Connection::select(const std::string& sql, const std::vector<Value>& values) {
+  return prepare(sql).query(values);
+}
 
 void Connection::execute(const std::string& sql, const std::vector<Value>& values) {
   prepare(sql).execute(values);

@@ -65,8 +65,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
   ~Connection();
 
-  // Runs one selection whose text holds no typed input (only constant text and integers).
-  Rows select(const std::string& sql);
+  // Runs one selection of constant text; every value it needs is bound to a "?", in order.
+  Rows select(const std::string& sql, const std::vector<Value>& values = {});
   Statement prepare(const std::string& sql);
   // Prepare, bind, run and finalize one statement.
   void execute(const std::string& sql, const std::vector<Value>& values = {});

@@ -43,10 +43,10 @@ const std::string& benutzerAngabe(const std::optional<std::string>& wert, const 
   return *wert;
 }
 
-double kilometer(const AbrechnungsEintrag& eintrag, const Datum& datum,
-                 const AbrechnungsGemeinde& gemeinde) {
+double kilometer(const daten::AbrechnungsDienst& eintrag, const Datum& datum,
+                 const daten::ExportGemeinde& gemeinde) {
   const std::string dienst =
-      "beim Dienst vom " + datumText(datum) + " für " + inAnfuehrung(gemeinde.name);
+      "beim Dienst vom " + datumText(datum) + " für " + inAnfuehrung(gemeinde.name.value_or(""));
   if (!eintrag.km) {
     throw ExportFehler("Export abgebrochen: Die Kilometerangabe fehlt " + dienst + ".");
   }
@@ -60,7 +60,7 @@ double kilometer(const AbrechnungsEintrag& eintrag, const Datum& datum,
 
 // Group and description of an entry's pay-rate item; a part another tool left empty (NULL) is
 // left out rather than stopping the export.
-std::string dienstText(const AbrechnungsEintrag& eintrag) {
+std::string dienstText(const daten::AbrechnungsDienst& eintrag) {
   if (eintrag.gruppe && eintrag.dienstart) return *eintrag.gruppe + " | " + *eintrag.dienstart;
   return eintrag.gruppe.value_or(eintrag.dienstart.value_or(""));
 }
@@ -74,8 +74,8 @@ double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) 
 }
 
 // Rows are counted from 1 here, as the formulas count them.
-void abrechnungSchreiben(Arbeitsblatt& blatt, const AbrechnungsBenutzer& benutzer,
-                         const AbrechnungsGemeinde& gemeinde,
+void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
+                         const daten::ExportGemeinde& gemeinde,
                          const AbrechnungsEintraegeLaden& eintraegeLaden, int aktuellesJahr) {
   const std::string& name = benutzerAngabe(benutzer.name, "der Name");
   const std::string& strasse = benutzerAngabe(benutzer.strasse, "die Straße");
@@ -87,8 +87,8 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const AbrechnungsBenutzer& benutze
   blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:"});
   blatt.zeileAnhaengen(
       {leer, leer, leer, leer, leer, "Tarifgruppe:", benutzer.pruefung.value_or("")});
-  blatt.zeileAnhaengen(
-      {gemeinde.name, leer, leer, leer, leer, "Stundensatz:", benutzer.stundenSatz.value_or(0.0)});
+  blatt.zeileAnhaengen({gemeinde.name.value_or(""), leer, leer, leer, leer,
+                        "Stundensatz:", benutzer.stundenSatz.value_or(0.0)});
   blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
   blatt.zeileAnhaengen({leer});
   blatt.zeileAnhaengen({"Besondere Vereinbarungen:"});
@@ -104,14 +104,14 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const AbrechnungsBenutzer& benutze
   for (std::size_t zeile = 1; zeile <= 5; ++zeile) blatt.stilSetzen(zeile, F, ZellStil::Grau);
   blatt.stilSetzen(4, G, ZellStil::Euro);
 
-  const std::vector<AbrechnungsEintrag> eintraege = eintraegeLaden(gemeinde);
+  const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
 
   // The value formulas refer to G5, whichever statement on the sheet wrote it.
   const double stundenSatz = zahlIn(blatt, 4, G);
   const std::size_t erste = blatt.benutzteZeilen() + 1;
   double stundenSumme = 0;
   for (std::size_t j = 0; j < eintraege.size(); ++j) {
-    const AbrechnungsEintrag& eintrag = eintraege[j];
+    const daten::AbrechnungsDienst& eintrag = eintraege[j];
     const std::size_t r = erste + j;
     const Datum datum = lokalesDatum(eintrag.datumVon);
     const double km = kilometer(eintrag, datum, gemeinde);
@@ -231,16 +231,16 @@ std::optional<double> abrechnungsKilometer(std::string_view text) {
   return wert;
 }
 
-Arbeitsmappe abrechnungErstellen(const AbrechnungsBenutzer& benutzer,
-                                 const std::vector<AbrechnungsGemeinde>& gemeinden,
+Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
+                                 const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
                                  int aktuellesJahr) {
   Arbeitsmappe mappe;
   const Arbeitsblatt* standardBlatt = &mappe.blatt(0);
   mappe.umbenennen(mappe.blatt(0), kStandardBlatt);
 
-  for (const AbrechnungsGemeinde& gemeinde : gemeinden) {
-    const std::string blattName = abrechnungsBlattName(gemeinde.name);
+  for (const daten::ExportGemeinde& gemeinde : gemeinden) {
+    const std::string blattName = abrechnungsBlattName(gemeinde.name.value_or(""));
     // An employer whose sheet name is that of the still empty default sheet
     // gets a sheet of its own at the end, in employer order; the default
     // sheet would otherwise be taken and then deleted with the statement.

@@ -7,34 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "daten/benutzer.h"
+#include "daten/export_repository.h"
 #include "reports/arbeitsmappe.h"
 
 namespace orvel {
 
-struct AbrechnungsBenutzer {
-  std::optional<std::string> name, strasse, ort, pruefung;
-  std::optional<double> stundenSatz;
-};
-
-struct AbrechnungsGemeinde {
-  std::int64_t gemeindeId;
-  std::string name;
-  std::optional<std::string> vereinbarung;
-};
-
-struct AbrechnungsEintrag {
-  std::optional<std::string> dienstart;
-  std::optional<std::string> gruppe;
-  std::optional<double> stundenFaktor;
-  std::int64_t datumVon;  // milliseconds since the epoch
-  std::optional<std::int64_t> datumBis;
-  std::optional<std::string> bemerkung;
-  std::optional<std::string> km;
-};
-
 // Returns the entries of one employer, already in the order of the statement.
 using AbrechnungsEintraegeLaden =
-    std::function<std::vector<AbrechnungsEintrag>(const AbrechnungsGemeinde&)>;
+    std::function<std::vector<daten::AbrechnungsDienst>(const daten::ExportGemeinde&)>;
 
 // Builds the statement workbook ("Organistenabrechnung"): one statement per
 // employer, in the given order, each on the sheet named by
@@ -45,8 +26,8 @@ using AbrechnungsEintraegeLaden =
 // Throws ExportFehler, before anything is written, when the user lacks name,
 // street or town, when an entry has no kilometre text, or when a kilometre
 // text is not a number; the message names the employer and the text.
-Arbeitsmappe abrechnungErstellen(const AbrechnungsBenutzer& benutzer,
-                                 const std::vector<AbrechnungsGemeinde>& gemeinden,
+Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
+                                 const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
                                  int aktuellesJahr);
 

@@ -88,7 +88,7 @@ void absenderFeld(std::vector<Teil>& teile, const std::optional<std::string>& we
   teile.push_back(textLinksbuendig(beschriftung));
 }
 
-std::string mehrdauer(const Kasualie& kasualie, std::optional<double> minimum) {
+std::string mehrdauer(const daten::KasualienDienst& kasualie, std::optional<double> minimum) {
   if (!kasualie.stundenFaktor || !minimum) return "";
   return PdfFormular::mehrdauerText(*kasualie.stundenFaktor, *minimum);
 }
@@ -105,7 +105,8 @@ std::string PdfFormular::zeitraumText(std::optional<std::int64_t> millisekunden)
   return millisekunden ? kurzesDatum(*millisekunden) : std::string(12, ' ');
 }
 
-std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGemeinde& gemeinde,
+std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer,
+                                      const daten::ExportGemeinde& gemeinde,
                                       const PdfZaehlung& zaehlung, const std::string& datumVonText,
                                       const std::string& datumBisText) {
   std::vector<Teil> teile;
@@ -114,16 +115,16 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGeme
   teile.push_back(
       PdfLayout::text({lauf("Absender ", kAbsenderKopf), lauf("(KirchenmusikerIn)", kStandard)}));
   teile.push_back(abstand(10));
-  std::string name = leer(benutzer.vorname) || leer(benutzer.nachname)
-                         ? benutzer.nutzerName.value_or("")
-                         : *benutzer.nachname + ", " + *benutzer.vorname;
+  std::string name = leer(benutzer.absender.vorname) || leer(benutzer.absender.nachname)
+                         ? benutzer.absender.nutzerName.value_or("")
+                         : *benutzer.absender.nachname + ", " + *benutzer.absender.vorname;
   teile.push_back(textLinksbuendigGross(name));
-  if (leer(benutzer.nutzerName)) teile.push_back(zeichneLinie());
+  if (leer(benutzer.absender.nutzerName)) teile.push_back(zeichneLinie());
   teile.push_back(textLinksbuendig("Name, Vorname"));
   teile.push_back(abstand(12));
-  absenderFeld(teile, benutzer.nutzerStrasse, "Straße");
+  absenderFeld(teile, benutzer.absender.nutzerStrasse, "Straße");
   teile.push_back(abstand(12));
-  absenderFeld(teile, benutzer.nutzerOrt, "Wohnort");
+  absenderFeld(teile, benutzer.absender.nutzerOrt, "Wohnort");
   teile.push_back(abstand(12));
 
   teile.push_back(abschnitt("Mitteilung über geleistete kirchenmusikalische Einsätze"));
@@ -131,18 +132,18 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGeme
   // Roles
   teile.push_back(PdfLayout::text({
       lauf("als  "),
-      box(checkbox(benutzer.organist == 1)),
+      box(checkbox(benutzer.nutzer.organist == 1)),
       lauf("  OrganistIn im Nebenamt                  "),
-      box(checkbox(benutzer.chorleiter == 1)),
+      box(checkbox(benutzer.nutzer.chorleiter == 1)),
       lauf("  ChorleiterIn im Nebenamt"),
   }));
   teile.push_back(abstand(12));
   teile.push_back(textLinksbuendig("ununterbrochen tätig seit " +
-                                   convertRawDateZumDatumMitPunkt(benutzer.berufstart)));
+                                   convertRawDateZumDatumMitPunkt(benutzer.nutzer.berufstart)));
   teile.push_back(abstand(12));
 
   // Qualification and employment
-  const std::string pruefung = benutzer.pruefung.value_or("");
+  const std::string pruefung = benutzer.nutzer.pruefung.value_or("");
   static const char* const kPruefungen[] = {"D-Prüfung", "C-Prüfung", "B-Prüfung", "A-Prüfung"};
   bool ohnePruefung = std::none_of(std::begin(kPruefungen), std::end(kPruefungen),
                                    [&](const char* p) { return pruefung == p; });
@@ -164,25 +165,25 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGeme
                                 ? convertRawDateZumDatumMitPunkt(gemeinde.taetigseit)
                                 : std::string(8, '_'),
                             kStandard, true));
-  teile.push_back(PdfLayout::rahmen(
-      PdfLayout::spalte({
-          PdfLayout::text(std::move(pruefungsZeile)),
-          abstand(12),
-          textLinksbuendig("(Zutreffendes bitte ankreuzen)"),
-          abstand(12),
-          PdfLayout::zeile({
-              {PdfLayout::Breite::inhalt(), textLinksbuendig("Abgelegt am: ")},
-              {PdfLayout::Breite::flex(),
-               PdfLayout::spalte(
-                   {textLinksbuendig(convertRawDateZumDatumMitPunkt(benutzer.pruefungsjahr)),
-                    zeichneLinie()})},
-          }),
-          abstand(12),
-          PdfLayout::text(std::move(dienstSatz)),
-          abstand(12),
-          textLinksbuendig("als OrganistIn bzw. ChorleiterIn tätig."),
-      }),
-      2));
+  teile.push_back(
+      PdfLayout::rahmen(PdfLayout::spalte({
+                            PdfLayout::text(std::move(pruefungsZeile)),
+                            abstand(12),
+                            textLinksbuendig("(Zutreffendes bitte ankreuzen)"),
+                            abstand(12),
+                            PdfLayout::zeile({
+                                {PdfLayout::Breite::inhalt(), textLinksbuendig("Abgelegt am: ")},
+                                {PdfLayout::Breite::flex(),
+                                 PdfLayout::spalte({textLinksbuendig(convertRawDateZumDatumMitPunkt(
+                                                        benutzer.absender.pruefungsjahr)),
+                                                    zeichneLinie()})},
+                            }),
+                            abstand(12),
+                            PdfLayout::text(std::move(dienstSatz)),
+                            abstand(12),
+                            textLinksbuendig("als OrganistIn bzw. ChorleiterIn tätig."),
+                        }),
+                        2));
   teile.push_back(abstand(20));
 
   // Period
@@ -288,7 +289,7 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer, const PdfGeme
                                           PdfLayout::text("Mehrdauer", kStandard)}};
   for (const auto& kasualie : zaehlung.kasualien) {
     tabelle.push_back({PdfLayout::text(kurzesDatum(kasualie.datumVon), kBeschriftung),
-                       PdfLayout::text(kasualie.dienstart, kStandard),
+                       PdfLayout::text(kasualie.dienstart.value_or(""), kStandard),
                        PdfLayout::text(mehrdauer(kasualie, zaehlung.minimum), kStandard)});
   }
   teile.push_back(PdfLayout::tabelle(std::move(tabelle)));
@@ -311,7 +312,7 @@ namespace {
 void fuelle(PdfDokument& dokument, const PdfBenutzer& benutzer,
             const std::vector<PdfExemplar>& exemplare, const std::string& datumVonText,
             const std::string& datumBisText, std::chrono::system_clock::time_point erstellt) {
-  dokument.setzeInfo({"Kirchenmusikalische Dienste", benutzer.name.value_or(""),
+  dokument.setzeInfo({"Kirchenmusikalische Dienste", benutzer.nutzer.name.value_or(""),
                       "Ansgar Bertold Quarnbeck", "Ansgar B. Quarnbeck", erstellt});
   PdfLayout layout;
   for (const auto& exemplar : exemplare) {

@@ -18,7 +18,7 @@ class PdfFormular {
  public:
   // The items of one copy, top to bottom.
   static std::vector<PdfLayout::Teil> inhalt(const PdfBenutzer& benutzer,
-                                             const PdfGemeinde& gemeinde,
+                                             const daten::ExportGemeinde& gemeinde,
                                              const PdfZaehlung& zaehlung,
                                              const std::string& datumVonText,
                                              const std::string& datumBisText);

@@ -5,42 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "daten/benutzer.h"
+#include "daten/export_repository.h"
+
 namespace orvel {
 
-// The musician: the first service-entry row merged with the user's own row.
+// The musician: the user's own row (roles, exam, start of work, the document's author) and the
+// sender block as the user's first service reads it, empty when there is none.
 struct PdfBenutzer {
-  std::optional<std::string> vorname, nachname, nutzerName, nutzerStrasse, nutzerOrt;
-  std::optional<std::int64_t> pruefungsjahr;
-  std::optional<std::int64_t> organist, chorleiter, berufstart;
-  std::optional<std::string> pruefung;
-  std::optional<std::string> name;  // the document's author
-};
-
-struct PdfGemeinde {
-  std::int64_t gemeindeId = 0;
-  std::optional<std::string> name;
-  std::optional<std::int64_t> taetigseit;
-  std::optional<std::string> km;
-  std::optional<std::string> vereinbarung;
-};
-
-// A group-D service that took longer than the shortest group-D item.
-struct Kasualie {
-  std::string dienstart;
-  std::optional<double> stundenFaktor;
-  std::int64_t datumVon = 0;
-  std::int64_t datumBis = 0;
+  daten::Benutzer nutzer;
+  daten::ExportDienst absender;
 };
 
 // The counts of one employer's copy of the form.
 struct PdfZaehlung {
   std::string anzahlA, anzahlB, anzahlC, anzahlD, leerFeld;
   std::optional<double> minimum;
-  std::vector<Kasualie> kasualien;
+  // The group-D services that took longer than the shortest group-D item.
+  std::vector<daten::KasualienDienst> kasualien;
 };
 
 struct PdfExemplar {
-  PdfGemeinde gemeinde;
+  daten::ExportGemeinde gemeinde;
   PdfZaehlung zaehlung;
 };
 

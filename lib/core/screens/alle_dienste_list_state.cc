@@ -141,9 +141,7 @@ void AlleDiensteListState::alsNeuenDienstUebernehmen(std::size_t index) {
 std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {
   const Eintrag& e = _angezeigterEintrag(index);
   return "Der Diensteinsatz\n„" + e.dienstart + "“\nvom " + _vonText(e) + "\nbis " + _bisText(e) +
-         " in\n" + e.gemeindeName +
-         "\nwird entfernt.\n\nDer Löschvorgang lässt sich nicht mehr rückgängig machen, was "
-         "bedeutet, dass die Daten unwiderruflich gelöscht werden.";
+         " in\n" + e.gemeindeName + "\nwird entfernt.\n\n" + kLoeschenRueckgaengigHinweis;
 }
 
 void AlleDiensteListState::loeschen(std::size_t index) {

@@ -15,6 +15,7 @@
 #include "screens/alle_dienste_seite_state.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_sortierung.h"
 #include "util/deutsche_zahlen.h"
 #include "util/zeit.h"
 
@@ -109,8 +110,7 @@ void JahresUebersichtState::_ladeZahlen() {
     if (verguetung) zeile.betrag = verguetung->fuerStunden(zeile.stunden);
     _zeilen.push_back(std::move(zeile));
   }
-  std::stable_sort(_zeilen.begin(), _zeilen.end(),
-                   [](const Zeile& a, const Zeile& b) { return a.name < b.name; });
+  deutschSortieren(_zeilen, [](const Zeile& z) -> const std::string& { return z.name; });
   for (const Zeile& zeile : _zeilen) {
     _summe.anzahl += zeile.anzahl;
     _summe.stunden += zeile.stunden;

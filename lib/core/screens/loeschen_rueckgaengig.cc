@@ -15,6 +15,7 @@ std::string mitDiensteinsaetzen(std::size_t anzahl) {
 
 std::string rueckgaengigGrund(const std::exception& e) {
   if (dynamic_cast<const daten::IdTakenError*>(&e)) return kNummerVergeben;
+  if (dynamic_cast<const daten::MissingReferenceError*>(&e)) return e.what();
   return fehlerGrund(e);
 }
 

@@ -14,6 +14,9 @@ namespace orvel {
 
 // The button a delete's message offers.
 inline constexpr const char* kRueckgaengig = "Rückgängig";
+// The last lines of a delete's question: what the message after it offers.
+inline constexpr const char* kLoeschenRueckgaengigHinweis =
+    "Direkt danach lässt sich das Löschen mit „Rückgängig“ oder Strg+Z zurücknehmen.";
 inline constexpr const char* kRueckgaengigFehler =
     "Das Löschen lässt sich nicht mehr rückgängig machen. ";
 inline constexpr const char* kNummerVergeben =

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/loeschen_rueckgaengig.h"
 #include "screens/stammdaten/loesch_hinweis.h"
 
 namespace orvel {
@@ -50,8 +51,7 @@ std::string BenutzerSeiteState::_loeschTitel(std::size_t index) const {
 std::string BenutzerSeiteState::_loeschInhalt(std::size_t index,
                                               const daten::DienstZaehlung& zahl) const {
   return "Hinweis: Dem Benutzer\n" + text(_zeilen.at(index).name) + "\n " +
-         loeschHinweis(zahl.anzahl, {}) +
-         "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
+         loeschHinweis(zahl.anzahl, {}) + "\n\n" + kLoeschenRueckgaengigHinweis;
 }
 
 }  // namespace orvel

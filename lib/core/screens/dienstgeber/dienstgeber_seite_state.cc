@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/loeschen_rueckgaengig.h"
 #include "screens/stammdaten/loesch_hinweis.h"
 
 namespace orvel {
@@ -56,8 +57,7 @@ std::string DienstgeberSeiteState::_loeschInhalt(std::size_t index,
                                        "dieser Dienststelle/Kirchengemeinde"),
   };
   return "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\n" + name + "\n" +
-         loeschHinweis(zahl.anzahl, texte) +
-         "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
+         loeschHinweis(zahl.anzahl, texte) + "\n\n" + kLoeschenRueckgaengigHinweis;
 }
 
 }  // namespace orvel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "screens/loeschen_rueckgaengig.h"
 #include "screens/stammdaten/loesch_hinweis.h"
 #include "util/dezimal.h"
 
@@ -61,8 +62,7 @@ std::string EntgeltTabelleSeiteState::_loeschInhalt(std::size_t index,
       .nachVielen = "\n" + zusatzZeile(zahl.anzahl, zahl.benutzerAnzahl, "diesem Vergütungssatz"),
   };
   return "Hinweis: Dem Vergütungssatz\n" + text(_zeilen.at(index).artDesDienstes) + "\n" +
-         loeschHinweis(zahl.anzahl, texte) +
-         "\n\nDieser Vorgang kann nicht mehr rückgängig gemacht werden!";
+         loeschHinweis(zahl.anzahl, texte) + "\n\n" + kLoeschenRueckgaengigHinweis;
 }
 
 }  // namespace orvel

@@ -29,28 +29,14 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
   if (_benutzerListe.empty()) {
     throw ExportFehler("Export abgebrochen: Die Angaben zum Benutzer fehlen.");
   }
-  const daten::Benutzer& nutzer = _benutzerListe.front();
-  const std::int64_t benutzerNr = nutzer.benutzerId;
-  const AbrechnungsBenutzer benutzer{nutzer.name, nutzer.strasse, nutzer.ort, nutzer.pruefung,
-                                     nutzer.stundenSatz};
-
-  std::vector<AbrechnungsGemeinde> gemeinden;
+  const daten::Benutzer& benutzer = _benutzerListe.front();
+  std::vector<daten::ExportGemeinde> gemeinden;
   for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (!gemeindeChecked(i)) continue;
-    const daten::ExportGemeinde& zeile = _gemeindeListe[i];
-    gemeinden.push_back({zeile.gemeindeId, zeile.name.value_or(""), zeile.vereinbarung});
+    if (gemeindeChecked(i)) gemeinden.push_back(_gemeindeListe[i]);
   }
-
-  const auto eintraegeLaden = [&](const AbrechnungsGemeinde& gemeinde) {
-    std::vector<daten::AbrechnungsDienst> dienste =
-        _export.abrechnungsDienste(benutzerNr, gemeinde.gemeindeId, _datumVon, _datumBis);
-    std::vector<AbrechnungsEintrag> eintraege;
-    eintraege.reserve(dienste.size());
-    for (daten::AbrechnungsDienst& d : dienste) {
-      eintraege.push_back({std::move(d.dienstart), std::move(d.gruppe), d.stundenFaktor, d.datumVon,
-                           d.datumBis, std::move(d.bemerkung), std::move(d.km)});
-    }
-    return eintraege;
+  const auto eintraegeLaden = [&](const daten::ExportGemeinde& gemeinde) {
+    return _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon,
+                                      _datumBis);
   };
   return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, currentYear());
 }

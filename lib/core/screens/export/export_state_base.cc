@@ -123,14 +123,12 @@ std::string ExportStateBase<Screen>::datumBisText() const {
 template <class Screen>
 void ExportStateBase<Screen>::setDatumVon(std::optional<std::int64_t> millis) {
   _datumVon = millis;
-  _sqlVon = daten::ExportRepository::vonKlausel(millis);
   _host.redraw();
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
   _datumBis = millis;
-  _sqlBis = daten::ExportRepository::bisKlausel(millis);
   _host.redraw();
 }
 

@@ -73,9 +73,6 @@ class ExportStateBase {
   // "5. März 2024 14:30"; empty while the field is empty.
   std::string datumVonText() const;
   std::string datumBisText() const;
-  // The bounds as they go into the entry statements: "" or "AND datum_von >= <ms>".
-  const std::string& sqlVon() const { return _sqlVon; }
-  const std::string& sqlBis() const { return _sqlBis; }
 
   // ---- user actions
   // The check box in front of an employer.
@@ -103,8 +100,6 @@ class ExportStateBase {
   std::vector<bool> _gemeindeChecked;
   std::optional<std::int64_t> _datumVon;
   std::optional<std::int64_t> _datumBis;
-  std::string _sqlVon;
-  std::string _sqlBis;
 
   std::vector<daten::Benutzer> _benutzerListe;
   std::vector<daten::ExportGemeinde> _gemeindeListe;

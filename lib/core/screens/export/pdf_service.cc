@@ -15,23 +15,7 @@ namespace {
 PdfBenutzer benutzerAus(const std::vector<daten::ExportDienst>& entries,
                         const std::vector<daten::Benutzer>& users) {
   if (users.empty()) throw ExportFehler("Die Angaben zum Benutzer fehlen.");
-  PdfBenutzer benutzer;
-  if (!entries.empty()) {
-    const daten::ExportDienst& eintrag = entries.front();
-    benutzer.vorname = eintrag.vorname;
-    benutzer.nachname = eintrag.nachname;
-    benutzer.nutzerName = eintrag.nutzerName;
-    benutzer.nutzerStrasse = eintrag.nutzerStrasse;
-    benutzer.nutzerOrt = eintrag.nutzerOrt;
-    benutzer.pruefungsjahr = eintrag.pruefungsjahr;
-  }
-  const daten::Benutzer& nutzer = users.front();
-  benutzer.organist = nutzer.organist;
-  benutzer.chorleiter = nutzer.chorleiter;
-  benutzer.berufstart = nutzer.berufstart;
-  benutzer.pruefung = nutzer.pruefung;
-  benutzer.name = nutzer.name;
-  return benutzer;
+  return {users.front(), entries.empty() ? daten::ExportDienst{} : entries.front()};
 }
 
 std::vector<PdfExemplar> exemplare(const std::vector<daten::Benutzer>& users,
@@ -43,15 +27,12 @@ std::vector<PdfExemplar> exemplare(const std::vector<daten::Benutzer>& users,
   std::vector<PdfExemplar> ergebnis;
   for (std::size_t i = 0; i < employers.size() && i < flags.size(); ++i) {
     if (!flags[i]) continue;
-    const daten::ExportGemeinde& zeile = employers[i];
-    PdfGemeinde gemeinde{zeile.gemeindeId, zeile.name, zeile.taetigseit, zeile.km,
-                         zeile.vereinbarung};
-    const auto zaehlZeilen = daten.gruppenZaehlung(benutzerNr, gemeinde.gemeindeId, von, bis);
-    const auto minimum = PdfAuswertung::minimum(daten.minimumZeilen());
-    const auto kasualienZeilen =
-        daten.kasualien(benutzerNr, gemeinde.gemeindeId, minimum, von, bis);
+    const daten::ExportGemeinde& gemeinde = employers[i];
+    const auto anzahlen = daten.gruppenZaehlung(benutzerNr, gemeinde.gemeindeId, von, bis);
+    const auto minimum = daten.kleinsterKasualienFaktor();
+    auto kasualien = daten.kasualien(benutzerNr, gemeinde.gemeindeId, minimum, von, bis);
     ergebnis.push_back(
-        {std::move(gemeinde), PdfAuswertung::zaehlung(zaehlZeilen, minimum, kasualienZeilen)});
+        {gemeinde, PdfAuswertung::zaehlung(anzahlen, minimum, std::move(kasualien))});
   }
   return ergebnis;
 }
