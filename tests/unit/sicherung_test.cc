@@ -498,6 +498,13 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
          c.executeScript("ALTER TABLE Dienste DROP COLUMN stundenGenau;");
        },
        "in der Tabelle „Dienste“ fehlt die Spalte „stundenGenau“"},
+      {"neuere Version",
+       [&](const fs::path& p) {
+         fs::copy_file(gut, p);
+         auto c = db::Connection::open(p.string());
+         c.execute("PRAGMA user_version = 999");
+       },
+       "neueren Version"},
       {"beschädigte Seite",
        [&](const fs::path& p) {
          // The header and cell pointers of page 2 (the first table's root), as a failing

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/datenbank_kopie.h"
 #include "db/db_error.h"
@@ -127,6 +128,12 @@ daten::Bestand pruefeUndLies(const fs::path& datei, const fs::path* kopie) {
     const std::string pruefung = daten::integritaetsPruefung(c);
     if (pruefung != "ok") {
       throw SicherungsFehler("Die Datei ist beschädigt (die Integritätsprüfung meldet Fehler).");
+    }
+    // Rows of a newer schema may mean something this program does not know.
+    if (daten::schemaVersion(c) > daten::aktuelleSchemaVersion()) {
+      throw SicherungsFehler(
+          "Die Datei stammt von einer neueren Version von Orvel Dienst; diese Version liest sie "
+          "nicht ein.");
     }
     for (const auto& tabelle : daten::benoetigteTabellen()) {
       const auto spalten = daten::spaltenDerTabelle(c, tabelle.name);
