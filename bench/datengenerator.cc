@@ -89,7 +89,6 @@ const std::array<Gemeinde, 12> kGemeinden = {{
      "Organist und Chorleiter", 2019},
 }};
 
-
 // Through the program's own import, which writes on a connection of its own: before the bulk
 // transaction opens.
 void entgelteSchreiben(const std::string& pfad) {
@@ -286,7 +285,7 @@ int ausfuehren(int argc, char** argv) {
   if (anzahl < 0) gebrauch();
 
   setDatenVerzeichnis(daten);
-  const std::string pfad = ziel.empty() ? datenbank() : ziel;
+  const std::string pfad = ziel.empty() ? daten::Database::inDocumentsFolder().path() : ziel;
   if (fs::exists(pfad)) {
     // Never add thousands of made-up services to somebody's real data by accident.
     if (!ersetzen) {
@@ -298,7 +297,7 @@ int ausfuehren(int argc, char** argv) {
 
   const auto start = steady_clock::now();
   if (ziel.empty()) {
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
   } else {
     db::Connection::open(pfad).executeScript(ladeAssetText("assets/orvel.sql"));
   }

@@ -5,14 +5,13 @@
 #include "assets.h"
 #include "db/connection.h"
 #include "db/db_error.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
-void datenbankVorbereiten() {
+void datenbankVorbereiten(const daten::Database& database) {
   std::string pfad;
   try {
-    pfad = datenbank();
+    pfad = database.path();
   } catch (const std::exception& e) {
     throw StartFehler("Der Dokumentenordner wurde nicht gefunden: " + std::string(e.what()));
   }
@@ -30,8 +29,8 @@ void datenbankVorbereiten() {
     auto verbindung = db::Connection::open(pfad);
     verbindung.executeScript(skript);
   } catch (const db::DbError& e) {
-    throw StartFehler("Die Datenbank " + pfad + " lässt sich nicht einrichten. " + e.germanReason() +
-                      "\n(" + e.what() + ")");
+    throw StartFehler("Die Datenbank " + pfad + " lässt sich nicht einrichten. " +
+                      e.germanReason() + "\n(" + e.what() + ")");
   }
 }
 

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "daten/database.h"
+
 namespace orvel {
 
 // A start-up step that failed; the message is German and says what the user can do.
@@ -11,8 +13,8 @@ class StartFehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Opens (or creates) the database file and runs the schema script on it; the connection is
-// closed afterwards. Throws StartFehler naming the step that failed.
-void datenbankVorbereiten();
+// Opens (or creates) the context's database file and runs the schema script on it; the
+// connection is closed afterwards. Throws StartFehler naming the step that failed.
+void datenbankVorbereiten(const daten::Database& database);
 
 }  // namespace orvel

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "assets.h"
 #include "fonts.h"
@@ -37,13 +38,15 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
   Glib::set_application_name(orvel::MyApp::kAppTitle);
   orvel::setDatenVerzeichnis(context->data_dir);
   orvel::registriereSchriften(context->data_dir);
+  // The one context of this run: made here, handed to the app, and from there to every screen.
+  auto kontext = std::make_unique<orvel::AppZustand>();
   try {
-    orvel::datenbankVorbereiten();
+    orvel::datenbankVorbereiten(kontext->database());
   } catch (const std::exception& e) {
     zeigeStartfehler(context->container, e.what());
     return FALSE;
   }
-  auto* app = Gtk::make_managed<orvel::MyApp>();
+  auto* app = Gtk::make_managed<orvel::MyApp>(std::move(kontext));
   gpointer registry = context->registry;
   auto invoke = context->invoke_plugin;
   app->navigator().urlLauncher = [registry, invoke](const std::string& uri) {

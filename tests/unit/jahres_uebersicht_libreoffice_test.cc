@@ -65,7 +65,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   test::frischeDatenbank();
   std::int64_t clara = 0;
   {
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     clara = test::fuegeBenutzerEin(db, "Clara");
     db.execute("UPDATE Benutzer SET stundenSatz = 23.45 WHERE benutzer_id = ?", {clara});
     const auto marien = test::fuegeGemeindeEin(db, "St. Marien", "12,5");
@@ -92,7 +92,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     dienst(jakob, a, ms(2025, 1, 1, 0, 30), "8");
   }
   test::FakeHost host;
-  host.app.aktuelleBenutzerNr = clara;
+  host.app.setAktuelleBenutzerNr(clara);
   JahresUebersichtState uebersicht(host, host.app, 2024);
   ASSERT_EQ(uebersicht.zeitraumText(), "Jahr 2024");
   ASSERT_EQ(uebersicht.zeilen().size(), 3u);
@@ -123,7 +123,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     EXPECT_NEAR(zeile.km, lo.km, 1e-9);
   }
   EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
-  host.app.aktuelleBenutzerNr.reset();
+  host.app.setAktuelleBenutzerNr(std::nullopt);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ using daten::Table;
 using Abbild = std::map<std::string, std::vector<std::vector<std::string>>>;
 
 Abbild abbild() {
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   Abbild a;
   for (const char* tabelle : {"Benutzer", "Gemeinde", "EntgeltTabelle", "Dienste"}) {
     auto& zeilen = a[tabelle];
@@ -63,7 +63,7 @@ class RueckgaengigTest : public ::testing::Test {
   void SetUp() override {
     test::frischeDatenbank();
     dienste.clear();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     // Rows with NULLs, reals, integers and numbers typed as text, as the forms leave them.
     c.execute(
         "INSERT INTO Benutzer (name, vorname, nachname, strasse, ort, chorleiter, organist, "
@@ -149,7 +149,7 @@ TEST_F(RueckgaengigTest, VergebeneNummerVerweigertAllesOderNichts) {
   const daten::DeletedRows geloescht =
       daten::GemeindeRepository(database()).loeschenMitDiensten(jakob);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     // The ids above the highest one left are free again: the next insert takes one of them.
     const std::int64_t neu = test::fuegeDienstEin(c, organist, hollweide, taufe, 1, 2);
     ASSERT_TRUE(neu == dienste[2] || neu == dienste[3]);
@@ -200,7 +200,7 @@ TEST_F(RueckgaengigTest, VoreinstellungBleibtBeiDerNeuerenWahl) {
 // the search still narrows the list. Pressed while the database is locked, it says why.
 TEST_F(RueckgaengigTest, DiensteListeBietetRueckgaengigAn) {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  host.app.aktuelleBenutzerNr = kantorin;
+  host.app.setAktuelleBenutzerNr(kantorin);
   AlleDiensteListState s(host, host.app);
   std::vector<std::int64_t> reihe;
   for (std::size_t i = 0; i < s.shownCount(); ++i) reihe.push_back(s.dienstId(i));
@@ -264,7 +264,7 @@ TEST_F(RueckgaengigTest, DienstgeberListeBietetRueckgaengigAn) {
   ASSERT_EQ(host.actions.size(), 2u);
   EXPECT_EQ(host.snacks.back(), geloescht);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const std::int64_t neu = test::fuegeDienstEin(c, organist, hollweide, taufe, 1, 2);
     ASSERT_TRUE(neu == dienste[0] || neu == dienste[2] || neu == dienste[3]);
   }

@@ -83,9 +83,10 @@ class SicherungTest : public ::testing::Test {
   void SetUp() override {
     test::frischeDatenbank();
     fs::remove(EinstellungenSpeicher::dateiPfad());
-    einstellungen().laden();
     ordner = test::freshDir("sicherungen");
-    einstellungen().aendern([&](Einstellungen& e) { e.sicherungsOrdner = ordner.string(); });
+    // Into the file, which every context made in the test reads.
+    AppZustand().einstellungen().aendern(
+        [&](Einstellungen& e) { e.sicherungsOrdner = ordner.string(); });
   }
   fs::path ordner;
 };
@@ -164,7 +165,7 @@ TEST(Aufbewahrung, NachLangerPauseBleibenDieNeuestenSieben) {
 
 TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 5);
   }
   // Seven old copies (the oldest goes once today's is there), a foreign file and a temporary
@@ -192,7 +193,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
 
   // The same day again: nothing is written, the morning's copy stays as it was.
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 1, "Organistin");
   }
   const std::string vorher = inhalt(erstes.datei);
@@ -204,7 +205,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
 // A folder that may not be written and a disk that is full: a message, the older copies stay.
 TEST_F(SicherungTest, AutomatischeSicherungScheitertMitMeldungUndAlteBleiben) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 2000);  // some 300 kB: more than the small disk holds
   }
   struct Fall {
@@ -237,7 +238,7 @@ TEST_F(SicherungTest, AutomatischeSicherungScheitertMitMeldungUndAlteBleiben) {
 // and both end well.
 TEST_F(SicherungTest, SicherungUndSpeichernGleichzeitigGelingenBeide) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 100'000);
   }
   test::FakeHost host;
@@ -268,7 +269,7 @@ class WiederherstellungTest : public SicherungTest {
  protected:
   void SetUp() override {
     SicherungTest::SetUp();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 3);
   }
 
@@ -291,7 +292,7 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
   const fs::path datei = sicherung();
   const std::string vorher = inhalt(datenbank());
   test::FakeHost host;
-  SicherungsAktionen aktionen(host);
+  SicherungsAktionen aktionen(host, host.app);
 
   host.askAnswers = {0};  // "Abbrechen"
   aktionen.wiederherstellen(datei.string());
@@ -368,7 +369,7 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     fall.mache(datei);
     test::FakeHost host;
     host.askAnswers = {1};
-    SicherungsAktionen(host).wiederherstellen(datei.string());
+    SicherungsAktionen(host, host.app).wiederherstellen(datei.string());
     EXPECT_TRUE(host.dialogContents.empty());
     ASSERT_EQ(host.snacks.size(), 1u);
     EXPECT_EQ(host.snacks[0].rfind(SicherungsAktionen::kNichtWiederhergestellt, 0), 0u);
@@ -416,7 +417,7 @@ TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
   host.askAnswers = {1};
   {
     test::FremdeSchreibsperre sperre(datenbank());
-    SicherungsAktionen(host).wiederherstellen(datei.string());
+    SicherungsAktionen(host, host.app).wiederherstellen(datei.string());
   }
   ASSERT_FALSE(host.snacks.empty());
   EXPECT_EQ(host.snacks.back(),
@@ -433,13 +434,14 @@ TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
   const fs::path datei = sicherung();
   // Backups beside the database: the left-over temporary file lies among them.
   const fs::path dokumente = fs::path(datenbank()).parent_path();
-  einstellungen().aendern([&](Einstellungen& e) { e.sicherungsOrdner = dokumente.string(); });
+  AppZustand().einstellungen().aendern(
+      [&](Einstellungen& e) { e.sicherungsOrdner = dokumente.string(); });
 
   for (auto schritt :
        {Wiederherstellung::Schritt::kopieGeschrieben, Wiederherstellung::Schritt::umbenannt}) {
     test::frischeDatenbank();
     {
-      auto c = db::Connection::openDefault();
+      auto c = test::verbindung();
       fuelle(c, 3);
     }
     for (const auto& d : sicherungenIn(dokumente)) fs::remove(d.pfad);
@@ -450,7 +452,7 @@ TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
     if (kind == 0) {
       test::FakeHost host;
       host.askAnswers = {1};
-      SicherungsAktionen aktionen(host);
+      SicherungsAktionen aktionen(host, host.app);
       aktionen.haltepunkt = [schritt](Wiederherstellung::Schritt s) {
         if (s == schritt) ::kill(::getpid(), SIGKILL);
       };
@@ -462,7 +464,7 @@ TEST_F(WiederherstellungTest, AbbruchDurchSigkillLaesstAltOderNeuGanz) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
     // Started again.
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
     auto c = db::Connection::openReadOnly(datenbank());
     EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
     if (schritt == Wiederherstellung::Schritt::kopieGeschrieben) {

@@ -7,7 +7,6 @@
 #include "assets.h"
 #include "db/connection.h"
 #include "db/db_error.h"
-#include "vars_und_consts.h"
 
 namespace orvel::db {
 
@@ -198,8 +197,6 @@ Connection Connection::openWithSchema(const std::string& pfad) {
   }
   return verbindung;
 }
-
-Connection Connection::openDefault() { return openWithSchema(datenbank()); }
 
 Connection::Connection(Connection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}
 

@@ -55,9 +55,6 @@ class Connection {
   static Connection openReadOnly(const std::string& path);
   // Opens the file like open(); a missing or empty file gets the schema first.
   static Connection openWithSchema(const std::string& path);
-  // Opens the database at the current path of the documents directory, with the schema when the
-  // file is missing or empty.
-  static Connection openDefault();
 
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+
+#include "util/signal.h"
 
 namespace orvel {
 
@@ -21,17 +22,25 @@ struct Einstellungen {
 // The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib
 // key file, written atomically). A missing file means the defaults; a broken or unreadable one
 // also means the defaults, with a message, and it stays as it is until the person changes a
-// setting. One store for the whole process, used on the main loop only.
+// setting. The app's context owns the one store of a run; it is used on the main loop only.
 class EinstellungenSpeicher {
  public:
   static constexpr const char* kNichtLesbar =
       "Die Einstellungen ließen sich nicht lesen; es gelten die Vorgaben.";
   static constexpr const char* kNichtGespeichert = "Die Einstellung wurde nicht gespeichert: ";
 
-  // The path, computed anew at each use like the database's.
+  // Where the settings of this user live; the context asks it once, at start-up.
   static std::filesystem::path dateiPfad();
 
-  // Reads the file again (at start-up; tests after changing HOME).
+  // `datei`: the key file. `standardOrdner`: the backup folder while none is chosen, asked
+  // at each use, since it lies beside the database. Nothing is read before laden.
+  EinstellungenSpeicher(std::filesystem::path datei,
+                        std::function<std::filesystem::path()> standardOrdner);
+  EinstellungenSpeicher(const EinstellungenSpeicher&) = delete;
+  EinstellungenSpeicher& operator=(const EinstellungenSpeicher&) = delete;
+
+  const std::filesystem::path& datei() const { return _datei; }
+  // Reads the file again (at start-up).
   void laden();
   const Einstellungen& werte() const { return _werte; }
   // Set by laden when the file exists but could not be used.
@@ -52,21 +61,19 @@ class EinstellungenSpeicher {
   // "Heller/Dunkler Modus": the other one of light and dark, from now on.
   std::optional<std::string> hellDunkelUmschalten();
 
-  // Called after every change of the values (the window applies the theme).
-  int beobachte(std::function<void()> beobachter);
-  void vergiss(int kennung);
+  // Called after every change of the values (the window applies the theme), for as long as
+  // the subscription lives.
+  [[nodiscard]] Subscription beobachte(std::function<void()> beobachter);
 
  private:
   void _melden();
 
+  std::filesystem::path _datei;
+  std::function<std::filesystem::path()> _standardOrdner;
   Einstellungen _werte;
   std::optional<std::string> _ladeFehler;
   bool _systemDunkel = false;
-  std::map<int, std::function<void()>> _beobachter;
-  int _naechsteKennung = 1;
+  Signal<> _geaendert;
 };
-
-// The store of this process, read from the file on first use.
-EinstellungenSpeicher& einstellungen();
 
 }  // namespace orvel

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "daten/pflicht.h"
-#include "einstellungen/einstellungen.h"
 #include "screens/app_texte.h"
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
@@ -38,6 +37,8 @@ AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
       _entgelte(app.database()),
       _dienste(app.database()) {
   _initDatabase();
+  _aenderungen = app.database().changes().subscribe(
+      [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
 }
 
 std::optional<std::string> AlleDiensteSeiteState::setEntgeltgruppeStyle(const std::string& gruppe) {
@@ -64,6 +65,29 @@ void AlleDiensteSeiteState::_initDatabase() {
   _updateEntgelteList();
 }
 
+void AlleDiensteSeiteState::_datenGeaendert(const daten::Change& aenderung) {
+  // A changed pay-rate list (or a restore) loads everything and resets the form; a changed
+  // user or employer list reselects its default, as the lists do after their own load.
+  if (aenderung.touches(daten::Table::EntgeltTabelle)) {
+    _initDatabase();
+    return;
+  }
+  switch (aenderung.table) {
+    case daten::Table::Benutzer:
+      // Recounts for the user it selects.
+      _updateBenutzerList();
+      break;
+    case daten::Table::Gemeinde:
+      _updateGemeindeList();
+      break;
+    case daten::Table::Dienste:
+      _updateDiensteList();
+      break;
+    case daten::Table::EntgeltTabelle:
+      break;
+  }
+}
+
 void AlleDiensteSeiteState::_updateBenutzerList() {
   std::vector<daten::Benutzer> liste;
   std::optional<std::int64_t> defaultNr;
@@ -82,7 +106,7 @@ void AlleDiensteSeiteState::_updateBenutzerList() {
   }
   _benutzerListe = std::move(liste);
   _defaultBenutzerNr = defaultNr;
-  _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
+  _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _host.redraw();
   _updateDiensteList();
 }
@@ -159,10 +183,10 @@ void AlleDiensteSeiteState::_updateDiensteList() {
   std::int64_t anzahl = 0;
   std::optional<std::int64_t> letzter;
   // Without a current user nothing can match, so there is nothing to ask the database.
-  if (_app.aktuelleBenutzerNr) {
+  if (_app.aktuelleBenutzerNr()) {
     try {
-      anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr);
-      if (anzahl > 0) letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr);
+      anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr());
+      if (anzahl > 0) letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr());
     } catch (const std::exception& e) {
       _meldeFehler("Die Diensteinsätze wurden nicht gezählt.", e);
       return;
@@ -180,7 +204,7 @@ void AlleDiensteSeiteState::_meldeFehler(const std::string& was, const std::exce
 // ---------------------------------------------------------------- what the screen shows
 
 std::optional<std::int64_t> AlleDiensteSeiteState::benutzerNr() const {
-  return _app.aktuelleBenutzerNr;
+  return _app.aktuelleBenutzerNr();
 }
 
 std::string AlleDiensteSeiteState::benutzerZaehler() const {
@@ -209,7 +233,7 @@ std::string AlleDiensteSeiteState::entgeltText(std::size_t index) const {
 }
 
 std::optional<std::string> AlleDiensteSeiteState::benutzerValidator() const {
-  if (_app.aktuelleBenutzerNr) return std::nullopt;
+  if (_app.aktuelleBenutzerNr()) return std::nullopt;
   return _benutzerListe.empty() ? kKeinBenutzerAngelegt : kBenutzerAuswaehlen;
 }
 
@@ -223,7 +247,7 @@ std::optional<std::string> AlleDiensteSeiteState::entgeltValidator() const {
   return _entgelteListe.empty() ? kKeineVerguetungDefiniert : kKeineVerguetungAusgewaehlt;
 }
 
-bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !_app.aktuelleBenutzerNr; }
+bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !_app.aktuelleBenutzerNr(); }
 
 bool AlleDiensteSeiteState::zeigeGemeindeHinzufuegen() const { return !_gemeindeNr; }
 
@@ -232,7 +256,7 @@ bool AlleDiensteSeiteState::zeigeEntgeltZufuegen() const { return !_entgeltNr; }
 bool AlleDiensteSeiteState::zeigeHilfeText() const { return !zeigeErfassung(); }
 
 bool AlleDiensteSeiteState::zeigeErfassung() const {
-  return _app.aktuelleBenutzerNr && _gemeindeNr && _entgeltNr;
+  return _app.aktuelleBenutzerNr() && _gemeindeNr && _entgeltNr;
 }
 
 std::string AlleDiensteSeiteState::dienstBeginnText() const {
@@ -260,7 +284,7 @@ std::string AlleDiensteSeiteState::diensteButtonText() const {
 // ---------------------------------------------------------------- form actions
 
 void AlleDiensteSeiteState::waehleBenutzer(std::int64_t nr) {
-  _app.aktuelleBenutzerNr = nr;
+  _app.setAktuelleBenutzerNr(nr);
   _host.redraw();
   _updateDiensteList();
 }
@@ -390,7 +414,7 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
   dienste.reserve(termine.size());
   for (const DienstTermin& t : termine) {
     daten::Dienst dienst;
-    dienst.benutzerId = *_app.aktuelleBenutzerNr;
+    dienst.benutzerId = *_app.aktuelleBenutzerNr();
     dienst.gemeindeId = *_gemeindeNr;
     dienst.entgeltId = *_entgeltNr;
     dienst.datumVon = t.von;
@@ -412,7 +436,7 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
 }
 
 bool AlleDiensteSeiteState::_addRecord() {
-  const std::int64_t benutzer = *_app.aktuelleBenutzerNr;
+  const std::int64_t benutzer = *_app.aktuelleBenutzerNr();
   const std::int64_t gemeinde = *_gemeindeNr;
   const std::int64_t entgelt = *_entgeltNr;
   const std::int64_t von = *_dienstBeginn;
@@ -438,7 +462,7 @@ bool AlleDiensteSeiteState::_addRecord() {
 
 void AlleDiensteSeiteState::resetAll() {
   if (_benutzerListe.empty() || _gemeindeListe.empty() || _entgelteListe.empty()) return;
-  _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
+  _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _gemeindeNr = _defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe);
   _entgeltNr = _defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe);
   _dienstBeginn.reset();
@@ -454,9 +478,7 @@ void AlleDiensteSeiteState::resetAll() {
   _updateDiensteList();
 }
 
-void AlleDiensteSeiteState::benutzerHinzufuegen() {
-  _host.push(kRouteAddBenutzer, [this] { _initDatabase(); });
-}
+void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(kRouteAddBenutzer); }
 
 void AlleDiensteSeiteState::gemeindeHinzufuegen() {
   _host.push(kRouteAddGemeinde, [this] { _host.popAndPush(kRouteHome); });
@@ -516,23 +538,17 @@ void AlleDiensteSeiteState::waehleLinkenEintrag(int index) {
     case 0:
       _linkerDrawerOffen = false;
       _host.redraw();
-      _host.push(eintrag.route, [this] {
-        _updateBenutzerList();
-        _host.redraw();
-      });
+      _host.push(eintrag.route);
       break;
     case 1:
       _linkerDrawerOffen = false;
       _host.redraw();
-      _host.push(eintrag.route, [this] {
-        _updateGemeindeList();
-        _host.redraw();
-      });
+      _host.push(eintrag.route);
       break;
     case 2:
       _linkerDrawerOffen = false;
       _host.redraw();
-      _host.push(eintrag.route, [this] { _initDatabase(); });
+      _host.push(eintrag.route);
       break;
     case kSicherungErstellen:
       _linkerDrawerOffen = false;
@@ -542,21 +558,21 @@ void AlleDiensteSeiteState::waehleLinkenEintrag(int index) {
     case kSicherungWiederherstellen:
       _linkerDrawerOffen = false;
       _host.redraw();
-      // A restore replaces this screen with a fresh one; nothing to reload here.
+      // A restore is announced as a change of everything; the listener loads it.
       _sicherung.wiederherstellenAuswaehlen();
       break;
     case kEinstellungen:
       _linkerDrawerOffen = false;
       _host.redraw();
-      _host.push(eintrag.route, [this] { _host.redraw(); });
+      _host.push(eintrag.route);
       break;
     case kHellDunkel:
       // The drawer stays open: the person sees the change and can switch back at once.
-      if (auto fehler = einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
+      if (auto fehler = _app.einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
       break;
     default:
-      // "Info" leaves the drawer open, and its return changes nothing.
-      _host.push(eintrag.route, {});
+      // "Info" leaves the drawer open.
+      _host.push(eintrag.route);
       break;
   }
 }
@@ -577,15 +593,13 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
     oeffneJahresUebersicht();
     return;
   }
-  if (!_app.aktuelleBenutzerNr) {
+  if (!_app.aktuelleBenutzerNr()) {
     _host.showSnackBar(kKeineExportDaten);
     return;
   }
-  _host.push(eintrag.route, [this] { _host.redraw(); });
+  _host.push(eintrag.route);
 }
 
-void AlleDiensteSeiteState::oeffneJahresUebersicht() {
-  _host.push(kRouteJahresUebersicht, [this] { _host.redraw(); });
-}
+void AlleDiensteSeiteState::oeffneJahresUebersicht() { _host.push(kRouteJahresUebersicht); }
 
 }  // namespace orvel

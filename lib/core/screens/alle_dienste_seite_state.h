@@ -25,7 +25,9 @@ namespace orvel {
 
 // The main screen: captures one service entry at a time, shows how many entries the current
 // user has, and carries the app bar with its two navigation drawers. The current user is the
-// app's aktuelleBenutzerNr, which only this screen sets.
+// context's aktuelleBenutzerNr, which only this screen sets. What it shows follows every write
+// announced on the database, wherever it was made: another screen's save, a delete or its undo
+// in the entry list, a restore.
 class AlleDiensteSeiteState {
  public:
   // ---- texts
@@ -51,8 +53,7 @@ class AlleDiensteSeiteState {
   static constexpr const char* kZweiwoechentlich = "Alle 2 Wochen bis …";
   static constexpr const char* kWiederholenBisLabel = "Wiederholen bis";
   static constexpr const char* kLetztenUebernehmen = "Letzten Dienst übernehmen";
-  static constexpr const char* kUebernommen =
-      "Diensteinsatz übernommen – noch nicht gespeichert";
+  static constexpr const char* kUebernommen = "Diensteinsatz übernommen – noch nicht gespeichert";
   static constexpr const char* kNichtMehrVorhanden = "Der Diensteinsatz ist nicht mehr vorhanden.";
 
   static constexpr const char* kKeinBenutzerAngelegt = "Kein Benutzer angelegt";
@@ -139,7 +140,7 @@ class AlleDiensteSeiteState {
   std::optional<std::int64_t> defaultBenutzerNr() const { return _defaultBenutzerNr; }
   std::optional<std::int64_t> defaultGemeindeNr() const { return _defaultGemeindeNr; }
   std::optional<std::int64_t> defaultEntgeltNr() const { return _defaultEntgeltNr; }
-  // The chosen user is the app's aktuelleBenutzerNr.
+  // The chosen user is the context's aktuelleBenutzerNr.
   std::optional<std::int64_t> benutzerNr() const;
   std::optional<std::int64_t> gemeindeNr() const { return _gemeindeNr; }
   std::optional<std::int64_t> entgeltNr() const { return _entgeltNr; }
@@ -185,9 +186,7 @@ class AlleDiensteSeiteState {
   bool zeigeWiederholenBis() const { return _wiederholung != Wiederholung::einmalig; }
   std::optional<std::int64_t> wiederholenBis() const { return _wiederholenBis; }
   // Set by speichern when the series is refused; cleared by resetAll.
-  const std::optional<std::string>& wiederholungValidator() const {
-    return _wiederholungValidator;
-  }
+  const std::optional<std::string>& wiederholungValidator() const { return _wiederholungValidator; }
   // While the current user has a stored service and the form can take it.
   bool zeigeLetztenDienstUebernehmen() const;
 
@@ -240,6 +239,8 @@ class AlleDiensteSeiteState {
 
  private:
   void _initDatabase();
+  // Loads again what the change may have made out of date.
+  void _datenGeaendert(const daten::Change& aenderung);
   void _updateBenutzerList();
   void _updateGemeindeList();
   void _updateEntgelteList();
@@ -254,7 +255,7 @@ class AlleDiensteSeiteState {
   daten::GemeindeRepository _gemeinden;
   daten::EntgeltRepository _entgelte;
   daten::DienstRepository _dienste;
-  SicherungsAktionen _sicherung{_host};
+  SicherungsAktionen _sicherung{_host, _app};
   std::vector<daten::Benutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<daten::Gemeinde> _gemeindeListe;
@@ -279,6 +280,8 @@ class AlleDiensteSeiteState {
   int _menuIndexRechts = 0;
   bool _linkerDrawerOffen = false;
   bool _rechterDrawerOffen = false;
+  // Last: it goes first, before anything its listener uses.
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

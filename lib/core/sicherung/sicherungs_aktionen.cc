@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "einstellungen/einstellungen.h"
 #include "sicherung/datensicherung.h"
 #include "sicherung/sicherungs_datei.h"
 #include "sicherung/sicherungs_fehler.h"
 #include "util/deutsche_datumsformate.h"
-#include "vars_und_consts.h"
 
 namespace fs = std::filesystem;
 
@@ -27,7 +25,7 @@ void SicherungsAktionen::erstellen() {
                        [this](std::optional<std::string> pfad) {
                          if (!pfad) return;
                          try {
-                           schreibeSicherung(datenbank(), *pfad);
+                           schreibeSicherung(_app.database().path(), *pfad);
                            _host.showSnackBar(kGespeichert);
                          } catch (const std::exception& e) {
                            _host.showSnackBar(std::string(kNichtGespeichert) + e.what());
@@ -51,18 +49,23 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
     return;
   }
   const std::string text = frageText(sicherungsDatum(datei), sicherung,
-                                     Wiederherstellung::aktuellerBestand(datenbank()));
+                                     Wiederherstellung::aktuellerBestand(_app.database().path()));
   _host.ask(
       kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
         if (knopf != 1) return;
+        std::string meldung;
         try {
           const fs::path vorher = Wiederherstellung::stelleWiederHer(
-              datei, datenbank(), einstellungen().sicherungsOrdner(), haltepunkt);
-          _host.dataReplaced(std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
-                             vorher.filename().string() + "“.");
+              datei, _app.database().path(), _app.einstellungen().sicherungsOrdner(), haltepunkt);
+          meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
+                    vorher.filename().string() + "“.";
         } catch (const std::exception& e) {
           _host.showSnackBar(std::string(kNichtWiederhergestellt) + e.what());
+          return;
         }
+        // After the screens have loaded the new data, so that the message is the last word.
+        _app.database().changes().notify(daten::Change::everythingReplaced());
+        _host.showSnackBar(meldung);
       });
 }
 

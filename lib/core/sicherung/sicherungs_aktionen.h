@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app_zustand.h"
 #include "daten/sicherung_abfragen.h"
 #include "screens/screen_host.h"
 #include "sicherung/wiederherstellung.h"
@@ -27,13 +28,15 @@ class SicherungsAktionen {
   static constexpr const char* kNichtWiederhergestellt =
       "Die Datensicherung wurde nicht wiederhergestellt: ";
 
-  explicit SicherungsAktionen(ScreenHost& host) : _host(host) {}
+  SicherungsAktionen(ScreenHost& host, AppZustand& app) : _host(host), _app(app) {}
 
   // Save dialog with "orveldienste-JJJJ-MM-TT.db", then the copy.
   void erstellen();
   // Open dialog for *.db, then wiederherstellen.
   void wiederherstellenAuswaehlen();
   // Checks the file, asks with what it holds against the current data, and restores on yes.
+  // A restore is announced on the database's notifier as everything replaced, so that every
+  // open screen loads anew; then its message is shown.
   void wiederherstellen(const std::string& datei);
 
   // "3 Benutzer, 12 Dienstgeber, 30 Vergütungen, 360 Diensteinsätze (letzter Dienst 1. Dez. 2026)"
@@ -49,6 +52,7 @@ class SicherungsAktionen {
 
  private:
   ScreenHost& _host;
+  AppZustand& _app;
 };
 
 }  // namespace orvel
