@@ -121,9 +121,12 @@ TEST_F(SicherungUiTest, EinstellungenSeiteSpeichertUndStelltAusDerListeWiederHer
   // the restored data.
   ASSERT_TRUE(meldet(SicherungsAktionen::kWiederhergestellt)) << sichtbareTexte();
   EXPECT_EQ(app->navigator().depth(), 2u);
-  EXPECT_TRUE(warteBis([&] { return sichtbar(EinstellungenSeiteState::kVorWiederherstellung); }))
-      << sichtbareTexte();
+  EXPECT_TRUE(warteBis([&] {
+    return sichtbareTexte().find(EinstellungenSeiteState::kVorWiederherstellung) !=
+           std::string::npos;
+  })) << sichtbareTexte();
   ASSERT_TRUE(app->navigator().back());
+  pump(100);
   EXPECT_TRUE(warteBis([&] { return sichtbar("∑ 0 Dienstgeber"); })) << sichtbareTexte();
   EXPECT_EQ(bestand().benutzer, 1);
   EXPECT_EQ(bestand().dienste, 0);
