@@ -47,9 +47,9 @@ struct Rahmen {
 
   Rahmen() {
     // The screens measured here work for the generated database's default user.
-    const auto vorgabe = db::Connection::openDefault().select(
+    const auto vorgabe = daten::Database::inDocumentsFolder().open().select(
         "SELECT benutzer_id FROM Benutzer WHERE benutzer_default = 1 LIMIT 1");
-    if (!vorgabe.empty()) app.aktuelleBenutzerNr = vorgabe[0].integer("benutzer_id");
+    if (!vorgabe.empty()) app.setAktuelleBenutzerNr(vorgabe[0].integer("benutzer_id"));
     fenster.set_default_size(1280, 720);
     fenster.add(platz);
     fenster.show_all();
@@ -112,11 +112,11 @@ inline bool datenbankBereitstellen(int anzahl, benchmark::State& state) {
     state.SkipWithError("keine Anzeige (DISPLAY)");
     return false;
   }
-  std::filesystem::copy_file(quelle, datenbank(),
+  std::filesystem::copy_file(quelle, daten::Database::inDocumentsFolder().path(),
                              std::filesystem::copy_options::overwrite_existing);
   // As at every start of the program: a database of an earlier version gets today's indexes.
-  datenbankVorbereiten();
-  const auto vorgabe = db::Connection::openDefault().select(
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
+  const auto vorgabe = daten::Database::inDocumentsFolder().open().select(
       "SELECT benutzer_id FROM Benutzer WHERE benutzer_default = 1 LIMIT 1");
   if (vorgabe.empty()) {
     state.SkipWithError("kein Vorgabe-Benutzer");

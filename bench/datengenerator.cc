@@ -286,7 +286,7 @@ int ausfuehren(int argc, char** argv) {
   if (anzahl < 0) gebrauch();
 
   setDatenVerzeichnis(daten);
-  const std::string pfad = ziel.empty() ? datenbank() : ziel;
+  const std::string pfad = ziel.empty() ? daten::Database::inDocumentsFolder().path() : ziel;
   if (fs::exists(pfad)) {
     // Never add thousands of made-up services to somebody's real data by accident.
     if (!ersetzen) {
@@ -298,7 +298,7 @@ int ausfuehren(int argc, char** argv) {
 
   const auto start = steady_clock::now();
   if (ziel.empty()) {
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
   } else {
     db::Connection verbindung = db::Connection::open(pfad);
     daten::migriere(verbindung);

@@ -60,12 +60,11 @@ class BenchHost : public ScreenHost {
                     std::function<void(std::optional<std::string>)>) override {}
   void ask(const std::string&, const std::string&, const std::vector<std::string>&,
            std::function<void(int)>) override {}
-  void dataReplaced(const std::string&) override {}
   // The measured exports never reach the message's button, the print dialog or the help.
   void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
   void openFile(const std::string&, std::function<void(std::optional<std::string>)>) override {}
-  void printPdf(const std::string&, const std::string&,
-                std::function<void(PrintResult)>) override {}
+  void printPdf(const std::string&, const std::string&, std::function<void(PrintResult)>) override {
+  }
   void showHelp() override {}
 
   std::string meldung;
@@ -86,9 +85,9 @@ fs::path eigenesZuhause(const std::string& name, const char* variable) {
   fs::create_directories(zuhause / ".config");
   setenv("HOME", zuhause.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (zuhause / ".config").c_str(), 1);
-  fs::copy_file(quelle, datenbank());
+  fs::copy_file(quelle, daten::Database::inDocumentsFolder().path());
   // As at every start of the program: a database of an earlier version gets today's indexes.
-  datenbankVorbereiten();
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
   return zuhause;
 }
 
@@ -116,15 +115,15 @@ void tabellenExport(benchmark::State& state) {
   AppZustand app;
   try {
     zuhause = eigenesZuhause("xlsx", "ORVEL_BENCH_DB_100000");
-    db::Connection c = db::Connection::openDefault();
-    app.aktuelleBenutzerNr = vorgabeBenutzer(c);
+    db::Connection c = daten::Database::inDocumentsFolder().open();
+    app.setAktuelleBenutzerNr(vorgabeBenutzer(c));
     const std::int64_t gemeinde = vorgabeGemeinde(c);
     gemeindeName =
         c.select("SELECT name FROM Gemeinde WHERE gemeinde_id = " + std::to_string(gemeinde))[0]
             .text("name");
     // The first 10,000 of the default employer's entries stay, the same ones that
     // xlsx_kern_10000 and the XlsxWriter peer write.
-    const std::string paar = " WHERE benutzer_id = " + std::to_string(*app.aktuelleBenutzerNr) +
+    const std::string paar = " WHERE benutzer_id = " + std::to_string(*app.aktuelleBenutzerNr()) +
                              " AND gemeinde_id = " + std::to_string(gemeinde);
     c.execute("DELETE FROM Dienste" + paar +
               " AND dienste_id NOT IN (SELECT dienste_id FROM Dienste" + paar +
@@ -160,7 +159,7 @@ void pdfExport(benchmark::State& state, int anzahl) {
   try {
     const std::string variable = "ORVEL_BENCH_DB_" + std::to_string(anzahl);
     zuhause = eigenesZuhause("pdf", variable.c_str());
-    db::Connection c = db::Connection::openDefault();
+    db::Connection c = daten::Database::inDocumentsFolder().open();
     const std::int64_t nr = vorgabeBenutzer(c);
     // The lists the PDF export screen would hold for the default user.
     benutzer = daten::BenutzerRepository(app.database()).fuerExport(nr);
@@ -194,8 +193,8 @@ void exportSeiteOeffnen(benchmark::State& state) {
   AppZustand app;
   try {
     zuhause = eigenesZuhause("oeffnen", "ORVEL_BENCH_DB_100000");
-    db::Connection c = db::Connection::openDefault();
-    app.aktuelleBenutzerNr = vorgabeBenutzer(c);
+    db::Connection c = daten::Database::inDocumentsFolder().open();
+    app.setAktuelleBenutzerNr(vorgabeBenutzer(c));
   } catch (const std::exception& fehler) {
     state.SkipWithError(fehler.what());
     return;

@@ -1,28 +1,50 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "daten/database.h"
+#include "einstellungen/einstellungen.h"
+#include "util/signal.h"
 
 namespace orvel {
 
-// What the whole running program shares, owned by the app and handed to the screens that
-// need it: the database with its change notifications, and the current user.
+// What the whole running program shares, made once at start-up and handed to every screen
+// state and service that needs it (or the part it needs): the database with its change
+// notifications, the settings, and the current user. Nothing else is shared.
 class AppZustand {
  public:
-  AppZustand() : _database(daten::Database::inDocumentsFolder()) {}
+  // The program's own files: the database in the documents folder, the settings in the
+  // configuration folder. The settings are read here.
+  AppZustand();
+  // Everything in one folder: the database and the settings file lie in `ordner`, the
+  // default backup folder beside them. Tests build their context this way.
+  explicit AppZustand(const std::filesystem::path& ordner);
   AppZustand(const AppZustand&) = delete;
   AppZustand& operator=(const AppZustand&) = delete;
 
   daten::Database& database() { return _database; }
+  EinstellungenSpeicher& einstellungen() { return _einstellungen; }
+  const EinstellungenSpeicher& einstellungen() const { return _einstellungen; }
+  // The folder the database lies in; dialogs for the person's own files start there.
+  std::filesystem::path dokumentenOrdner() const;
 
   // The user whose services the main screen counts and the entry list and both exports show.
   // Only the main screen chooses it; it lives for the run and is never saved.
-  std::optional<std::int64_t> aktuelleBenutzerNr;
+  std::optional<std::int64_t> aktuelleBenutzerNr() const { return _aktuelleBenutzerNr; }
+  // Tells the listeners when the user is another one than before.
+  void setAktuelleBenutzerNr(std::optional<std::int64_t> nr);
+  [[nodiscard]] Subscription beobachteBenutzer(std::function<void()> beobachter) {
+    return _benutzerGewechselt.subscribe(std::move(beobachter));
+  }
 
  private:
   daten::Database _database;
+  EinstellungenSpeicher _einstellungen;
+  std::optional<std::int64_t> _aktuelleBenutzerNr;
+  Signal<> _benutzerGewechselt;
 };
 
 }  // namespace orvel

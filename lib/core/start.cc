@@ -8,18 +8,16 @@
 #include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
-#include "sicherung/sicherungs_aktionen.h"
 #include "sicherung/sicherungs_datei.h"
 #include "sicherung/wiederherstellung.h"
 #include "util/deutsche_datumsformate.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
-void datenbankVorbereiten() {
+void datenbankVorbereiten(const daten::Database& database) {
   std::string pfad;
   try {
-    pfad = datenbank();
+    pfad = database.path();
   } catch (const std::exception& e) {
     throw StartFehler("Der Dokumentenordner wurde nicht gefunden: " + std::string(e.what()));
   }

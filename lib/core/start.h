@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "daten/database.h"
 #include "daten/sicherung_abfragen.h"
 
 namespace orvel {
@@ -21,10 +22,10 @@ class StartFehler : public std::runtime_error {
   bool _beschaedigt;
 };
 
-// Opens (or creates) the database file, keeps it in rollback-journal mode and brings its schema
-// up to date (daten::migriere); the connection is closed afterwards. Throws StartFehler naming
-// the step that failed.
-void datenbankVorbereiten();
+// Opens (or creates) the context's database file, keeps it in rollback-journal mode and brings
+// its schema up to date (daten::migriere); the connection is closed afterwards. Throws
+// StartFehler naming the step that failed.
+void datenbankVorbereiten(const daten::Database& database);
 
 // The backup the start offers when the database cannot be opened.
 struct StartSicherung {

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "assets.h"
 #include "einstellungen/einstellungen.h"
@@ -33,7 +34,7 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
 // it in place of the damaged file. Returns true once the backup is in place; "Beenden" ends
 // the program. Runs before anything else of the program exists, so it may wait here.
 bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
-                      const orvel::StartSicherung& sicherung) {
+                      const orvel::StartSicherung& sicherung, const std::string& datenbankPfad) {
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << "\n" << sicherung.text << std::endl;
   Gtk::MessageDialog dialog("Orvel Dienst kann nicht starten", false, Gtk::MESSAGE_ERROR,
                             Gtk::BUTTONS_NONE, true);
@@ -48,8 +49,7 @@ bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
   if (dialog.run() != wiederherstellen) std::exit(1);
   dialog.hide();
   try {
-    orvel::Wiederherstellung::ersetzeBeschaedigte(sicherung.datei, orvel::datenbank(),
-                                                  orvel::now());
+    orvel::Wiederherstellung::ersetzeBeschaedigte(sicherung.datei, datenbankPfad, orvel::now());
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string(orvel::SicherungsAktionen::kNichtWiederhergestellt) +
                              e.what());
@@ -70,16 +70,21 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
   Glib::set_application_name(orvel::MyApp::kAppTitle);
   orvel::setDatenVerzeichnis(context->data_dir);
   orvel::registriereSchriften(context->data_dir);
+  // The one context of this run: made here, handed to the app, and from there to every screen.
+  auto kontext = std::make_unique<orvel::AppZustand>();
   try {
-    orvel::datenbankVorbereiten();
+    orvel::datenbankVorbereiten(kontext->database());
   } catch (const orvel::StartFehler& e) {
     std::optional<orvel::StartSicherung> sicherung;
     if (e.datenbankBeschaedigt()) {
-      sicherung = orvel::startSicherung(orvel::einstellungen().sicherungsOrdner());
+      sicherung = orvel::startSicherung(kontext->einstellungen().sicherungsOrdner());
     }
     try {
-      if (!sicherung || !bieteSicherungAn(context->container, e.what(), *sicherung)) throw;
-      orvel::datenbankVorbereiten();
+      if (!sicherung || !bieteSicherungAn(context->container, e.what(), *sicherung,
+                                        kontext->database().path())) {
+        throw;
+      }
+      orvel::datenbankVorbereiten(kontext->database());
     } catch (const std::exception& f) {
       zeigeStartfehler(context->container, f.what());
       return FALSE;
@@ -88,7 +93,7 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
     zeigeStartfehler(context->container, e.what());
     return FALSE;
   }
-  auto* app = Gtk::make_managed<orvel::MyApp>();
+  auto* app = Gtk::make_managed<orvel::MyApp>(std::move(kontext));
   gpointer registry = context->registry;
   auto invoke = context->invoke_plugin;
   app->navigator().urlLauncher = [registry, invoke](const std::string& uri) {

@@ -2,7 +2,6 @@
 
 #include "dialoge/open_dialog.h"
 #include "dialoge/save_dialog.h"
-#include "einstellungen/einstellungen.h"
 #include "hilfe.h"
 #include "screens/alle_dienste_list_seite.h"
 #include "screens/alle_dienste_seite.h"
@@ -24,7 +23,6 @@
 #include "sicherung/sicherungs_aktionen.h"
 #include "tastenkuerzel_fenster.h"
 #include "theme.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
@@ -64,7 +62,7 @@ std::vector<Route> routenTabelle() {
   };
 }
 
-MyApp::MyApp() {
+MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   installiereStil();
   get_style_context()->add_class("orvel-root");
   _stack.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
@@ -72,18 +70,18 @@ MyApp::MyApp() {
   add(_stack);
   add_overlay(_dialogs);
   add_overlay(_snackBar);
-  _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, _app, routenTabelle());
-  _navigator->saveDialog = std::make_shared<NativeSaveDialog>();
-  _navigator->openDialog = std::make_shared<NativeOpenDialog>();
+  _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, *_app, routenTabelle());
+  _navigator->saveDialog = std::make_shared<NativeSaveDialog>(*_app);
+  _navigator->openDialog = std::make_shared<NativeOpenDialog>(*_app);
   signal_key_press_event().connect(sigc::mem_fun(*this, &MyApp::_onKey), false);
   _navigator->start("/");
-  _einstellungenBeobachter = einstellungen().beobachte([this] { _wendeThemaAn(); });
+  _einstellungenBeobachter = _app->einstellungen().beobachte([this] { _wendeThemaAn(); });
   _followDesktopTheme();
   _wendeThemaAn();
 }
 
 MyApp::~MyApp() {
-  einstellungen().vergiss(_einstellungenBeobachter);
+  _einstellungenBeobachter.reset();
   _ersterDraw.disconnect();
   _gtkThemeWatch.disconnect();
   _navigator.reset();
@@ -141,12 +139,12 @@ void MyApp::setDark(bool dark) {
 }
 
 void MyApp::_desktopMeldet(bool dark) {
-  einstellungen().setSystemIstDunkel(dark);
+  _app->einstellungen().setSystemIstDunkel(dark);
   _wendeThemaAn();
 }
 
 void MyApp::_wendeThemaAn() {
-  const bool dark = einstellungen().dunkel();
+  const bool dark = _app->einstellungen().dunkel();
   if (dark != _dark) setDark(dark);
 }
 
@@ -168,12 +166,12 @@ void MyApp::nachErstemBild() {
 }
 
 void MyApp::_starteAutoSicherung() {
-  auto& e = einstellungen();
+  auto& e = _app->einstellungen();
   if (e.ladeFehler()) _snackBar.show(*e.ladeFehler());
   if (!e.werte().automatischeSicherung) return;
   std::string pfad;
   try {
-    pfad = datenbank();
+    pfad = _app->database().path();
   } catch (const std::exception&) {
     return;
   }
@@ -211,7 +209,7 @@ void MyApp::_followDesktopTheme() {
     // setting is ours (setDark writes it) and only the theme's name tells.
     const bool dark = (theme.size() >= 5 && theme.substr(theme.size() - 5) == "-dark") ||
                       (start && settings->property_gtk_application_prefer_dark_theme().get_value());
-    if (start || dark != einstellungen().systemIstDunkel()) _desktopMeldet(dark);
+    if (start || dark != _app->einstellungen().systemIstDunkel()) _desktopMeldet(dark);
   };
   fromGtk(true);
   if (settings)

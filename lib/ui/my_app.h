@@ -19,11 +19,12 @@ class MyApp : public Gtk::Overlay {
   static constexpr const char* kAppTitle = "Orvel Dienst";
   static constexpr int kThemeWechselMs = 200;
 
-  MyApp();
+  // Takes over the context the start-up made; every screen gets it from here.
+  explicit MyApp(std::unique_ptr<AppZustand> app);
   ~MyApp() override;
 
   Navigator& navigator() { return *_navigator; }
-  AppZustand& app() { return _app; }
+  AppZustand& app() { return *_app; }
   SnackBar& snackBar() { return _snackBar; }
   DialogLayer& dialogs() { return _dialogs; }
   bool isDark() const { return _dark; }
@@ -47,13 +48,13 @@ class MyApp : public Gtk::Overlay {
   bool _onKey(GdkEventKey* event);
 
   // Declared first: the screens hold on to it until the navigator has gone.
-  AppZustand _app;
+  std::unique_ptr<AppZustand> _app;
   Gtk::Stack _stack;
   SnackBar _snackBar;
   DialogLayer _dialogs;
   std::unique_ptr<Navigator> _navigator;
   bool _dark = false;
-  int _einstellungenBeobachter = 0;
+  Subscription _einstellungenBeobachter;
   AutoSicherung _autoSicherung;
   sigc::connection _ersterDraw;
   std::unique_ptr<Gtk::ShortcutsWindow> _tastenkuerzel;

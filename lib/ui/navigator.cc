@@ -158,25 +158,6 @@ void Navigator::popAndPush(UiHost& host, const std::string& name) {
   _entries.back()->opener = opener;
 }
 
-void Navigator::allesNeuLaden(const std::string& message) {
-  if (_entries.empty()) return;
-  const std::string home = _entries.front()->route;
-  auto alt = std::make_shared<std::vector<std::unique_ptr<Entry>>>(std::move(_entries));
-  _entries.clear();
-  for (auto& e : *alt) e->host->unmount();
-  // Built while no screen is on the stack: the home screen without a back arrow.
-  auto fresh = _build(home, std::nullopt);
-  if (fresh) {
-    _show(*fresh);
-    _entries.push_back(std::move(fresh));
-  }
-  // The old screens may still be inside their own handlers: destroyed on the next idle.
-  Glib::signal_idle().connect_once([this, alt] {
-    for (auto& e : *alt) _stack.remove(*e->page);
-  });
-  if (!message.empty()) _snackBar.show(message);
-}
-
 bool Navigator::back() {
   if (_entries.size() < 2) return false;
   _closeTop(true);
@@ -245,8 +226,8 @@ void UiHost::push(const std::string& route, std::function<void()> onClosed,
 }
 
 void UiHost::pushForResult(const std::string& route,
-                          std::function<void(std::optional<std::int64_t>)> onClosed,
-                          std::optional<std::int64_t> argument) {
+                           std::function<void(std::optional<std::int64_t>)> onClosed,
+                           std::optional<std::int64_t> argument) {
   if (_mounted) _navigator.pushForResult(route, std::move(onClosed), argument);
 }
 
@@ -272,10 +253,6 @@ void UiHost::ask(const std::string& title, const std::string& content,
                  const std::vector<std::string>& buttons, std::function<void(int)> done) {
   if (!_mounted) return;
   _navigator.dialogs().open(title, content, buttons, _whileMounted(std::move(done)));
-}
-
-void UiHost::dataReplaced(const std::string& message) {
-  if (_mounted) _navigator.allesNeuLaden(message);
 }
 
 void UiHost::launchUrl(const std::string& uri) {

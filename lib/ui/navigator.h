@@ -50,10 +50,6 @@ class Navigator {
   // the screen that opened it.
   void pop(UiHost& host, std::optional<std::int64_t> result = std::nullopt);
   void popAndPush(UiHost& host, const std::string& route);
-  // The database was replaced as a whole: every open screen closes and the home screen is
-  // built anew from the new data; then the message is shown. The one place that reacts to a
-  // replaced database.
-  void allesNeuLaden(const std::string& message);
   // The back arrow, Alt+Left or Escape on a pushed screen.
   bool back();
   bool escape();

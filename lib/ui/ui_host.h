@@ -55,7 +55,6 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
                     std::function<void(std::optional<std::string>)> done) override;
   void ask(const std::string& title, const std::string& content,
            const std::vector<std::string>& buttons, std::function<void(int)> done) override;
-  void dataReplaced(const std::string& message) override;
   void openFile(const std::string& path,
                 std::function<void(std::optional<std::string>)> done) override;
   void showHelp() override;

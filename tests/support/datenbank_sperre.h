@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "db/connection.h"
+#include "fixture_db.h"
 
 namespace orvel::test {
 
@@ -15,7 +16,7 @@ class DatenbankSperre {
 
   DatenbankSperre() {
     db::Connection::setBusyTimeoutMs(kKurzeWarteMs);
-    _verbindung.emplace(db::Connection::openDefault());
+    _verbindung.emplace(test::verbindung());
     _verbindung->execute("BEGIN EXCLUSIVE");
   }
   ~DatenbankSperre() { freigeben(); }

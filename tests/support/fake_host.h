@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,9 +14,13 @@
 namespace orvel::test {
 
 // Records what a screen state asks of its window, and answers dialogs from queues the test
-// fills beforehand. It also carries the app's shared state, as the window hands it to states.
+// fills beforehand. It also carries the app's context, as the window hands it to states: by
+// default on the program's own paths inside the private test HOME, or on a folder of its own.
 class FakeHost : public ScreenHost {
  public:
+  FakeHost() { _zaehleErsetzungen(); }
+  explicit FakeHost(const std::filesystem::path& ordner) : app(ordner) { _zaehleErsetzungen(); }
+
   void redraw() override { ++redraws; }
   void showSnackBar(const std::string& text) override {
     if (mounted) snacks.push_back(text);
@@ -100,10 +105,6 @@ class FakeHost : public ScreenHost {
     }
     done(answer);
   }
-  void dataReplaced(const std::string& message) override {
-    ++replacements;
-    snacks.push_back(message);
-  }
   void showHelp() override { ++helpShown; }
   void printPdf(const std::string& path, const std::string& jobTitle,
                 std::function<void(PrintResult)> done) override {
@@ -147,9 +148,15 @@ class FakeHost : public ScreenHost {
   std::vector<std::vector<std::string>> askButtons;
   std::deque<std::optional<std::string>> openAnswers, folderAnswers;
   std::deque<int> askAnswers;
+  // How often the database was announced as replaced as a whole (a restore).
   int replacements = 0;
 
  private:
+  void _zaehleErsetzungen() {
+    _ersetzungen = app.database().changes().subscribe([this](const daten::Change& c) {
+      if (c.everything) ++replacements;
+    });
+  }
   static std::optional<std::string> naechste(std::deque<std::optional<std::string>>& antworten) {
     std::optional<std::string> a;
     if (!antworten.empty()) {
@@ -158,6 +165,8 @@ class FakeHost : public ScreenHost {
     }
     return a;
   }
+
+  Subscription _ersetzungen;
 };
 
 }  // namespace orvel::test

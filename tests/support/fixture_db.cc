@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "assets.h"
+#include "daten/database.h"
 #include "start.h"
 #include "vars_und_consts.h"
 
@@ -11,8 +12,10 @@ namespace orvel::test {
 void frischeDatenbank() {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   std::filesystem::remove(datenbank());
-  datenbankVorbereiten();
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
 }
+
+db::Connection verbindung() { return daten::Database::inDocumentsFolder().open(); }
 
 std::int64_t fuegeBenutzerEin(db::Connection& c, const std::string& name, int istDefault) {
   c.execute(

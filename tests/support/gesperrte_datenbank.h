@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/connection.h"
+#include "fixture_db.h"
 
 namespace orvel::test {
 
@@ -9,8 +10,7 @@ namespace orvel::test {
 // meanwhile, so that the failure comes at once.
 class GesperrteDatenbank {
  public:
-  GesperrteDatenbank()
-      : _vorher(db::Connection::busyTimeoutMs()), _sperre(db::Connection::openDefault()) {
+  GesperrteDatenbank() : _vorher(db::Connection::busyTimeoutMs()), _sperre(test::verbindung()) {
     db::Connection::setBusyTimeoutMs(10);
     _sperre.execute("BEGIN EXCLUSIVE");
   }

@@ -21,7 +21,7 @@ class HauptseiteTest : public UiTest {
   }
 
   db::Rows dienste() {
-    return db::Connection::openDefault().select("SELECT * FROM Dienste ORDER BY dienste_id");
+    return test::verbindung().select("SELECT * FROM Dienste ORDER BY dienste_id");
   }
 };
 
@@ -40,7 +40,7 @@ TEST_F(HauptseiteTest, LeereDatenbankFuehrtDurchDieErstenSchritte) {
 TEST_F(HauptseiteTest, ImportSchreibtDieStandardlisteUndWaehltDenDefaultVor) {
   starteApp();
   klicke("Import");
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(zaehle(c, "EntgeltTabelle"), 30);
   EXPECT_TRUE(warteBis([&] { return sichtbar("∑ 30 Pauschalvergütung"); })) << sichtbareTexte();
   EXPECT_EQ(gewaehlt("Vergütungstabelle"), "B | Hauptgottesdienst ohne Abendmahl");
@@ -49,7 +49,7 @@ TEST_F(HauptseiteTest, ImportSchreibtDieStandardlisteUndWaehltDenDefaultVor) {
 
 TEST_F(HauptseiteTest, SpeichernLegtGenauEinenDiensteinsatzAn) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuegeBenutzerEin(c, "Kantor");
     fuegeGemeindeEin(c, "St. Jakob", "12,5", "Orgel stimmen");
     fuegeEntgeltEin(c, "C", "Predigtgottesdienst", 2.0);
@@ -76,7 +76,7 @@ TEST_F(HauptseiteTest, SpeichernLegtGenauEinenDiensteinsatzAn) {
 
 TEST_F(HauptseiteTest, OhneBeginnUndEndeWirdNichtsGespeichert) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuegeBenutzerEin(c, "Kantor");
     fuegeGemeindeEin(c, "St. Jakob");
     fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);

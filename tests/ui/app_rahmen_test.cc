@@ -66,7 +66,7 @@ TEST_F(UiTest, BestaetigungsdialogLiefertNurBeiLoeschenJa) {
 // must not reach for it.
 TEST_F(UiTest, DialogNachGeschlossenerUeberSeite) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     fuegeBenutzerEin(db, "Kantor", 1);
   }
   starteApp();
@@ -87,7 +87,7 @@ TEST_F(UiTest, DialogNachGeschlossenerUeberSeite) {
   ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
   EXPECT_TRUE(sichtbar("Abbruch"));
   klicke("Abbruch");
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   EXPECT_EQ(zaehle(db, "Benutzer"), 1);
 }
 

@@ -29,7 +29,7 @@ class DiensteListeTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    db::Connection c = db::Connection::openDefault();
+    db::Connection c = test::verbindung();
     const auto kantor = fuegeBenutzerEin(c, "Kantor Adler", 1);
     const auto marien = fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
     const auto zion = fuegeGemeindeEin(c, "Zionskirche Nord", "7");
@@ -86,7 +86,7 @@ class DiensteListeTest : public UiTest {
   }
 
   std::int64_t dienste() {
-    db::Connection c = db::Connection::openDefault();
+    db::Connection c = test::verbindung();
     return zaehle(c, "Dienste");
   }
 
@@ -114,7 +114,7 @@ TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
   klicke("Diensteinsatz löschen ...");
   klicke("Löschen");
   EXPECT_EQ(dienste(), 2);
-  db::Connection c = db::Connection::openDefault();
+  db::Connection c = test::verbindung();
   EXPECT_TRUE(
       c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).empty());
   EXPECT_EQ(kartenVon("Zionskirche Nord"), 0);
@@ -127,7 +127,7 @@ TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
 // column) and its card stands where it stood.
 TEST_F(DiensteListeTest, LoeschenRueckgaengigBringtDieZeileAnIhrenPlatzZurueck) {
   const auto zeile = [&] {
-    db::Connection c = db::Connection::openDefault();
+    db::Connection c = test::verbindung();
     const auto rows =
         c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst));
     std::vector<std::string> werte;
@@ -225,7 +225,7 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   ASSERT_EQ(app->navigator().depth(), 3u);
   EXPECT_TRUE(sichtbar("Diensteinsatz bearbeiten"));
   const auto zeile = [&] {
-    db::Connection c = db::Connection::openDefault();
+    db::Connection c = test::verbindung();
     return c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).at(0);
   };
   const db::Row vorher = zeile();
@@ -280,7 +280,7 @@ TEST_F(DiensteListeTest, UebernehmenAusDemKartenmenueFuelltDieHauptseite) {
 
   klicke("Speichern");
   ASSERT_EQ(dienste(), 4);
-  db::Connection c = db::Connection::openDefault();
+  db::Connection c = test::verbindung();
   const db::Row neu = c.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
   const db::Row alt =
       c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).at(0);

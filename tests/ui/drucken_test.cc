@@ -55,7 +55,7 @@ class DruckenTest : public UiTest {
     g_setenv("CUPS_SERVER", g_strstrip(aus.data()), TRUE);
     UiTest::SetUp();
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     const auto clara = fuegeBenutzerEin(db, "Clara", 1);
     const auto marien = fuegeGemeindeEin(db, "St. Marien", "12");
     const auto a1 = fuegeEntgeltEin(db, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
@@ -129,7 +129,8 @@ TEST_F(DruckenTest, DruckenSchicktDasGespeichertePdfAnDenGewaehltenDrucker) {
   ASSERT_TRUE(warteBis(
       [&] {
         gchar* offen = nullptr;
-        if (!g_spawn_command_line_sync("lpstat -o", &offen, nullptr, nullptr, nullptr)) return false;
+        if (!g_spawn_command_line_sync("lpstat -o", &offen, nullptr, nullptr, nullptr))
+          return false;
         const bool leer = offen && *g_strstrip(offen) == '\0';
         g_free(offen);
         return leer;

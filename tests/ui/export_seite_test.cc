@@ -101,7 +101,7 @@ class ExportSeiteTest : public UiTest {
 
   // Clara (the default user) served at St. Marien three times and at St. Jakob once.
   void legeDiensteAn() {
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     const auto clara = fuegeBenutzerEin(db, "Clara", 1);
     const auto marien = fuegeGemeindeEin(db, "St. Marien", "12,5");
     const auto jakob = fuegeGemeindeEin(db, "St. Jakob", "8");
@@ -193,7 +193,7 @@ TEST_P(ExportSeitenTest, AusDemMenueGeoeffnetExportiertDenAngehaktenDienstgeber)
 
 TEST_P(ExportSeitenTest, OhneDiensteNurDieMeldung) {
   {
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     fuegeBenutzerEin(db, "Hanna", 1);
     fuegeGemeindeEin(db, "St. Marien");
   }

@@ -33,7 +33,7 @@ class JahresUebersichtTest : public UiTest {
   // Clara (20 € an hour) served St. Marien twice in March 2024 and St. Jakob once in May,
   // where the kilometres were typed as a word; and once in 2023.
   void legeDiensteAn() {
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     const auto clara = fuegeBenutzerEin(db, "Clara", 1);
     db.execute("UPDATE Benutzer SET stundenSatz = 20 WHERE benutzer_id = ?", {clara});
     const auto marien = fuegeGemeindeEin(db, "St. Marien", "12,5");

@@ -26,7 +26,7 @@ class OeffnenTest : public UiTest {
     pdfProgramm = EigenerDesktop::registriere("orvel-test-pdf", {"application/pdf"});
     UiTest::SetUp();
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     const auto clara = fuegeBenutzerEin(db, "Clara", 1);
     const auto marien = fuegeGemeindeEin(db, "St. Marien", "12");
     const auto a = fuegeEntgeltEin(db, "A", "Hauptgottesdienst", 3.0);

@@ -36,7 +36,7 @@ class SicherungUiTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const auto kantor = fuegeBenutzerEin(c, "Kantor", 1);
     const auto marien = fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
     const auto entgelt = fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0, 1);
@@ -99,10 +99,12 @@ TEST_F(SicherungUiTest, EinstellungenSeiteSpeichertUndStelltAusDerListeWiederHer
   EXPECT_TRUE(sichtbar(datei.parent_path().string()));
 
   // What was set is in the file and holds at the next start.
-  einstellungen().laden();
-  EXPECT_FALSE(einstellungen().werte().automatischeSicherung);
-  EXPECT_EQ(einstellungen().werte().thema, Thema::dunkel);
-  EXPECT_EQ(einstellungen().sicherungsOrdner(), datei.parent_path());
+  {
+    AppZustand naechsterStart;
+    EXPECT_FALSE(naechsterStart.einstellungen().werte().automatischeSicherung);
+    EXPECT_EQ(naechsterStart.einstellungen().werte().thema, Thema::dunkel);
+    EXPECT_EQ(naechsterStart.einstellungen().sicherungsOrdner(), datei.parent_path());
+  }
 
   klicke("Wiederherstellen: 3. Dez. 2026");
   ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
@@ -115,9 +117,16 @@ TEST_F(SicherungUiTest, EinstellungenSeiteSpeichertUndStelltAusDerListeWiederHer
   ASSERT_EQ(knoepfe.size(), 2u);
   klicke(*knoepfe[1]);
 
-  // The home screen, built anew from the restored data.
+  // The page stays and lists the copy of the previous data; the home screen below has loaded
+  // the restored data.
   ASSERT_TRUE(meldet(SicherungsAktionen::kWiederhergestellt)) << sichtbareTexte();
-  EXPECT_EQ(app->navigator().depth(), 1u);
+  EXPECT_EQ(app->navigator().depth(), 2u);
+  EXPECT_TRUE(warteBis([&] {
+    return sichtbareTexte().find(EinstellungenSeiteState::kVorWiederherstellung) !=
+           std::string::npos;
+  })) << sichtbareTexte();
+  ASSERT_TRUE(app->navigator().back());
+  pump(100);
   EXPECT_TRUE(warteBis([&] { return sichtbar("∑ 0 Dienstgeber"); })) << sichtbareTexte();
   EXPECT_EQ(bestand().benutzer, 1);
   EXPECT_EQ(bestand().dienste, 0);
@@ -182,8 +191,8 @@ TEST_F(SicherungUiTest, TaeglicheSicherungNachDemErstenBild) {
   starteApp();
   app->nachErstemBild();
   const LocalDateTime heute = now();
-  const fs::path heutige =
-      einstellungen().sicherungsOrdner() / tagesSicherungsName(heute.year, heute.month, heute.day);
+  const fs::path heutige = app->app().einstellungen().sicherungsOrdner() /
+                           tagesSicherungsName(heute.year, heute.month, heute.day);
   ASSERT_TRUE(warteBis([&] { return fs::exists(heutige) && !app->sicherungLaeuft(); }, 10000));
   EXPECT_EQ(Wiederherstellung::pruefe(heutige).dienste, 1);
   EXPECT_TRUE(app->snackBar().history().empty());
@@ -193,7 +202,9 @@ TEST_F(SicherungUiTest, TaeglicheSicherungNachDemErstenBild) {
   // A file where the folder should be.
   const fs::path datei = freshDir("ui-kein-ordner") / "Sicherungen";
   std::ofstream(datei) << "kein Ordner";
-  einstellungen().aendern([&](Einstellungen& e) { e.sicherungsOrdner = datei.string(); });
+  // Written to the file, which the next start reads.
+  AppZustand().einstellungen().aendern(
+      [&](Einstellungen& e) { e.sicherungsOrdner = datei.string(); });
   starteApp();
   app->nachErstemBild();
   ASSERT_TRUE(meldet(kAutoSicherungFehlgeschlagen)) << sichtbareTexte();

@@ -123,7 +123,7 @@ TEST_F(StammdatenSeitenTest, BenutzerWirdUeberDasFormularAngelegtUndBearbeitet) 
   ASSERT_TRUE(warteBis([&] { return sichtbar("1 - Kantor"); })) << sichtbareTexte();
 
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto zeilen = db.select("SELECT * FROM Benutzer");
     ASSERT_EQ(zeilen.size(), 1u);
     const auto& z = zeilen[0];
@@ -155,7 +155,7 @@ TEST_F(StammdatenSeitenTest, BenutzerWirdUeberDasFormularAngelegtUndBearbeitet) 
   klicke("Aktualisieren");
   ASSERT_TRUE(warteBis([&] { return sichtbar("1 - Kantorin"); })) << sichtbareTexte();
   EXPECT_TRUE(meldungGezeigt("Daten von Kantor wurden aktualisiert."));
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   EXPECT_EQ(zaehle(db, "Benutzer"), 1);
   EXPECT_EQ(db.select("SELECT name FROM Benutzer WHERE benutzer_id = 1")[0].text("name"),
             "Kantorin");
@@ -163,7 +163,7 @@ TEST_F(StammdatenSeitenTest, BenutzerWirdUeberDasFormularAngelegtUndBearbeitet) 
 
 TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloescht) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto a = fuegeBenutzerEin(db, "Anna");
     const auto b = fuegeBenutzerEin(db, "Bernd");
     const auto g = fuegeGemeindeEin(db, "St. Marien");
@@ -180,7 +180,7 @@ TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloes
       << sichtbareTexte();
   klicke("Abbruch");
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     EXPECT_EQ(zaehle(db, "Benutzer"), 2);
     EXPECT_EQ(zaehle(db, "Dienste"), 3);
   }
@@ -190,7 +190,7 @@ TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloes
   klicke("Löschen");
   ASSERT_TRUE(warteBis([&] { return !sichtbar("1 - Anna"); })) << sichtbareTexte();
   EXPECT_TRUE(sichtbar("2 - Bernd"));
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   EXPECT_EQ(zaehle(db, "Benutzer"), 1);
   const auto dienste = db.select("SELECT benutzer_id FROM Dienste");
   ASSERT_EQ(dienste.size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(StammdatenSeitenTest, BenutzerMitDiensteinsaetzenWirdNachRueckfrageGeloes
 // Once used, the message has no button left and Ctrl+Z does nothing more; Alt+R presses it too.
 TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto a = fuegeBenutzerEin(db, "Anna");
     const auto b = fuegeBenutzerEin(db, "Bernd");
     const auto g = fuegeGemeindeEin(db, "St. Marien", "12", "Orgel", 1);
@@ -210,7 +210,7 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
     fuegeDienstEin(db, b, g, e, 1'700'200'000'000, 1'700'203'600'000);
   }
   const auto inhalt = [] {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     std::string alles;
     for (const char* sql : {"SELECT * FROM Gemeinde", "SELECT * FROM Dienste ORDER BY 1"}) {
       for (const auto& r : db.select(sql)) {
@@ -239,7 +239,7 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
   ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Marien"); })) << sichtbareTexte();
   EXPECT_EQ(inhalt(), vorher);
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     EXPECT_EQ(db.select("SELECT km, bemerkung, gemeindedefault FROM Gemeinde")[0].text("km"), "12");
   }
   EXPECT_TRUE(meldungGezeigt(
@@ -264,7 +264,7 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
 
 TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultVorausgewaehlt) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     fuegeBenutzerEin(db, "Kantor");
     fuegeGemeindeEin(db, "Altgemeinde");
     fuegeEntgeltEin(db, "A", "Hochamt", 3.0);
@@ -287,7 +287,7 @@ TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultV
   taste(eingabe("Tätig seit"), GDK_KEY_s, GDK_CONTROL_MASK);
   ASSERT_TRUE(warteBis([&] { return sichtbar("2 - St. Thomas"); })) << sichtbareTexte();
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto z = db.select("SELECT * FROM Gemeinde WHERE gemeinde_id = 2");
     ASSERT_EQ(z.size(), 1u);
     EXPECT_EQ(z[0].text("name"), "St. Thomas");
@@ -317,7 +317,7 @@ TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultV
   taste(eingabe("Stundenfaktor"), GDK_KEY_Return);
   ASSERT_TRUE(warteBis([&] { return sichtbar("Gruppe: D"); })) << sichtbareTexte();
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto z = db.select("SELECT * FROM EntgeltTabelle WHERE gruppe = 'D'");
     ASSERT_EQ(z.size(), 1u);
     EXPECT_EQ(z[0].text("artDesDienstes"), "Orgelvesper");
@@ -360,7 +360,7 @@ TEST_P(PflichtfeldTest, LeeresPflichtfeldZeigtSeineMeldungUndSpeichertNichts) {
   EXPECT_TRUE(sichtbar(fall.formular));
   // The person is taken back to the field that says what is missing.
   EXPECT_TRUE(fokus->has_focus());
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   EXPECT_EQ(zaehle(db, fall.tabelle), 0);
 }
 

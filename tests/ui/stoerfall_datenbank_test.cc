@@ -77,7 +77,7 @@ class StoerfallDatenbankTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     kantor = fuegeBenutzerEin(c, "Kantor", 1);
     marien = fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
     const auto entgelt = fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0, 1);
@@ -141,7 +141,7 @@ TEST_F(StoerfallDatenbankTest, SchreibgeschuetzteDatenbankZeigtDatenUndSpeichert
   }
   const std::string vorher = dateiInhalt(pfad);
   // What the program does before its first screen must cope with a file it may only read.
-  ASSERT_NO_THROW(datenbankVorbereiten());
+  ASSERT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
   starteApp();
   EXPECT_TRUE(sichtbar("2 Diensteinsätze verwalten.")) << sichtbareTexte();
   EXPECT_TRUE(app->snackBar().history().empty()) << meldungen();
@@ -158,7 +158,7 @@ TEST_F(StoerfallDatenbankTest, SchreibgeschuetzteDatenbankZeigtDatenUndSpeichert
   fenster.reset();
   schutz.aufheben();
   EXPECT_TRUE(dateiInhalt(pfad) == vorher) << "the read-only database file was changed";
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(zaehle(c, "Dienste"), 2);
 }
 
@@ -210,7 +210,7 @@ TEST_F(StoerfallDatenbankTest, FremdeSchreibsperreLaesstBildschirmUndDatenUnvers
   }
 
   sperre->freigeben();
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(zaehle(c, "Dienste"), 2);
   EXPECT_EQ(zaehle(c, "Gemeinde"), 1);
   EXPECT_EQ(c.select("SELECT name FROM Benutzer")[0].text("name"), "Kantor");
@@ -232,7 +232,7 @@ TEST_F(StoerfallDatenbankTest, FeindlicheBemerkungKommtUnveraendertAnUndZurueck)
   ASSERT_TRUE(meldet("Diensteinsatz wurde gespeichert")) << meldungen();
 
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const auto neu = c.select("SELECT bemerkung FROM Dienste ORDER BY dienste_id DESC LIMIT 1");
     ASSERT_EQ(neu.size(), 1u);
     EXPECT_EQ(neu[0].text("bemerkung"), bemerkung);

@@ -99,7 +99,7 @@ class StoerfallExportTest : public UiTest, public ::testing::WithParamInterface<
   void SetUp() override {
     UiTest::SetUp();
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
-    db::Connection c = db::Connection::openDefault();
+    db::Connection c = test::verbindung();
     const auto clara = fuegeBenutzerEin(c, "Clara", 1);
     const auto marien = fuegeGemeindeEin(c, "St. Marien", "12,5");
     const auto a = fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);

@@ -95,7 +95,7 @@ class TastaturTest : public UiTest {
 
 TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     fuegeBenutzerEin(db, "Kantor", 1);
     fuegeGemeindeEin(db, "St. Marien", "", "", 1);
     fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
@@ -118,7 +118,7 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
   druecke(GDK_KEY_s, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return sichtbar("1 Diensteinsatz verwalten."); })) << sichtbareTexte();
 
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   const auto zeilen = db.select("SELECT * FROM Dienste");
   ASSERT_EQ(zeilen.size(), 1u);
   const auto von = fromEpochMillis(zeilen[0].integer("datum_von"));
@@ -163,7 +163,7 @@ TEST_F(TastaturTest, VerguetungUeberDrawerUndFormularMitEnterAnlegen) {
   druecke(GDK_KEY_Escape);
   ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
 
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   const auto zeilen = db.select("SELECT * FROM EntgeltTabelle");
   ASSERT_EQ(zeilen.size(), 1u);
   EXPECT_EQ(zeilen[0].text("gruppe"), "D");
@@ -175,7 +175,7 @@ TEST_F(TastaturTest, VerguetungUeberDrawerUndFormularMitEnterAnlegen) {
 // arrow keys choose it, Tab goes on to its end day.
 TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     fuegeBenutzerEin(db, "Kantor", 1);
     fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
     fuegeEntgeltEin(db, "V", "Vokalchorleitung mind. 90 Min.", 3.0, 1);
@@ -212,7 +212,7 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
       << sichtbareTexte();
   EXPECT_EQ(app->snackBar().history().back(), "4 Diensteinsätze wurden gespeichert");
 
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   const auto zeilen = db.select("SELECT * FROM Dienste ORDER BY datum_von");
   ASSERT_EQ(zeilen.size(), 4u);
   LocalDateTime tag = now();
@@ -230,7 +230,7 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
 // Alt+L takes over the service stored last; nothing is stored until Alt+S.
 TEST_F(TastaturTest, LetztenDienstMitAltL) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto b = fuegeBenutzerEin(db, "Kantor", 1);
     const auto g = fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
     const auto p = fuegeGemeindeEin(db, "St. Petri", "30");
@@ -246,13 +246,13 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
   ASSERT_TRUE(warteBis([&] { return bemerkung() == "Osternacht"; })) << sichtbareTexte();
   EXPECT_EQ(app->snackBar().history().back(), "Diensteinsatz übernommen – noch nicht gespeichert");
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     EXPECT_EQ(zaehle(db, "Dienste"), 2);
   }
   druecke(GDK_KEY_s, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return sichtbar("3 Diensteinsätze verwalten."); }))
       << sichtbareTexte();
-  auto db = db::Connection::openDefault();
+  auto db = test::verbindung();
   const auto neu = db.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
   const LocalDateTime heute = now();
   LocalDateTime morgen = heute;
@@ -269,7 +269,7 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
 // Tab walks every screen as it reads: top to bottom, and left to right within a row.
 TEST_F(TastaturTest, TabFolgtDemAufbauJederSeite) {
   {
-    auto db = db::Connection::openDefault();
+    auto db = test::verbindung();
     const auto b = fuegeBenutzerEin(db, "Kantor", 1);
     const auto g = fuegeGemeindeEin(db, "St. Marien", "12", "", 1);
     fuegeGemeindeEin(db, "St. Petri", "30");

@@ -62,14 +62,14 @@ void UiTest::SetUp() {
   registriereSchriften(ORVEL_SOURCE_DIR);
   frischeDatenbank();
   // Settings of an earlier test (a theme, a backup folder) must not carry over.
+  // Each app reads them anew into its own context.
   std::filesystem::remove(EinstellungenSpeicher::dateiPfad());
-  einstellungen().laden();
 }
 
 void UiTest::starteApp() {
   fenster = std::make_unique<Gtk::Window>();
   fenster->set_default_size(1280, 720);
-  app = Gtk::make_managed<MyApp>();
+  app = Gtk::make_managed<MyApp>(std::make_unique<AppZustand>());
   speichern = std::make_shared<FakeSaveDialog>();
   app->navigator().saveDialog = speichern;
   oeffnen = std::make_shared<FakeOpenDialog>();

@@ -2,19 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app_zustand.h"
 #include "db/db_error.h"
 #include "fixture_db.h"
+#include "test_kontext.h"
 
 namespace orvel {
 namespace {
 
 TEST(AddEntgelltList, SchreibtDreissigZeilenInDerReihenfolgeDerListe) {
-  test::frischeDatenbank();
-  AppZustand app;
-  daten::EntgeltRepository repository(app.database());
+  auto app = test::frischerKontext();
+  daten::EntgeltRepository repository(app->database());
   addEntgelltList(repository);
-  auto c = db::Connection::openDefault();
+  auto c = app->database().open();
 
   const db::Rows rows = c.select(
       "SELECT entgelt_id, gruppe, artDesDienstes, stundenFaktor, typeof(stundenFaktor) AS typ, "
@@ -56,13 +55,12 @@ TEST(AddEntgelltList, SchreibtDreissigZeilenInDerReihenfolgeDerListe) {
 }
 
 TEST(AddEntgelltList, EinFehlschlagBehaeltDieSchonGeschriebenenZeilen) {
-  test::frischeDatenbank();
-  auto c = db::Connection::openDefault();
+  auto app = test::frischerKontext();
+  auto c = app->database().open();
   c.execute(
       "CREATE TRIGGER kein_uebezeit BEFORE INSERT ON EntgeltTabelle "
       "WHEN NEW.artDesDienstes = 'Übezeit' BEGIN SELECT RAISE(ABORT, 'nein'); END");
-  AppZustand app;
-  daten::EntgeltRepository repository(app.database());
+  daten::EntgeltRepository repository(app->database());
   EXPECT_THROW(addEntgelltList(repository), db::DbError);
   EXPECT_EQ(test::zaehle(c, "EntgeltTabelle"), 26);
 }

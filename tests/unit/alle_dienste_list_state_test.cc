@@ -25,7 +25,7 @@ class AlleDiensteListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     benutzer = test::fuegeBenutzerEin(c, "Kantorin");
     const auto anderer = test::fuegeBenutzerEin(c, "Organist");
     sued = test::fuegeGemeindeEin(c, "St. Jakob/SÜD");
@@ -40,7 +40,7 @@ class AlleDiensteListTest : public ::testing::Test {
     // Someone else's entry and one whose pay-rate item is gone are never listed.
     test::fuegeDienstEin(c, anderer, sued, b, kBeginn, kEnde);
     test::fuegeDienstEin(c, benutzer, sued, 999, kBeginn, kEnde);
-    host.app.aktuelleBenutzerNr = benutzer;
+    host.app.setAktuelleBenutzerNr(benutzer);
   }
 
   // The list keeps the database's order, which the query leaves to SQLite; compare as sets.
@@ -105,7 +105,7 @@ TEST_F(AlleDiensteListTest, ZeigtDieEintraegeDesAktuellenBenutzers) {
 TEST_F(AlleDiensteListTest, OhneEintraegeBleibenTitelUndListeLeer) {
   for (std::optional<std::int64_t> nutzer :
        {std::optional<std::int64_t>(9999), std::optional<std::int64_t>()}) {
-    host.app.aktuelleBenutzerNr = nutzer;
+    host.app.setAktuelleBenutzerNr(nutzer);
     State s(host, host.app);
     EXPECT_TRUE(s.istLeer());
     EXPECT_EQ(s.shownCount(), 0u);
@@ -160,7 +160,7 @@ TEST_F(AlleDiensteListTest, LoeschenFragtMitTypografischenAnfuehrungszeichen) {
                                      "Kirchengemeinde St. Jakob/SÜD wurde gelöscht."});
   // Reloaded and filtered again with the search text.
   EXPECT_EQ(gezeigt(s), std::vector<std::int64_t>{ids[2]});
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_TRUE(
       c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(ids[0])).empty());
   EXPECT_EQ(test::zaehle(c, "Dienste"), 5);
@@ -171,7 +171,7 @@ TEST_F(AlleDiensteListTest, AbbruchLoeschtNichts) {
   s.loeschen(1);
   EXPECT_EQ(host.snacks, std::vector<std::string>{"Abbruch"});
   EXPECT_EQ(gezeigt(s), ids);
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
 }
 
@@ -187,7 +187,7 @@ TEST_F(AlleDiensteListTest, FehlgeschlagenesLoeschenAendertNichts) {
                              "Der Diensteinsatz wurde nicht gelöscht. Die Datenbank wird gerade "
                              "von einem anderen Programm benutzt."});
   EXPECT_EQ(gezeigt(s), (std::vector<std::int64_t>{ids[0], ids[2]}));
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
 }
 
@@ -199,8 +199,8 @@ TEST_F(AlleDiensteListTest, NachDemBearbeitenStehenAlleZeilenDaTrotzSuchtext) {
   EXPECT_EQ(host.pushed, std::vector<std::string>{"/dienst_edit_seite"});
   EXPECT_EQ(host.pushedArguments.back(), ids[3]);
 
-  db::Connection::openDefault().execute("UPDATE Dienste SET gemeinde_id = ? WHERE dienste_id = ?",
-                                        {sued, ids[3]});
+  test::verbindung().execute("UPDATE Dienste SET gemeinde_id = ? WHERE dienste_id = ?",
+                             {sued, ids[3]});
   host.closePushed();
   EXPECT_EQ(s.suchText(), "nord");
   EXPECT_EQ(gezeigt(s), ids);
@@ -228,20 +228,20 @@ TEST_F(AlleDiensteListTest, UebernehmenGibtDenEintragAnDieHauptseite) {
     EXPECT_EQ(host.pops, 1);
   }
   test::FakeHost h;
-  h.app.aktuelleBenutzerNr = benutzer;
+  h.app.setAktuelleBenutzerNr(benutzer);
   State s(h, h.app);
   s.setSuchText("nord");
   s.bearbeiten(0);
   h.closePushed(ids[3]);
   EXPECT_EQ(h.poppedWith, ids[3]);
   EXPECT_EQ(h.pops, 1);
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
 }
 
 TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     db::Transaction t(c);
     auto insert = c.prepare(
         "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "

@@ -6,10 +6,15 @@
 #include <string>
 #include <tuple>
 
+#include "daten/benutzer_repository.h"
+#include "daten/dienst_repository.h"
+#include "daten/entgelt_repository.h"
+#include "daten/gemeinde_repository.h"
 #include "fake_host.h"
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
+#include "screens/alle_dienste_list_state.h"
 #include "vars_und_consts.h"
 
 namespace orvel {
@@ -22,11 +27,9 @@ constexpr std::int64_t kEnde = kBeginn + 90 * 60 * 1000;
 
 class AlleDiensteSeiteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::frischeDatenbank();
-  }
+  void SetUp() override { test::frischeDatenbank(); }
 
-  static db::Connection db() { return db::Connection::openDefault(); }
+  static db::Connection db() { return test::verbindung(); }
 
   // Two users, two employers and two pay-rate items; the second of each is the default.
   struct Stamm {
@@ -146,7 +149,7 @@ TEST_F(AlleDiensteSeiteTest, VorauswahlNimmtDenDefaultSonstDenErsten) {
     }
     test::FakeHost h;
     State s(h, h.app);
-    EXPECT_EQ(h.app.aktuelleBenutzerNr, benutzer[f.gewaehlt]);
+    EXPECT_EQ(h.app.aktuelleBenutzerNr(), benutzer[f.gewaehlt]);
     EXPECT_EQ(s.gemeindeNr(), gemeinde[f.gewaehlt]);
     EXPECT_EQ(s.entgeltNr(), entgelt[f.gewaehlt]);
     const char* km[] = {"4", "12,5"};
@@ -242,7 +245,7 @@ TEST_F(AlleDiensteSeiteTest, GespeichertWirdGenauWasDasFormularZeigte) {
   EXPECT_EQ(rows[0].text("bemerkung"), "Vertretung für Frau Lind");
 
   // The form returns to the defaults and counts for the default user again.
-  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), st.benutzer2);
   EXPECT_EQ(s.gemeindeNr(), st.gemeinde2);
   EXPECT_EQ(s.entgeltNr(), st.entgelt2);
   EXPECT_EQ(s.anzahlDienste(), 0);
@@ -275,20 +278,21 @@ TEST_F(AlleDiensteSeiteTest, FarbeDerEntgeltgruppe) {
   }
 }
 
-TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeOeffnenLeereFormulareUndLadenNachDerRueckkehr) {
+TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeOeffnenLeereFormulareUndDerNeueBenutzerIstGewaehlt) {
   State s(host, host.app);
 
   s.benutzerHinzufuegen();
   EXPECT_EQ(host.pushed.back(), "/add_benutzer");
   EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
-  std::int64_t benutzer;
-  {
-    auto c = db();
-    benutzer = test::fuegeBenutzerEin(c, "Kantorin");
-  }
-  host.closePushed();
-  EXPECT_EQ(host.app.aktuelleBenutzerNr, benutzer);
+  // The form saves through its repository; the main screen below hears of it at once.
+  daten::Benutzer neu;
+  neu.name = neu.vorname = neu.nachname = "Kantorin";
+  neu.benutzerDefault = 0;
+  const std::int64_t benutzer = daten::BenutzerRepository(host.app.database()).einfuegen(neu);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), benutzer);
   EXPECT_FALSE(s.zeigeBenutzerHinzufuegen());
+  host.closePushed();
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), benutzer);
 
   // After adding an employer or a pay-rate item a fresh main screen takes over.
   s.gemeindeHinzufuegen();
@@ -306,22 +310,21 @@ TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeOeffnenLeereFormulareUndLadenNachDerR
   EXPECT_EQ(host.replacedBy, "/");
 }
 
-TEST_F(AlleDiensteSeiteTest, NachDerEintragslisteWirdNurNeuGezeichnet) {
-  const Stamm st = stammdaten();
+// A restore announces everything as replaced: all lists load anew and the form is reset.
+TEST_F(AlleDiensteSeiteTest, EineWiederherstellungLaedtAllesNeu) {
   State s(host, host.app);
-  s.diensteVerwalten();
-  EXPECT_EQ(host.pushed.back(), "/alle_dienste_list");
-  {
-    auto c = db();
-    test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1, kBeginn, kEnde);
-  }
-  const int vorher = host.redraws;
-  host.closePushed();
-  EXPECT_GT(host.redraws, vorher);
-  EXPECT_EQ(s.anzahlDienste(), 0);
+  const Stamm st = stammdaten();
+  EXPECT_EQ(s.benutzerZaehler(), "∑ 0 Benutzer");
+  host.app.database().changes().notify(daten::Change::everythingReplaced());
+  EXPECT_EQ(s.benutzerZaehler(), "∑ 2 Benutzer");
+  EXPECT_EQ(s.gemeindeZaehler(), "∑ 2 Dienstgeber");
+  EXPECT_EQ(s.entgelteZaehler(), "∑ 2 Pauschalvergütung");
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), st.benutzer2);
+  EXPECT_EQ(s.kmText(), "12,5");
+  EXPECT_TRUE(s.zeigeErfassung());
 }
 
-TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerlangt) {
+TEST_F(AlleDiensteSeiteTest, WasDieStammdatenlistenSchreibenLaedtDerHauptbildschirmNach) {
   const Stamm st = stammdaten();
   State s(host, host.app);
 
@@ -332,34 +335,29 @@ TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerla
   EXPECT_FALSE(s.linkerDrawerOffen());
   {
     auto c = db();
-    c.execute("UPDATE Benutzer SET benutzer_default = 0");
-    c.execute("UPDATE Benutzer SET benutzer_default = 1 WHERE benutzer_id = ?", {st.benutzer1});
     test::fuegeDienstEin(c, st.benutzer1, st.gemeinde1, st.entgelt1, kBeginn, kEnde);
   }
   s.setBemerkungText("getippt");
-  host.closePushed();
-  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer1);
+  daten::BenutzerRepository(host.app.database()).setzeDefault(st.benutzer1, true);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), st.benutzer1);
   EXPECT_EQ(s.diensteButtonText(), "1 Diensteinsatz verwalten.");
   EXPECT_EQ(s.bemerkungText(), "getippt");
+  host.closePushed();
 
   // "Dienststelle(n) verwalten": the new default employer with its km and remark.
   s.oeffneLinkenDrawer();
   s.waehleLinkenEintrag(1);
   EXPECT_EQ(host.pushed.back(), "/goto_gemeinde");
   EXPECT_EQ(s.menuIndexLinks(), 1);
-  {
-    auto c = db();
-    c.execute("UPDATE Gemeinde SET gemeindedefault = 0");
-    c.execute("UPDATE Gemeinde SET gemeindedefault = 1, km = '30' WHERE gemeinde_id = ?",
-              {st.gemeinde1});
-  }
+  db().execute("UPDATE Gemeinde SET km = '30' WHERE gemeinde_id = ?", {st.gemeinde1});
   s.setDienstBeginn(kBeginn);
-  host.closePushed();
+  daten::GemeindeRepository(host.app.database()).setzeDefault(st.gemeinde1, true);
   EXPECT_EQ(s.gemeindeNr(), st.gemeinde1);
   EXPECT_EQ(s.kmText(), "30");
   EXPECT_EQ(s.kmVorgabe(), "30");
   EXPECT_EQ(s.bemerkungText(), "Schlüssel beim Küster");
   EXPECT_EQ(s.dienstBeginn(), kBeginn);
+  host.closePushed();
 
   // "Vergütungstabelle festlegen": everything anew, and the form is reset.
   s.oeffneLinkenDrawer();
@@ -368,11 +366,10 @@ TEST_F(AlleDiensteSeiteTest, LinkerDrawerLaedtNachDerRueckkehrWasDerEintragVerla
   std::int64_t neu;
   {
     auto c = db();
-    c.execute("UPDATE EntgeltTabelle SET entgeltDefault = 0");
-    neu = test::fuegeEntgeltEin(c, "D", "Taufe bis 30 Min.", 1.5, 1);
+    neu = test::fuegeEntgeltEin(c, "D", "Taufe bis 30 Min.", 1.5);
   }
   s.setKmText("99");
-  host.closePushed();
+  daten::EntgeltRepository(host.app.database()).setzeDefault(neu, true);
   EXPECT_EQ(s.entgeltNr(), neu);
   EXPECT_EQ(s.entgelteZaehler(), "∑ 3 Pauschalvergütung");
   EXPECT_FALSE(s.dienstBeginn());
@@ -474,9 +471,6 @@ TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
     mit.waehleRechtenEintrag(f.eintrag);
     EXPECT_FALSE(mit.rechterDrawerOffen());
     EXPECT_EQ(host.pushed.back(), f.route);
-    const int vorher = host.redraws;
-    host.closePushed();
-    EXPECT_GT(host.redraws, vorher);
   }
   EXPECT_TRUE(host.snacks.empty());
 }
@@ -491,9 +485,6 @@ TEST_F(AlleDiensteSeiteTest, JahresuebersichtAuchOhneBenutzer) {
   s.oeffneJahresUebersicht();
   EXPECT_EQ(host.pushed, std::vector<std::string>(2, "/goto_jahres_uebersicht"));
   EXPECT_TRUE(host.snacks.empty());
-  const int vorher = host.redraws;
-  host.closePushed();
-  EXPECT_GT(host.redraws, vorher);
 }
 
 TEST_F(AlleDiensteSeiteTest, FehlgeschlagenesSpeichernBehaeltDasFormular) {
@@ -528,15 +519,13 @@ TEST_F(AlleDiensteSeiteTest, EinFehlerhafterDatensatzLaesstDieVorigeListeStehen)
   const Stamm st = stammdaten();
   State s(host, host.app);
   db().execute("UPDATE Benutzer SET vorname = NULL WHERE benutzer_id = ?", {st.benutzer1});
-  s.oeffneLinkenDrawer();
-  s.waehleLinkenEintrag(0);
-  host.closePushed();
+  daten::BenutzerRepository(host.app.database()).setzeDefault(st.benutzer2, true);
   ASSERT_EQ(host.snacks.size(), 1u);
   EXPECT_EQ(
       host.snacks[0],
       "Die Benutzer wurden nicht geladen. Ein gespeicherter Wert hat einen unerwarteten Typ.");
   EXPECT_EQ(s.benutzerListe().size(), 2u);
-  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), st.benutzer2);
 }
 
 // ---------------------------------------------------------------- weekly series
@@ -700,7 +689,7 @@ TEST_F(SerieTest, LetztenDienstUebernehmenFuelltDasFormularOhneZuSpeichern) {
   EXPECT_EQ(s.bemerkungText(), "Silvesterandacht");
   erwarteHeuteUm(s.dienstBeginn(), 22, 15, 0);
   erwarteHeuteUm(s.dienstEnde(), 0, 45, 1);
-  EXPECT_EQ(host.app.aktuelleBenutzerNr, st.benutzer2);
+  EXPECT_EQ(host.app.aktuelleBenutzerNr(), st.benutzer2);
   EXPECT_EQ(host.snacks, std::vector<std::string>{State::kUebernommen});
   auto c = db();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 3);
@@ -747,6 +736,54 @@ TEST_F(SerieTest, DieEintragslisteGibtDenZuUebernehmendenDienstZurueck) {
   host.closePushed(dienst);
   EXPECT_EQ(host.snacks.back(), State::kNichtMehrVorhanden);
   EXPECT_EQ(s.bemerkungText(), "getippt");
+}
+
+// The entry list writes through the same context as the main screen below it: its delete and
+// its undo reach the counter and "Letzten Dienst übernehmen" without anything said on closing.
+TEST_F(SerieTest, LoeschenUndRueckgaengigInDerListeErreichenDenHauptbildschirm) {
+  const Stamm st = stammdaten();
+  std::int64_t aelter, neuester;
+  {
+    auto c = db();
+    aelter = test::fuegeDienstEin(c, st.benutzer2, st.gemeinde2, st.entgelt2, ms(2026, 3, 1, 10, 0),
+                                  ms(2026, 3, 1, 11, 0), "1", "älter");
+    neuester = test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1,
+                                    ms(2026, 3, 8, 10, 0), ms(2026, 3, 8, 11, 0), "2", "neuester");
+  }
+  State s(host, host.app);
+  ASSERT_EQ(s.anzahlDienste(), 2);
+
+  s.diensteVerwalten();
+  AlleDiensteListState liste(host, host.app);
+  const auto zeileVon = [&](std::int64_t id) {
+    for (std::size_t i = 0; i < liste.shownCount(); ++i) {
+      if (liste.dienstId(i) == id) return i;
+    }
+    ADD_FAILURE() << "keine Zeile für " << id;
+    return std::size_t{0};
+  };
+  host.confirmAnswers = {true};
+  liste.loeschen(zeileVon(neuester));
+  EXPECT_EQ(s.diensteButtonText(), "1 Diensteinsatz verwalten.");
+
+  // "Rückgängig" brings the newest back, and the count with it.
+  ASSERT_FALSE(host.actions.empty());
+  host.actions.back().onActivate();
+  EXPECT_EQ(s.anzahlDienste(), 2);
+
+  host.confirmAnswers = {true};
+  liste.loeschen(zeileVon(neuester));
+  host.closePushed();
+  ASSERT_TRUE(s.zeigeLetztenDienstUebernehmen());
+  s.letztenDienstUebernehmen();
+  EXPECT_EQ(host.snacks.back(), State::kUebernommen);
+  EXPECT_EQ(s.bemerkungText(), "älter");
+  EXPECT_EQ(s.gemeindeNr(), st.gemeinde2);
+
+  // With the last one gone (deleted by another screen) the button goes too.
+  daten::DienstRepository(host.app.database()).loeschen(aelter);
+  EXPECT_EQ(s.diensteButtonText(), "0 Diensteinsätze verwalten.");
+  EXPECT_FALSE(s.zeigeLetztenDienstUebernehmen());
 }
 
 }  // namespace

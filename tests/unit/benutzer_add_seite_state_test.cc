@@ -17,9 +17,7 @@ namespace {
 
 class BenutzerForm : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::frischeDatenbank();
-  }
+  void SetUp() override { test::frischeDatenbank(); }
 
   static void pflichtfelder(BenutzerAddSeiteState& s) {
     s.setText(F::name, "Kantor");
@@ -28,12 +26,12 @@ class BenutzerForm : public ::testing::Test {
   }
 
   static db::Row gespeichert(std::int64_t id) {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     return c.select("SELECT * FROM Benutzer WHERE benutzer_id = ?", {id}).at(0);
   }
 
   static std::int64_t einzigeId() {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     return c.select("SELECT * FROM Benutzer").at(0).integer("benutzer_id");
   }
 
@@ -80,7 +78,7 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
   EXPECT_EQ(z.integer("benutzer_default"), 0);
 
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     c.execute("UPDATE Benutzer SET sonstiges = ?, chorleiter = 1", {std::string("Notiz")});
   }
   test::FakeHost bearbeitenHost;
@@ -125,7 +123,7 @@ TEST_F(BenutzerForm, LeereZahlenUndDatenWerdenNullLeereTexteBleibenText) {
 TEST_F(BenutzerForm, NullSpaltenZeigenLeereFelderUndLeereKaesten) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     c.execute("INSERT INTO Benutzer (name) VALUES ('Nur Name')");
     id = c.lastInsertRowId();
   }
@@ -214,7 +212,7 @@ TEST_F(BenutzerForm, PruefungenDerFelder) {
       }
     }
     EXPECT_EQ(h.pops, fall.meldung ? 0 : 1);
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     EXPECT_EQ(test::zaehle(c, "Benutzer"), fall.meldung ? 0 : 1);
   }
 }
@@ -222,7 +220,7 @@ TEST_F(BenutzerForm, PruefungenDerFelder) {
 TEST_F(BenutzerForm, OhneGespeichertePruefungFehltDieAuswahl) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     c.execute("INSERT INTO Benutzer (name) VALUES ('Ohne Prüfung')");
     id = c.lastInsertRowId();
   }
@@ -262,7 +260,7 @@ TEST_F(BenutzerForm, ZuruecksetzenNeuerBenutzerLeertUndWaehltDieVorauswahl) {
 TEST_F(BenutzerForm, ZuruecksetzenBearbeitenBringtDieGeladenenWerte) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = test::fuegeBenutzerEin(c, "Kantor");
   }
   BenutzerAddSeiteState form(host, host.app.database(), id);

@@ -73,11 +73,11 @@ TEST(Datenbank, FehlendeDateiBekommtBeimOeffnenDasSchema) {
   // The documents folder moved while the program runs: the next operation finds no file.
   fs::remove(datenbank());
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     EXPECT_TRUE(c.select("SELECT * FROM Benutzer").empty());
     test::fuegeBenutzerEin(c, "Kantor");
   }
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 1);
 }
 
@@ -89,7 +89,7 @@ TEST(Datenbank, OhneDokumentenordnerWirdErAngelegt) {
 
 TEST(Datenbank, SpeicherklassenBleibenWieGeschrieben) {
   test::frischeDatenbank();
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   // The standard list writes one hour factor as the integer 1; it must come back as a real.
   c.execute(daten::EntgeltRepository::kImportAnweisung,
             {std::string("M"), std::string("MAV Arbeitszeit"), std::int64_t{1}, std::int64_t{0},
@@ -116,7 +116,7 @@ TEST(Datenbank, SpeicherklassenBleibenWieGeschrieben) {
 
 TEST(Datenbank, FalscherTypOderFehlendeSpalteIstEinLesefehler) {
   test::frischeDatenbank();
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   c.execute("INSERT INTO Benutzer (name, vorname) VALUES (?, NULL)", {std::string("X")});
   auto row = c.select("SELECT * FROM Benutzer")[0];
   EXPECT_THROW(row.text("vorname"), db::DbError);
@@ -129,12 +129,12 @@ TEST(Datenbank, FalscherTypOderFehlendeSpalteIstEinLesefehler) {
 TEST(Datenbank, SchemaSkriptLaeuftWiederholtOhneDatenverlust) {
   test::frischeDatenbank();
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     test::fuegeBenutzerEin(c, "Kantor", 1);
   }
-  datenbankVorbereiten();
-  datenbankVorbereiten();
-  auto c = db::Connection::openDefault();
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
+  auto c = test::verbindung();
   auto rows = c.select("SELECT * from Benutzer; ");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].text("name"), "Kantor");
@@ -154,8 +154,8 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
         "CREATE INDEX idx_dienste_benutzer ON Dienste (benutzer_id, gemeinde_id, datum_von);"
         "INSERT INTO Dienste (benutzer_id, km) VALUES (1, '7');");
   }
-  datenbankVorbereiten();
-  auto c = db::Connection::openDefault();
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 0);
   // The report's tallies of long services read the entries from the index alone.
@@ -170,7 +170,7 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
 
 TEST(Datenbank, TransaktionOhneCommitNimmtAllesZurueck) {
   test::frischeDatenbank();
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   const auto b = test::fuegeBenutzerEin(c, "Kantor");
   test::fuegeDienstEin(c, b, 1, 1, 0, 1000);
   try {
@@ -187,7 +187,7 @@ TEST(Datenbank, TransaktionOhneCommitNimmtAllesZurueck) {
 
 TEST(Datenbank, TextWirdImmerAlsParameterGebunden) {
   test::frischeDatenbank();
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   const std::string boese = "'; DROP TABLE Dienste; --";
   const auto id = test::fuegeBenutzerEin(c, boese);
   EXPECT_EQ(c.select("SELECT * FROM Benutzer WHERE benutzer_id = ?", {id})[0].text("name"), boese);
@@ -205,7 +205,7 @@ TEST(Start, KeineDatenbankdateiBrichtAbUndBleibtUnveraendert) {
   }
   const std::string vorher = dateiInhalt(pfad);
   try {
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
     FAIL() << "a file that is not a database must stop the start";
   } catch (const StartFehler& e) {
     EXPECT_NE(std::string(e.what()).find("keine Datenbank"), std::string::npos) << e.what();
@@ -217,7 +217,7 @@ TEST(Start, FehlendesSkriptBrichtAb) {
   // A new file needs the script; a current one is only read.
   fs::remove(datenbank());
   setDatenVerzeichnis(test::freshDir("leer"));
-  EXPECT_THROW(datenbankVorbereiten(), StartFehler);
+  EXPECT_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()), StartFehler);
 }
 
 TEST(Start, SchreibgeschuetzteDatenbankStartetUndLiest) {
@@ -239,8 +239,8 @@ TEST(Start, SchreibgeschuetzteDatenbankStartetUndLiest) {
   }
   test::frischeDatenbank();
   chmod(datenbank().c_str(), 0444);
-  EXPECT_NO_THROW(datenbankVorbereiten());
-  auto c = db::Connection::openDefault();
+  EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 0);
   try {
     c.execute("INSERT INTO Benutzer (name) VALUES (?)", {std::string("x")});

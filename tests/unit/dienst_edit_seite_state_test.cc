@@ -24,7 +24,7 @@ class DienstEditSeiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const auto benutzer = test::fuegeBenutzerEin(c, "Kantorin");
     gemeinde1 = test::fuegeGemeindeEin(c, "St. Jakob/SÜD");
     gemeinde2 = test::fuegeGemeindeEin(c, "Hollweide");
@@ -37,8 +37,8 @@ class DienstEditSeiteTest : public ::testing::Test {
   }
 
   static db::Row gespeichert(std::int64_t id) {
-    return db::Connection::openDefault().select("SELECT * FROM Dienste WHERE dienste_id = " +
-                                                std::to_string(id))[0];
+    return test::verbindung().select("SELECT * FROM Dienste WHERE dienste_id = " +
+                                     std::to_string(id))[0];
   }
 
   test::FesteZeitzone zone{"Europe/Berlin"};
@@ -185,7 +185,7 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {
 }
 
 TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben) {
-  db::Connection::openDefault().execute("DELETE FROM Dienste");
+  test::verbindung().execute("DELETE FROM Dienste");
   State s(host, host.app.database(), dienst);
   EXPECT_EQ(s.kopfText(), "");
   s.setDienstBeginn(kBeginn);
@@ -201,7 +201,7 @@ TEST_F(DienstEditSeiteTest, NachDemLadenGeloeschterEintragIstKeinErfolg) {
   s.setKmText("40");
   s.setBemerkungText("Konzert");
   // A second running instance deletes the entry while this screen shows it.
-  db::Connection::openDefault().execute("DELETE FROM Dienste WHERE dienste_id = ?", {dienst});
+  test::verbindung().execute("DELETE FROM Dienste WHERE dienste_id = ?", {dienst});
   s.speichern();
   EXPECT_EQ(host.snacks,
             std::vector<std::string>{

@@ -16,12 +16,10 @@ namespace {
 
 class DienstgeberForm : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::frischeDatenbank();
-  }
+  void SetUp() override { test::frischeDatenbank(); }
 
   static db::Row gespeichert() {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     return c.select("SELECT * FROM Gemeinde").at(0);
   }
 
@@ -107,7 +105,7 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
     form.setText(fall.feld, fall.text);
     EXPECT_EQ(form.speichern(), !fall.meldung.has_value());
     EXPECT_EQ(form.fehler(fall.feld), fall.meldung);
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     EXPECT_EQ(test::zaehle(c, "Gemeinde"), fall.meldung ? 0 : 1);
   }
 }
@@ -115,7 +113,7 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
 TEST_F(DienstgeberForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = test::fuegeGemeindeEin(c, "St. Jakob", "12", "Schlüssel im Pfarrhaus");
   }
   DienstgeberAddSeiteState form(host, host.app.database(), id);
@@ -138,8 +136,9 @@ TEST_F(DienstgeberForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
   EXPECT_TRUE(form.editModus());
   // Updating right after the reset keeps the record as it was.
   EXPECT_TRUE(form.speichern());
-  auto c = db::Connection::openDefault();
-  const auto zeile = c.select("SELECT * FROM Gemeinde WHERE gemeinde_id = " + std::to_string(id)).at(0);
+  auto c = test::verbindung();
+  const auto zeile =
+      c.select("SELECT * FROM Gemeinde WHERE gemeinde_id = " + std::to_string(id)).at(0);
   EXPECT_EQ(zeile.text("km"), "12");
   EXPECT_EQ(zeile.text("bemerkung"), "Schlüssel im Pfarrhaus");
 }

@@ -33,13 +33,14 @@ std::string inhalt(const fs::path& pfad) {
 
 class EinstellungenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Before the context reads the settings: nothing of an earlier test is left.
+  bool _frisch = [] {
     test::frischeDatenbank();
     fs::remove_all(EinstellungenSpeicher::dateiPfad().parent_path());
-    einstellungen().laden();
-    einstellungen().setSystemIstDunkel(false);
-  }
-  EinstellungenSpeicher& e = einstellungen();
+    return true;
+  }();
+  test::FakeHost host;
+  EinstellungenSpeicher& e = host.app.einstellungen();
 };
 
 TEST_F(EinstellungenTest, OhneDateiGeltenDieVorgabenUndAenderungenBleiben) {
@@ -102,7 +103,6 @@ TEST_F(EinstellungenTest, KaputteDateiOderKaputterWertGibtVorgabenUndBleibtBisZu
     EXPECT_EQ(e.werte().thema, fall.dunkelBleibt ? Thema::dunkel : Thema::system);
     // Toggling the theme on the main screen is a change: only now is the file written anew.
     EXPECT_EQ(inhalt(EinstellungenSpeicher::dateiPfad()), fall.text);
-    test::FakeHost host;
     AlleDiensteSeiteState seite(host, host.app);
     seite.waehleLinkenEintrag(AlleDiensteSeiteState::kHellDunkel);
     EXPECT_TRUE(host.snacks.empty());
@@ -117,8 +117,7 @@ TEST_F(EinstellungenTest, KaputteDateiOderKaputterWertGibtVorgabenUndBleibtBisZu
 TEST_F(EinstellungenTest, OrdnerwahlLehntNichtSpeicherbareNamenAb) {
   const fs::path latin1 = test::freshDir("wahl") / "Sicherungen f\xfcr Orgel";
   fs::create_directories(latin1);
-  test::FakeHost host;
-  EinstellungenSeiteState seite(host);
+  EinstellungenSeiteState seite(host, host.app);
   host.folderAnswers = {latin1.string()};
   seite.ordnerWaehlen();
   ASSERT_EQ(host.snacks.size(), 1u);
@@ -138,7 +137,7 @@ TEST_F(EinstellungenTest, OrdnerwahlLehntNichtSpeicherbareNamenAb) {
 
 TEST_F(EinstellungenTest, HellDunkelSchaltetVomSichtbarenZustandAus) {
   int meldungen = 0;
-  const int kennung = e.beobachte([&] { ++meldungen; });
+  Subscription abo = e.beobachte([&] { ++meldungen; });
   // "Wie das System" with a dark desktop: the switch goes to light.
   e.setSystemIstDunkel(true);
   EXPECT_TRUE(e.dunkel());
@@ -151,15 +150,16 @@ TEST_F(EinstellungenTest, HellDunkelSchaltetVomSichtbarenZustandAus) {
   e.setSystemIstDunkel(false);
   EXPECT_TRUE(e.dunkel());
   EXPECT_EQ(meldungen, 3);
-  e.vergiss(kennung);
+  abo.reset();
+  e.hellDunkelUmschalten();
+  EXPECT_EQ(meldungen, 3);
 }
 
 TEST_F(EinstellungenTest, NichtSchreibbareDateiMeldetUndGiltTrotzdem) {
   // A folder where the file should be: the write fails, the change holds for this run.
   fs::create_directories(EinstellungenSpeicher::dateiPfad());
   e.laden();
-  test::FakeHost host;
-  EinstellungenSeiteState seite(host);
+  EinstellungenSeiteState seite(host, host.app);
   seite.setThema(Thema::hell);
   ASSERT_EQ(host.snacks.size(), 1u);
   EXPECT_EQ(host.snacks[0].rfind(EinstellungenSpeicher::kNichtGespeichert, 0), 0u);
@@ -169,29 +169,28 @@ TEST_F(EinstellungenTest, NichtSchreibbareDateiMeldetUndGiltTrotzdem) {
 TEST_F(EinstellungenTest, SeiteZeigtSicherungenUndStelltAusDerListeWiederHer) {
   const fs::path ordner = test::freshDir("seite");
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const auto b = test::fuegeBenutzerEin(c, "Kantor", 1);
     const auto g = test::fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
     const auto en = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst", 3.0, 1);
     test::fuegeDienstEin(c, b, g, en, toEpochMillis({2026, 12, 1, 10, 0}),
                          toEpochMillis({2026, 12, 1, 11, 0}));
   }
-  ASSERT_EQ(automatischeSicherung(datenbank(), ordner, {2026, 12, 3, 8, 0}).art,
+  ASSERT_EQ(automatischeSicherung(host.app.database().path(), ordner, {2026, 12, 3, 8, 0}).art,
             AutoSicherungsErgebnis::Art::erstellt);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     c.execute("DELETE FROM Dienste");
   }
   std::ofstream(ordner / "orveldienste-2026-12-02.db") << "kein SQLite";
 
-  test::FakeHost host;
-  EinstellungenSeiteState seite(host);
+  EinstellungenSeiteState seite(host, host.app);
   EXPECT_EQ(seite.ordner(), (test::documentsDir() / "Orvel Dienst Sicherungen").string());
   EXPECT_TRUE(seite.sicherungen().empty());
   host.folderAnswers = {ordner.string()};
   seite.ordnerWaehlen();
   EXPECT_EQ(seite.ordner(), ordner.string());
-  EXPECT_EQ(einstellungen().werte().sicherungsOrdner, ordner.string());
+  EXPECT_EQ(e.werte().sicherungsOrdner, ordner.string());
   ASSERT_EQ(seite.sicherungen().size(), 2u);
   EXPECT_EQ(seite.sicherungen()[0].datum, "3. Dez. 2026");
   EXPECT_NE(seite.sicherungen()[0].groesse.find(" kB"), std::string::npos);
@@ -202,12 +201,17 @@ TEST_F(EinstellungenTest, SeiteZeigtSicherungenUndStelltAusDerListeWiederHer) {
   EXPECT_EQ(seite.sicherungen()[1].bestand.rfind(EinstellungenSeiteState::kNichtLesbar, 0), 0u);
 
   seite.setAutomatisch(false);
-  EXPECT_FALSE(einstellungen().werte().automatischeSicherung);
+  EXPECT_FALSE(e.werte().automatischeSicherung);
 
   host.askAnswers = {1};
   seite.wiederherstellen(0);
   EXPECT_EQ(host.replacements, 1);
-  auto c = db::Connection::openDefault();
+  // The copy of the data before the restore is listed at once.
+  ASSERT_EQ(seite.sicherungen().size(), 3u);
+  EXPECT_NE(seite.sicherungen()[0].datum.find(EinstellungenSeiteState::kVorWiederherstellung),
+            std::string::npos)
+      << seite.sicherungen()[0].datum;
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
 }
 
@@ -219,7 +223,6 @@ TEST(Groesse, DeutscheEinheitenMitKomma) {
 
 // The two drawer items: the save dialog with today's name, the open dialog for *.db.
 TEST_F(EinstellungenTest, DrawerErstelltSicherungUndOeffnetDenDateiDialog) {
-  test::FakeHost host;
   AlleDiensteSeiteState seite(host, host.app);
   const fs::path ziel = test::freshDir("drawer") / "meine Sicherung.db";
   host.saveAnswers = {ziel.string()};

@@ -16,12 +16,10 @@ namespace {
 
 class EntgeltForm : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::frischeDatenbank();
-  }
+  void SetUp() override { test::frischeDatenbank(); }
 
   static db::Row gespeichert() {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     return c.select("SELECT * FROM EntgeltTabelle").at(0);
   }
 
@@ -105,14 +103,14 @@ TEST_F(EntgeltForm, PflichtfelderUndSchonUmgewandelterFaktor) {
     EXPECT_EQ(form.text(F::stundenFaktor), "2.5");
     EXPECT_EQ(h.pops, 0);
   }
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "EntgeltTabelle"), 0);
 }
 
 TEST_F(EntgeltForm, BearbeitenBehaeltDieDefaultMarke) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = test::fuegeEntgeltEin(c, "C", "Messe", 1.5, 1);
   }
   EntgeltTabelleAddSeiteState form(host, host.app.database(), id);
@@ -127,7 +125,7 @@ TEST_F(EntgeltForm, BearbeitenBehaeltDieDefaultMarke) {
 TEST_F(EntgeltForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = test::fuegeEntgeltEin(c, "C", "Messe", 2.25);
   }
   EntgeltTabelleAddSeiteState form(host, host.app.database(), id);
@@ -145,8 +143,11 @@ TEST_F(EntgeltForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
   }
   // The factor is not silently set back to the default by the next update.
   EXPECT_TRUE(form.speichern());
-  auto c = db::Connection::openDefault();
-  EXPECT_DOUBLE_EQ(c.select("SELECT * FROM EntgeltTabelle WHERE entgelt_id = " + std::to_string(id)).at(0).real("stundenFaktor"), 2.25);
+  auto c = test::verbindung();
+  EXPECT_DOUBLE_EQ(c.select("SELECT * FROM EntgeltTabelle WHERE entgelt_id = " + std::to_string(id))
+                       .at(0)
+                       .real("stundenFaktor"),
+                   2.25);
 }
 
 TEST_F(EntgeltForm, ZuruecksetzenLeertImHinzufuegenModus) {

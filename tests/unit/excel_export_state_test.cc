@@ -111,7 +111,7 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
 TEST_F(ExcelExportStateTest, LeereWerteAndererProgrammeBleibenLeereZellen) {
   {
     // Rows as another tool may write them: no end, no pay group, no description.
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     db.execute(
         "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor) "
         "VALUES (NULL, NULL, 2.0)");
@@ -200,7 +200,7 @@ TEST_F(ExcelExportStateTest, FehlerInDenDatenZeigenSichVorDemDialog) {
     ExcelExportState state(host, host.app);
     waehle(state, {"St. Marien"});
     {
-      db::Connection db = db::Connection::openDefault();
+      db::Connection db = test::verbindung();
       fall.aendern(db);
     }
     host.saveAnswers.push_back((ordner / "x.xlsx").string());
@@ -227,7 +227,7 @@ class SpaeterAntwortenderHost : public test::FakeHost {
 
 TEST_F(ExcelExportStateTest, GeschlossenerBildschirmSpeichertTrotzdemOhneMeldung) {
   auto fenster = std::make_unique<SpaeterAntwortenderHost>();
-  fenster->app.aktuelleBenutzerNr = daten.clara;
+  fenster->app.setAktuelleBenutzerNr(daten.clara);
   auto state = std::make_unique<ExcelExportState>(*fenster, fenster->app);
   waehle(*state, {"St. Jakob"});
   state->datenExportieren();

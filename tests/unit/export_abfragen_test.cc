@@ -30,7 +30,7 @@ TEST(ExportAbfragen, ErsterDienstSagtObEsEinenGibtUndBringtDenAbsender) {
 
   // The joins still decide: an entry whose pay-rate item is gone does not count, as it did not
   // when every row was read.
-  db::Connection c = db::Connection::openDefault();
+  db::Connection c = test::verbindung();
   const std::int64_t weg = test::fuegeEntgeltEin(c, "Z", "Gelöscht", 1.0);
   test::fuegeDienstEin(c, daten.hanna, daten.marien, weg, test::ms(2024, 5, 1, 10),
                        test::ms(2024, 5, 1, 11));
@@ -46,7 +46,7 @@ TEST(ExportAbfragen, GemeindenWieDerDistinctUeberAlleDienste) {
   test::FakeHost host;
   const auto daten = test::ExportDaten::anlegen(host.app);
   daten::ExportRepository exporte(host.app.database());
-  db::Connection c = db::Connection::openDefault();
+  db::Connection c = test::verbindung();
   for (std::int64_t benutzer : {daten.clara, daten.robert, daten.hanna, std::int64_t{999}}) {
     SCOPED_TRACE(benutzer);
     std::vector<std::int64_t> vorher;
@@ -58,7 +58,8 @@ TEST(ExportAbfragen, GemeindenWieDerDistinctUeberAlleDienste) {
       vorher.push_back(zeile.integer("gemeinde_id"));
     }
     std::vector<std::int64_t> abrechnung, formular;
-    for (const auto& g : exporte.gemeindenFuerAbrechnung(benutzer)) abrechnung.push_back(g.gemeindeId);
+    for (const auto& g : exporte.gemeindenFuerAbrechnung(benutzer))
+      abrechnung.push_back(g.gemeindeId);
     for (const auto& g : exporte.gemeindenFuerFormular(benutzer)) formular.push_back(g.gemeindeId);
     EXPECT_EQ(abrechnung, vorher);
     EXPECT_EQ(formular, vorher);

@@ -29,7 +29,7 @@ struct ExportDaten {
 
   static ExportDaten anlegen(AppZustand& app) {
     frischeDatenbank();
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     // One commit instead of one per row keeps the tests quick.
     db::Transaction schreiben(db);
     ExportDaten x;
@@ -62,7 +62,7 @@ struct ExportDaten {
     dienst(x.robert, x.marien, x.a, ms(2024, 3, 3, 10), ms(2024, 3, 3, 11));
     dienst(x.robert, x.frieden, x.c, ms(2024, 3, 5, 10), ms(2024, 3, 5, 11));
     schreiben.commit();
-    app.aktuelleBenutzerNr = x.clara;
+    app.setAktuelleBenutzerNr(x.clara);
     return x;
   }
 };

@@ -58,8 +58,8 @@ TEST_F(ExportModulTest, OhneModulSagenAlleExporteWarumUndOeffnenKeinenDialog) {
     test::FakeHost host;
     host.saveAnswers = {(ordner / "a.xlsx").string(), (ordner / "a.pdf").string()};
 
-    host.app.aktuelleBenutzerNr = app.aktuelleBenutzerNr;
-    ASSERT_EQ(host.app.aktuelleBenutzerNr, daten.clara);
+    host.app.setAktuelleBenutzerNr(app.aktuelleBenutzerNr());
+    ASSERT_EQ(host.app.aktuelleBenutzerNr(), daten.clara);
     ExcelExportState excel(host, host.app);
     ASSERT_EQ(excel.gemeindeAnzahl(), 3u);
     alleWaehlen(excel);

@@ -52,14 +52,14 @@ TYPED_TEST(ExportStateTest, ZeigtNurDienstgeberMitDienstenDesAktuellenBenutzers)
   EXPECT_EQ(state.dienstListe().size(), 1u);
   EXPECT_TRUE(this->host.snacks.empty());
 
-  this->host.app.aktuelleBenutzerNr = this->daten.hanna;
+  this->host.app.setAktuelleBenutzerNr(this->daten.hanna);
   TypeParam ohneDienste(this->host, this->host.app);
   EXPECT_FALSE(ohneDienste.hatDaten());
   EXPECT_EQ(ohneDienste.titel(), TypeParam::kTitelOhneDaten);
   EXPECT_EQ(ohneDienste.gemeindeAnzahl(), 0u);
   EXPECT_EQ(ohneDienste.benutzerName(), "Hanna");
 
-  this->host.app.aktuelleBenutzerNr.reset();
+  this->host.app.setAktuelleBenutzerNr(std::nullopt);
   TypeParam ohneBenutzer(this->host, this->host.app);
   EXPECT_FALSE(ohneBenutzer.hatDaten());
   EXPECT_EQ(ohneBenutzer.benutzerName(), "");
@@ -149,7 +149,7 @@ TEST(ExportListen, GehoerenDemBildschirmUndBleibenBeiFehlern) {
   ExcelExportState excel(host, host.app);
   ASSERT_EQ(excel.gemeindeAnzahl(), 3u);
 
-  host.app.aktuelleBenutzerNr = daten.hanna;
+  host.app.setAktuelleBenutzerNr(daten.hanna);
   PdfWendholmExportState pdf(host, host.app);
   ExcelExportState hanna(host, host.app);
   EXPECT_EQ(pdf.gemeindeAnzahl(), 0u);
@@ -157,8 +157,8 @@ TEST(ExportListen, GehoerenDemBildschirmUndBleibenBeiFehlern) {
   EXPECT_EQ(excel.gemeindeAnzahl(), 3u);
   EXPECT_EQ(excel.dienstListe().size(), 1u);  // her first entry, all the screen needs
 
-  db::Connection::openDefault().execute("DROP TABLE Gemeinde");
-  host.app.aktuelleBenutzerNr = daten.clara;
+  test::verbindung().execute("DROP TABLE Gemeinde");
+  host.app.setAktuelleBenutzerNr(daten.clara);
   excel.getGemeindeData();
   excel.getData();
   EXPECT_EQ(excel.gemeindeAnzahl(), 3u);

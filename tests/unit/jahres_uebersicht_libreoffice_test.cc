@@ -69,7 +69,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   test::frischeDatenbank();
   std::int64_t clara = 0;
   {
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     clara = test::fuegeBenutzerEin(db, "Clara");
     db.execute("UPDATE Benutzer SET stundenSatz = 23.45 WHERE benutzer_id = ?", {clara});
     const auto marien = test::fuegeGemeindeEin(db, "St. Marien", "12,5");
@@ -103,7 +103,7 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
     dienst(marien, a, ms(2023, 12, 31, 20), "12,5");
   }
   test::FakeHost host;
-  host.app.aktuelleBenutzerNr = clara;
+  host.app.setAktuelleBenutzerNr(clara);
   const fs::path ordner = test::freshDir("libreoffice");
 
   // Each year as a user sets it: from 1 January 00:00 to 31 December 23:59.
@@ -171,12 +171,12 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   }
 
   // The two statements together hold every service of the two years once.
-  db::Connection db = db::Connection::openDefault();
+  db::Connection db = test::verbindung();
   EXPECT_EQ(anzahl,
             db.select("SELECT COUNT(*) AS n FROM Dienste WHERE datum_von >= ?", {ms(2024, 1, 1, 0)})
                 .at(0)
                 .integer("n"));
-  host.app.aktuelleBenutzerNr.reset();
+  host.app.setAktuelleBenutzerNr(std::nullopt);
 }
 
 }  // namespace

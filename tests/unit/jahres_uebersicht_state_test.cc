@@ -43,7 +43,7 @@ class JahresUebersichtStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::frischeDatenbank();
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     clara = test::fuegeBenutzerEin(db, "Clara");
     robert = test::fuegeBenutzerEin(db, "Robert");
     db.execute("UPDATE Benutzer SET stundenSatz = 23.45 WHERE benutzer_id = ?", {clara});
@@ -67,10 +67,10 @@ class JahresUebersichtStateTest : public ::testing::Test {
     dienst(clara, jakob, a, ms(2023, 6, 1, 10), "8");
     dienst(clara, 999, a, ms(2024, 6, 1, 10), "100");
     dienst(robert, marien, a, ms(2024, 3, 3, 10), "50");
-    host.app.aktuelleBenutzerNr = clara;
+    host.app.setAktuelleBenutzerNr(clara);
   }
 
-  void TearDown() override { host.app.aktuelleBenutzerNr.reset(); }
+  void TearDown() override { host.app.setAktuelleBenutzerNr(std::nullopt); }
 
   test::FesteZeitzone zone{"Europe/Berlin"};
   test::FakeHost host;
@@ -149,7 +149,7 @@ TEST_F(JahresUebersichtStateTest, KmTextsThatAreNoNumberCountZeroAndMarkTheirEmp
 }
 
 TEST_F(JahresUebersichtStateTest, MonthsAreLocalMonthsAcrossDaylightSavingChanges) {
-  db::Connection db = db::Connection::openDefault();
+  db::Connection db = test::verbindung();
   db.execute("DELETE FROM Dienste");
   // 00:30 on the first after the spring and the autumn change, and 23:30 on the last day
   // before a first: in UTC these lie in the neighbouring month.
@@ -186,14 +186,14 @@ TEST_F(JahresUebersichtStateTest, ArrowKeysStepThroughTheMonthsWithTheirNumbers)
 
 TEST_F(JahresUebersichtStateTest, EmptyStatesAreSentences) {
   {
-    host.app.aktuelleBenutzerNr.reset();
+    host.app.setAktuelleBenutzerNr(std::nullopt);
     JahresUebersichtState state(host, host.app, 2024);
     EXPECT_EQ(state.leerText(), JahresUebersichtState::kKeinBenutzer);
     EXPECT_TRUE(state.zeilen().empty());
   }
   {
-    host.app.aktuelleBenutzerNr = robert;
-    db::Connection::openDefault().execute("DELETE FROM Dienste WHERE benutzer_id = ?", {robert});
+    host.app.setAktuelleBenutzerNr(robert);
+    test::verbindung().execute("DELETE FROM Dienste WHERE benutzer_id = ?", {robert});
     JahresUebersichtState state(host, host.app, 2024);
     EXPECT_EQ(state.leerText(), JahresUebersichtState::kKeineDiensteUeberhaupt);
     ASSERT_EQ(state.zeitraeume().size(), 1u);
@@ -201,7 +201,7 @@ TEST_F(JahresUebersichtStateTest, EmptyStatesAreSentences) {
   }
   {
     // Robert has no rate: numbers stay, pay becomes a sentence.
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     test::fuegeDienstEin(db, robert, marien, a, ms(2024, 2, 1, 10), ms(2024, 2, 1, 11), "5");
     JahresUebersichtState state(host, host.app, 2024);
     EXPECT_FALSE(state.leerText());
@@ -219,7 +219,7 @@ TEST_F(JahresUebersichtStateTest, TotalPayIsTheSumOfTheEmployersAsTheyAreShown) 
   // Four employers, one substitute service each: 0,7 hours at 23,45 € are 16,415 €, which
   // each statement shows (and each employer pays) as 16,42 €. Unrounded, the four add up to
   // 65,66 €; the total must be what is paid, 65,68 €.
-  db::Connection db = db::Connection::openDefault();
+  db::Connection db = test::verbindung();
   db.execute("DELETE FROM Dienste");
   const auto v = test::fuegeEntgeltEin(db, "V", "Vertretung", 0.7);
   const auto petri = test::fuegeGemeindeEin(db, "St. Petri", "3");
@@ -308,7 +308,7 @@ TEST_F(JahresUebersichtStateTest, PdfKommtAusDemExportmodulMitDenZahlenDerSeite)
 // "Ökumenisches Zentrum" before "St. Jakob", not after "St. Marien" as by bytes.
 TEST_F(JahresUebersichtStateTest, EmployersInGermanOrder) {
   {
-    db::Connection db = db::Connection::openDefault();
+    db::Connection db = test::verbindung();
     for (const char* name : {"Ökumenisches Zentrum", "St. Petri", "auferstehung"}) {
       const auto wo = test::fuegeGemeindeEin(db, name, "1");
       test::fuegeDienstEin(db, clara, wo, a, ms(2024, 2, 4, 10), ms(2024, 2, 4, 11));

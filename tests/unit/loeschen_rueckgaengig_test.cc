@@ -36,7 +36,7 @@ using daten::Table;
 using Abbild = std::map<std::string, std::vector<std::vector<std::string>>>;
 
 Abbild abbild() {
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   Abbild a;
   for (const daten::TableInfo& info : daten::allTables()) {
     const char* tabelle = info.name;
@@ -66,7 +66,7 @@ class RueckgaengigTest : public ::testing::Test {
   void SetUp() override {
     test::frischeDatenbank();
     dienste.clear();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     // Rows with NULLs, reals, integers and numbers typed as text, as the forms leave them.
     c.execute(
         "INSERT INTO Benutzer (name, vorname, nachname, strasse, ort, chorleiter, organist, "
@@ -156,7 +156,7 @@ TEST_F(RueckgaengigTest, VergebeneNummerVerweigertAllesOderNichts) {
   const daten::DeletedRows geloescht =
       daten::GemeindeRepository(database()).loeschenMitDiensten(jakob);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     // The ids above the highest one left are free again: the next insert takes one of them.
     const std::int64_t neu = test::fuegeDienstEin(c, organist, hollweide, taufe, 1, 2);
     ASSERT_TRUE(neu == dienste[2] || neu == dienste[3]);
@@ -209,7 +209,7 @@ TEST_F(RueckgaengigTest, DienstOhneSeineBezugszeilenKommtNichtZurueck) {
     SCOPED_TRACE(fall.tabelle);
     SetUp();
     const daten::DeletedRows geloescht = daten::DienstRepository(database()).loeschen(dienste[0]);
-    db::Connection::openDefault().execute(
+    test::verbindung().execute(
         std::string("DELETE FROM ") + fall.tabelle + " WHERE " + fall.spalte + " = ?",
         {this->*fall.zeile});
     const Abbild danach = abbild();
@@ -245,7 +245,7 @@ TEST_F(RueckgaengigTest, VoreinstellungBleibtBeiDerNeuerenWahl) {
 // the search still narrows the list. Pressed while the database is locked, it says why.
 TEST_F(RueckgaengigTest, DiensteListeBietetRueckgaengigAn) {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  host.app.aktuelleBenutzerNr = kantorin;
+  host.app.setAktuelleBenutzerNr(kantorin);
   AlleDiensteListState s(host, host.app);
   std::vector<std::int64_t> reihe;
   for (std::size_t i = 0; i < s.shownCount(); ++i) reihe.push_back(s.dienstId(i));
@@ -309,7 +309,7 @@ TEST_F(RueckgaengigTest, DienstgeberListeBietetRueckgaengigAn) {
   ASSERT_EQ(host.actions.size(), 2u);
   EXPECT_EQ(host.snacks.back(), geloescht);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const std::int64_t neu = test::fuegeDienstEin(c, organist, hollweide, taufe, 1, 2);
     ASSERT_TRUE(neu == dienste[0] || neu == dienste[2] || neu == dienste[3]);
   }

@@ -205,7 +205,7 @@ TEST(Migrationen, DateiEinesNeuerenProgrammsWirdAbgelehntUndNichtGeschrieben) {
   neuereDatei(datenbank());
   const std::string start = dateiInhalt(datenbank());
   try {
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
     FAIL() << "a newer file must stop the start";
   } catch (const StartFehler& e) {
     EXPECT_NE(std::string(e.what()).find("neueren Version von Orvel Dienst"), std::string::npos)
@@ -264,7 +264,7 @@ TEST(Migrationen, StartUndJedesOeffnenMigrieren) {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   const fs::path alt = dateiDesBisherigenProgramms("start");
   fs::copy_file(alt, datenbank(), fs::copy_options::overwrite_existing);
-  datenbankVorbereiten();
+  datenbankVorbereiten(daten::Database::inDocumentsFolder());
   {
     auto c = db::Connection::open(datenbank());
     EXPECT_EQ(daten::schemaVersion(c), 1);

@@ -17,7 +17,7 @@ const std::string kLeer(10, '_');
 
 db::Connection frischeVerbindung() {
   test::frischeDatenbank();
-  return db::Connection::openDefault();
+  return test::verbindung();
 }
 constexpr std::int64_t kStunde = 3600000;
 

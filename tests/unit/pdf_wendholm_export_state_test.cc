@@ -91,7 +91,7 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
                            Fall{std::nullopt, std::nullopt, true}}) {
     SCOPED_TRACE(testing::Message() << fall.von.value_or(0) << " " << fall.bis.value_or(0));
     test::FakeHost host;
-    host.app.aktuelleBenutzerNr = daten.clara;
+    host.app.setAktuelleBenutzerNr(daten.clara);
     PdfWendholmExportState state(host, host.app);
     waehle(state, {"St. Marien"});
     state.setDatumVon(fall.von);

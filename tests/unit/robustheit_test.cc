@@ -42,7 +42,7 @@ TEST(Robustheit, ZweiProzesseSchreibenGleichzeitigOhneVerlust) {
       int fehler = 0;
       for (int i = 0; i < kJeProzess; ++i) {
         try {
-          auto c = db::Connection::openDefault();
+          auto c = test::verbindung();
           c.prepare(
                "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis "
                ",stundenGenau, km, bemerkung ) VALUES (?, ?, ?, ?, ?, ?, ?, ? )")
@@ -62,13 +62,13 @@ TEST(Robustheit, ZweiProzesseSchreibenGleichzeitigOhneVerlust) {
     ASSERT_EQ(waitpid(kind, &status, 0), kind);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer lost an insert";
   }
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 2 * kJeProzess);
   for (int p = 1; p <= 2; ++p) {
-    EXPECT_EQ(c.select("SELECT count(*) AS n FROM Dienste WHERE benutzer_id = " +
-                       std::to_string(p))[0]
-                  .integer("n"),
-              kJeProzess);
+    EXPECT_EQ(
+        c.select("SELECT count(*) AS n FROM Dienste WHERE benutzer_id = " + std::to_string(p))[0]
+            .integer("n"),
+        kJeProzess);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
   const std::string gemeindeName = "St. Jakob; 'Süd' \x01\x1f";
   const std::string langeBemerkung(100000, 'x');
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     test::fuegeBenutzerEin(c, benutzerName);
     test::fuegeGemeindeEin(c, gemeindeName, "12");
     test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
@@ -97,7 +97,7 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
   seite.speichern();
   ASSERT_EQ(host.snacks.back(), "Diensteinsatz wurde gespeichert");
 
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   ASSERT_EQ(test::zaehle(c, "Dienste"), 1);
   const auto row = c.select("SELECT * FROM Dienste")[0];
   EXPECT_EQ(row.text("km"), kBoese);
@@ -155,10 +155,10 @@ TEST(Robustheit, VolleFestplatteHinterlaesstKeineHalbeDatei) {
   test::frischeDatenbank();
   test::FakeHost host;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     const auto b = test::fuegeBenutzerEin(c, "Kantor");
     // The export screen works for the current user; without one it has nothing to export.
-    host.app.aktuelleBenutzerNr = b;
+    host.app.setAktuelleBenutzerNr(b);
     const auto e = test::fuegeEntgeltEin(c, "A", "Hauptgottesdienst mit Abendmahl", 3.0);
     db::Transaction t(c);
     for (int g = 0; g < 12; ++g) {

@@ -147,9 +147,10 @@ class SicherungTest : public ::testing::Test {
   void SetUp() override {
     test::frischeDatenbank();
     fs::remove(EinstellungenSpeicher::dateiPfad());
-    einstellungen().laden();
     ordner = test::freshDir("sicherungen");
-    einstellungen().aendern([&](Einstellungen& e) { e.sicherungsOrdner = ordner.string(); });
+    // Into the file, which every context made in the test reads.
+    AppZustand().einstellungen().aendern(
+        [&](Einstellungen& e) { e.sicherungsOrdner = ordner.string(); });
   }
   fs::path ordner;
 };
@@ -248,7 +249,7 @@ TEST(Aufbewahrung, NachLangerPauseBleibenDieNeuestenSieben) {
 // wrong year) none either.
 TEST_F(SicherungTest, FalscheUhrLoeschtKeineSicherungDesLetztenJahres) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 1);
   }
   for (const LocalDateTime falsch :
@@ -268,7 +269,7 @@ TEST_F(SicherungTest, FalscheUhrLoeschtKeineSicherungDesLetztenJahres) {
 // backups of the next 30 days leave that copy alone.
 TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 2);
   }
   // The person takes the suggested name in the backup folder.
@@ -282,7 +283,7 @@ TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
   } host;
   host.ordner = ordner;
   const LocalDateTime heute = now();
-  SicherungsAktionen aktionen(host);
+  SicherungsAktionen aktionen(host, host.app);
   aktionen.uhr = [heute] { return heute; };
   aktionen.erstellen();
   ASSERT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
@@ -302,7 +303,7 @@ TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
 
 TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 5);
   }
   // Eight old copies (the oldest goes; today's copy does not count against the others), a
@@ -339,7 +340,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
 
   // The same day again: nothing is written, the morning's copy stays as it was.
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 1, "Organistin");
   }
   const std::string vorher = inhalt(erstes.datei);
@@ -351,7 +352,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
 // A folder that may not be written and a disk that is full: a message, the older copies stay.
 TEST_F(SicherungTest, AutomatischeSicherungScheitertMitMeldungUndAlteBleiben) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 2000);  // some 300 kB: more than the small disk holds
   }
   struct Fall {
@@ -384,7 +385,7 @@ TEST_F(SicherungTest, AutomatischeSicherungScheitertMitMeldungUndAlteBleiben) {
 // and both end well.
 TEST_F(SicherungTest, SicherungUndSpeichernGleichzeitigGelingenBeide) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 100'000);
   }
   test::FakeHost host;
@@ -415,7 +416,7 @@ class WiederherstellungTest : public SicherungTest {
  protected:
   void SetUp() override {
     SicherungTest::SetUp();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     fuelle(c, 3);
   }
 
@@ -438,7 +439,7 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
   const fs::path datei = sicherung();
   const std::string vorher = inhalt(datenbank());
   test::FakeHost host;
-  SicherungsAktionen aktionen(host);
+  SicherungsAktionen aktionen(host, host.app);
 
   host.askAnswers = {0};  // "Abbrechen"
   aktionen.wiederherstellen(datei.string());
@@ -545,7 +546,7 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     fall.mache(datei);
     test::FakeHost host;
     host.askAnswers = {1};
-    SicherungsAktionen(host).wiederherstellen(datei.string());
+    SicherungsAktionen(host, host.app).wiederherstellen(datei.string());
     EXPECT_TRUE(host.dialogContents.empty());
     ASSERT_EQ(host.snacks.size(), 1u);
     EXPECT_EQ(host.snacks[0].rfind(SicherungsAktionen::kNichtWiederhergestellt, 0), 0u);
@@ -601,7 +602,7 @@ TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
   host.askAnswers = {1};
   {
     test::FremdeSchreibsperre sperre(datenbank());
-    SicherungsAktionen(host).wiederherstellen(datei.string());
+    SicherungsAktionen(host, host.app).wiederherstellen(datei.string());
   }
   ASSERT_FALSE(host.snacks.empty());
   EXPECT_EQ(host.snacks.back(),
@@ -628,7 +629,7 @@ TEST_F(WiederherstellungTest, WalSicherungUndAbbruchBeiJedemSchritt) {
     SCOPED_TRACE(static_cast<int>(schritt));
     test::frischeDatenbank();
     {
-      auto c = db::Connection::openDefault();
+      auto c = test::verbindung();
       fuelle(c, 3);
     }
     for (const auto& e : fs::directory_iterator(ordner)) fs::remove_all(e.path());
@@ -639,7 +640,7 @@ TEST_F(WiederherstellungTest, WalSicherungUndAbbruchBeiJedemSchritt) {
     if (kind == 0) {
       test::FakeHost host;
       host.askAnswers = {1};
-      SicherungsAktionen aktionen(host);
+      SicherungsAktionen aktionen(host, host.app);
       aktionen.haltepunkt = [schritt](Wiederherstellung::Schritt s) {
         if (s == schritt) ::kill(::getpid(), SIGKILL);
       };
@@ -651,7 +652,7 @@ TEST_F(WiederherstellungTest, WalSicherungUndAbbruchBeiJedemSchritt) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
     // Started again.
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
     {
       auto c = db::Connection::openReadOnly(datenbank());
       EXPECT_EQ(daten::integritaetsPruefung(c), "ok");
@@ -691,7 +692,7 @@ TEST_F(WiederherstellungTest, FremdesSqlDerSicherungBleibtDraussen) {
       c.executeScript(fall.sql);
     }
     EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now()));
-    EXPECT_NO_THROW(datenbankVorbereiten());
+    EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
     EXPECT_EQ(schemaObjekte(datenbank()), eigene);
     EXPECT_EQ(journalModus(datenbank()), "delete");
     EXPECT_EQ(benutzerNamen(datenbank()), (std::vector<std::string>{"Kantorin", "Organistin"}));
@@ -713,7 +714,7 @@ TEST_F(WiederherstellungTest, ZweiWiederherstellungenInEinerSekundeBehaltenBeide
   const LocalDateTime jetzt{2026, 10, 25, 2, 30, 0};
   const fs::path erste = Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, jetzt);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     test::fuegeDienstEin(c, 1, 1, 1, toEpochMillis({2026, 12, 2, 10, 0}),
                          toEpochMillis({2026, 12, 2, 11, 0}));
   }
@@ -735,7 +736,7 @@ TEST_F(WiederherstellungTest, ZweiteInstanzSpeichertInDieWiederhergestelltenDate
     SCOPED_TRACE(waehrendDessen);
     test::frischeDatenbank();
     {
-      auto c = db::Connection::openDefault();
+      auto c = test::verbindung();
       fuelle(c, 3);
     }
     int bereit[2];
@@ -797,7 +798,7 @@ TEST_F(WiederherstellungTest, BeimStartErsetztEineSicherungDieBeschaedigteDatenb
   schreibe(datenbank(), std::string(8192, '\x17'));
   const std::string kaputt = inhalt(datenbank());
   try {
-    datenbankVorbereiten();
+    datenbankVorbereiten(daten::Database::inDocumentsFolder());
     FAIL() << "the damaged database opened";
   } catch (const StartFehler& e) {
     EXPECT_TRUE(e.datenbankBeschaedigt()) << e.what();
@@ -815,7 +816,7 @@ TEST_F(WiederherstellungTest, BeimStartErsetztEineSicherungDieBeschaedigteDatenb
   EXPECT_TRUE(inhalt(alt) == kaputt);
   EXPECT_TRUE(fs::exists(alt.string() + "-journal"));
   EXPECT_FALSE(fs::exists(datenbank() + "-journal"));
-  EXPECT_NO_THROW(datenbankVorbereiten());
+  EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
   EXPECT_EQ(auszug(datenbank()), auszug(angebot->datei.string()));
   EXPECT_EQ(schemaObjekte(datenbank()), schemaObjekte(aelter.string()));
   EXPECT_EQ(journalModus(datenbank()), "delete");

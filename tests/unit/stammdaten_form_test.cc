@@ -127,13 +127,11 @@ const FormArt kEntgelt{
 
 class AlleFormen : public ::testing::TestWithParam<FormArt> {
  protected:
-  void SetUp() override {
-    test::frischeDatenbank();
-  }
+  void SetUp() override { test::frischeDatenbank(); }
 
   std::string gespeicherterName(std::int64_t id) {
     const FormArt& art = GetParam();
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     return c
         .select(std::string("SELECT * FROM ") + art.tabelle + " WHERE " + art.idSpalte + " = " +
                 std::to_string(id))
@@ -142,7 +140,7 @@ class AlleFormen : public ::testing::TestWithParam<FormArt> {
   }
 
   std::int64_t zeilen() {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     return test::zaehle(c, GetParam().tabelle);
   }
 
@@ -167,7 +165,7 @@ TEST_P(AlleFormen, AktualisierenMeldetDenAltenNamen) {
   const FormArt& art = GetParam();
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = art.einfuegen(c, art.altName);
   }
   auto form = art.erzeugen(host, id);
@@ -211,13 +209,13 @@ TEST_P(AlleFormen, EinInzwischenGeloeschterDatensatzWirdNichtStillVerworfen) {
   const FormArt& art = GetParam();
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = art.einfuegen(c, art.altName);
   }
   auto form = art.erzeugen(host, id);
   form->initState();
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     c.execute(std::string("DELETE FROM ") + art.tabelle);
   }
   EXPECT_FALSE(form->speichern());
@@ -240,7 +238,7 @@ TEST_P(AlleFormen, FehlgeschlagenesLadenMeldetSichUndBleibtImBearbeitenModus) {
   const FormArt& art = GetParam();
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = art.einfuegen(c, art.altName);
   }
   auto form = art.erzeugen(host, id);

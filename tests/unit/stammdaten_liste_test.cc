@@ -37,15 +37,15 @@ struct ListenArt {
   const char* dienstSpalte;
   const char* addRoute;
   const char* editRoute;
+  // How a write to the table is announced.
+  daten::Table table;
 };
 
 std::ostream& operator<<(std::ostream& os, const ListenArt& art) { return os << art.name; }
 
 const ListenArt kBenutzer{
     "Benutzer",
-    [](test::FakeHost& h) {
-      return std::make_unique<BenutzerSeiteState>(h, h.app.database());
-    },
+    [](test::FakeHost& h) { return std::make_unique<BenutzerSeiteState>(h, h.app.database()); },
     "Benutzer",
     "benutzer_id",
     "benutzer_default",
@@ -56,13 +56,12 @@ const ListenArt kBenutzer{
     },
     "benutzer_id",
     "/add_benutzer",
-    "/edit_benutzer"};
+    "/edit_benutzer",
+    daten::Table::Benutzer};
 
 const ListenArt kDienstgeber{
     "Dienstgeber",
-    [](test::FakeHost& h) {
-      return std::make_unique<DienstgeberSeiteState>(h, h.app.database());
-    },
+    [](test::FakeHost& h) { return std::make_unique<DienstgeberSeiteState>(h, h.app.database()); },
     "Gemeinde",
     "gemeinde_id",
     "gemeindedefault",
@@ -75,7 +74,8 @@ const ListenArt kDienstgeber{
     },
     "gemeinde_id",
     "/add_gemeinde",
-    "/edit_gemeinde"};
+    "/edit_gemeinde",
+    daten::Table::Gemeinde};
 
 const ListenArt kEntgelt{
     "Entgelt",
@@ -94,16 +94,15 @@ const ListenArt kEntgelt{
     },
     "entgelt_id",
     "/add_entgelttabelle",
-    "/edit_entgelttabelle"};
+    "/edit_entgelttabelle",
+    daten::Table::EntgeltTabelle};
 
 class ListenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::frischeDatenbank();
-  }
+  void SetUp() override { test::frischeDatenbank(); }
 
   std::vector<std::int64_t> markierte(const ListenArt& art) {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     std::vector<std::int64_t> ids;
     for (const auto& z : c.select(std::string("SELECT * FROM ") + art.tabelle + " WHERE " +
                                   art.defaultSpalte + " = 1")) {
@@ -137,7 +136,7 @@ TEST_P(AlleListen, DefaultWandertUndVerschwindetBeimZweitenKlickOhneMeldung) {
   const ListenArt& art = GetParam();
   std::int64_t a, b;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     a = art.einfuegen(c, "Erster", 1);
     b = art.einfuegen(c, "Zweiter", 0);
     art.einfuegen(c, "Dritter", 0);
@@ -165,7 +164,7 @@ TEST_P(AlleListen, DefaultWandertUndVerschwindetBeimZweitenKlickOhneMeldung) {
 TEST_P(AlleListen, NurDerWertEinsIstDefault) {
   const ListenArt& art = GetParam();
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     art.einfuegen(c, "Null", 0);
     art.einfuegen(c, "Eins", 1);
     art.einfuegen(c, "Zwei", 2);
@@ -177,11 +176,11 @@ TEST_P(AlleListen, NurDerWertEinsIstDefault) {
   EXPECT_EQ(state->kastenZustand(2), StammdatenListeState::Kasten::geloescht);
 }
 
-TEST_P(AlleListen, PlusOeffnetOhneUndStiftMitNummerUndBeideLadenNachDemSchliessenNeu) {
+TEST_P(AlleListen, PlusOeffnetOhneUndStiftMitNummerUndDieListeFolgtIhrerTabelle) {
   const ListenArt& art = GetParam();
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = art.einfuegen(c, "Vorher", 0);
   }
   auto state = art.erzeugen(host);
@@ -190,21 +189,28 @@ TEST_P(AlleListen, PlusOeffnetOhneUndStiftMitNummerUndBeideLadenNachDemSchliesse
   state->hinzufuegen();
   state->bearbeiten(0);
   EXPECT_EQ(host.pushed, (std::vector<std::string>{art.addRoute, art.editRoute}));
-  EXPECT_EQ(host.pushedArguments,
-            (std::vector<std::optional<std::int64_t>>{std::nullopt, id}));
+  EXPECT_EQ(host.pushedArguments, (std::vector<std::optional<std::int64_t>>{std::nullopt, id}));
 
+  // The form's save is announced on the database: the list loads again while the form is
+  // still open, and closing the form has nothing left to do.
+  std::int64_t neu;
   {
-    auto c = db::Connection::openDefault();
-    art.einfuegen(c, "Neu", 0);
+    auto c = test::verbindung();
+    neu = art.einfuegen(c, "Neu", 0);
   }
   EXPECT_EQ(state->anzahl(), 1u);
+  host.app.database().changes().notify({art.table, {neu}});
+  EXPECT_EQ(state->anzahl(), 2u);
+  // A write to another table is none of its business.
+  {
+    auto c = test::verbindung();
+    neu = art.einfuegen(c, "Noch einer", 0);
+  }
+  host.app.database().changes().notify({daten::Table::Dienste, {}});
+  EXPECT_EQ(state->anzahl(), 2u);
   host.closePushed();
   EXPECT_EQ(state->anzahl(), 2u);
-  {
-    auto c = db::Connection::openDefault();
-    art.einfuegen(c, "Noch einer", 0);
-  }
-  host.closePushed();
+  host.app.database().changes().notify({art.table, {neu}});
   EXPECT_EQ(state->anzahl(), 3u);
 }
 
@@ -212,7 +218,7 @@ TEST_P(AlleListen, LoeschenEntferntZeileUndAlleIhreDiensteAllerBenutzer) {
   const ListenArt& art = GetParam();
   std::int64_t weg, bleibt;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     weg = art.einfuegen(c, "Weg", 0);
     bleibt = art.einfuegen(c, "Bleibt", 0);
     const Dienstgeflecht g = partnerAnlegen(c);
@@ -234,7 +240,7 @@ TEST_P(AlleListen, LoeschenEntferntZeileUndAlleIhreDiensteAllerBenutzer) {
   host.confirmAnswers = {true};
   state->loeschen(0);
 
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   const std::string wo = std::string(" WHERE ") + art.dienstSpalte + " = ";
   EXPECT_EQ(c.select(std::string("SELECT count(*) AS n FROM Dienste") + wo + std::to_string(weg))[0]
                 .integer("n"),
@@ -265,14 +271,14 @@ TEST_P(AlleListen, LoeschenEntferntZeileUndAlleIhreDiensteAllerBenutzer) {
 TEST_P(AlleListen, AbbruchLaesstAllesStehen) {
   const ListenArt& art = GetParam();
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     art.einfuegen(c, "Bleibt", 1);
     const Dienstgeflecht g = partnerAnlegen(c);
     test::fuegeDienstEin(c, g.benutzer[0], g.gemeinde[0], g.entgelt[0], 0, 1);
   }
   auto state = art.erzeugen(host);
   state->initState();
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   const auto zeilenVorher = test::zaehle(c, art.tabelle);
 
   host.confirmAnswers = {false};
@@ -287,7 +293,7 @@ TEST_P(AlleListen, EinFehlerBeimZweitenLoeschenNimmtAuchDasErsteZurueck) {
   const ListenArt& art = GetParam();
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = art.einfuegen(c, "Geschuetzt", 0);
     const Dienstgeflecht g = partnerAnlegen(c);
     std::int64_t b = g.benutzer[0], ge = g.gemeinde[0], e = g.entgelt[0];
@@ -304,7 +310,7 @@ TEST_P(AlleListen, EinFehlerBeimZweitenLoeschenNimmtAuchDasErsteZurueck) {
   host.confirmAnswers = {true};
   state->loeschen(0);
 
-  auto c = db::Connection::openDefault();
+  auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
   ASSERT_EQ(host.snacks.size(), 1u);
   EXPECT_NE(host.snacks[0].find("wurde nicht gelöscht. "), std::string::npos) << host.snacks[0];
@@ -314,7 +320,7 @@ TEST_P(AlleListen, EinFehlerBeimZweitenLoeschenNimmtAuchDasErsteZurueck) {
 TEST_P(AlleListen, GesperrteDatenbankBehaeltDieListeUndMeldetDenFehler) {
   const ListenArt& art = GetParam();
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     art.einfuegen(c, "Erster", 1);
     art.einfuegen(c, "Zweiter", 0);
   }
@@ -354,7 +360,7 @@ TEST(Kasten, DreiZustaendeImKreis) {
 TEST_F(ListenTest, BenutzerKarten) {
   std::int64_t id;
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     id = test::fuegeBenutzerEin(c, "Kantor");
   }
   BenutzerSeiteState state(host, host.app.database());
@@ -380,7 +386,7 @@ TEST_F(ListenTest, BenutzerLoeschHinweisNachAnzahl) {
     test::frischeDatenbank();
     test::FakeHost h;
     {
-      auto c = db::Connection::openDefault();
+      auto c = test::verbindung();
       const auto kantor = test::fuegeBenutzerEin(c, "Kantor");
       const auto g = test::fuegeGemeindeEin(c, "St. Jakob");
       const auto e = test::fuegeEntgeltEin(c, "C", "Messe", 1.0);
@@ -420,7 +426,7 @@ TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
     test::FakeHost h;
     std::int64_t jakob;
     {
-      auto c = db::Connection::openDefault();
+      auto c = test::verbindung();
       jakob = test::fuegeGemeindeEin(c, "St. Jakob");
       const auto andere = test::fuegeGemeindeEin(c, "St. Anna");
       const auto e = test::fuegeEntgeltEin(c, "C", "Messe", 1.0);
@@ -467,7 +473,7 @@ TEST_F(ListenTest, EntgeltKartenUndLoeschHinweisMitBenutzerZeile) {
     test::frischeDatenbank();
     test::FakeHost h;
     {
-      auto c = db::Connection::openDefault();
+      auto c = test::verbindung();
       const auto e = test::fuegeEntgeltEin(c, "D", "Hauptgottesdienst", 2.5);
       const auto g = test::fuegeGemeindeEin(c, "St. Jakob");
       std::vector<std::int64_t> benutzer;
@@ -492,7 +498,7 @@ TEST_F(ListenTest, EntgeltKartenUndLoeschHinweisMitBenutzerZeile) {
 
 TEST_F(ListenTest, EntgeltFaktorImKuerzestenDezimaltext) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     test::fuegeEntgeltEin(c, "A", "Orgelvesper", 2.0);
     c.execute("INSERT INTO EntgeltTabelle (gruppe, artDesDienstes) VALUES ('M', 'Ohne Faktor')");
   }
@@ -504,20 +510,19 @@ TEST_F(ListenTest, EntgeltFaktorImKuerzestenDezimaltext) {
 
 TEST_F(ListenTest, ZeileMitFalschemTypBehaeltDieVorigeListe) {
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     test::fuegeEntgeltEin(c, "A", "Orgelvesper", 2.0);
   }
   EntgeltTabelleSeiteState state(host, host.app.database());
   state.initState();
   ASSERT_EQ(state.anzahl(), 1u);
   {
-    auto c = db::Connection::openDefault();
+    auto c = test::verbindung();
     c.execute(
         "INSERT INTO EntgeltTabelle (gruppe, artDesDienstes, stundenFaktor) VALUES "
         "('B', 'Kaputt', 'viel')");
   }
-  state.hinzufuegen();
-  host.closePushed();
+  host.app.database().changes().notify({daten::Table::EntgeltTabelle, {}});
   EXPECT_EQ(state.anzahl(), 1u);
   ASSERT_EQ(host.snacks.size(), 1u);
   EXPECT_EQ(host.snacks[0].rfind("Die Vergütungssätze wurden nicht geladen. ", 0), 0u);

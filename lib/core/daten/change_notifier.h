@@ -2,19 +2,25 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "daten/tables.h"
+#include "util/signal.h"
 
 namespace orvel::daten {
 
 // One write that went through: which table, and which rows. No ids means rows that are not
-// named one by one (a mark cleared on every row, an import).
+// named one by one (a mark cleared on every row, an import). A restore replaces the whole
+// file: then every table changed, and `table` names none of them in particular.
 struct Change {
   Table table;
   std::vector<std::int64_t> ids;
+  bool everything = false;
+
+  static Change everythingReplaced() { return {Table::Benutzer, {}, true}; }
+  // Whether what a listener shows from this table may be out of date now.
+  bool touches(Table t) const { return everything || table == t; }
 };
 
 // Tells whoever listens that a repository wrote, so that an open screen can load again.
@@ -23,36 +29,19 @@ struct Change {
 class ChangeNotifier {
  public:
   using Listener = std::function<void(const Change&)>;
+  using Subscription = orvel::Subscription;
 
-  // Keeps a listener subscribed for as long as it lives.
-  class Subscription {
-   public:
-    Subscription() = default;
-    Subscription(Subscription&& other) noexcept;
-    Subscription& operator=(Subscription&& other) noexcept;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription();
-    void reset();
-
-   private:
-    friend class ChangeNotifier;
-    struct Listeners;
-    Subscription(std::weak_ptr<Listeners> listeners, int id)
-        : _listeners(std::move(listeners)), _id(id) {}
-    std::weak_ptr<Listeners> _listeners;
-    int _id = 0;
-  };
-
-  ChangeNotifier();
+  ChangeNotifier() = default;
   ChangeNotifier(const ChangeNotifier&) = delete;
   ChangeNotifier& operator=(const ChangeNotifier&) = delete;
 
-  [[nodiscard]] Subscription subscribe(Listener listener);
-  void notify(const Change& change) const;
+  [[nodiscard]] Subscription subscribe(Listener listener) {
+    return _signal.subscribe(std::move(listener));
+  }
+  void notify(const Change& change) const { _signal.emit(change); }
 
  private:
-  std::shared_ptr<Subscription::Listeners> _listeners;
+  Signal<const Change&> _signal;
 };
 
 }  // namespace orvel::daten

@@ -8,7 +8,6 @@
 #include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
-#include "vars_und_consts.h"
 
 namespace orvel::db {
 
@@ -193,8 +192,6 @@ Connection Connection::openWithSchema(const std::string& pfad) {
   }
   return verbindung;
 }
-
-Connection Connection::openDefault() { return openWithSchema(datenbank()); }
 
 Connection::Connection(Connection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}
 

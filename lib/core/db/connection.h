@@ -56,8 +56,6 @@ class Connection {
   // Opens the file like open() and brings its schema up to date (daten::migriere): a missing or
   // empty file gets every table, a file of a newer program is refused (daten::SchemaZuNeu).
   static Connection openWithSchema(const std::string& path);
-  // Opens the database at the current path of the documents directory, like openWithSchema.
-  static Connection openDefault();
 
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;

@@ -6,8 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
-
-#include "sicherung/sicherungs_datei.h"
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -65,11 +64,15 @@ fs::path EinstellungenSpeicher::dateiPfad() {
   return basis / "orvel-dienst" / "einstellungen.ini";
 }
 
+EinstellungenSpeicher::EinstellungenSpeicher(fs::path datei,
+                                             std::function<fs::path()> standardOrdner)
+    : _datei(std::move(datei)), _standardOrdner(std::move(standardOrdner)) {}
+
 void EinstellungenSpeicher::laden() {
   _werte = Einstellungen{};
   _ladeFehler.reset();
   _dateiUnbrauchbar = false;
-  const fs::path pfad = dateiPfad();
+  const fs::path& pfad = _datei;
   std::error_code fehlerCode;
   if (!fs::exists(pfad, fehlerCode)) return;
 
@@ -136,7 +139,7 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   aenderung(_werte);
   _melden();
 
-  const fs::path pfad = dateiPfad();
+  const fs::path& pfad = _datei;
   // Comments and keys of other versions survive when the file itself is sound.
   KeyFile datei(g_key_file_new());
   if (!_dateiUnbrauchbar) {
@@ -163,7 +166,7 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
 
 fs::path EinstellungenSpeicher::sicherungsOrdner() const {
   if (!_werte.sicherungsOrdner.empty()) return _werte.sicherungsOrdner;
-  return standardSicherungsOrdner();
+  return _standardOrdner();
 }
 
 void EinstellungenSpeicher::setSystemIstDunkel(bool dunkel) {
@@ -190,29 +193,10 @@ std::optional<std::string> EinstellungenSpeicher::hellDunkelUmschalten() {
       [warDunkel](Einstellungen& e) { e.thema = warDunkel ? Thema::hell : Thema::dunkel; });
 }
 
-int EinstellungenSpeicher::beobachte(std::function<void()> beobachter) {
-  const int kennung = _naechsteKennung++;
-  _beobachter.emplace(kennung, std::move(beobachter));
-  return kennung;
+Subscription EinstellungenSpeicher::beobachte(std::function<void()> beobachter) {
+  return _geaendert.subscribe(std::move(beobachter));
 }
 
-void EinstellungenSpeicher::vergiss(int kennung) { _beobachter.erase(kennung); }
-
-void EinstellungenSpeicher::_melden() {
-  // A copy: an observer may unsubscribe while it runs.
-  auto alle = _beobachter;
-  for (auto& [kennung, b] : alle) {
-    if (b) b();
-  }
-}
-
-EinstellungenSpeicher& einstellungen() {
-  static EinstellungenSpeicher speicher = [] {
-    EinstellungenSpeicher s;
-    s.laden();
-    return s;
-  }();
-  return speicher;
-}
+void EinstellungenSpeicher::_melden() { _geaendert.emit(); }
 
 }  // namespace orvel

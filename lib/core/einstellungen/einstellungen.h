@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+
+#include "util/signal.h"
 
 namespace orvel {
 
@@ -22,7 +23,8 @@ struct Einstellungen {
 // key file, written atomically). A missing file means the defaults; a file that is no key file
 // also means the defaults, with a message; a single value that is wrong means the default for
 // that setting alone, with a message naming it. The file stays as it is until the person
-// changes a setting. One store for the whole process, used on the main loop only.
+// changes a setting. The app's context owns the one store of a run; it is used on the main
+// loop only.
 class EinstellungenSpeicher {
  public:
   static constexpr const char* kNichtLesbar =
@@ -38,10 +40,18 @@ class EinstellungenSpeicher {
   // Why a folder cannot be the backup folder as the settings file keeps it; none when it can.
   static std::optional<std::string> ordnerUngeeignet(const std::string& ordner);
 
-  // The path, computed anew at each use like the database's.
+  // Where the settings of this user live; the context asks it once, at start-up.
   static std::filesystem::path dateiPfad();
 
-  // Reads the file again (at start-up; tests after changing HOME).
+  // `datei`: the key file. `standardOrdner`: the backup folder while none is chosen, asked
+  // at each use, since it lies beside the database. Nothing is read before laden.
+  EinstellungenSpeicher(std::filesystem::path datei,
+                        std::function<std::filesystem::path()> standardOrdner);
+  EinstellungenSpeicher(const EinstellungenSpeicher&) = delete;
+  EinstellungenSpeicher& operator=(const EinstellungenSpeicher&) = delete;
+
+  const std::filesystem::path& datei() const { return _datei; }
+  // Reads the file again (at start-up).
   void laden();
   const Einstellungen& werte() const { return _werte; }
   // Set by laden when the file exists but could not be used.
@@ -62,23 +72,21 @@ class EinstellungenSpeicher {
   // "Heller/Dunkler Modus": the other one of light and dark, from now on.
   std::optional<std::string> hellDunkelUmschalten();
 
-  // Called after every change of the values (the window applies the theme).
-  int beobachte(std::function<void()> beobachter);
-  void vergiss(int kennung);
+  // Called after every change of the values (the window applies the theme), for as long as
+  // the subscription lives.
+  [[nodiscard]] Subscription beobachte(std::function<void()> beobachter);
 
  private:
   void _melden();
 
+  std::filesystem::path _datei;
+  std::function<std::filesystem::path()> _standardOrdner;
   Einstellungen _werte;
   std::optional<std::string> _ladeFehler;
   // The file is no key file at all: a change writes a new one instead of keeping its rest.
   bool _dateiUnbrauchbar = false;
   bool _systemDunkel = false;
-  std::map<int, std::function<void()>> _beobachter;
-  int _naechsteKennung = 1;
+  Signal<> _geaendert;
 };
-
-// The store of this process, read from the file on first use.
-EinstellungenSpeicher& einstellungen();
 
 }  // namespace orvel

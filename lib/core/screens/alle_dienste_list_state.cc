@@ -28,10 +28,10 @@ void AlleDiensteListState::diensteListe() {
   std::vector<Eintrag> alle;
   std::vector<std::string> gemeindenKlein;
   // Without a current user there is no statement to build, and nothing to show.
-  if (_app.aktuelleBenutzerNr) {
+  if (_app.aktuelleBenutzerNr()) {
     try {
       std::vector<daten::DienstListenZeile> zeilen =
-          _dienste.listeFuerBenutzer(*_app.aktuelleBenutzerNr);
+          _dienste.listeFuerBenutzer(*_app.aktuelleBenutzerNr());
       alle.reserve(zeilen.size());
       std::unordered_map<std::string, std::size_t> gemeindeIndex;
       for (daten::DienstListenZeile& zeile : zeilen) {

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "daten/pflicht.h"
-#include "einstellungen/einstellungen.h"
 #include "screens/app_texte.h"
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
@@ -37,6 +36,8 @@ AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
       _entgelte(app.database()),
       _dienste(app.database()) {
   _initDatabase();
+  _aenderungen = app.database().changes().subscribe(
+      [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
 }
 
 std::optional<std::string> AlleDiensteSeiteState::setEntgeltgruppeStyle(const std::string& gruppe) {
@@ -63,6 +64,29 @@ void AlleDiensteSeiteState::_initDatabase() {
   _updateEntgelteList();
 }
 
+void AlleDiensteSeiteState::_datenGeaendert(const daten::Change& aenderung) {
+  // A changed pay-rate list (or a restore) loads everything and resets the form; a changed
+  // user or employer list reselects its default, as the lists do after their own load.
+  if (aenderung.touches(daten::Table::EntgeltTabelle)) {
+    _initDatabase();
+    return;
+  }
+  switch (aenderung.table) {
+    case daten::Table::Benutzer:
+      // Recounts for the user it selects.
+      _updateBenutzerList();
+      break;
+    case daten::Table::Gemeinde:
+      _updateGemeindeList();
+      break;
+    case daten::Table::Dienste:
+      _updateDiensteList();
+      break;
+    case daten::Table::EntgeltTabelle:
+      break;
+  }
+}
+
 void AlleDiensteSeiteState::_updateBenutzerList() {
   std::vector<daten::Benutzer> liste;
   std::optional<std::int64_t> defaultNr;
@@ -81,7 +105,7 @@ void AlleDiensteSeiteState::_updateBenutzerList() {
   }
   _benutzerListe = std::move(liste);
   _defaultBenutzerNr = defaultNr;
-  _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
+  _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _host.redraw();
   _updateDiensteList();
 }
@@ -158,10 +182,10 @@ void AlleDiensteSeiteState::_updateDiensteList() {
   std::int64_t anzahl = 0;
   std::optional<std::int64_t> letzter;
   // Without a current user nothing can match, so there is nothing to ask the database.
-  if (_app.aktuelleBenutzerNr) {
+  if (_app.aktuelleBenutzerNr()) {
     try {
-      anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr);
-      if (anzahl > 0) letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr);
+      anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr());
+      if (anzahl > 0) letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr());
     } catch (const std::exception& e) {
       _meldeFehler("Die Diensteinsätze wurden nicht gezählt.", e);
       return;
@@ -179,7 +203,7 @@ void AlleDiensteSeiteState::_meldeFehler(const std::string& was, const std::exce
 // ---------------------------------------------------------------- what the screen shows
 
 std::optional<std::int64_t> AlleDiensteSeiteState::benutzerNr() const {
-  return _app.aktuelleBenutzerNr;
+  return _app.aktuelleBenutzerNr();
 }
 
 std::string AlleDiensteSeiteState::benutzerZaehler() const {
@@ -207,7 +231,7 @@ std::string AlleDiensteSeiteState::entgeltText(std::size_t index) const {
 }
 
 std::optional<std::string> AlleDiensteSeiteState::benutzerValidator() const {
-  if (_app.aktuelleBenutzerNr) return std::nullopt;
+  if (_app.aktuelleBenutzerNr()) return std::nullopt;
   return _benutzerListe.empty() ? kKeinBenutzerAngelegt : kBenutzerAuswaehlen;
 }
 
@@ -221,7 +245,7 @@ std::optional<std::string> AlleDiensteSeiteState::entgeltValidator() const {
   return _entgelteListe.empty() ? kKeineVerguetungDefiniert : kKeineVerguetungAusgewaehlt;
 }
 
-bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !_app.aktuelleBenutzerNr; }
+bool AlleDiensteSeiteState::zeigeBenutzerHinzufuegen() const { return !_app.aktuelleBenutzerNr(); }
 
 bool AlleDiensteSeiteState::zeigeGemeindeHinzufuegen() const { return !_formular.gemeindeNr(); }
 
@@ -230,7 +254,7 @@ bool AlleDiensteSeiteState::zeigeEntgeltZufuegen() const { return !_formular.ent
 bool AlleDiensteSeiteState::zeigeHilfeText() const { return !zeigeErfassung(); }
 
 bool AlleDiensteSeiteState::zeigeErfassung() const {
-  return _app.aktuelleBenutzerNr && _formular.gemeindeNr() && _formular.entgeltNr();
+  return _app.aktuelleBenutzerNr() && _formular.gemeindeNr() && _formular.entgeltNr();
 }
 
 bool AlleDiensteSeiteState::zeigeLetztenDienstUebernehmen() const {
@@ -250,7 +274,7 @@ std::string AlleDiensteSeiteState::diensteButtonText() const {
 // ---------------------------------------------------------------- form actions
 
 void AlleDiensteSeiteState::waehleBenutzer(std::int64_t nr) {
-  _app.aktuelleBenutzerNr = nr;
+  _app.setAktuelleBenutzerNr(nr);
   _host.redraw();
   _updateDiensteList();
 }
@@ -378,7 +402,7 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
   dienste.reserve(termine.size());
   for (const DienstTermin& t : termine) {
     daten::Dienst dienst = _formular.dienst(t);
-    dienst.benutzerId = _app.aktuelleBenutzerNr;
+    dienst.benutzerId = _app.aktuelleBenutzerNr();
     dienste.push_back(std::move(dienst));
   }
   try {
@@ -394,7 +418,7 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
 
 bool AlleDiensteSeiteState::_addRecord() {
   daten::Dienst dienst = _formular.dienst(_formular.termin());
-  dienst.benutzerId = _app.aktuelleBenutzerNr;
+  dienst.benutzerId = _app.aktuelleBenutzerNr();
   try {
     _dienste.einfuegen(dienst);
   } catch (const std::exception& e) {
@@ -407,7 +431,7 @@ bool AlleDiensteSeiteState::_addRecord() {
 
 void AlleDiensteSeiteState::resetAll() {
   if (_benutzerListe.empty() || _gemeindeListe.empty() || _entgelteListe.empty()) return;
-  _app.aktuelleBenutzerNr = _defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe);
+  _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _formular.waehleGemeinde(_defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe));
   _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
   _formular.setDienstBeginn(std::nullopt);
@@ -422,9 +446,7 @@ void AlleDiensteSeiteState::resetAll() {
   _updateDiensteList();
 }
 
-void AlleDiensteSeiteState::benutzerHinzufuegen() {
-  _host.push(kRouteAddBenutzer, [this] { _initDatabase(); });
-}
+void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(kRouteAddBenutzer); }
 
 void AlleDiensteSeiteState::gemeindeHinzufuegen() {
   _host.push(kRouteAddGemeinde, [this] { _host.popAndPush(kRouteHome); });
@@ -503,13 +525,13 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
 void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
   switch (eintrag.aktion) {
     case DrawerAktion::seite:
-      _oeffne(eintrag.route, eintrag.nachRueckkehr);
+      _oeffne(eintrag.route);
       break;
     case DrawerAktion::exportSeite:
-      if (!_app.aktuelleBenutzerNr) {
+      if (!_app.aktuelleBenutzerNr()) {
         _host.showSnackBar(kKeineExportDaten);
       } else {
-        _oeffne(eintrag.route, eintrag.nachRueckkehr);
+        _oeffne(eintrag.route);
       }
       break;
     case DrawerAktion::sicherungErstellen:
@@ -519,7 +541,7 @@ void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
       _sicherung.wiederherstellenAuswaehlen();
       break;
     case DrawerAktion::hellDunkel:
-      if (auto fehler = einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
+      if (auto fehler = _app.einstellungen().hellDunkelUmschalten()) _host.showSnackBar(*fehler);
       break;
     case DrawerAktion::hilfe:
       _host.showHelp();
@@ -527,34 +549,8 @@ void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
   }
 }
 
-void AlleDiensteSeiteState::_oeffne(const char* route, NachRueckkehr nachRueckkehr) {
-  switch (nachRueckkehr) {
-    case NachRueckkehr::nichts:
-      _host.push(route, {});
-      break;
-    case NachRueckkehr::zeichnen:
-      _host.push(route, [this] { _host.redraw(); });
-      break;
-    case NachRueckkehr::benutzer:
-      _host.push(route, [this] {
-        _updateBenutzerList();
-        _host.redraw();
-      });
-      break;
-    case NachRueckkehr::gemeinden:
-      _host.push(route, [this] {
-        _updateGemeindeList();
-        _host.redraw();
-      });
-      break;
-    case NachRueckkehr::alles:
-      _host.push(route, [this] { _initDatabase(); });
-      break;
-  }
-}
+void AlleDiensteSeiteState::_oeffne(const char* route) { _host.push(route); }
 
-void AlleDiensteSeiteState::oeffneJahresUebersicht() {
-  _oeffne(kRouteJahresUebersicht, NachRueckkehr::zeichnen);
-}
+void AlleDiensteSeiteState::oeffneJahresUebersicht() { _oeffne(kRouteJahresUebersicht); }
 
 }  // namespace orvel

@@ -26,7 +26,9 @@ namespace orvel {
 
 // The main screen: captures one service entry at a time, shows how many entries the current
 // user has, and carries the app bar with its two navigation drawers. The current user is the
-// app's aktuelleBenutzerNr, which only this screen sets.
+// context's aktuelleBenutzerNr, which only this screen sets. What it shows follows every write
+// announced on the database, wherever it was made: another screen's save, a delete or its undo
+// in the entry list, a restore.
 class AlleDiensteSeiteState {
  public:
   // ---- texts
@@ -98,8 +100,6 @@ class AlleDiensteSeiteState {
     hellDunkel,
     hilfe,
   };
-  // What this screen loads again when the screen an item opened has closed.
-  enum class NachRueckkehr { nichts, zeichnen, benutzer, gemeinden, alles };
   struct DrawerEintrag {
     const char* label;
     // An icon name, or a picture of the program's data ending in ".png"; the second one
@@ -110,29 +110,28 @@ class AlleDiensteSeiteState {
     bool trennerDavor;
     DrawerAktion aktion;
     const char* route;  // for seite and exportSeite
-    NachRueckkehr nachRueckkehr;
     // The drawer stays open where the person sees the change, or the screen changes nothing.
     bool bleibtOffen;
   };
   static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
   static constexpr std::array<DrawerEintrag, 8> kLinkeEintraege = {{
       {"Persönliche Daten", "contact-new-symbolic", "audio-x-generic-symbolic", true, false,
-       DrawerAktion::seite, "/goto_benutzer", NachRueckkehr::benutzer, false},
+       DrawerAktion::seite, "/goto_benutzer", false},
       {"Dienststelle(n) verwalten", "assets/icon/kirche_icon.png", "", true, false,
-       DrawerAktion::seite, "/goto_gemeinde", NachRueckkehr::gemeinden, false},
+       DrawerAktion::seite, "/goto_gemeinde", false},
       {"Vergütungstabelle festlegen", "view-list-symbolic", "dialog-information-symbolic", true,
-       false, DrawerAktion::seite, "/goto_entgelttabelle", NachRueckkehr::alles, false},
+       false, DrawerAktion::seite, "/goto_entgelttabelle", false},
       {"Datensicherung erstellen…", "document-save-symbolic", "", true, false,
-       DrawerAktion::sicherungErstellen, nullptr, NachRueckkehr::nichts, false},
-      // A restore replaces this screen with a fresh one; nothing to reload here.
+       DrawerAktion::sicherungErstellen, nullptr, false},
+      // A restore is announced as a change of everything; the listener loads it.
       {"Datensicherung wiederherstellen…", "document-revert-symbolic", "", true, false,
-       DrawerAktion::sicherungWiederherstellen, nullptr, NachRueckkehr::nichts, false},
+       DrawerAktion::sicherungWiederherstellen, nullptr, false},
       {"Einstellungen", "preferences-system-symbolic", "", true, true, DrawerAktion::seite,
-       "/einstellungen", NachRueckkehr::zeichnen, false},
+       "/einstellungen", false},
       {"Heller/Dunkler Modus", "weather-clear-night-symbolic", "help-browser-symbolic", true, false,
-       DrawerAktion::hellDunkel, nullptr, NachRueckkehr::nichts, true},
+       DrawerAktion::hellDunkel, nullptr, true},
       {"Info", "dialog-information-symbolic", "help-browser-symbolic", true, false,
-       DrawerAktion::seite, "/goto_ueber_mich", NachRueckkehr::nichts, true},
+       DrawerAktion::seite, "/goto_ueber_mich", true},
   }};
   static constexpr int kSicherungErstellen = 3;
   static constexpr int kSicherungWiederherstellen = 4;
@@ -141,13 +140,13 @@ class AlleDiensteSeiteState {
   static constexpr const char* kLinkerFuss = kVersionText;
   static constexpr std::array<DrawerEintrag, 4> kRechteEintraege = {{
       {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false, DrawerAktion::hilfe,
-       nullptr, NachRueckkehr::nichts, false},
+       nullptr, false},
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
-       false, DrawerAktion::exportSeite, "/goto_excelexport", NachRueckkehr::zeichnen, false},
+       false, DrawerAktion::exportSeite, "/goto_excelexport", false},
       {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false,
-       DrawerAktion::exportSeite, "/goto_pdf_wendholm_export", NachRueckkehr::zeichnen, false},
+       DrawerAktion::exportSeite, "/goto_pdf_wendholm_export", false},
       {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false,
-       DrawerAktion::seite, kRouteJahresUebersicht, NachRueckkehr::zeichnen, false},
+       DrawerAktion::seite, kRouteJahresUebersicht, false},
   }};
   static constexpr int kHilfeEintrag = 0;
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
@@ -170,7 +169,7 @@ class AlleDiensteSeiteState {
   std::optional<std::int64_t> defaultBenutzerNr() const { return _defaultBenutzerNr; }
   std::optional<std::int64_t> defaultGemeindeNr() const { return _defaultGemeindeNr; }
   std::optional<std::int64_t> defaultEntgeltNr() const { return _defaultEntgeltNr; }
-  // The chosen user is the app's aktuelleBenutzerNr.
+  // The chosen user is the context's aktuelleBenutzerNr.
   std::optional<std::int64_t> benutzerNr() const;
   std::optional<std::int64_t> gemeindeNr() const { return _formular.gemeindeNr(); }
   std::optional<std::int64_t> entgeltNr() const { return _formular.entgeltNr(); }
@@ -273,6 +272,8 @@ class AlleDiensteSeiteState {
 
  private:
   void _initDatabase();
+  // Loads again what the change may have made out of date.
+  void _datenGeaendert(const daten::Change& aenderung);
   void _updateBenutzerList();
   void _updateGemeindeList();
   void _updateEntgelteList();
@@ -281,7 +282,7 @@ class AlleDiensteSeiteState {
   bool _addSerie(const std::vector<DienstTermin>& termine);
   void _meldeFehler(const std::string& was, const std::exception& e);
   void _fuehreAus(const DrawerEintrag& eintrag);
-  void _oeffne(const char* route, NachRueckkehr nachRueckkehr);
+  void _oeffne(const char* route);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -289,7 +290,7 @@ class AlleDiensteSeiteState {
   daten::GemeindeRepository _gemeinden;
   daten::EntgeltRepository _entgelte;
   daten::DienstRepository _dienste;
-  SicherungsAktionen _sicherung{_host};
+  SicherungsAktionen _sicherung{_host, _app};
   std::vector<daten::Benutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<daten::Gemeinde> _gemeindeListe;
@@ -307,6 +308,8 @@ class AlleDiensteSeiteState {
   int _menuIndexRechts = 0;
   bool _linkerDrawerOffen = false;
   bool _rechterDrawerOffen = false;
+  // Last: it goes first, before anything its listener uses.
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

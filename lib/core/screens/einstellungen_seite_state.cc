@@ -14,12 +14,19 @@ namespace fs = std::filesystem;
 
 namespace orvel {
 
-EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host) : _host(host) {
+EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host, AppZustand& app)
+    : _host(host), _app(app) {
   _ladeSicherungen();
+  // A restore leaves the copy of the previous data in the folder.
+  _aenderungen = app.database().changes().subscribe([this](const daten::Change& aenderung) {
+    if (!aenderung.everything) return;
+    _ladeSicherungen();
+    _host.redraw();
+  });
 }
 
 void EinstellungenSeiteState::_aendere(const std::function<void(Einstellungen&)>& aenderung) {
-  if (auto fehler = einstellungen().aendern(aenderung)) _host.showSnackBar(*fehler);
+  if (auto fehler = _app.einstellungen().aendern(aenderung)) _host.showSnackBar(*fehler);
   _host.redraw();
 }
 
@@ -37,7 +44,7 @@ void EinstellungenSeiteState::ordnerWaehlen() {
       return;
     }
     // The default folder is stored as "none chosen", so it follows a moved documents folder.
-    const bool standard = fs::path(neu) == standardSicherungsOrdner();
+    const bool standard = fs::path(neu) == standardSicherungsOrdner(_app.database().path());
     _aendere([&](Einstellungen& e) { e.sicherungsOrdner = standard ? "" : neu; });
     _ladeSicherungen();
     _host.redraw();
@@ -62,7 +69,7 @@ std::string EinstellungenSeiteState::groesseText(std::uintmax_t bytes) {
 
 void EinstellungenSeiteState::_ladeSicherungen() {
   _sicherungen.clear();
-  for (const auto& d : sicherungenIn(einstellungen().sicherungsOrdner())) {
+  for (const auto& d : sicherungenIn(_app.einstellungen().sicherungsOrdner())) {
     SicherungsZeile zeile;
     zeile.pfad = d.pfad.string();
     LocalDateTime t;

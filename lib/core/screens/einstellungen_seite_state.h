@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app_zustand.h"
 #include "einstellungen/einstellungen.h"
 #include "screens/screen_host.h"
 #include "sicherung/sicherungs_aktionen.h"
@@ -45,16 +46,16 @@ class EinstellungenSeiteState {
   static constexpr const char* kVorWiederherstellung = "vor einer Wiederherstellung";
   static constexpr const char* kVonHand = "von Hand";
 
-  explicit EinstellungenSeiteState(ScreenHost& host);
+  EinstellungenSeiteState(ScreenHost& host, AppZustand& app);
 
-  bool automatisch() const { return einstellungen().werte().automatischeSicherung; }
+  bool automatisch() const { return _app.einstellungen().werte().automatischeSicherung; }
   void setAutomatisch(bool an);
-  std::string ordner() const { return einstellungen().sicherungsOrdner().string(); }
+  std::string ordner() const { return _app.einstellungen().sicherungsOrdner().string(); }
   // The folder chooser; a chosen folder is stored and its backups listed.
   void ordnerWaehlen();
   const std::vector<SicherungsZeile>& sicherungen() const { return _sicherungen; }
   void wiederherstellen(std::size_t index);
-  Thema thema() const { return einstellungen().werte().thema; }
+  Thema thema() const { return _app.einstellungen().werte().thema; }
   void setThema(Thema thema);
 
   // "1,4 MB", "820 kB", "512 Bytes"
@@ -68,8 +69,10 @@ class EinstellungenSeiteState {
   void _aendere(const std::function<void(Einstellungen&)>& aenderung);
 
   ScreenHost& _host;
-  SicherungsAktionen _aktionen{_host};
+  AppZustand& _app;
+  SicherungsAktionen _aktionen{_host, _app};
   std::vector<SicherungsZeile> _sicherungen;
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

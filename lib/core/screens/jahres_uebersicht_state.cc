@@ -29,10 +29,10 @@ JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app,
 }
 
 void JahresUebersichtState::_ladeZeitraeume(std::optional<int> heute) {
-  if (!_app.aktuelleBenutzerNr) return;
+  if (!_app.aktuelleBenutzerNr()) return;
   try {
     JahresUebersichtAbfrage abfrage(_app.database());
-    _benutzer = abfrage.benutzer(*_app.aktuelleBenutzerNr);
+    _benutzer = abfrage.benutzer(*_app.aktuelleBenutzerNr());
     if (!_benutzer) return;
     const std::vector<int> jahre = abfrage.jahreMitDiensten(_benutzer->nr);
     _hatDienste = !jahre.empty();

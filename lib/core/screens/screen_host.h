@@ -71,9 +71,6 @@ class ScreenHost {
   // or done(-1) when it was dismissed.
   virtual void ask(const std::string& title, const std::string& content,
                    const std::vector<std::string>& buttons, std::function<void(int)> done) = 0;
-  // The database file was replaced as a whole: every open screen has to load anew. The message
-  // is shown once that is done.
-  virtual void dataReplaced(const std::string& message) = 0;
   // The desktop's print dialog for a PDF file, which then goes to the chosen printer as it is.
   virtual void printPdf(const std::string& path, const std::string& jobTitle,
                         std::function<void(PrintResult)> done) = 0;

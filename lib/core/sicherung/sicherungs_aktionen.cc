@@ -2,12 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "einstellungen/einstellungen.h"
 #include "sicherung/datensicherung.h"
 #include "sicherung/sicherungs_datei.h"
 #include "sicherung/sicherungs_fehler.h"
 #include "util/deutsche_datumsformate.h"
-#include "vars_und_consts.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +19,12 @@ std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
 
 }  // namespace
 
-SicherungsAktionen::SicherungsAktionen(ScreenHost& host)
-    : datenbankPfad([] { return datenbank(); }),
-      sicherungsOrdner([] { return einstellungen().sicherungsOrdner(); }),
+SicherungsAktionen::SicherungsAktionen(ScreenHost& host, AppZustand& app)
+    : datenbankPfad([&app] { return app.database().path(); }),
+      sicherungsOrdner([&app] { return app.einstellungen().sicherungsOrdner(); }),
       uhr([] { return now(); }),
-      _host(host) {}
+      _host(host),
+      _app(app) {}
 
 void SicherungsAktionen::_fehler(const std::string& text) {
   _host.showSnackBarWithAction(text, SnackBarAction{kSchliessen, {}});
@@ -65,14 +64,19 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
   _host.ask(
       kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
         if (knopf != 1) return;
+        std::string meldung;
         try {
           const fs::path vorher = Wiederherstellung::stelleWiederHer(
               datei, datenbankPfad(), sicherungsOrdner(), uhr(), haltepunkt);
-          _host.dataReplaced(std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
-                             vorher.filename().string() + "“.");
+          meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
+                    vorher.filename().string() + "“.";
         } catch (const std::exception& e) {
           _fehler(std::string(kNichtWiederhergestellt) + e.what());
+          return;
         }
+        // After the screens have loaded the new data, so that the message is the last word.
+        _app.database().changes().notify(daten::Change::everythingReplaced());
+        _host.showSnackBar(meldung);
       });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app_zustand.h"
 #include "daten/sicherung_abfragen.h"
 #include "screens/screen_host.h"
 #include "sicherung/wiederherstellung.h"
@@ -30,8 +31,8 @@ class SicherungsAktionen {
   // success message would).
   static constexpr const char* kSchliessen = "Schließen";
 
-  // Works on the program's database and backup folder of the moment.
-  explicit SicherungsAktionen(ScreenHost& host);
+  // Works on the database and backup folder of the app's context, as they are at each use.
+  SicherungsAktionen(ScreenHost& host, AppZustand& app);
 
   // Where the actions work, asked anew at each use; tests and a second context set their own.
   std::function<std::string()> datenbankPfad;
@@ -44,6 +45,8 @@ class SicherungsAktionen {
   // Open dialog for *.db, then wiederherstellen.
   void wiederherstellenAuswaehlen();
   // Checks the file, asks with what it holds against the current data, and restores on yes.
+  // A restore is announced on the database's notifier as everything replaced, so that every
+  // open screen loads anew; then its message is shown.
   void wiederherstellen(const std::string& datei);
 
   // "3 Benutzer, 12 Dienstgeber, 30 Vergütungen, 360 Diensteinsätze (letzter Dienst 1. Dez. 2026)"
@@ -61,6 +64,7 @@ class SicherungsAktionen {
   void _fehler(const std::string& text);
 
   ScreenHost& _host;
+  AppZustand& _app;
 };
 
 }  // namespace orvel

@@ -29,8 +29,8 @@ std::string SicherungsDatei::schluessel() const {
          (uhrzeit.empty() ? "0" : "1") + zaehlerText;
 }
 
-fs::path standardSicherungsOrdner() {
-  return fs::path(dokumentenVerzeichnis()) / kSicherungsOrdnerName;
+fs::path standardSicherungsOrdner(const fs::path& datenbankPfad) {
+  return datenbankPfad.parent_path() / kSicherungsOrdnerName;
 }
 
 std::string tagesSicherungsName(int jahr, int monat, int tag) {

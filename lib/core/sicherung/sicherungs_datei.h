@@ -31,8 +31,8 @@ struct SicherungsDatei {
 
 inline constexpr const char* kSicherungsOrdnerName = "Orvel Dienst Sicherungen";
 
-// "Orvel Dienst Sicherungen" in the documents folder, beside the database.
-std::filesystem::path standardSicherungsOrdner();
+// "Orvel Dienst Sicherungen" beside the database.
+std::filesystem::path standardSicherungsOrdner(const std::filesystem::path& datenbankPfad);
 
 // "orveldienste-2026-12-03.db"
 std::string tagesSicherungsName(int jahr, int monat, int tag);

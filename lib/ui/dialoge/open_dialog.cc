@@ -1,8 +1,6 @@
 #include "dialoge/open_dialog.h"
 
-#include "einstellungen/einstellungen.h"
 #include "navigator.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
@@ -17,10 +15,11 @@ void NativeOpenDialog::chooseFile(Gtk::Window* parent, const std::string& title,
   _chooser->add_filter(filter);
   try {
     // Backups are where the person most likely looks first.
-    const auto ordner = einstellungen().sicherungsOrdner();
-    _chooser->set_current_folder(std::filesystem::is_directory(ordner) ? ordner.string()
-                                                                       : dokumentenVerzeichnis());
+    const auto ordner = _app.einstellungen().sicherungsOrdner();
+    _chooser->set_current_folder(
+        std::filesystem::is_directory(ordner) ? ordner.string() : _app.dokumentenOrdner().string());
   } catch (const Glib::Error&) {
+  } catch (const std::exception&) {
   }
   _zeige(parent, std::move(done));
 }

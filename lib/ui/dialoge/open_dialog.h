@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app_zustand.h"
+
 namespace orvel {
 
 // The desktop's open dialog and folder chooser, behind an interface so that tests can answer.
@@ -23,6 +25,9 @@ class OpenDialog {
 // Gtk::FileChooserNative: it uses the XDG desktop portal where the desktop offers one.
 class NativeOpenDialog : public OpenDialog {
  public:
+  // Starts in the folders the context names.
+  explicit NativeOpenDialog(AppZustand& app) : _app(app) {}
+
   void chooseFile(Gtk::Window* parent, const std::string& title, const std::string& filterName,
                   const std::string& pattern,
                   std::function<void(std::optional<std::string>)> done) override;
@@ -32,6 +37,7 @@ class NativeOpenDialog : public OpenDialog {
  private:
   void _zeige(Gtk::Window* parent, std::function<void(std::optional<std::string>)> done);
 
+  AppZustand& _app;
   Glib::RefPtr<Gtk::FileChooserNative> _chooser;
 };
 

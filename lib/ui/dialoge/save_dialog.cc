@@ -1,7 +1,6 @@
 #include "dialoge/save_dialog.h"
 
 #include "navigator.h"
-#include "vars_und_consts.h"
 
 namespace orvel {
 
@@ -15,9 +14,10 @@ void NativeSaveDialog::choose(Gtk::Window* parent, const std::string& title,
   _chooser->set_do_overwrite_confirmation(true);
   _chooser->set_current_name(suggestedName);
   try {
-    _chooser->set_current_folder(dokumentenVerzeichnis());
+    _chooser->set_current_folder(_app.dokumentenOrdner().string());
   } catch (const Glib::Error&) {
     // Without a documents folder the dialog simply starts where the desktop wants.
+  } catch (const std::exception&) {
   }
   auto chooser = _chooser;
   _chooser->signal_response().connect([chooser, done](int response) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "app_zustand.h"
+
 namespace orvel {
 
 // The desktop's save dialog, behind an interface so that tests can answer it.
@@ -20,10 +22,14 @@ class SaveDialog {
 // Gtk::FileChooserNative: it uses the XDG desktop portal where the desktop offers one.
 class NativeSaveDialog : public SaveDialog {
  public:
+  // Starts in the folders the context names.
+  explicit NativeSaveDialog(AppZustand& app) : _app(app) {}
+
   void choose(Gtk::Window* parent, const std::string& title, const std::string& suggestedName,
               std::function<void(std::optional<std::string>)> done) override;
 
  private:
+  AppZustand& _app;
   Glib::RefPtr<Gtk::FileChooserNative> _chooser;
 };
 

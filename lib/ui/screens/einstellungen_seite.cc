@@ -13,7 +13,7 @@ Gtk::Label& EinstellungenSeite::_ueberschrift(Gtk::Label& label, const char* tex
 }
 
 EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
-    : _host(host), _state(host) {
+    : _host(host), _state(host, host.app()) {
   setTitle(title.empty() ? EinstellungenSeiteState::kTitel : title);
   _spalte.set_halign(Gtk::ALIGN_CENTER);
   _spalte.set_size_request(680, -1);

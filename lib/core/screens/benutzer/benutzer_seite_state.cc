@@ -21,6 +21,7 @@ const StammdatenListeState::Texte BenutzerSeiteState::kTexte{
     .ladeFehler = "Die Benutzer wurden nicht geladen. ",
     .defaultFehler = "Die Voreinstellung des Benutzers wurde nicht geändert. ",
     .loeschFehler = "Der Benutzer wurde nicht gelöscht. ",
+    .tabelle = daten::Table::Benutzer,
 };
 
 std::vector<StammdatenListeState::Karte> BenutzerSeiteState::_laden() {

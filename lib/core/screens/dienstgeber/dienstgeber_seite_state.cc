@@ -21,6 +21,7 @@ const StammdatenListeState::Texte DienstgeberSeiteState::kTexte{
     .ladeFehler = "Die Dienstgeber wurden nicht geladen. ",
     .defaultFehler = "Die Voreinstellung des Dienstgebers wurde nicht geändert. ",
     .loeschFehler = "Der Dienstgeber wurde nicht gelöscht. ",
+    .tabelle = daten::Table::Gemeinde,
 };
 
 std::vector<StammdatenListeState::Karte> DienstgeberSeiteState::_laden() {

@@ -22,6 +22,7 @@ const StammdatenListeState::Texte EntgeltTabelleSeiteState::kTexte{
     .ladeFehler = "Die Vergütungssätze wurden nicht geladen. ",
     .defaultFehler = "Die Voreinstellung des Vergütungssatzes wurde nicht geändert. ",
     .loeschFehler = "Der Vergütungssatz wurde nicht gelöscht. ",
+    .tabelle = daten::Table::EntgeltTabelle,
 };
 
 std::vector<StammdatenListeState::Karte> EntgeltTabelleSeiteState::_laden() {
@@ -30,10 +31,10 @@ std::vector<StammdatenListeState::Karte> EntgeltTabelleSeiteState::_laden() {
   karten.reserve(zeilen.size());
   for (const daten::Entgelt& e : zeilen) {
     // A missing factor counts as 0.0, as in the reports.
-    karten.push_back({e.entgeltId, "Gruppe: " + text(e.gruppe),
-                      text(e.artDesDienstes) + "\n" +
-                          kuerzesteDezimal(e.stundenFaktor.value_or(0.0)) + " Std.",
-                      e.entgeltDefault == 1});
+    karten.push_back(
+        {e.entgeltId, "Gruppe: " + text(e.gruppe),
+         text(e.artDesDienstes) + "\n" + kuerzesteDezimal(e.stundenFaktor.value_or(0.0)) + " Std.",
+         e.entgeltDefault == 1});
   }
   _zeilen = std::move(zeilen);
   return karten;

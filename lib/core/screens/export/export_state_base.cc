@@ -24,7 +24,7 @@ template <class Screen>
 void ExportStateBase<Screen>::getBenutzerData() {
   try {
     std::vector<daten::Benutzer> zeilen;
-    if (_app.aktuelleBenutzerNr) zeilen = _benutzer.fuerExport(*_app.aktuelleBenutzerNr);
+    if (_app.aktuelleBenutzerNr()) zeilen = _benutzer.fuerExport(*_app.aktuelleBenutzerNr());
     _benutzerListe = std::move(zeilen);
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Der Benutzer konnte nicht geladen werden. " + fehlerGrund(fehler));
@@ -36,7 +36,8 @@ template <class Screen>
 void ExportStateBase<Screen>::getGemeindeData() {
   try {
     std::vector<daten::ExportGemeinde> zeilen;
-    if (_app.aktuelleBenutzerNr) zeilen = Screen::gemeindenLaden(_export, *_app.aktuelleBenutzerNr);
+    if (_app.aktuelleBenutzerNr())
+      zeilen = Screen::gemeindenLaden(_export, *_app.aktuelleBenutzerNr());
     _gemeindeListe = std::move(zeilen);
     _gemeindeChecked.assign(_gemeindeListe.size(), false);
   } catch (const std::exception& fehler) {
@@ -49,7 +50,8 @@ template <class Screen>
 void ExportStateBase<Screen>::getData() {
   try {
     std::vector<daten::ExportDienst> zeilen;
-    if (_app.aktuelleBenutzerNr) zeilen = Screen::diensteLaden(_export, *_app.aktuelleBenutzerNr);
+    if (_app.aktuelleBenutzerNr())
+      zeilen = Screen::diensteLaden(_export, *_app.aktuelleBenutzerNr());
     _dienstListe = std::move(zeilen);
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Die Diensteinsätze konnten nicht geladen werden. " + fehlerGrund(fehler));

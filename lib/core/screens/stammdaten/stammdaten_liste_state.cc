@@ -20,7 +20,12 @@ StammdatenListeState::Kasten StammdatenListeState::naechsterKastenZustand(Kasten
   return Kasten::geloescht;
 }
 
-void StammdatenListeState::initState() { _updateList(); }
+void StammdatenListeState::initState() {
+  _updateList();
+  _aenderungen = _database.changes().subscribe([this](const daten::Change& aenderung) {
+    if (aenderung.touches(_texte.tabelle)) _updateList();
+  });
+}
 
 const StammdatenListeState::Karte& StammdatenListeState::_karte(std::size_t index) const {
   if (index >= _karten.size()) throw std::out_of_range("Keine Karte an dieser Stelle");
@@ -75,13 +80,11 @@ void StammdatenListeState::changeDefault(std::size_t index, std::int64_t id, boo
   _updateList();
 }
 
-void StammdatenListeState::hinzufuegen() {
-  _host.push(_texte.addRoute, _alive.wrap([this] { _updateList(); }));
-}
+void StammdatenListeState::hinzufuegen() { _host.push(_texte.addRoute); }
 
 void StammdatenListeState::bearbeiten(std::size_t index) {
   if (index >= _karten.size()) return;
-  _host.push(_texte.editRoute, _alive.wrap([this] { _updateList(); }), _karten[index].id);
+  _host.push(_texte.editRoute, {}, _karten[index].id);
 }
 
 void StammdatenListeState::loeschen(std::size_t index) {

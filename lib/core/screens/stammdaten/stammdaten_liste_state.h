@@ -15,7 +15,8 @@ namespace orvel {
 
 // The state of a master-data list: one card per row with a default check box, a pen and a
 // bin, and a plus button. Keeps at most one default row, deletes a row together with its
-// service entries, and reloads after each of its actions. What differs between users,
+// service entries, and reloads after each of its actions and after every write to its table
+// (the form it opened saved, a restore). What differs between users,
 // employers and pay-rate items (their repository and their texts) the derived class gives
 // through the hooks below.
 class StammdatenListeState {
@@ -37,13 +38,16 @@ class StammdatenListeState {
     const char* ladeFehler;
     const char* defaultFehler;
     const char* loeschFehler;
+    // The table the cards show; a write to it from anywhere loads them again.
+    daten::Table tabelle;
   };
 
   virtual ~StammdatenListeState() = default;
   StammdatenListeState(const StammdatenListeState&) = delete;
   StammdatenListeState& operator=(const StammdatenListeState&) = delete;
 
-  // The creation step: loads the list. The view calls it once its widgets exist.
+  // The creation step: loads the list and from then on follows its table. The view calls it
+  // once its widgets exist.
   void initState();
 
   const char* seitenTitel() const { return _texte.seitenTitel; }
@@ -63,9 +67,9 @@ class StammdatenListeState {
   // Clears the mark of every row, then sets the flag on the row `id`; when set, says so
   // with the card's texts. Reloads afterwards.
   void changeDefault(std::size_t index, std::int64_t id, bool flag);
-  // The plus button: opens the empty form, reloads when it closes.
+  // The plus button: opens the empty form.
   void hinzufuegen();
-  // The pen: opens the form for the card's row, reloads when it closes.
+  // The pen: opens the form for the card's row.
   void bearbeiten(std::size_t index);
   // The bin: counts the row's entries, asks, and on "Löschen" deletes entries and row
   // together; the message that says so offers to undo it. Reloads whether or not anything
@@ -110,6 +114,7 @@ class StammdatenListeState {
   // Callbacks from dialogs and closed forms ask it, so that a state that is gone is left
   // alone.
   AliveGuard _alive;
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel
