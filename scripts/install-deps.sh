@@ -7,7 +7,7 @@ set -euo pipefail
 # What compiling needs: debian/control's Build-Depends are the same list (a unit test compares
 # them, build-essential aside, which Debian assumes).
 build_pkgs=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config
   libgtkmm-3.0-dev libsqlite3-dev libxlsxwriter-dev libhpdf-dev libicu-dev libfontconfig-dev
 )
 # What the program opens at run time from a build folder.
@@ -15,6 +15,7 @@ run_pkgs=(
   fonts-noto-color-emoji fonts-dejavu-core fonts-lobster fonts-comfortaa locales
 )
 test_pkgs=(
+  ccache
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool imagemagick
   dbus at-spi2-core python3-pyatspi
