@@ -11,6 +11,7 @@
 #include "sicherung/sicherungs_datei.h"
 #include "sicherung/wiederherstellung.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
 
 namespace orvel {
 
@@ -63,7 +64,7 @@ std::optional<StartSicherung> startSicherung(const std::filesystem::path& ordner
       datum.month = d.monat;
       datum.day = d.tag;
       s.text = "Letzte Datensicherung vom " + langesDatum(datum) + ": " +
-               std::to_string(s.bestand.dienste) +
+               deutscheZahl(static_cast<double>(s.bestand.dienste), 0) +
                (s.bestand.dienste == 1 ? " Diensteinsatz" : " Diensteinsätze");
       return s;
     } catch (const std::exception&) {

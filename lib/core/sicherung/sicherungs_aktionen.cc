@@ -6,6 +6,7 @@
 #include "sicherung/sicherungs_datei.h"
 #include "sicherung/sicherungs_fehler.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +15,7 @@ namespace orvel {
 namespace {
 
 std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
-  return std::to_string(n) + " " + (n == 1 ? eins : mehrere);
+  return deutscheZahl(static_cast<double>(n), 0) + " " + (n == 1 ? eins : mehrere);
 }
 
 }  // namespace
