@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reports/pdf_dokument.h"
+#include "reports/raster_schritt.h"
 
 namespace orvel {
 
@@ -120,17 +121,6 @@ class Seite {
 
   PdfDokument& _dokument;
 };
-
-// A step of 1, 2 or 5 times a power of ten that gives about four grid lines.
-std::int64_t rasterSchritt(std::int64_t maximum) {
-  std::int64_t schritt = 1;
-  while (true) {
-    for (std::int64_t f : {1, 2, 5}) {
-      if (maximum / (schritt * f) <= 4) return schritt * f;
-    }
-    schritt *= 10;
-  }
-}
 
 // Services per section as bars stacked by employer, with grid lines and their counts.
 void monatsDiagramm(Seite& seite, double x, double y, double breite, double hoehe,

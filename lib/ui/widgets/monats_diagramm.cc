@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/raster_schritt.h"
+
 namespace orvel {
 
 namespace {
@@ -16,17 +18,6 @@ constexpr double kOben = 12;
 
 void farbe(const Cairo::RefPtr<Cairo::Context>& cr, const Gdk::RGBA& f) {
   cr->set_source_rgba(f.get_red(), f.get_green(), f.get_blue(), f.get_alpha());
-}
-
-// A step of 1, 2 or 5 times a power of ten that gives about four grid lines.
-std::int64_t rasterSchritt(std::int64_t maximum) {
-  std::int64_t schritt = 1;
-  while (true) {
-    for (std::int64_t f : {1, 2, 5}) {
-      if (maximum / (schritt * f) <= 4) return schritt * f;
-    }
-    schritt *= 10;
-  }
 }
 
 double bereichBreite(double breite, std::size_t anzahl) {
