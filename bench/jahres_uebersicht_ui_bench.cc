@@ -31,8 +31,28 @@ void oeffnen(benchmark::State& state, int anzahl) {
   }
 }
 
+// The state alone (queries, pay and the year's allowance with its allocation), which the first
+// frame above includes.
+void zustand(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    auto host = std::make_shared<UiHost>(r.navigator);
+    JahresUebersichtState uebersicht(*host, host->app());
+    benchmark::DoNotOptimize(uebersicht.freibetrag());
+    if (!uebersicht.freibetrag()) state.SkipWithError("kein Jahr mit Freibetrag");
+    state.PauseTiming();
+    host->unmount();
+    state.ResumeTiming();
+  }
+}
+
 [[maybe_unused]] const bool registriert = [] {
   benchmark::RegisterBenchmark("jahresuebersicht_100000", oeffnen, 100'000)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("jahresuebersicht_freibetrag_100000", zustand, 100'000)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseRealTime();

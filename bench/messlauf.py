@@ -67,6 +67,8 @@ ZEILEN = [
      "Ziel", 1.0),
     ("jahresuebersicht_100000", "Jahresübersicht eines Jahres bis zum ersten Bild, 100.000 Dienste",
      "ms", "ziel_100", "Ziel", 1.0),
+    ("jahresuebersicht_freibetrag_100000",
+     "  davon Zustand mit Übungsleiterfreibetrag (ohne Fenster)", "ms", None, None, None),
     ("sicherung_automatisch_100000", "Automatische Datensicherung, 100.000 Dienste", "ms", None,
      None, None),
 ]

@@ -5,6 +5,7 @@
 
 #include "reports/export_fehler.h"
 #include "reports/export_modul_schnittstelle.h"
+#include "reports/freibetrag_erklaerung_pdf.h"
 #include "reports/jahres_uebersicht_pdf.h"
 #include "reports/pdf_formular.h"
 #include "reports/xlsx_schreiber.h"
@@ -48,8 +49,13 @@ ExportErgebnis uebersichtBytes(const UebersichtPdfDaten& daten, std::vector<unsi
   return abfangen(fehler, [&] { bytes = JahresUebersichtPdf::erstelleBytes(daten); });
 }
 
+ExportErgebnis erklaerungBytes(const ErklaerungDaten& daten, std::vector<unsigned char>& bytes,
+                               std::string& fehler) {
+  return abfangen(fehler, [&] { bytes = FreibetragErklaerungPdf::erstelleBytes(daten); });
+}
+
 constexpr ExportModulFunktionen kFunktionen{ExportModulFunktionen::kVersion, &mappeSchreiben,
-                                            &formularBytes, &uebersichtBytes};
+                                            &formularBytes, &uebersichtBytes, &erklaerungBytes};
 
 }  // namespace
 }  // namespace orvel

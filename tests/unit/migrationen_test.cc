@@ -129,8 +129,9 @@ TEST(Migrationen, Version1AusLeererDatei) {
   std::ofstream(pfad).close();
   auto c = db::Connection::open(pfad.string());
   daten::migriere(c);
-  EXPECT_EQ(daten::schemaVersion(c), 1);
-  std::set<std::string> erwartet;
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+  // The tax year's tables beside the program's four.
+  std::set<std::string> erwartet{"StundenSaetze", "FreibetragAufteilung", "FreibetragHinweise"};
   for (const daten::TableInfo& info : daten::allTables()) {
     erwartet.insert(info.name);
     EXPECT_EQ(daten::spaltenDerTabelle(c, info.name),
@@ -159,7 +160,7 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
     {
       auto c = db::Connection::open(pfad.string());
       daten::migriere(c);
-      EXPECT_EQ(daten::schemaVersion(c), 1);
+      EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
       EXPECT_EQ(inhalt(c, hatte), vorher);
       for (const daten::TableInfo& info : daten::allTables()) {
         EXPECT_EQ(tabellen(c).count(info.name), 1u) << info.name;
@@ -267,12 +268,12 @@ TEST(Migrationen, StartUndJedesOeffnenMigrieren) {
   datenbankVorbereiten(daten::Database::inDocumentsFolder());
   {
     auto c = db::Connection::open(datenbank());
-    EXPECT_EQ(daten::schemaVersion(c), 1);
+    EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   }
   fs::copy_file(alt, datenbank(), fs::copy_options::overwrite_existing);
   daten::Database database([] { return datenbank(); });
   auto c = database.open();
-  EXPECT_EQ(daten::schemaVersion(c), 1);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   EXPECT_EQ(c.select("SELECT name FROM Benutzer").at(0).text("name"), "Kantor");
 }
 

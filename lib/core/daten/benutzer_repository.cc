@@ -2,6 +2,7 @@
 
 #include "daten/entity_reader.h"
 #include "daten/stammdaten_schreiben.h"
+#include "daten/stundensatz_verlauf.h"
 
 namespace orvel::daten {
 
@@ -63,18 +64,33 @@ std::vector<Benutzer> BenutzerRepository::fuerExport(std::int64_t nr) const {
 
 std::int64_t BenutzerRepository::einfuegen(const Benutzer& benutzer) {
   auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
   verbindung.prepare(kEinfuegen).execute(spalten(benutzer));
   const std::int64_t id = verbindung.lastInsertRowId();
+  StundenSatzVerlauf::neuerBenutzer(verbindung, id, benutzer.stundenSatz);
+  transaktion.commit();
   _database.changes().notify({Table::Benutzer, {id}});
   return id;
 }
 
-int BenutzerRepository::aendern(const Benutzer& benutzer) {
+int BenutzerRepository::aendern(const Benutzer& benutzer, std::optional<std::int64_t> satzAb) {
   auto verbindung = _database.open();
+  db::Transaction transaktion(verbindung);
   std::vector<db::Value> werte = spalten(benutzer);
   werte.emplace_back(benutzer.benutzerId);
   verbindung.execute(kAendern, werte);
   const int geaendert = verbindung.changes();
+  if (geaendert > 0 && satzAb) {
+    StundenSatzVerlauf::setze(verbindung, benutzer.benutzerId, *satzAb, benutzer.stundenSatz);
+  } else if (geaendert > 0 && benutzer.stundenSatz &&
+             verbindung
+                 .select("SELECT 1 FROM StundenSaetze WHERE benutzer_id = ? AND satz IS NOT NULL",
+                         {benutzer.benutzerId})
+                 .empty()) {
+    // A first rate pays every service, as the single rate always did.
+    StundenSatzVerlauf::beginne(verbindung, benutzer.benutzerId, benutzer.stundenSatz);
+  }
+  transaktion.commit();
   if (geaendert > 0) _database.changes().notify({Table::Benutzer, {benutzer.benutzerId}});
   return geaendert;
 }
@@ -89,7 +105,8 @@ std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
 
 DeletedRows BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {
   return loescheZeileMitDiensten(_database, Table::Benutzer,
-                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen}, nr);
+                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 nr);
 }
 
 }  // namespace orvel::daten

@@ -26,8 +26,9 @@ class BenutzerRepository {
 
   // Writes every column but the identifier and the default mark; returns the new identifier.
   std::int64_t einfuegen(const Benutzer& benutzer);
-  // Returns how many rows changed: 0 when the row is gone.
-  int aendern(const Benutzer& benutzer);
+  // Returns how many rows changed: 0 when the row is gone. With satzAb (yyyymmdd) the rate
+  // enters the rate history from that day on, in the same transaction.
+  int aendern(const Benutzer& benutzer, std::optional<std::int64_t> satzAb = std::nullopt);
   // Clears the mark of every row and then sets `flag` on one, together or not at all.
   void setzeDefault(std::int64_t nr, bool flag);
   std::int64_t anzahlDienste(std::int64_t nr) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "daten/stundensatz_verlauf.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -60,9 +61,10 @@ std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benut
   const db::Rows zeilen =
       _database.open().select("SELECT g.gemeinde_id, g.name, " + lokal(jahr ? "%m" : "%Y") +
                                   " AS abschnitt, e.gruppe, d.km, COUNT(*) AS anzahl,"
-                                  " TOTAL(e.stundenFaktor) AS stunden" +
-                                  kSichtbareDienste + zeitraum +
-                                  " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km"
+                                  " TOTAL(e.stundenFaktor) AS stunden, " +
+                                  daten::StundenSatzVerlauf::satzAmDienstTag("d", "b") +
+                                  " AS satz" + kSichtbareDienste + zeitraum +
+                                  " GROUP BY g.gemeinde_id, abschnitt, e.gruppe, d.km, satz"
                                   " ORDER BY g.gemeinde_id, abschnitt, e.gruppe",
                               werte);
   std::vector<UebersichtPosten> posten;
@@ -71,9 +73,26 @@ std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benut
     posten.push_back({zeile.integer("gemeinde_id"), zeile.optText("name").value_or(""),
                       static_cast<int>(zeile.optInteger("abschnitt").value_or(0)),
                       zeile.optText("gruppe").value_or(""), zeile.optText("km"),
-                      zeile.integer("anzahl"), zeile.real("stunden")});
+                      zeile.integer("anzahl"), zeile.real("stunden"), zeile.optReal("satz")});
   }
   return posten;
+}
+
+std::vector<UebersichtDienst> JahresUebersichtAbfrage::dienste(std::int64_t benutzerNr, int jahr) {
+  const db::Rows zeilen = _database.open().select(
+      "SELECT d.datum_von, g.gemeinde_id, g.name, e.stundenFaktor, e.artDesDienstes, d.km, " +
+          daten::StundenSatzVerlauf::satzAmDienstTag("d", "b") + " AS satz" + kSichtbareDienste +
+          " AND d.datum_von >= ? AND d.datum_von < ? ORDER BY d.datum_von, d.dienste_id",
+      {benutzerNr, toEpochMillis({jahr, 1, 1}), toEpochMillis({jahr + 1, 1, 1})});
+  std::vector<UebersichtDienst> dienste;
+  dienste.reserve(zeilen.size());
+  for (const db::Row& zeile : zeilen) {
+    dienste.push_back({zeile.integer("datum_von"), zeile.integer("gemeinde_id"),
+                       zeile.optText("name").value_or(""),
+                       zeile.optReal("stundenFaktor").value_or(0), zeile.optReal("satz"),
+                       zeile.optText("artDesDienstes").value_or(""), zeile.optText("km")});
+  }
+  return dienste;
 }
 
 }  // namespace orvel

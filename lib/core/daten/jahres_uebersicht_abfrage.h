@@ -30,6 +30,19 @@ struct UebersichtPosten {
   std::int64_t anzahl = 0;
   // Sum of the pay-rate items' hour factors; a missing factor counts 0.
   double stunden = 0;
+  // The hourly rate valid on the services' day; none when none was set.
+  std::optional<double> satz;
+};
+
+// One service of a year for the allowance: when it begins, where, and what it is worth.
+struct UebersichtDienst {
+  std::int64_t beginn = 0;  // epoch millis
+  std::int64_t gemeindeNr = 0;
+  std::string gemeindeName;
+  double stunden = 0;
+  std::optional<double> satz;
+  std::string art;                // the pay-rate item's kind of service
+  std::optional<std::string> km;  // as typed
 };
 
 // The statements of the year overview. Like the statement export, it sees only services
@@ -44,6 +57,8 @@ class JahresUebersichtAbfrage {
   std::vector<int> jahreMitDiensten(std::int64_t benutzerNr);
   // The services of one local year, or of the whole period when jahr is none.
   std::vector<UebersichtPosten> posten(std::int64_t benutzerNr, std::optional<int> jahr);
+  // The services that begin in one local year, by their begin.
+  std::vector<UebersichtDienst> dienste(std::int64_t benutzerNr, int jahr);
 
  private:
   const daten::Database& _database;

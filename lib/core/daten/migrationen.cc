@@ -20,6 +20,24 @@ const std::vector<Migration>& migrationen() {
       // and created what was missing; on a file of those versions it still does just that,
       // and tolerates the older variants it tolerated then.
       {1, [](db::Connection& c) { skript(c, "assets/orvel.sql"); }},
+      // The tax year: a history of hourly rates (a file without one keeps its single rate as
+      // valid since always), the musician's split of the allowance across employers, and the
+      // allowance thresholds already announced.
+      {2,
+       [](db::Connection& c) {
+         c.executeScript(
+             "CREATE TABLE IF NOT EXISTS StundenSaetze ("
+             " benutzer_id INTEGER NOT NULL, gueltig_ab INTEGER NOT NULL, satz REAL,"
+             " PRIMARY KEY (benutzer_id, gueltig_ab));"
+             "INSERT OR IGNORE INTO StundenSaetze (benutzer_id, gueltig_ab, satz)"
+             " SELECT benutzer_id, 0, stundenSatz FROM Benutzer WHERE stundenSatz IS NOT NULL;"
+             "CREATE TABLE IF NOT EXISTS FreibetragAufteilung ("
+             " benutzer_id INTEGER NOT NULL, jahr INTEGER NOT NULL, gemeinde_id INTEGER NOT NULL,"
+             " cent INTEGER NOT NULL, PRIMARY KEY (benutzer_id, jahr, gemeinde_id));"
+             "CREATE TABLE IF NOT EXISTS FreibetragHinweise ("
+             " benutzer_id INTEGER NOT NULL, jahr INTEGER NOT NULL, schwelle INTEGER NOT NULL,"
+             " PRIMARY KEY (benutzer_id, jahr, schwelle));");
+       }},
   };
   return liste;
 }

@@ -124,6 +124,22 @@ void ersetzeZeilen(db::Connection& c, const std::string& quelle) {
     c.execute("INSERT INTO main." + bezeichner(tabelle.name) + " (" + ziele + ") SELECT " + werte +
               " FROM " + bezeichner(quelle) + "." + bezeichner(tabelle.name));
   }
+  // The tax year's records belong to the users just replaced: a backup that has them brings
+  // its own, one from before them starts each user's rate history with the rate it holds.
+  for (const char* name : {"StundenSaetze", "FreibetragAufteilung", "FreibetragHinweise"}) {
+    c.execute(std::string("DELETE FROM main.") + name);
+    if (!c.select("SELECT 1 FROM " + bezeichner(quelle) +
+                      ".sqlite_master WHERE type = 'table' AND name = ?",
+                  {std::string(name)})
+             .empty()) {
+      c.execute(std::string("INSERT OR IGNORE INTO main.") + name + " SELECT * FROM " +
+                bezeichner(quelle) + "." + name);
+    }
+  }
+  c.execute(
+      "INSERT OR IGNORE INTO main.StundenSaetze (benutzer_id, gueltig_ab, satz)"
+      " SELECT benutzer_id, 0, stundenSatz FROM main.Benutzer b WHERE stundenSatz IS NOT NULL"
+      " AND NOT EXISTS (SELECT 1 FROM main.StundenSaetze s WHERE s.benutzer_id = b.benutzer_id)");
 }
 
 }  // namespace orvel::daten

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -19,6 +20,7 @@ constexpr const char* kGruppeDarstellung = "Darstellung";
 constexpr const char* kAutomatisch = "automatisch";
 constexpr const char* kOrdner = "ordner";
 constexpr const char* kThema = "thema";
+constexpr const char* kGruppeFreibetrag = "Freibetrag";
 
 struct KeyFileFrei {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }
@@ -121,6 +123,23 @@ void EinstellungenSpeicher::laden() {
       verwerfen("Darstellung");
     }
   }
+  if (g_key_file_has_group(datei.get(), kGruppeFreibetrag)) {
+    gchar** jahre = g_key_file_get_keys(datei.get(), kGruppeFreibetrag, nullptr, nullptr);
+    bool falsch = false;
+    for (gchar** jahr = jahre; jahr && *jahr; ++jahr) {
+      char* ende = nullptr;
+      const long j = std::strtol(*jahr, &ende, 10);
+      const gint64 cent = g_key_file_get_int64(datei.get(), kGruppeFreibetrag, *jahr, &fehler);
+      if (fehler || *ende != '\0' || j < 1900 || j > 9999 || cent < 0) {
+        g_clear_error(&fehler);
+        falsch = true;
+        continue;
+      }
+      _werte.freibetraege[static_cast<int>(j)] = cent;
+    }
+    g_strfreev(jahre);
+    if (falsch) verwerfen("Übungsleiterfreibetrag");
+  }
   if (!verworfen.empty()) _ladeFehler = std::string(kTeilweiseNichtLesbar) + verworfen + ".";
 }
 
@@ -148,6 +167,10 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   g_key_file_set_boolean(datei.get(), kGruppeSicherung, kAutomatisch, _werte.automatischeSicherung);
   g_key_file_set_string(datei.get(), kGruppeSicherung, kOrdner, _werte.sicherungsOrdner.c_str());
   g_key_file_set_string(datei.get(), kGruppeDarstellung, kThema, themaText(_werte.thema));
+  g_key_file_remove_group(datei.get(), kGruppeFreibetrag, nullptr);
+  for (const auto& [jahr, cent] : _werte.freibetraege) {
+    g_key_file_set_int64(datei.get(), kGruppeFreibetrag, std::to_string(jahr).c_str(), cent);
+  }
 
   if (g_mkdir_with_parents(pfad.parent_path().c_str(), 0700) != 0) {
     return std::string(kNichtGespeichert) + g_strerror(errno);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,9 @@ struct Einstellungen {
   // Empty: the default folder beside the database.
   std::string sicherungsOrdner;
   Thema thema = Thema::system;
+  // The Übungsleiter allowance of a year in cents, where the person set it for a change of
+  // the law; the other years take the program's table.
+  std::map<int, std::int64_t> freibetraege;
 };
 
 // The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib

@@ -86,4 +86,11 @@ std::vector<unsigned char> ExportModul::uebersichtBytes(const UebersichtPdfDaten
   return bytes;
 }
 
+std::vector<unsigned char> ExportModul::erklaerungBytes(const ErklaerungDaten& daten) {
+  std::vector<unsigned char> bytes;
+  std::string fehler;
+  weiterwerfen(laden().erklaerungBytes(daten, bytes, fehler), fehler);
+  return bytes;
+}
+
 }  // namespace orvel

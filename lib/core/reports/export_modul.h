@@ -27,6 +27,7 @@ class ExportModul {
   static void mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel);
   static std::vector<unsigned char> formularBytes(const PdfFormularAuftrag& auftrag);
   static std::vector<unsigned char> uebersichtBytes(const UebersichtPdfDaten& daten);
+  static std::vector<unsigned char> erklaerungBytes(const ErklaerungDaten& daten);
 };
 
 }  // namespace orvel

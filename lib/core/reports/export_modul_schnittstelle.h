@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reports/arbeitsmappe.h"
+#include "reports/freibetrag_erklaerung_pdf.h"
 #include "reports/jahres_uebersicht_pdf_daten.h"
 #include "reports/pdf_formular_daten.h"
 
@@ -33,7 +34,7 @@ enum class ExportErgebnis { ok, exportFehler, andererFehler };
 // instead of at every start. It hands the app this table. Both are built from one tree; the
 // version refuses a module left over from another build.
 struct ExportModulFunktionen {
-  static constexpr int kVersion = 2;
+  static constexpr int kVersion = 3;
   int version;
   ExportErgebnis (*mappeSchreiben)(const Arbeitsmappe& mappe, const std::filesystem::path& ziel,
                                    std::string& fehler);
@@ -41,6 +42,8 @@ struct ExportModulFunktionen {
                                   std::vector<unsigned char>& bytes, std::string& fehler);
   ExportErgebnis (*uebersichtBytes)(const UebersichtPdfDaten& daten,
                                     std::vector<unsigned char>& bytes, std::string& fehler);
+  ExportErgebnis (*erklaerungBytes)(const ErklaerungDaten& daten, std::vector<unsigned char>& bytes,
+                                    std::string& fehler);
 };
 
 }  // namespace orvel

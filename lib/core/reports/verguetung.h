@@ -23,6 +23,16 @@ class Verguetung {
   // What one employer pays for services of `stunden` hours in all, in cents.
   std::int64_t fuerStunden(double stunden) const;
 
+  // Hours paid at one rate; a rate changes on a day, and each service keeps the rate valid on
+  // the day it begins.
+  struct StundenZuSatz {
+    double stunden = 0;
+    double satz = 0;
+  };
+  // What one employer pays for services at different rates, in cents: each service is worth
+  // its hours times its own rate, and the sum is rounded once, as for a single rate.
+  static std::int64_t fuerStundenZuSaetzen(const std::vector<StundenZuSatz>& teile);
+
   // The total of what several employers pay, in cents.
   static std::int64_t summe(const std::vector<std::int64_t>& centJeDienstgeber);
 

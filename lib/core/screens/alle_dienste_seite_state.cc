@@ -6,6 +6,7 @@
 #include "screens/app_texte.h"
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
+#include "screens/freibetrag_hinweis.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/zeit.h"
 
@@ -412,7 +413,9 @@ bool AlleDiensteSeiteState::_addSerie(const std::vector<DienstTermin>& termine) 
     _meldeFehler("Die Diensteinsätze wurden nicht gespeichert.", e);
     return false;
   }
-  _host.showSnackBar(gespeichertText(dienste.size()));
+  std::vector<std::int64_t> beginne;
+  for (const DienstTermin& t : termine) beginne.push_back(t.von);
+  _zeigeGespeichert(gespeichertText(dienste.size()), beginne);
   return true;
 }
 
@@ -425,8 +428,16 @@ bool AlleDiensteSeiteState::_addRecord() {
     _meldeFehler("Der Diensteinsatz wurde nicht gespeichert.", e);
     return false;
   }
-  _host.showSnackBar(kGespeichert);
+  _zeigeGespeichert(kGespeichert, {_formular.termin().von});
   return true;
+}
+
+void AlleDiensteSeiteState::_zeigeGespeichert(const std::string& text,
+                                              const std::vector<std::int64_t>& beginne) {
+  const std::optional<std::int64_t> benutzer = _app.aktuelleBenutzerNr();
+  const std::optional<std::string> hinweis =
+      benutzer ? FreibetragHinweis(_app).nachDemSpeichern(*benutzer, beginne) : std::nullopt;
+  _host.showSnackBar(hinweis ? text + ". " + *hinweis : text);
 }
 
 void AlleDiensteSeiteState::resetAll() {

@@ -279,6 +279,8 @@ class AlleDiensteSeiteState {
   void _updateEntgelteList();
   void _updateDiensteList();
   bool _addRecord();
+  // The save's message, with the allowance's when the save passed one of its thresholds.
+  void _zeigeGespeichert(const std::string& text, const std::vector<std::int64_t>& beginne);
   bool _addSerie(const std::vector<DienstTermin>& termine);
   void _meldeFehler(const std::string& was, const std::exception& e);
   void _fuehreAus(const DrawerEintrag& eintrag);

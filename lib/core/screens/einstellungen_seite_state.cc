@@ -1,21 +1,24 @@
 #include "screens/einstellungen_seite_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
 #include "daten/sicherung_abfragen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "reports/freibetrag_jahr.h"
 #include "sicherung/sicherungs_datei.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_zahlen.h"
+#include "util/zeit.h"
 
 namespace fs = std::filesystem;
 
 namespace orvel {
 
 EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host, AppZustand& app)
-    : _host(host), _app(app) {
+    : _host(host), _app(app), _freibetragJahr(currentYear()) {
   _ladeSicherungen();
   // A restore leaves the copy of the previous data in the folder.
   _aenderungen = app.database().changes().subscribe([this](const daten::Change& aenderung) {
@@ -28,6 +31,48 @@ EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host, AppZustand& a
 void EinstellungenSeiteState::_aendere(const std::function<void(Einstellungen&)>& aenderung) {
   if (auto fehler = _app.einstellungen().aendern(aenderung)) _host.showSnackBar(*fehler);
   _host.redraw();
+}
+
+std::vector<int> EinstellungenSeiteState::freibetragJahre() const {
+  std::vector<int> jahre;
+  for (int jahr = 2020; jahr <= std::max(currentYear(), 2020) + 2; ++jahr) jahre.push_back(jahr);
+  return jahre;
+}
+
+void EinstellungenSeiteState::waehleFreibetragJahr(int jahr) {
+  _freibetragJahr = jahr;
+  _host.redraw();
+}
+
+std::string EinstellungenSeiteState::freibetragText() const {
+  return deutscheZahl(
+      static_cast<double>(freibetragFuer(_freibetragJahr, _app.einstellungen().werte())) / 100, 2);
+}
+
+bool EinstellungenSeiteState::freibetragVomProgramm() const {
+  return _app.einstellungen().werte().freibetraege.count(_freibetragJahr) == 0;
+}
+
+void EinstellungenSeiteState::setzeFreibetrag(const std::string& text) {
+  const int jahr = _freibetragJahr;
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    if (!freibetragVomProgramm())
+      _aendere([jahr](Einstellungen& e) { e.freibetraege.erase(jahr); });
+    return;
+  }
+  const std::optional<std::int64_t> cent = centAusEuroText(text);
+  if (!cent) {
+    _host.showSnackBar("„" + text + "“ ist kein Betrag. Der Freibetrag bleibt, wie er war.");
+    return;
+  }
+  _aendere([jahr, cent](Einstellungen& e) {
+    // The program's own amount needs no entry of its own.
+    if (*cent == gesetzlicherFreibetrag(jahr)) {
+      e.freibetraege.erase(jahr);
+    } else {
+      e.freibetraege[jahr] = *cent;
+    }
+  });
 }
 
 void EinstellungenSeiteState::setAutomatisch(bool an) {

@@ -45,6 +45,14 @@ class EinstellungenSeiteState {
   static constexpr const char* kNichtLesbar = "nicht lesbar";
   static constexpr const char* kVorWiederherstellung = "vor einer Wiederherstellung";
   static constexpr const char* kVonHand = "von Hand";
+  static constexpr const char* kAbschnittFreibetrag = "Übungsleiterfreibetrag";
+  static constexpr const char* kFreibetragJahr = "Jahr";
+  static constexpr const char* kFreibetragBetrag = "Betrag in €";
+  static constexpr const char* kFreibetragUebernehmen = "Übernehmen";
+  static constexpr const char* kFreibetragErklaerung =
+      "Der Freibetrag je Jahr steht im Programm (2.400 € bis 2020, 3.000 € von 2021 bis 2025, "
+      "3.300 € ab 2026). Ändert sich das Gesetz, tragen Sie den Betrag des Jahres hier ein; "
+      "ein leeres Feld nimmt wieder den Betrag des Programms.";
 
   EinstellungenSeiteState(ScreenHost& host, AppZustand& app);
 
@@ -57,6 +65,16 @@ class EinstellungenSeiteState {
   void wiederherstellen(std::size_t index);
   Thema thema() const { return _app.einstellungen().werte().thema; }
   void setThema(Thema thema);
+
+  // The allowance of a year: the years offered (from 2020 to two years ahead), the chosen one,
+  // its amount as a text ("3.300,00") and whether it is the program's own.
+  std::vector<int> freibetragJahre() const;
+  int freibetragJahr() const { return _freibetragJahr; }
+  void waehleFreibetragJahr(int jahr);
+  std::string freibetragText() const;
+  bool freibetragVomProgramm() const;
+  // Empty: the program's amount again. Anything that is no amount is refused with a message.
+  void setzeFreibetrag(const std::string& text);
 
   // "1,4 MB", "820 kB", "512 Bytes"
   static std::string groesseText(std::uintmax_t bytes);
@@ -72,6 +90,7 @@ class EinstellungenSeiteState {
   AppZustand& _app;
   SicherungsAktionen _aktionen{_host, _app};
   std::vector<SicherungsZeile> _sicherungen;
+  int _freibetragJahr;
   Subscription _aenderungen;
 };
 

@@ -5,18 +5,23 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "assets.h"
+#include "daten/benutzer_repository.h"
+#include "daten/freibetrag_repository.h"
 #include "db/db_error.h"
 #include "reports/abrechnung.h"
 #include "reports/export_modul.h"
+#include "reports/steuerjahr_mappe.h"
 #include "reports/verguetung.h"
 #include "screens/alle_dienste_seite_state.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_sortierung.h"
 #include "util/deutsche_zahlen.h"
+#include "util/dezimal.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -67,8 +72,10 @@ void JahresUebersichtState::_ladeZahlen() {
   _abschnitte.clear();
   _gruppen.clear();
   _gewaehlt.reset();
+  _freibetrag.reset();
   if (!_benutzer || _zeitraumIndex >= _zeitraeume.size()) return;
   const std::optional<int> jahr = _zeitraeume[_zeitraumIndex].jahr;
+  if (jahr) _ladeFreibetrag(*jahr);
 
   std::vector<UebersichtPosten> posten;
   try {
@@ -82,7 +89,11 @@ void JahresUebersichtState::_ladeZahlen() {
   std::map<std::string, Gruppe> jeGruppe;
   std::map<int, std::map<std::int64_t, std::int64_t>> jeAbschnitt;
   std::map<int, double> stundenJeAbschnitt;
+  // Hours per employer and rate: a rate that changes within the period pays each service by
+  // its own day.
+  std::map<std::int64_t, std::map<double, double>> stundenJeSatz;
   for (const UebersichtPosten& p : posten) {
+    if (p.satz && *p.satz != 0) stundenJeSatz[p.gemeindeNr][*p.satz] += p.stunden;
     Zeile& zeile = jeGemeinde[p.gemeindeNr];
     zeile.gemeindeNr = p.gemeindeNr;
     zeile.name = p.gemeindeName;
@@ -104,10 +115,13 @@ void JahresUebersichtState::_ladeZahlen() {
     stundenJeAbschnitt[p.abschnitt] += p.stunden;
   }
 
-  const std::optional<Verguetung> verguetung = Verguetung::mitSatz(stundenSatz());
   std::vector<std::int64_t> betraege;
   for (auto& [nr, zeile] : jeGemeinde) {
-    if (verguetung) zeile.betrag = verguetung->fuerStunden(zeile.stunden);
+    if (auto it = stundenJeSatz.find(nr); it != stundenJeSatz.end()) {
+      std::vector<Verguetung::StundenZuSatz> teile;
+      for (const auto& [satz, stunden] : it->second) teile.push_back({stunden, satz});
+      zeile.betrag = Verguetung::fuerStundenZuSaetzen(teile);
+    }
     _zeilen.push_back(std::move(zeile));
   }
   deutschSortieren(_zeilen, [](const Zeile& z) -> const std::string& { return z.name; });
@@ -117,7 +131,7 @@ void JahresUebersichtState::_ladeZahlen() {
     _summe.km += zeile.km;
     if (zeile.betrag) betraege.push_back(*zeile.betrag);
   }
-  if (verguetung) _summe.betrag = Verguetung::summe(betraege);
+  if (!betraege.empty()) _summe.betrag = Verguetung::summe(betraege);
   for (auto& [name, gruppe] : jeGruppe) _gruppen.push_back(std::move(gruppe));
 
   const auto abschnitt = [&](int schluessel, std::string kurz, std::string lang) {
@@ -142,6 +156,185 @@ void JahresUebersichtState::_ladeZahlen() {
   }
 }
 
+void JahresUebersichtState::_ladeFreibetrag(int jahr) {
+  try {
+    _jahresDienste = JahresUebersichtAbfrage(_app.database()).dienste(_benutzer->nr, jahr);
+    _freibetrag.emplace(
+        jahr, freibetragFuer(jahr, _app.einstellungen().werte()), _jahresDienste,
+        toEpochMillis(now()),
+        daten::FreibetragRepository(_app.database()).aufteilung(_benutzer->nr, jahr));
+  } catch (const std::exception& fehler) {
+    _host.showSnackBar("Der Übungsleiterfreibetrag konnte nicht berechnet werden. " +
+                       fehlerGrund(fehler));
+  }
+}
+
+std::string JahresUebersichtState::einnahmenText() const {
+  if (!_freibetrag) return "";
+  return "Einnahmen " + std::to_string(_freibetrag->jahr()) + ": " +
+         euro(_freibetrag->einnahmen()) + " – davon gespielt " + euro(_freibetrag->gespielt()) +
+         ", geplant " + euro(_freibetrag->geplant());
+}
+
+std::string JahresUebersichtState::genutztText() const {
+  if (!_freibetrag) return "";
+  return "Freibetrag " + euro(_freibetrag->freibetrag()) + ": genutzt " +
+         euro(_freibetrag->genutzt()) + " (" + std::to_string(_freibetrag->prozent()) +
+         " %), frei " + euro(_freibetrag->rest());
+}
+
+std::string JahresUebersichtState::ausgeschoepftText() const {
+  if (!_freibetrag) return "";
+  if (const auto monat = _freibetrag->ausgeschoepftImMonat()) {
+    return "Mit den erfassten Diensten ist der Freibetrag im " +
+           monatUndJahr(_freibetrag->jahr(), *monat) + " ausgeschöpft.";
+  }
+  return "Die erfassten Dienste bleiben unter dem Freibetrag.";
+}
+
+double JahresUebersichtState::balkenGespielt() const {
+  if (!_freibetrag || _freibetrag->freibetrag() <= 0) return 0;
+  return std::min(1.0, static_cast<double>(_freibetrag->gespielt()) /
+                           static_cast<double>(_freibetrag->freibetrag()));
+}
+
+double JahresUebersichtState::balkenGeplant() const {
+  if (!_freibetrag || _freibetrag->freibetrag() <= 0) return 0;
+  return std::min(1.0 - balkenGespielt(), static_cast<double>(_freibetrag->geplant()) /
+                                              static_cast<double>(_freibetrag->freibetrag()));
+}
+
+std::string JahresUebersichtState::aufteilungText(std::int64_t gemeindeNr) const {
+  if (!_freibetrag) return "";
+  for (const FreibetragJahr::Dienstgeber& d : _freibetrag->dienstgeber()) {
+    if (d.nr == gemeindeNr && d.anteilAufgeteilt)
+      return deutscheZahl(*d.anteilAufgeteilt / 100.0, 2);
+  }
+  return "";
+}
+
+void JahresUebersichtState::aufteilungUebernehmen(
+    const std::map<std::int64_t, std::string>& texte) {
+  if (!_freibetrag || !_benutzer) return;
+  std::map<std::int64_t, std::int64_t> anteile;
+  for (const auto& [nr, text] : texte) {
+    if (text.find_first_not_of(' ') == std::string::npos) continue;
+    const std::optional<std::int64_t> cent = centAusEuroText(text);
+    if (!cent) {
+      _host.showSnackBar("„" + text + "“ ist kein Betrag. Die Aufteilung wurde nicht übernommen.");
+      return;
+    }
+    anteile[nr] = *cent;
+  }
+  if (auto fehler = FreibetragJahr::aufteilungFehler(_freibetrag->jahr(), _freibetrag->freibetrag(),
+                                                     anteile)) {
+    _host.showSnackBar(*fehler);
+    return;
+  }
+  try {
+    daten::FreibetragRepository(_app.database())
+        .setzeAufteilung(_benutzer->nr, _freibetrag->jahr(), anteile);
+  } catch (const std::exception& fehler) {
+    _host.showSnackBar("Die Aufteilung wurde nicht gespeichert. " + fehlerGrund(fehler));
+    return;
+  }
+  _ladeFreibetrag(_freibetrag->jahr());
+  _host.redraw();
+}
+
+void JahresUebersichtState::aufteilungZuruecksetzen() {
+  if (!_freibetrag) return;
+  aufteilungUebernehmen({});
+}
+
+std::optional<ErklaerungDaten> JahresUebersichtState::erklaerungDaten(
+    std::int64_t gemeindeNr) const {
+  if (!_freibetrag || !_benutzer) return std::nullopt;
+  for (const FreibetragJahr::Dienstgeber& d : _freibetrag->dienstgeber()) {
+    if (d.nr != gemeindeNr) continue;
+    ErklaerungDaten daten;
+    daten.datenVerzeichnis = datenVerzeichnis();
+    daten.name = _benutzer->name;
+    if (const auto b = daten::BenutzerRepository(_app.database()).mitNr(_benutzer->nr)) {
+      const std::string voll = b->vorname.value_or("") + (b->vorname && b->nachname ? " " : "") +
+                               b->nachname.value_or("");
+      if (!voll.empty()) daten.name = voll;
+      daten.strasse = b->strasse.value_or("");
+      daten.ort = b->ort.value_or("");
+    }
+    daten.dienstgeber = d.name;
+    daten.jahr = _freibetrag->jahr();
+    daten.freibetrag = euro(_freibetrag->freibetrag());
+    daten.andere = euro(_freibetrag->anteilAndere(d));
+    daten.hier = euro(_freibetrag->anteil(d));
+    daten.erstellt = std::chrono::system_clock::now();
+    return daten;
+  }
+  return std::nullopt;
+}
+
+std::string JahresUebersichtState::erklaerungDateiName(std::int64_t gemeindeNr) const {
+  std::string name;
+  if (_freibetrag) {
+    for (const FreibetragJahr::Dienstgeber& d : _freibetrag->dienstgeber()) {
+      if (d.nr == gemeindeNr) name = d.name;
+    }
+  }
+  std::string teil;
+  for (char c : name) {
+    const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (ascii) {
+      teil += c;
+    } else if (!teil.empty() && teil.back() != '_' && (c == ' ' || c == '.' || c == '-')) {
+      teil += '_';
+    }
+  }
+  while (!teil.empty() && teil.back() == '_') teil.pop_back();
+  const std::string jahr = _freibetrag ? std::to_string(_freibetrag->jahr()) : "";
+  return "freibetrag_" + jahr + (teil.empty() ? "" : "_" + teil) + ".pdf";
+}
+
+void JahresUebersichtState::erklaerungSpeichern(std::int64_t gemeindeNr) {
+  erklaerungSpeichern(
+      gemeindeNr, [](const ErklaerungDaten& daten) { return ExportModul::erklaerungBytes(daten); });
+}
+
+void JahresUebersichtState::erklaerungSpeichern(
+    std::int64_t gemeindeNr,
+    const std::function<std::vector<unsigned char>(const ErklaerungDaten&)>& erstellen) {
+  const std::optional<ErklaerungDaten> daten = erklaerungDaten(gemeindeNr);
+  if (!daten) return;
+  _datei.speichern(
+      DateiExport::pdf(erklaerungDateiName(gemeindeNr)),
+      [&] { return DateiExport::ausBytes(erstellen(*daten)); },
+      [this](const std::string&) { _host.redraw(); });
+}
+
+std::optional<Arbeitsmappe> JahresUebersichtState::jahresMappe() const {
+  if (!_freibetrag || !_benutzer) return std::nullopt;
+  return SteuerjahrMappe::erstellen(_benutzer->name, *_freibetrag, _jahresDienste);
+}
+
+void JahresUebersichtState::jahresMappeSpeichern() {
+  if (!_freibetrag) return;
+  DateiExport::Art art{
+      "steuerjahr_" + std::to_string(_freibetrag->jahr()) + ".xlsx", "Abbruch",
+      [](const std::string& pfad) { return "Excel-Datei nach " + pfad + " gespeichert."; },
+      [](const std::exception& fehler) {
+        return "Die Excel-Datei wurde nicht erstellt: " + fehlerGrund(fehler);
+      },
+      [](const std::exception& fehler) {
+        return "Die Excel-Datei konnte nicht gespeichert werden: " + fehlerGrund(fehler);
+      }};
+  _datei.speichern(art, [this] {
+    ExportModul::laden();
+    auto mappe = std::make_shared<const Arbeitsmappe>(*jahresMappe());
+    return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
+      ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
+    });
+  });
+}
+
 std::optional<double> JahresUebersichtState::stundenSatz() const {
   if (!_benutzer) return std::nullopt;
   const std::optional<Verguetung> verguetung = Verguetung::mitSatz(_benutzer->stundenSatz);
@@ -161,7 +354,7 @@ std::optional<std::string> JahresUebersichtState::leerText() const {
 }
 
 std::optional<std::string> JahresUebersichtState::satzHinweis() const {
-  if (leerText() || stundenSatz()) return std::nullopt;
+  if (leerText() || stundenSatz() || _summe.betrag) return std::nullopt;
   return "Für " + _benutzer->name +
          " ist kein Stundensatz hinterlegt, daher wird keine Vergütung berechnet. Den Satz "
          "tragen Sie unter „Persönliche Daten“ ein.";

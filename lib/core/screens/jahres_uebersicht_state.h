@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "app_zustand.h"
 #include "daten/jahres_uebersicht_abfrage.h"
+#include "reports/arbeitsmappe.h"
+#include "reports/freibetrag_erklaerung_pdf.h"
+#include "reports/freibetrag_jahr.h"
 #include "reports/jahres_uebersicht_pdf_daten.h"
 #include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
@@ -47,6 +51,16 @@ class JahresUebersichtState {
   static constexpr const char* kTastenHinweis =
       "Mit den Pfeiltasten links und rechts wählen Sie einen Abschnitt aus.";
   static constexpr const char* kDrucken = DateiExport::kDrucken;
+  static constexpr const char* kFreibetragTitel = "Übungsleiterfreibetrag";
+  static constexpr const char* kSpalteEinnahmen = "Einnahmen";
+  static constexpr const char* kSpalteAnteil = "Anteil am Freibetrag";
+  static constexpr const char* kSpalteAufteilung = "Eigene Aufteilung";
+  static constexpr const char* kAufteilungUebernehmen = "Aufteilung übernehmen";
+  static constexpr const char* kNachReihenfolge = "Nach Reihenfolge";
+  static constexpr const char* kErklaerung = "Erklärung…";
+  static constexpr const char* kFreibetragGrenzen =
+      "Gezählt wird nur, was hier erfasst ist: Einnahmen aus anderen Quellen und Zahltage, die "
+      "vom Tag des Dienstes abweichen, kennt das Programm nicht.";
 
   struct Zeitraum {
     std::string text;
@@ -123,6 +137,37 @@ class JahresUebersichtState {
   std::string abschnitteBeschreibung() const;
   std::string gruppenBeschreibung() const;
 
+  // ---- the Übungsleiter allowance of the chosen year; none over the whole period
+  const std::optional<FreibetragJahr>& freibetrag() const { return _freibetrag; }
+  // "Einnahmen 2025: 2.716,40 € – davon gespielt 2.000,00 €, geplant 716,40 €"
+  std::string einnahmenText() const;
+  // "Freibetrag 3.000,00 €: genutzt 2.716,40 € (91 %), frei 283,60 €"
+  std::string genutztText() const;
+  // When the entered services use the allowance up, or that they stay below it.
+  std::string ausgeschoepftText() const;
+  // The bar: the played and the planned income as parts of the allowance, together at most 1.
+  double balkenGespielt() const;
+  double balkenGeplant() const;
+  // The musician's split: a text per employer ("1.000,00"; empty for none). Taken over only
+  // when every text is an amount and their sum is not above the allowance; else a message.
+  std::string aufteilungText(std::int64_t gemeindeNr) const;
+  void aufteilungUebernehmen(const std::map<std::int64_t, std::string>& texte);
+  // Back to first come, first served.
+  void aufteilungZuruecksetzen();
+  // The declaration for one employer of the chosen year: the musician, the allowance, what
+  // the other employers claim and what this one does (the split where set, else first come).
+  std::optional<ErklaerungDaten> erklaerungDaten(std::int64_t gemeindeNr) const;
+  std::string erklaerungDateiName(std::int64_t gemeindeNr) const;
+  void erklaerungSpeichern(std::int64_t gemeindeNr);
+  // The same with the document's bytes made by erstellen, before the dialog opens.
+  void erklaerungSpeichern(
+      std::int64_t gemeindeNr,
+      const std::function<std::vector<unsigned char>(const ErklaerungDaten&)>& erstellen);
+  // The year as a workbook for the tax adviser ("Steuerjahr als Excel-Datei").
+  static constexpr const char* kJahresMappe = "Steuerjahr als Excel-Datei";
+  std::optional<Arbeitsmappe> jahresMappe() const;
+  void jahresMappeSpeichern();
+
   // ---- formats (util/deutsche_zahlen)
   // An amount in cents: "1.234,50 €".
   static std::string euro(std::int64_t cent);
@@ -150,6 +195,7 @@ class JahresUebersichtState {
  private:
   void _ladeZeitraeume(std::optional<int> heute);
   void _ladeZahlen();
+  void _ladeFreibetrag(int jahr);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -163,6 +209,9 @@ class JahresUebersichtState {
   std::vector<Abschnitt> _abschnitte;
   std::vector<Gruppe> _gruppen;
   std::optional<std::size_t> _gewaehlt;
+  std::optional<FreibetragJahr> _freibetrag;
+  // The services the allowance was computed from, for the workbook.
+  std::vector<UebersichtDienst> _jahresDienste;
 };
 
 }  // namespace orvel

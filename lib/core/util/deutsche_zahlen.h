@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvel {
@@ -25,6 +26,10 @@ std::string deutscheZahlOhneNullen(double wert, int stellen);
 // An amount in cents: "1.234,50 €", with a no-break space so that the sign stays with the
 // number when a line breaks.
 std::string euroText(std::int64_t cent);
+
+// An amount as a person types it ("1.234,50", "1234,5 €", "0") in cents, rounded as the
+// statement rounds; none for an empty text, a negative amount or no number.
+std::optional<std::int64_t> centAusEuroText(const std::string& text);
 
 // The shortest text that reads back as exactly the same double, with a comma for the point
 // and no thousands dots, since a form field reads it back: "19,2", "20,0", "1234,5".

@@ -67,9 +67,34 @@ EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
     });
   }
 
+  _ueberschrift(_freibetragTitel, EinstellungenSeiteState::kAbschnittFreibetrag);
+  _freibetragErklaerung.set_xalign(0);
+  _freibetragErklaerung.set_line_wrap(true);
+  _freibetragErklaerung.get_style_context()->add_class("dim-label");
+  for (int jahr : _state.freibetragJahre()) _freibetragJahr.append(std::to_string(jahr));
+  _freibetragJahr.get_accessible()->set_name("Jahr des Übungsleiterfreibetrags");
+  _freibetragJahr.signal_changed().connect([this] {
+    if (!_zeichnet && !_freibetragJahr.get_active_text().empty()) {
+      _state.waehleFreibetragJahr(std::stoi(_freibetragJahr.get_active_text()));
+    }
+  });
+  _freibetragBetrag.set_width_chars(10);
+  _freibetragBetrag.get_accessible()->set_name("Übungsleiterfreibetrag in €");
+  _freibetragBetragText.set_mnemonic_widget(_freibetragBetrag);
+  _freibetragJahrText.set_mnemonic_widget(_freibetragJahr);
+  const auto uebernehmen = [this] { _state.setzeFreibetrag(_freibetragBetrag.get_text()); };
+  _freibetragBetrag.signal_activate().connect(uebernehmen);
+  _freibetragUebernehmen.signal_clicked().connect(uebernehmen);
+  _freibetragZeile.pack_start(_freibetragJahrText, Gtk::PACK_SHRINK);
+  _freibetragZeile.pack_start(_freibetragJahr, Gtk::PACK_SHRINK);
+  _freibetragZeile.pack_start(_freibetragBetragText, Gtk::PACK_SHRINK);
+  _freibetragZeile.pack_start(_freibetragBetrag, Gtk::PACK_SHRINK);
+  _freibetragZeile.pack_start(_freibetragUebernehmen, Gtk::PACK_SHRINK);
+
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_sicherungTitel, &_automatischZeile, &_ordnerZeile, &_aufbewahrung, &_listeTitel,
-           &_liste, &_keine, &_darstellungTitel, &_themaZeile}) {
+           &_liste, &_keine, &_darstellungTitel, &_themaZeile, &_freibetragTitel,
+           &_freibetragErklaerung, &_freibetragZeile}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -135,6 +160,11 @@ void EinstellungenSeite::_redraw() {
       _system.set_active(true);
       break;
   }
+  const auto jahre = _state.freibetragJahre();
+  for (std::size_t i = 0; i < jahre.size(); ++i) {
+    if (jahre[i] == _state.freibetragJahr()) _freibetragJahr.set_active(static_cast<int>(i));
+  }
+  _freibetragBetrag.set_text(_state.freibetragText());
   _zeichnet = false;
 }
 

@@ -43,6 +43,14 @@ class EinstellungenSeite : public Screen {
   Gtk::RadioButton _dunkel{EinstellungenSeiteState::kDunkel};
   Gtk::RadioButton _system{EinstellungenSeiteState::kWieDasSystem};
   std::vector<std::string> _gezeigtePfade;
+  Gtk::Label _freibetragTitel;
+  Gtk::Label _freibetragErklaerung{EinstellungenSeiteState::kFreibetragErklaerung};
+  Gtk::Box _freibetragZeile{Gtk::ORIENTATION_HORIZONTAL, 12};
+  Gtk::Label _freibetragJahrText{EinstellungenSeiteState::kFreibetragJahr};
+  Gtk::ComboBoxText _freibetragJahr;
+  Gtk::Label _freibetragBetragText{EinstellungenSeiteState::kFreibetragBetrag};
+  Gtk::Entry _freibetragBetrag;
+  Gtk::Button _freibetragUebernehmen{EinstellungenSeiteState::kFreibetragUebernehmen};
 };
 
 }  // namespace orvel

@@ -71,6 +71,7 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   });
 
   zeile(_hinweis, hinweis);
+  zeile(_satzWechsel, "");
   setzeBeschriftung(_exportieren, State::kDatenExportieren, 'D');
   _exportieren.get_style_context()->add_class("orvel-gruen");
   _exportieren.set_halign(Gtk::ALIGN_CENTER);
@@ -79,7 +80,7 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_fuer, &_anschrift, &_trennerOben, &_anDienstgeber, &_gemeinden, &_trennerUnten, &_von,
-           &_bis, &_hinweis, &_exportieren}) {
+           &_bis, &_hinweis, &_satzWechsel, &_exportieren}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   if (hinweis.empty()) zeigeWenn(_hinweis, false);
@@ -138,6 +139,9 @@ void ExportSeiteBase<State>::_redraw() {
   _zeichneGemeinden();
   _von.setWert(_state.datumVon());
   _bis.setWert(_state.datumBis());
+  const auto wechsel = _state.satzWechselHinweis();
+  _satzWechsel.set_text(wechsel.value_or(""));
+  zeigeWenn(_satzWechsel, wechsel.has_value());
   if constexpr (kKannDrucken<State>) zeigeWenn(_drucken, _state.letztePdf().has_value());
   _zeichnet = false;
 }

@@ -47,6 +47,7 @@ class ExportSeiteBase : public Screen {
   DatumZeitFeld _von{State::kExportAb, "media-playback-start-symbolic"};
   DatumZeitFeld _bis{State::kExportBis, "go-last-symbolic"};
   Gtk::Label _hinweis;
+  Gtk::Label _satzWechsel;
   Gtk::Button _exportieren{State::kDatenExportieren};
   // Only on a screen whose state can print what it saved, and only once there is a file.
   Gtk::Button _drucken;

@@ -20,6 +20,18 @@ void ueberschrift(Gtk::Label& label, const std::string& text) {
   label.set_xalign(0);
 }
 
+// A cell of a table: bold for headings and totals, numbers to the right.
+std::unique_ptr<Gtk::Label> tabellenZelle(const std::string& text, bool fett, bool zahl) {
+  auto l = std::make_unique<Gtk::Label>();
+  if (fett) {
+    l->set_markup("<b>" + Glib::Markup::escape_text(text) + "</b>");
+  } else {
+    l->set_text(text);
+  }
+  l->set_xalign(zahl ? 1 : 0);
+  return l;
+}
+
 std::unique_ptr<Gtk::DrawingArea> farbFeld(std::int64_t gemeindeNr) {
   auto feld = std::make_unique<Gtk::DrawingArea>();
   feld->set_size_request(12, 12);
@@ -74,6 +86,7 @@ void JahresUebersichtSeite::_baue() {
   _spalte.pack_start(_leer, Gtk::PACK_SHRINK);
   satz(_satzHinweis);
   _spalte.pack_start(_satzHinweis, Gtk::PACK_SHRINK);
+  _baueFreibetrag();
 
   _tabelle.set_column_spacing(14);
   _tabelle.set_row_spacing(4);
@@ -117,17 +130,117 @@ void JahresUebersichtSeite::_baue() {
   show_all();
 }
 
+void JahresUebersichtSeite::_baueFreibetrag() {
+  ueberschrift(_freibetragTitel, State::kFreibetragTitel);
+  for (Gtk::Label* l : {&_einnahmen, &_genutzt, &_ausgeschoepft, &_grenzen}) satz(*l);
+  _grenzen.get_style_context()->add_class("dim-label");
+  _balken.set_size_request(360, 14);
+  _balken.set_halign(Gtk::ALIGN_START);
+  _balken.signal_draw().connect([this](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const double b = _balken.get_allocated_width(), h = _balken.get_allocated_height();
+    const Gdk::RGBA text = _balken.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
+    cr->set_source_rgba(text.get_red(), text.get_green(), text.get_blue(), 0.15);
+    cr->rectangle(0, 0, b, h);
+    cr->fill();
+    const double gespielt = _state.balkenGespielt() * b, geplant = _state.balkenGeplant() * b;
+    cr->set_source_rgb(0.2, 0.5, 0.8);
+    cr->rectangle(0, 0, gespielt, h);
+    cr->fill();
+    cr->set_source_rgba(0.2, 0.5, 0.8, 0.45);
+    cr->rectangle(gespielt, 0, geplant, h);
+    cr->fill();
+    return true;
+  });
+  _anteile.set_column_spacing(14);
+  _anteile.set_row_spacing(4);
+  setzeBeschriftung(_uebernehmen, State::kAufteilungUebernehmen, 'A');
+  _uebernehmen.signal_clicked().connect([this] {
+    std::map<std::int64_t, std::string> texte;
+    for (const auto& [nr, feld] : _aufteilung) texte[nr] = feld->get_text();
+    _state.aufteilungUebernehmen(texte);
+  });
+  setzeBeschriftung(_nachReihenfolge, State::kNachReihenfolge, 'f');
+  _nachReihenfolge.signal_clicked().connect([this] { _state.aufteilungZuruecksetzen(); });
+  setzeBeschriftung(_jahresMappe, State::kJahresMappe, 'x');
+  _jahresMappe.signal_clicked().connect([this] { _state.jahresMappeSpeichern(); });
+  _freibetragKnoepfe.pack_start(_uebernehmen, Gtk::PACK_SHRINK);
+  _freibetragKnoepfe.pack_start(_nachReihenfolge, Gtk::PACK_SHRINK);
+  _freibetragKnoepfe.pack_end(_jahresMappe, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_freibetragTitel, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_einnahmen, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_genutzt, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_balken, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_ausgeschoepft, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_anteile, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_freibetragKnoepfe, Gtk::PACK_SHRINK);
+  _freibetrag.pack_start(_grenzen, Gtk::PACK_SHRINK);
+  _freibetrag.set_margin_bottom(8);
+  _spalte.pack_start(_freibetrag, Gtk::PACK_SHRINK);
+}
+
+void JahresUebersichtSeite::_zeigeFreibetrag() {
+  const auto& jahr = _state.freibetrag();
+  zeigeWenn(_freibetrag, jahr.has_value() && !_state.leerText());
+  if (!jahr) return;
+  _einnahmen.set_text(_state.einnahmenText());
+  _genutzt.set_text(_state.genutztText());
+  _ausgeschoepft.set_text(_state.ausgeschoepftText());
+  _grenzen.set_text(State::kFreibetragGrenzen);
+  _balken.get_accessible()->set_name(_state.genutztText());
+  _balken.queue_draw();
+
+  std::string schluessel = std::to_string(jahr->jahr());
+  for (const auto& g : jahr->dienstgeber()) {
+    schluessel += "|" + std::to_string(g.nr) + ":" + std::to_string(g.einnahmen) + ":" +
+                  std::to_string(jahr->anteil(g)) + ":" + _state.aufteilungText(g.nr);
+  }
+  if (schluessel == _gezeigteAnteile) return;
+  _gezeigteAnteile = schluessel;
+  for (auto& zelle : _anteilZellen) _anteile.remove(*zelle);
+  _anteilZellen.clear();
+  _aufteilung.clear();
+  const auto label = [&](const std::string& text, int spalte, int zeile, bool fett, bool zahl) {
+    auto l = tabellenZelle(text, fett, zahl);
+    _anteile.attach(*l, spalte, zeile);
+    _anteilZellen.push_back(std::move(l));
+  };
+  label(State::kSpalteDienstgeber, 1, 0, true, false);
+  label(State::kSpalteEinnahmen, 2, 0, true, true);
+  label(State::kSpalteAnteil, 3, 0, true, true);
+  label(State::kSpalteAufteilung, 4, 0, true, false);
+  int zeile = 1;
+  for (const auto& g : jahr->dienstgeber()) {
+    auto farbe = farbFeld(g.nr);
+    _anteile.attach(*farbe, 0, zeile);
+    _anteilZellen.push_back(std::move(farbe));
+    label(g.name, 1, zeile, false, false);
+    label(State::euro(g.einnahmen), 2, zeile, false, true);
+    label(State::euro(jahr->anteil(g)), 3, zeile, false, true);
+    auto feld = std::make_unique<Gtk::Entry>();
+    feld->set_width_chars(10);
+    feld->set_text(_state.aufteilungText(g.nr));
+    feld->set_placeholder_text(State::euro(g.anteilNachReihenfolge));
+    feld->get_accessible()->set_name(std::string(State::kSpalteAufteilung) + " " + g.name);
+    _aufteilung[g.nr] = feld.get();
+    _anteile.attach(*feld, 4, zeile);
+    _anteilZellen.push_back(std::move(feld));
+    auto knopf = std::make_unique<Gtk::Button>(State::kErklaerung);
+    knopf->set_tooltip_text("Erklärung zum Freibetrag für " + g.name + " als PDF speichern");
+    knopf->get_accessible()->set_name("Erklärung für " + g.name);
+    const std::int64_t nr = g.nr;
+    knopf->signal_clicked().connect([this, nr] { _state.erklaerungSpeichern(nr); });
+    _anteile.attach(*knopf, 5, zeile);
+    _anteilZellen.push_back(std::move(knopf));
+    ++zeile;
+  }
+  _anteile.show_all();
+}
+
 void JahresUebersichtSeite::_baueTabelle() {
   for (auto& zelle : _zellen) _tabelle.remove(*zelle);
   _zellen.clear();
   const auto label = [&](const std::string& text, int spalte, int zeile, bool fett, bool zahl) {
-    auto l = std::make_unique<Gtk::Label>();
-    if (fett) {
-      l->set_markup("<b>" + Glib::Markup::escape_text(text) + "</b>");
-    } else {
-      l->set_text(text);
-    }
-    l->set_xalign(zahl ? 1 : 0);
+    auto l = tabellenZelle(text, fett, zahl);
     if (!zahl) {
       l->set_ellipsize(Pango::ELLIPSIZE_END);
       l->set_max_width_chars(26);
@@ -211,6 +324,7 @@ void JahresUebersichtSeite::_redraw() {
   const auto hinweis = _state.satzHinweis();
   _satzHinweis.set_text(hinweis.value_or(""));
   zeigeWenn(_satzHinweis, hinweis.has_value());
+  _zeigeFreibetrag();
 
   if (_gezeigterZeitraum != _state.zeitraumIndex()) {
     _gezeigterZeitraum = _state.zeitraumIndex();

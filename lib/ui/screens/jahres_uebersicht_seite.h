@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class JahresUebersichtSeite : public Screen {
   // The table is built anew only when the period changed; stepping through the months
   // keeps it, with the focus on the chart.
   void _baueTabelle();
+  // The allowance of the chosen year; built anew when its figures changed.
+  void _baueFreibetrag();
+  void _zeigeFreibetrag();
 
   UiHost& _host;
   JahresUebersichtState _state;
@@ -40,6 +44,21 @@ class JahresUebersichtSeite : public Screen {
   Gtk::Button _drucken;
   Gtk::Label _leer;
   Gtk::Label _satzHinweis;
+  Gtk::Box _freibetrag{Gtk::ORIENTATION_VERTICAL, 4};
+  Gtk::Label _freibetragTitel;
+  Gtk::Label _einnahmen;
+  Gtk::Label _genutzt;
+  Gtk::DrawingArea _balken;
+  Gtk::Label _ausgeschoepft;
+  Gtk::Label _grenzen;
+  Gtk::Grid _anteile;
+  std::vector<std::unique_ptr<Gtk::Widget>> _anteilZellen;
+  std::map<std::int64_t, Gtk::Entry*> _aufteilung;
+  std::string _gezeigteAnteile;
+  Gtk::Box _freibetragKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button _uebernehmen;
+  Gtk::Button _nachReihenfolge;
+  Gtk::Button _jahresMappe;
   Gtk::Box _inhalt{Gtk::ORIENTATION_HORIZONTAL, 24};
   Gtk::Box _links{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Grid _tabelle;

@@ -6,6 +6,7 @@
 #include "util/datum_text.h"
 #include "util/deutsche_zahlen.h"
 #include "util/dezimal.h"
+#include "util/zeit.h"
 #include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
@@ -40,7 +41,26 @@ std::string BenutzerAddSeiteState::pruefungHilfe() {
 BenutzerAddSeiteState::BenutzerAddSeiteState(ScreenHost& host, daten::Database& database,
                                              std::optional<std::int64_t> benutzerId)
     : StammdatenFormState(host, benutzerId, kTexte, static_cast<std::size_t>(BenutzerFeld::anzahl)),
-      _repository(database) {}
+      _repository(database),
+      _verlauf(database) {
+  const LocalDateTime jetzt = now();
+  _satzAb = convertRawDateZumDatumMitPunkt(jetzt.year * std::int64_t{10000} + jetzt.month * 100 +
+                                           jetzt.day);
+}
+
+bool BenutzerAddSeiteState::satzGeaendert() const {
+  if (!_editId() || !_hatteSatz) return false;
+  const std::string& satz = text(BenutzerFeld::stundenSatz);
+  const std::optional<double> neu = satz.empty() ? std::nullopt : parseDouble(mitPunkten(satz));
+  if (!satz.empty() && !neu) return false;
+  return neu != _geladenerSatz;
+}
+
+int BenutzerAddSeiteState::_aendern(std::int64_t) {
+  std::optional<std::int64_t> ab;
+  if (satzGeaendert()) ab = datumTextZuZahl(_satzAb);
+  return _repository.aendern(_alsBenutzer(), ab);
+}
 
 void BenutzerAddSeiteState::_setzeAuswahl(const std::optional<std::string>& pruefung) {
   // A stored text that the list does not offer cannot be shown as chosen; the hint asks for
@@ -99,6 +119,11 @@ std::optional<std::string> BenutzerAddSeiteState::_laden(std::int64_t id) {
   for (std::size_t i = 0; i < texte.size(); ++i) _setText(i, std::move(texte[i]));
   _setzeAuswahl(b.pruefung);
   _sonstiges = oderLeer(b.sonstiges);
+  _geladenerSatz = b.stundenSatz;
+  _hatteSatz = b.stundenSatz.has_value();
+  for (const daten::SatzAb& eintrag : _verlauf.verlauf(id)) {
+    if (eintrag.satz) _hatteSatz = true;
+  }
   _chorleiter = b.chorleiter.value_or(0) != 0;
   _organist = b.organist.value_or(0) != 0;
   // Loading redraws the screen, so the loaded values become the reset texts.
@@ -142,6 +167,12 @@ bool BenutzerAddSeiteState::_pruefen() {
       _setText(_nr(BenutzerFeld::stundenSatz), std::move(mitPunkt));
       _markiereResetStand();
     }
+  }
+
+  _satzAbFehler.reset();
+  if (satzGeaendert() && (!istGueltigesDatumsfeld(_satzAb) || _satzAb.empty())) {
+    _satzAbFehler = kFehlerSatzAb;
+    gueltig = false;
   }
 
   const std::string& stufe = text(BenutzerFeld::stufe);

@@ -7,6 +7,7 @@
 
 #include "daten/benutzer.h"
 #include "daten/benutzer_repository.h"
+#include "daten/stundensatz_verlauf.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
 #include "vars_und_consts.h"
 
@@ -75,6 +76,10 @@ class BenutzerAddSeiteState : public StammdatenFormState {
   static constexpr const char* kFehlerStundensatz =
       "Numerische Eingabe, z.B.: `19,20` bzw. `19.20`";
   static constexpr const char* kFehlerStufe = "Stufe muss numerisch sein, z.B.: 4";
+  static constexpr const char* kSatzAbLabel = "Neuer Stundensatz gilt ab";
+  static constexpr const char* kSatzAbHinweis =
+      "Ältere Dienste behalten den Stundensatz, der an ihrem Tag galt.";
+  static constexpr const char* kFehlerSatzAb = "Ab welchem Tag? Bitte ein Datum tt.mm.jjjj";
 
   BenutzerAddSeiteState(ScreenHost& host, daten::Database& database,
                         std::optional<std::int64_t> benutzerId = std::nullopt);
@@ -99,6 +104,14 @@ class BenutzerAddSeiteState : public StammdatenFormState {
   void waehlePruefung(const std::string& pruefung);
   const std::optional<std::string>& pruefungFehler() const { return _pruefungFehler; }
 
+  // Editing a user whose typed rate differs from the stored one: the form asks from which day
+  // the new rate applies (the day as "tt.mm.jjjj", today until changed). A first rate of a
+  // user who never had one applies to every service, and is not asked about.
+  bool satzGeaendert() const;
+  const std::string& satzAbText() const { return _satzAb; }
+  void setSatzAbText(std::string text) { _satzAb = std::move(text); }
+  const std::optional<std::string>& satzAbFehler() const { return _satzAbFehler; }
+
   // A tap on a link in a help text.
   void hilfeAdresseOeffnen(const std::string& adresse) { _host.launchUrl(adresse); }
 
@@ -110,7 +123,7 @@ class BenutzerAddSeiteState : public StammdatenFormState {
   bool _pruefen() override;
   void _nachDemPruefen() override;
   void _einfuegen() override { _repository.einfuegen(_alsBenutzer()); }
-  int _aendern(std::int64_t) override { return _repository.aendern(_alsBenutzer()); }
+  int _aendern(std::int64_t) override;
   daten::Benutzer _alsBenutzer() const;
   void _resetStandMerken() override { _resetPruefungAuswahl = _pruefungAuswahl; }
   void _resetStandHerstellen() override;
@@ -125,7 +138,13 @@ class BenutzerAddSeiteState : public StammdatenFormState {
   std::optional<std::string> _pruefungFehler;
   // No field shows it; an edited user keeps what is stored.
   std::string _sonstiges;
+  // The rate as stored when the form was loaded.
+  std::optional<double> _geladenerSatz;
+  bool _hatteSatz = false;
+  std::string _satzAb;
+  std::optional<std::string> _satzAbFehler;
   daten::BenutzerRepository _repository;
+  daten::StundenSatzVerlauf _verlauf;
 };
 
 }  // namespace orvel

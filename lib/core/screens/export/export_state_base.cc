@@ -2,10 +2,14 @@
 
 #include <utility>
 
+#include "daten/stundensatz_verlauf.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
+#include "util/zeit.h"
+#include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
 
@@ -132,6 +136,42 @@ template <class Screen>
 void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
   _datumBis = millis;
   _host.redraw();
+}
+
+template <class Screen>
+std::optional<std::string> ExportStateBase<Screen>::satzWechselHinweis() const {
+  if (!_app.aktuelleBenutzerNr() || _benutzerListe.empty()) return std::nullopt;
+  std::vector<daten::SatzAb> verlauf;
+  try {
+    verlauf = daten::StundenSatzVerlauf(_app.database()).verlauf(*_app.aktuelleBenutzerNr());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  const auto tag = [](std::optional<std::int64_t> millis) -> std::optional<std::int64_t> {
+    if (!millis) return std::nullopt;
+    const auto zeit = fromEpochMillis(*millis);
+    if (!zeit) return std::nullopt;
+    return zeit->year * std::int64_t{10000} + zeit->month * 100 + zeit->day;
+  };
+  const std::optional<std::int64_t> von = tag(_datumVon), bis = tag(_datumBis);
+  const auto satzText = [](std::optional<double> satz) {
+    return satz ? euroText(gerundet(*satz, 2)) : std::string("kein Satz");
+  };
+  for (std::size_t i = 1; i < verlauf.size(); ++i) {
+    const daten::SatzAb& neu = verlauf[i];
+    const std::optional<double> alt = verlauf[i - 1].satz;
+    // A change counts when the period holds a day before it and the day itself.
+    if ((von && *von >= neu.gueltigAb) || (bis && *bis < neu.gueltigAb) || alt == neu.satz) {
+      continue;
+    }
+    const std::string ab = convertRawDateZumDatumMitPunkt(neu.gueltigAb);
+    const std::optional<double> zelle = _benutzerListe.front().stundenSatz;
+    return "Im gewählten Zeitraum ändert sich der Stundensatz: vor dem " + ab + " galten " +
+           satzText(alt) + ", ab dem " + ab + " gelten " + satzText(neu.satz) +
+           ". Die Abrechnung hat eine Zelle für den Satz und rechnet alle Dienste mit " +
+           satzText(zelle) + ".";
+  }
+  return std::nullopt;
 }
 
 template class ExportStateBase<ExcelExportState>;

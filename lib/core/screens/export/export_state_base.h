@@ -73,6 +73,9 @@ class ExportStateBase {
   // "5. März 2024 14:30"; empty while the field is empty.
   std::string datumVonText() const;
   std::string datumBisText() const;
+  // When the user's hourly rate changes within the chosen period, a sentence that names both
+  // rates: the statement has one rate cell and pays every service with it.
+  std::optional<std::string> satzWechselHinweis() const;
 
   // ---- user actions
   // The check box in front of an employer.

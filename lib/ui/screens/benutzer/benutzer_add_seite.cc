@@ -43,8 +43,7 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
 }  // namespace
 
 BenutzerAddSeite::BenutzerAddSeite(UiHost& host, const std::string& titel)
-    : StammdatenFormSeite(host, titel),
-      _state(host, host.app().database(), host.routeArgument()) {
+    : StammdatenFormSeite(host, titel), _state(host, host.app().database(), host.routeArgument()) {
   _baueFelder(_state, BenutzerAddSeiteState::kFelder, feldArten());
   _baueRollen();
   _bauePruefung();
@@ -53,6 +52,10 @@ BenutzerAddSeite::BenutzerAddSeite(UiHost& host, const std::string& titel)
   _packe(_rollen, [this] { _organist.grab_focus(); });
   _packe(_pruefung, [this] { _pruefung.fokussieren(); });
   _packeFelder(static_cast<std::size_t>(BenutzerFeld::pruefungsjahr),
+               static_cast<std::size_t>(BenutzerFeld::stufe));
+  _baueSatzAb();
+  _packe(_satzAb, [this] { _satzAbEintrag.grab_focus(); });
+  _packeFelder(static_cast<std::size_t>(BenutzerFeld::stufe),
                static_cast<std::size_t>(BenutzerFeld::anzahl));
   _packeKnoepfe(true);
   _starte();
@@ -105,12 +108,40 @@ void BenutzerAddSeite::_bauePruefung() {
   _feld(static_cast<std::size_t>(BenutzerFeld::stufe)).setEndWidget(*_stufeHilfe);
 }
 
+void BenutzerAddSeite::_baueSatzAb() {
+  _satzAbLabel.set_halign(Gtk::ALIGN_START);
+  _satzAbLabel.set_mnemonic_widget(_satzAbEintrag);
+  _satzAbEintrag.set_placeholder_text("tt.mm.jjjj");
+  _satzAbEintrag.set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+  _satzAbEintrag.set_text(_state.satzAbText());
+  _satzAbEintrag.signal_changed().connect([this] {
+    if (!_zeichnet) _state.setSatzAbText(_satzAbEintrag.get_text());
+  });
+  _satzAbHinweis.set_halign(Gtk::ALIGN_START);
+  _satzAbHinweis.set_line_wrap(true);
+  _satzAbHinweis.get_style_context()->add_class("dim-label");
+  _satzAb.pack_start(_satzAbLabel, Gtk::PACK_SHRINK);
+  _satzAb.pack_start(_satzAbEintrag, Gtk::PACK_SHRINK);
+  _satzAb.pack_start(_satzAbHinweis, Gtk::PACK_SHRINK);
+  _satzAb.set_no_show_all(true);
+  _satzAbLabel.show();
+  _satzAbEintrag.show();
+  _satzAbHinweis.show();
+  _satzAb.set_margin_bottom(4);
+}
+
+void BenutzerAddSeite::_zeigeSatzAb() {
+  _satzAb.set_visible(_state.satzGeaendert());
+  _satzAbHinweis.set_text(_state.satzAbFehler().value_or(BenutzerAddSeiteState::kSatzAbHinweis));
+}
+
 std::string BenutzerAddSeite::_feldText(std::size_t index) const {
   return _state.text(alsFeld(index));
 }
 
 void BenutzerAddSeite::_setFeldText(std::size_t index, std::string text) {
   _state.setText(alsFeld(index), std::move(text));
+  if (alsFeld(index) == BenutzerFeld::stundenSatz) _zeigeSatzAb();
 }
 
 std::optional<std::string> BenutzerAddSeite::_feldFehler(std::size_t index) const {
@@ -128,6 +159,9 @@ void BenutzerAddSeite::_redrawZusatz() {
   }
   _pruefung.setAuswahl(auswahl);
   _pruefung.setValidator(_state.pruefungFehler());
+  if (_satzAbEintrag.get_text() != _state.satzAbText())
+    _satzAbEintrag.set_text(_state.satzAbText());
+  _zeigeSatzAb();
 }
 
 }  // namespace orvel

@@ -24,6 +24,8 @@ class BenutzerAddSeite : public StammdatenFormSeite {
   void _redrawZusatz() override;
   void _baueRollen();
   void _bauePruefung();
+  void _baueSatzAb();
+  void _zeigeSatzAb();
 
   BenutzerAddSeiteState _state;
 
@@ -36,6 +38,12 @@ class BenutzerAddSeite : public StammdatenFormSeite {
   LinkText _pruefungHilfeText;
   std::unique_ptr<HilfeBlase> _pruefungHilfe;
   std::unique_ptr<HilfeBlase> _stufeHilfe;
+
+  // Shown while the typed rate differs from the stored one.
+  Gtk::Box _satzAb{Gtk::ORIENTATION_VERTICAL, 2};
+  Gtk::Label _satzAbLabel{BenutzerAddSeiteState::kSatzAbLabel};
+  Gtk::Entry _satzAbEintrag;
+  Gtk::Label _satzAbHinweis;
 };
 
 }  // namespace orvel

@@ -1,0 +1,48 @@
+#include "daten/freibetrag_repository.h"
+
+namespace orvel::daten {
+
+std::map<std::int64_t, std::int64_t> FreibetragRepository::aufteilung(std::int64_t benutzerNr,
+                                                                      int jahr) const {
+  std::map<std::int64_t, std::int64_t> anteile;
+  for (const db::Row& zeile :
+       _database.open().select("SELECT gemeinde_id, cent FROM FreibetragAufteilung"
+                               " WHERE benutzer_id = ? AND jahr = ?",
+                               {benutzerNr, std::int64_t{jahr}})) {
+    anteile[zeile.integer("gemeinde_id")] = zeile.integer("cent");
+  }
+  return anteile;
+}
+
+void FreibetragRepository::setzeAufteilung(std::int64_t benutzerNr, int jahr,
+                                           const std::map<std::int64_t, std::int64_t>& aufteilung) {
+  auto c = _database.open();
+  db::Transaction transaktion(c);
+  c.execute("DELETE FROM FreibetragAufteilung WHERE benutzer_id = ? AND jahr = ?",
+            {benutzerNr, std::int64_t{jahr}});
+  auto einfuegen = c.prepare(
+      "INSERT INTO FreibetragAufteilung (benutzer_id, jahr, gemeinde_id, cent) VALUES (?, ?, ?, "
+      "?)");
+  for (const auto& [nr, cent] : aufteilung) {
+    einfuegen.execute({benutzerNr, std::int64_t{jahr}, nr, cent});
+  }
+  transaktion.commit();
+}
+
+std::set<int> FreibetragRepository::gemeldeteSchwellen(std::int64_t benutzerNr, int jahr) const {
+  std::set<int> schwellen;
+  for (const db::Row& zeile : _database.open().select(
+           "SELECT schwelle FROM FreibetragHinweise WHERE benutzer_id = ? AND jahr = ?",
+           {benutzerNr, std::int64_t{jahr}})) {
+    schwellen.insert(static_cast<int>(zeile.integer("schwelle")));
+  }
+  return schwellen;
+}
+
+void FreibetragRepository::schwelleGemeldet(std::int64_t benutzerNr, int jahr, int schwelle) {
+  _database.open().execute(
+      "INSERT OR IGNORE INTO FreibetragHinweise (benutzer_id, jahr, schwelle) VALUES (?, ?, ?)",
+      {benutzerNr, std::int64_t{jahr}, std::int64_t{schwelle}});
+}
+
+}  // namespace orvel::daten

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "daten/database.h"
+
+namespace orvel::daten {
+
+// What the program keeps of a user's tax year: the split of the allowance across employers
+// the musician chose, and the thresholds (90, 100 per cent) already announced once.
+class FreibetragRepository {
+ public:
+  explicit FreibetragRepository(Database& database) : _database(database) {}
+
+  // Cents per employer number; empty when the year takes the allowance first come.
+  std::map<std::int64_t, std::int64_t> aufteilung(std::int64_t benutzerNr, int jahr) const;
+  // Replaces the year's split; an empty one returns the year to first come.
+  void setzeAufteilung(std::int64_t benutzerNr, int jahr,
+                       const std::map<std::int64_t, std::int64_t>& aufteilung);
+
+  std::set<int> gemeldeteSchwellen(std::int64_t benutzerNr, int jahr) const;
+  void schwelleGemeldet(std::int64_t benutzerNr, int jahr, int schwelle);
+
+ private:
+  Database& _database;
+};
+
+}  // namespace orvel::daten

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "daten/database.h"
+#include "db/connection.h"
+
+namespace orvel::daten {
+
+// One entry of a user's rate history: the rate applies from this day on until the next entry.
+struct SatzAb {
+  // The day as yyyymmdd; 0 for the rate a file had before it kept a history.
+  std::int64_t gueltigAb = 0;
+  // None: from this day on no rate is set.
+  std::optional<double> satz;
+};
+
+// The hourly rates of a user over time. Benutzer.stundenSatz stays the rate typed last (the
+// statement's one rate cell); past periods are paid by the entry valid on a service's day.
+class StundenSatzVerlauf {
+ public:
+  explicit StundenSatzVerlauf(Database& database) : _database(database) {}
+
+  // Oldest first.
+  std::vector<SatzAb> verlauf(std::int64_t benutzerNr) const;
+
+  // Within the caller's transaction: the rate `satz` applies from `tag` on.
+  static void setze(db::Connection& c, std::int64_t benutzerNr, std::int64_t tag,
+                    std::optional<double> satz);
+  // Within the caller's transaction: the history becomes one rate valid since always.
+  static void beginne(db::Connection& c, std::int64_t benutzerNr, std::optional<double> satz);
+  // The same for a new user, whose tax-year records start empty: an identifier SQLite hands
+  // out again must not inherit what a deleted user left.
+  static void neuerBenutzer(db::Connection& c, std::int64_t benutzerNr, std::optional<double> satz);
+
+  // The SQL expression of the rate valid on the day a service begins; `dienst` is the alias
+  // of Dienste, `benutzer` that of Benutzer (whose rate counts while there is no history).
+  static std::string satzAmDienstTag(const char* dienst, const char* benutzer);
+
+ private:
+  Database& _database;
+};
+
+// The rate of a history on a day (yyyymmdd); `ohneVerlauf` when the history is empty.
+std::optional<double> satzAm(const std::vector<SatzAb>& verlauf, std::int64_t tag,
+                             std::optional<double> ohneVerlauf);
+
+}  // namespace orvel::daten

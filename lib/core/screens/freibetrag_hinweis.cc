@@ -1,0 +1,43 @@
+#include "screens/freibetrag_hinweis.h"
+
+#include <map>
+
+#include "daten/freibetrag_repository.h"
+#include "daten/jahres_uebersicht_abfrage.h"
+#include "reports/freibetrag_jahr.h"
+#include "util/zeit.h"
+
+namespace orvel {
+
+std::optional<std::string> FreibetragHinweis::nachDemSpeichern(
+    std::int64_t benutzerNr, const std::vector<std::int64_t>& beginne) {
+  std::map<int, std::size_t> dienstJeJahr;
+  for (std::int64_t beginn : beginne) {
+    if (const auto zeit = fromEpochMillis(beginn)) ++dienstJeJahr[zeit->year];
+  }
+  std::string text;
+  try {
+    JahresUebersichtAbfrage abfrage(_app.database());
+    daten::FreibetragRepository gemerkt(_app.database());
+    const std::int64_t jetzt = toEpochMillis(now());
+    for (const auto& [jahr, anzahl] : dienstJeJahr) {
+      const FreibetragJahr jahrStand(jahr, freibetragFuer(jahr, _app.einstellungen().werte()),
+                                     abfrage.dienste(benutzerNr, jahr), jetzt);
+      const std::set<int> schon = gemerkt.gemeldeteSchwellen(benutzerNr, jahr);
+      bool neu = false;
+      for (int schwelle : kSchwellen) {
+        if (jahrStand.einnahmen() * 100 < jahrStand.freibetrag() * schwelle) continue;
+        if (schon.count(schwelle) != 0) continue;
+        gemerkt.schwelleGemeldet(benutzerNr, jahr, schwelle);
+        neu = true;
+      }
+      if (neu) text += (text.empty() ? "" : " ") + jahrStand.hinweisText(anzahl);
+    }
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+}  // namespace orvel
