@@ -64,7 +64,11 @@ TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   // No service in the current year: the newest year is shown.
   for (const char* text : {"Jahresübersicht", "St. Marien", "St. Jakob", "Summe", "100,00\u00a0€",
                            "40,00\u00a0€", "25", "3", "7,00", "140,00\u00a0€",
-                           "St. Jakob: Die Kilometerangabe „acht“ ist keine Zahl und zählt 0."}) {
+                           "St. Jakob: Die Kilometerangabe „acht“ ist keine Zahl und zählt 0.",
+                           // The allowance of 2024 over both parishes.
+                           "Übungsleiterfreibetrag", "Anteil am Freibetrag",
+                           "Freibetrag 3.000,00\u00a0€: genutzt 140,00\u00a0€ (5 %), frei "
+                           "2.860,00\u00a0€"}) {
     EXPECT_TRUE(sichtbar(text)) << text << "\n" << sichtbareTexte();
   }
 

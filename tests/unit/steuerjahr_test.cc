@@ -25,6 +25,7 @@
 #include "reports/verguetung.h"
 #include "reports/xlsx_schreiber.h"
 #include "screens/benutzer/benutzer_add_seite_state.h"
+#include "screens/einstellungen_seite_state.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/freibetrag_hinweis.h"
 #include "screens/jahres_uebersicht_state.h"
@@ -110,6 +111,26 @@ TEST(Freibetrag, AufteilungUeberDemFreibetragWirdAbgelehnt) {
                          " und damit mehr als der Übungsleiterfreibetrag 2025 von " +
                          euroText(300000) + ". Die Aufteilung wurde nicht übernommen.");
   EXPECT_TRUE(FreibetragJahr::aufteilungFehler(2025, 300000, {{1, -1}}));
+}
+
+TEST(Freibetrag, BetragDesJahresAufDerEinstellungsseite) {
+  test::FakeHost host;
+  EinstellungenSeiteState seite(host, host.app);
+  seite.waehleFreibetragJahr(2026);
+  EXPECT_TRUE(seite.freibetragVomProgramm());
+  EXPECT_EQ(seite.freibetragText(), "3.300,00");
+  seite.setzeFreibetrag("3.500");
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()), 350000);
+  // Kept in the settings file, as every setting.
+  host.app.einstellungen().laden();
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()), 350000);
+  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte()), 300000);
+  seite.setzeFreibetrag("viel");
+  EXPECT_EQ(host.snacks.back(), "„viel“ ist kein Betrag. Der Freibetrag bleibt, wie er war.");
+  EXPECT_EQ(seite.freibetragText(), "3.500,00");
+  seite.setzeFreibetrag("");
+  EXPECT_TRUE(seite.freibetragVomProgramm());
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()), 330000);
 }
 
 // Clara, rate 20 € from always and 25 € from 1 July 2025 on, plays for three parishes.
