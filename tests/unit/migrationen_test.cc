@@ -113,6 +113,12 @@ fs::path dateiEinerFruehenVersion(const std::string& name) {
   return pfad;
 }
 
+// The first migration alone, as a file of version 1 has it.
+const std::vector<daten::Migration>& nurErste() {
+  static const std::vector<daten::Migration> liste = {daten::migrationen().front()};
+  return liste;
+}
+
 TEST(Migrationen, VersionenZaehlenVonEinsOhneLuecke) {
   const auto& liste = daten::migrationen();
   ASSERT_FALSE(liste.empty());
@@ -128,7 +134,7 @@ TEST(Migrationen, Version1AusLeererDatei) {
   const fs::path pfad = test::freshDir("migration_leer") / "orveldienste.db";
   std::ofstream(pfad).close();
   auto c = db::Connection::open(pfad.string());
-  daten::migriere(c);
+  daten::migriere(c, nurErste());
   EXPECT_EQ(daten::schemaVersion(c), 1);
   std::set<std::string> erwartet;
   for (const daten::TableInfo& info : daten::allTables()) {
@@ -158,7 +164,7 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
     }
     {
       auto c = db::Connection::open(pfad.string());
-      daten::migriere(c);
+      daten::migriere(c, nurErste());
       EXPECT_EQ(daten::schemaVersion(c), 1);
       EXPECT_EQ(inhalt(c, hatte), vorher);
       for (const daten::TableInfo& info : daten::allTables()) {
@@ -171,7 +177,7 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
     const std::string aktuell = dateiInhalt(pfad);
     {
       auto c = db::Connection::open(pfad.string());
-      daten::migriere(c);
+      daten::migriere(c, nurErste());
     }
     EXPECT_EQ(dateiInhalt(pfad), aktuell);
   }
@@ -267,13 +273,36 @@ TEST(Migrationen, StartUndJedesOeffnenMigrieren) {
   datenbankVorbereiten(daten::Database::inDocumentsFolder());
   {
     auto c = db::Connection::open(datenbank());
-    EXPECT_EQ(daten::schemaVersion(c), 1);
+    EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   }
   fs::copy_file(alt, datenbank(), fs::copy_options::overwrite_existing);
   daten::Database database([] { return datenbank(); });
   auto c = database.open();
-  EXPECT_EQ(daten::schemaVersion(c), 1);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   EXPECT_EQ(c.select("SELECT name FROM Benutzer").at(0).text("name"), "Kantor");
+}
+
+// Migration 2 on a file of version 1: the calendar's two tables appear, every row stays.
+TEST(Migrationen, Version2LegtDieKalenderTabellenAn) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("kalender");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, nurErste());
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, {daten::migrationen().begin(), daten::migrationen().begin() + 2});
+  EXPECT_EQ(daten::schemaVersion(c), 2);
+  EXPECT_EQ(inhalt(c, hatte), vorher);
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderHerkunft"),
+            (std::vector<std::string>{"dienste_id", "uid", "recurrence_id", "beginn"}));
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderRegel"),
+            (std::vector<std::string>{"regel_id", "art", "wort", "ziel_id"}));
+  EXPECT_EQ(indizes(c).count("idx_kalenderherkunft_uid"), 1u);
 }
 
 }  // namespace

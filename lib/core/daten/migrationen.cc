@@ -20,6 +20,10 @@ const std::vector<Migration>& migrationen() {
       // and created what was missing; on a file of those versions it still does just that,
       // and tolerates the older variants it tolerated then.
       {1, [](db::Connection& c) { skript(c, "assets/orvel.sql"); }},
+      // Where an imported service came from (calendar UID and occurrence), so that a second
+      // import of the same calendar adds nothing; and the words the import learned to map to
+      // an employer or a pay-rate item.
+      {2, [](db::Connection& c) { skript(c, "assets/kalender.sql"); }},
   };
   return liste;
 }

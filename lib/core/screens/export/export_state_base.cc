@@ -5,6 +5,7 @@
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "screens/fehler_grund.h"
+#include "screens/kalender/kalender_export_state.h"
 #include "util/deutsche_datumsformate.h"
 
 namespace orvel {
@@ -136,5 +137,6 @@ void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
 
 template class ExportStateBase<ExcelExportState>;
 template class ExportStateBase<PdfWendholmExportState>;
+template class ExportStateBase<KalenderExportState>;
 
 }  // namespace orvel
