@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../unit/feste_zeitzone.h"
 #include "db/connection.h"
 #include "fixture_db.h"
 #include "navigator.h"
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 
 class KalenderSeitenTest : public UiTest {
  protected:
+  // The services are written and read in German local time, whatever the machine's zone.
+  FesteZeitzone _zone{"Europe/Berlin"};
+
   void SetUp() override {
     UiTest::SetUp();
     Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
@@ -43,6 +47,17 @@ class KalenderSeitenTest : public UiTest {
     pump(50);
   }
 
+  // A day field as a person sets it: tap it, pick the day, confirm.
+  void setzeTag(const std::string& feld, int jahr, int monat, int tag) {
+    klicke(feld);
+    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
+    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
+    kalender->select_month(static_cast<guint>(monat - 1), static_cast<guint>(jahr));
+    kalender->select_day(static_cast<guint>(tag));
+    klicke("OK");
+    pump(50);
+  }
+
   std::int64_t dienste() {
     db::Connection db = test::verbindung();
     return zaehle(db, "Dienste");
@@ -54,6 +69,7 @@ TEST_F(KalenderSeitenTest, ImportVorschauUndUebernehmen) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffne("Dienste aus Kalender übernehmen…"));
   EXPECT_EQ(app->navigator().topRoute(), "/goto_kalender_import");
+  ASSERT_NO_FATAL_FAILURE(setzeTag(KalenderImportState::kZeitraumVon, 2024, 1, 1));
   oeffnen->datei = std::string(ORVEL_SOURCE_DIR) + "/tests/kalender/google_utc.ics";
   klicke(KalenderImportState::kDateiWaehlen);
   ASSERT_TRUE(warteBis([&] { return !findeAlle("Ev. Kirche Birkenfeld").empty(); }))

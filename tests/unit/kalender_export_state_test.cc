@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_host.h"
 #include "feste_zeitzone.h"
-#include "fixture_db.h"
+#include "kalender_daten.h"
 #include "screens/kalender/kalender_import_state.h"
 #include "test_home.h"
 #include "util/zeit.h"
@@ -17,24 +16,10 @@
 namespace orvel {
 namespace {
 
-std::int64_t ms(int jahr, int monat, int tag, int stunde = 0, int minute = 0) {
-  return toEpochMillis({jahr, monat, tag, stunde, minute, 0, 0});
-}
+using test::lokalMs;
 
-// One musician's master data; two databases built alike hold the same names.
-struct Datenbank {
-  test::FakeHost host;
-  std::int64_t benutzer = 0, marien = 0, birkenfeld = 0, abendmahl = 0, gottesdienst = 0;
-
-  explicit Datenbank(const std::string& name) : host(test::freshDir(name)) {
-    auto c = host.app.database().open();
-    benutzer = test::fuegeBenutzerEin(c, "Kantorin");
-    marien = test::fuegeGemeindeEin(c, "St. Marien");
-    birkenfeld = test::fuegeGemeindeEin(c, "Ev. Kirche Birkenfeld");
-    abendmahl = test::fuegeEntgeltEin(c, "A", "Gottesdienst mit Abendmahl", 3.0);
-    gottesdienst = test::fuegeEntgeltEin(c, "B", "Gottesdienst", 2.5);
-    host.app.setAktuelleBenutzerNr(benutzer);
-  }
+struct Datenbank : test::KalenderStammdaten {
+  using KalenderStammdaten::KalenderStammdaten;
 
   // Every service as employer, item, times, km and remark.
   std::vector<std::string> dienste() {
@@ -66,12 +51,12 @@ TEST(KalenderExportState, EigenerImportDesExportsGibtDieselbenDiensteZurueck) {
   Datenbank a("kalender_rund_a");
   {
     auto c = a.host.app.database().open();
-    test::fuegeDienstEin(c, a.benutzer, a.marien, a.abendmahl, ms(2024, 3, 31, 10),
-                         ms(2024, 3, 31, 11, 15), "12,5", "Orgel, Chor; Bläser");
-    test::fuegeDienstEin(c, a.benutzer, a.birkenfeld, a.gottesdienst, ms(2024, 10, 27, 9, 30),
-                         ms(2024, 10, 27, 10, 30), "", "Zeile 1\nZeile 2");
-    test::fuegeDienstEin(c, a.benutzer, a.marien, a.gottesdienst, ms(2024, 12, 24, 23),
-                         ms(2024, 12, 25, 0, 30), "3", "");
+    test::fuegeDienstEin(c, a.benutzer, a.marien, a.abendmahl, lokalMs(2024, 3, 31, 10),
+                         lokalMs(2024, 3, 31, 11, 15), "12,5", "Orgel, Chor; Bläser");
+    test::fuegeDienstEin(c, a.benutzer, a.birkenfeld, a.gottesdienst, lokalMs(2024, 10, 27, 9, 30),
+                         lokalMs(2024, 10, 27, 10, 30), "", "Zeile 1\nZeile 2");
+    test::fuegeDienstEin(c, a.benutzer, a.marien, a.gottesdienst, lokalMs(2024, 12, 24, 23),
+                         lokalMs(2024, 12, 25, 0, 30), "3", "");
   }
   KalenderExportState exportState(a.host, a.host.app);
   const std::string pfad = (test::freshDir("kalender_rund_datei") / "dienste.ics").string();
@@ -83,7 +68,7 @@ TEST(KalenderExportState, EigenerImportDesExportsGibtDieselbenDiensteZurueck) {
 
   Datenbank b("kalender_rund_b");
   KalenderImportState import(b.host, b.host.app);
-  import.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  import.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   import.textLaden(ics);
   ASSERT_EQ(import.zeilen().size(), 3u);
   import.uebernehmen();
@@ -91,7 +76,7 @@ TEST(KalenderExportState, EigenerImportDesExportsGibtDieselbenDiensteZurueck) {
 
   // Read back into the database it came from, it adds nothing.
   KalenderImportState zurueck(a.host, a.host.app);
-  zurueck.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  zurueck.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   zurueck.textLaden(ics);
   EXPECT_TRUE(zurueck.zeilen().empty());
   EXPECT_EQ(zurueck.bereitsUebernommen(), 3u);
@@ -102,12 +87,12 @@ TEST(KalenderExportState, HakenUndZeitraumWaehlenDieDiensteAus) {
   Datenbank a("kalender_auswahl");
   {
     auto c = a.host.app.database().open();
-    test::fuegeDienstEin(c, a.benutzer, a.marien, a.abendmahl, ms(2024, 1, 7, 10),
-                         ms(2024, 1, 7, 11));
-    test::fuegeDienstEin(c, a.benutzer, a.birkenfeld, a.gottesdienst, ms(2024, 2, 4, 10),
-                         ms(2024, 2, 4, 11));
-    test::fuegeDienstEin(c, a.benutzer, a.marien, a.gottesdienst, ms(2024, 3, 3, 10),
-                         ms(2024, 3, 3, 11));
+    test::fuegeDienstEin(c, a.benutzer, a.marien, a.abendmahl, lokalMs(2024, 1, 7, 10),
+                         lokalMs(2024, 1, 7, 11));
+    test::fuegeDienstEin(c, a.benutzer, a.birkenfeld, a.gottesdienst, lokalMs(2024, 2, 4, 10),
+                         lokalMs(2024, 2, 4, 11));
+    test::fuegeDienstEin(c, a.benutzer, a.marien, a.gottesdienst, lokalMs(2024, 3, 3, 10),
+                         lokalMs(2024, 3, 3, 11));
   }
   KalenderExportState state(a.host, a.host.app);
   ASSERT_EQ(state.gemeindeAnzahl(), 2u);
@@ -124,7 +109,7 @@ TEST(KalenderExportState, HakenUndZeitraumWaehlenDieDiensteAus) {
   for (std::size_t i = 0; i < state.gemeindeAnzahl(); ++i) {
     state.setGemeindeChecked(i, state.gemeindeName(i) == "St. Marien");
   }
-  state.setDatumVon(ms(2024, 2, 1));
+  state.setDatumVon(lokalMs(2024, 2, 1));
   EXPECT_EQ(titel(), std::vector<std::string>{"Gottesdienst@St. Marien" + anschrift});
 }
 

@@ -12,21 +12,13 @@
 
 #include "feste_zeitzone.h"
 #include "kalender/kalender_leser.h"
+#include "kalender_daten.h"
 #include "test_home.h"
 
 namespace orvel::kalender {
 namespace {
 
-std::int64_t ms(int jahr, int monat, int tag, int stunde, int minute) {
-  std::tm tm{};
-  tm.tm_year = jahr - 1900;
-  tm.tm_mon = monat - 1;
-  tm.tm_mday = tag;
-  tm.tm_hour = stunde;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
-}
+using test::lokalMs;
 
 std::string ausgabe(const std::string& befehl) {
   std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
@@ -42,20 +34,20 @@ std::vector<KalenderEintrag> beispiele() {
   return {
       {KalenderExport::uidFuer(1, 7), "Gottesdienst mit Abendmahl",
        "St. Marien, Kirchplatz 1; Lindenau",
-       KalenderExport::beschreibung("Orgel\\Empore, Lieder: 1, 2; 3", "12"), ms(2024, 3, 24, 10, 0),
-       ms(2024, 3, 24, 11, 0)},
-      {KalenderExport::uidFuer(1, 8), "Gottesdienst", "St. Marien", "", ms(2024, 3, 31, 10, 0),
-       ms(2024, 3, 31, 11, 15)},
+       KalenderExport::beschreibung("Orgel\\Empore, Lieder: 1, 2; 3", "12"),
+       lokalMs(2024, 3, 24, 10, 0), lokalMs(2024, 3, 24, 11, 0)},
+      {KalenderExport::uidFuer(1, 8), "Gottesdienst", "St. Marien", "", lokalMs(2024, 3, 31, 10, 0),
+       lokalMs(2024, 3, 31, 11, 15)},
       {KalenderExport::uidFuer(1, 9),
        "Beerdigung mit anschließendem Kaffeetrinken im Gemeindehaus der Nachbargemeinde",
-       "Friedhofskapelle", KalenderExport::beschreibung("", "7,5"), ms(2024, 10, 27, 10, 0),
-       ms(2024, 10, 27, 10, 45)},
+       "Friedhofskapelle", KalenderExport::beschreibung("", "7,5"), lokalMs(2024, 10, 27, 10, 0),
+       lokalMs(2024, 10, 27, 10, 45)},
   };
 }
 
 TEST(KalenderExport, GueltigeZeilenMitCrlfUndFaltung) {
   test::FesteZeitzone zone("Europe/Berlin");
-  const std::string ics = KalenderExport::ics(beispiele(), ms(2024, 11, 1, 12, 0));
+  const std::string ics = KalenderExport::ics(beispiele(), lokalMs(2024, 11, 1, 12, 0));
   std::size_t anfang = 0, zeilen = 0;
   while (anfang < ics.size()) {
     const std::size_t ende = ics.find("\r\n", anfang);
@@ -77,8 +69,8 @@ TEST(KalenderExport, UnsereEinleseGibtDieselbenTermineZurueck) {
   test::FesteZeitzone zone("Europe/Berlin");
   const auto eintraege = beispiele();
   const KalenderInhalt inhalt =
-      KalenderLeser::lesen(KalenderExport::ics(eintraege, ms(2024, 11, 1, 12, 0)),
-                           ms(2024, 1, 1, 0, 0), ms(2025, 1, 1, 0, 0));
+      KalenderLeser::lesen(KalenderExport::ics(eintraege, lokalMs(2024, 11, 1, 12, 0)),
+                           lokalMs(2024, 1, 1, 0, 0), lokalMs(2025, 1, 1, 0, 0));
   ASSERT_EQ(inhalt.termine.size(), eintraege.size());
   for (std::size_t i = 0; i < eintraege.size(); ++i) {
     const KalenderTermin& t = inhalt.termine[i];

@@ -6,22 +6,14 @@
 #include <sstream>
 #include <string>
 
-#include "fake_host.h"
 #include "feste_zeitzone.h"
-#include "fixture_db.h"
 #include "kalender/kalender_leser.h"
+#include "kalender_daten.h"
 #include "test_home.h"
 #include "util/zeit.h"
 
 namespace orvel {
 namespace {
-
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ORVEL_SOURCE_DIR) + "/tests/kalender/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string ersetzt(std::string text, const std::string& alt, const std::string& neu) {
   const auto pos = text.find(alt);
@@ -29,21 +21,10 @@ std::string ersetzt(std::string text, const std::string& alt, const std::string&
   return text.replace(pos, alt.size(), neu);
 }
 
-struct Umgebung {
+struct Umgebung : test::KalenderStammdaten {
   test::FesteZeitzone zone{"Europe/Berlin"};
-  test::FakeHost host;
-  std::int64_t benutzer = 0, marien = 0, birkenfeld = 0, abendmahl = 0, gottesdienst = 0, probe = 0;
+  using KalenderStammdaten::KalenderStammdaten;
 
-  explicit Umgebung(const std::string& name) : host(test::freshDir(name)) {
-    auto c = host.app.database().open();
-    benutzer = test::fuegeBenutzerEin(c, "Kantorin");
-    marien = test::fuegeGemeindeEin(c, "St. Marien");
-    birkenfeld = test::fuegeGemeindeEin(c, "Ev. Kirche Birkenfeld");
-    abendmahl = test::fuegeEntgeltEin(c, "A", "Gottesdienst mit Abendmahl", 3.0);
-    gottesdienst = test::fuegeEntgeltEin(c, "B", "Gottesdienst", 2.5);
-    probe = test::fuegeEntgeltEin(c, "V", "Chorprobe", 2.0);
-    host.app.setAktuelleBenutzerNr(benutzer);
-  }
   std::int64_t dienste() {
     auto c = host.app.database().open();
     return test::zaehle(c, "Dienste");
@@ -56,14 +37,13 @@ struct Umgebung {
   }
 };
 
-std::int64_t ms(int jahr, int monat, int tag, int stunde = 0, int minute = 0) {
-  return toEpochMillis({jahr, monat, tag, stunde, minute, 0, 0});
-}
+const auto fixture = test::kalenderDatei;
+using test::lokalMs;
 
 TEST(KalenderImportState, SchlaegtVorUndSchreibtAlleAngehaktenInEinemZug) {
   Umgebung u("kalender_import_vorschlag");
   KalenderImportState state(u.host, u.host.app);
-  state.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   state.textLaden(fixture("server_mit_vtimezone.ics"));
   ASSERT_EQ(state.zeilen().size(), 7u);
   EXPECT_EQ(state.datumText(0), "So., 17. März 2024");
@@ -88,13 +68,13 @@ TEST(KalenderImportState, ZweiterImportFuegtNichtsHinzuUndRueckgaengigNimmtGenau
   Umgebung u("kalender_import_zweimal");
   {
     auto c = u.host.app.database().open();
-    test::fuegeDienstEin(c, u.benutzer, u.marien, u.gottesdienst, ms(2024, 2, 1, 10),
-                         ms(2024, 2, 1, 11));
+    test::fuegeDienstEin(c, u.benutzer, u.marien, u.gottesdienst, lokalMs(2024, 2, 1, 10),
+                         lokalMs(2024, 2, 1, 11));
   }
   for (const char* datei : {"server_mit_vtimezone.ics", "google_utc.ics"}) {
     SCOPED_TRACE(datei);
     KalenderImportState state(u.host, u.host.app);
-    state.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+    state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
     state.textLaden(fixture(datei));
     const std::int64_t vorher = u.dienste();
     const std::size_t neu = state.zeilen().size();
@@ -102,7 +82,7 @@ TEST(KalenderImportState, ZweiterImportFuegtNichtsHinzuUndRueckgaengigNimmtGenau
     EXPECT_EQ(u.dienste(), vorher + static_cast<std::int64_t>(neu));
 
     KalenderImportState nochmal(u.host, u.host.app);
-    nochmal.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+    nochmal.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
     nochmal.textLaden(fixture(datei));
     EXPECT_TRUE(nochmal.zeilen().empty());
     EXPECT_EQ(nochmal.bereitsUebernommen(), neu);
@@ -120,7 +100,7 @@ TEST(KalenderImportState, VerschobenerTerminNurMitHakenUndRueckgaengig) {
   Umgebung u("kalender_import_verschoben");
   const std::string alt = fixture("outlook_windows_zonen.ics");
   KalenderImportState state(u.host, u.host.app);
-  state.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   state.textLaden(alt);
   for (std::size_t i = 0; i < state.zeilen().size(); ++i) {
     state.setGemeinde(i, u.birkenfeld);
@@ -138,17 +118,17 @@ TEST(KalenderImportState, VerschobenerTerminNurMitHakenUndRueckgaengig) {
   EXPECT_EQ(state.statusText(0), "verschoben (vorher 4.7.2024 18:30)");
   const std::int64_t dienst = *zeile.verschobenerDienst;
   state.uebernehmen();  // unticked: nothing changes
-  EXPECT_EQ(u.beginn(dienst), ms(2024, 7, 4, 18, 30));
+  EXPECT_EQ(u.beginn(dienst), lokalMs(2024, 7, 4, 18, 30));
 
   state.setAngehakt(0, true);
   state.uebernehmen();
   EXPECT_EQ(u.dienste(), 2);
-  EXPECT_EQ(u.beginn(dienst), ms(2024, 7, 4, 19, 0));
+  EXPECT_EQ(u.beginn(dienst), lokalMs(2024, 7, 4, 19, 0));
   EXPECT_EQ(u.host.snacks.back(), "1 Dienst verschoben.");
   EXPECT_TRUE(state.zeilen().empty());
 
   EXPECT_TRUE(state.rueckgaengig());
-  EXPECT_EQ(u.beginn(dienst), ms(2024, 7, 4, 18, 30));
+  EXPECT_EQ(u.beginn(dienst), lokalMs(2024, 7, 4, 18, 30));
   EXPECT_EQ(state.zeilen().size(), 1u);
   EXPECT_FALSE(state.rueckgaengig());
 }
@@ -158,7 +138,7 @@ TEST(KalenderImportState, WahlWirdAlsRegelGelernt) {
   Umgebung u("kalender_import_lernen");
   const std::string text = fixture("outlook_windows_zonen.ics");
   KalenderImportState erster(u.host, u.host.app);
-  erster.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  erster.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   erster.textLaden(text);
   ASSERT_EQ(erster.zeilen()[0].termin.titel, "Probe Kantorei");
   EXPECT_EQ(erster.zeilen()[0].gemeindeId, std::nullopt);
@@ -175,7 +155,7 @@ TEST(KalenderImportState, WahlWirdAlsRegelGelernt) {
   erster.rueckgaengig();
 
   KalenderImportState zweiter(u.host, u.host.app);
-  zweiter.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  zweiter.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   zweiter.textLaden(ersetzt(text, "Probe Kantorei", "probe kantorei Januar"));
   ASSERT_EQ(zweiter.zeilen().size(), 2u);
   EXPECT_EQ(zweiter.zeilen()[0].gemeindeId, u.birkenfeld);
@@ -183,10 +163,33 @@ TEST(KalenderImportState, WahlWirdAlsRegelGelernt) {
   EXPECT_EQ(zweiter.zeilen()[1].gemeindeId, std::nullopt);
 }
 
+TEST(KalenderImportState, AbonnementFuelltDieVorschauOderSagtWarumNicht) {
+  Umgebung u("kalender_import_abo");
+  std::vector<std::string> adressen;
+  std::optional<std::string> text = fixture("google_utc.ics");
+  std::string fehler;
+  KalenderImportState state(u.host, u.host.app,
+                            [&](const std::string& adresse, kalender::KalenderAbruf::Antwort a) {
+                              adressen.push_back(adresse);
+                              a(text, fehler);
+                            });
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.abonnementLaden("webcal://gemeinde.example/plan.ics");
+  EXPECT_EQ(adressen, std::vector<std::string>{"webcal://gemeinde.example/plan.ics"});
+  EXPECT_EQ(state.zeilen().size(), 4u);
+
+  text.reset();
+  fehler = kalender::KalenderAbruf::kNichtGefunden;
+  state.abonnementLaden("webcal://gemeinde.example/alt.ics");
+  EXPECT_TRUE(state.zeilen().empty());
+  EXPECT_EQ(state.fehler(), std::optional<std::string>(fehler));
+  EXPECT_EQ(u.host.snacks.back(), fehler);
+}
+
 TEST(KalenderImportState, FremdeDateiSagtWarumUndLaesstNichtsStehen) {
   Umgebung u("kalender_import_fremd");
   KalenderImportState state(u.host, u.host.app);
-  state.setZeitraum(ms(2024, 1, 1), ms(2025, 1, 1));
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   state.textLaden(fixture("server_mit_vtimezone.ics"));
   ASSERT_FALSE(state.zeilen().empty());
   state.textLaden(fixture("kein_kalender.ics"));

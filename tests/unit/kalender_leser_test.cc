@@ -3,22 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "feste_zeitzone.h"
+#include "kalender_daten.h"
 
 namespace orvel::kalender {
 namespace {
 
-std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ORVEL_SOURCE_DIR) + "/tests/kalender/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const auto fixture = test::kalenderDatei;
 
 // The wall-clock time in Berlin, as a calendar shows it.
 std::string lokal(std::int64_t ms) {
@@ -30,14 +24,7 @@ std::string lokal(std::int64_t ms) {
   return puffer;
 }
 
-std::int64_t ms(int jahr, int monat, int tag) {
-  std::tm tm{};
-  tm.tm_year = jahr - 1900;
-  tm.tm_mon = monat - 1;
-  tm.tm_mday = tag;
-  tm.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&tm)) * 1000;
-}
+using test::lokalMs;
 
 std::vector<std::string> zeilen(const KalenderInhalt& inhalt) {
   std::vector<std::string> z;
@@ -59,7 +46,7 @@ TEST_P(KalenderLeserTest, ListetJedesVorkommenZurOrtszeit) {
   test::FesteZeitzone zone("Europe/Berlin");
   const Fall& fall = GetParam();
   const KalenderInhalt inhalt =
-      KalenderLeser::lesen(fixture(fall.datei), ms(2024, 1, 1), ms(2025, 1, 1));
+      KalenderLeser::lesen(fixture(fall.datei), lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   EXPECT_EQ(zeilen(inhalt), fall.erwartet);
   EXPECT_EQ(inhalt.hinweise.size(), fall.hinweise);
 }
@@ -98,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KalenderLeser, EntfaltetFolgeTexteUndEscapes) {
   test::FesteZeitzone zone("Europe/Berlin");
-  const KalenderInhalt inhalt =
-      KalenderLeser::lesen(fixture("outlook_windows_zonen.ics"), ms(2024, 7, 1), ms(2024, 8, 1));
+  const KalenderInhalt inhalt = KalenderLeser::lesen(fixture("outlook_windows_zonen.ics"),
+                                                     lokalMs(2024, 7, 1), lokalMs(2024, 8, 1));
   ASSERT_EQ(inhalt.termine.size(), 1u);
   EXPECT_EQ(inhalt.termine[0].beschreibung,
             "Bitte die Liedblätter für den Trauergottesdienst rechtzeitig vor Beginn auf der "
@@ -111,7 +98,7 @@ TEST(KalenderLeser, EntfaltetFolgeTexteUndEscapes) {
 TEST(KalenderLeser, VorkommenTragenUidUndUrspruenglicheZeit) {
   test::FesteZeitzone zone("Europe/Berlin");
   const KalenderInhalt inhalt = KalenderLeser::lesen(fixture("ueberschrieben_und_abgesagt.ics"),
-                                                     ms(2024, 5, 9), ms(2024, 5, 10));
+                                                     lokalMs(2024, 5, 9), lokalMs(2024, 5, 10));
   ASSERT_EQ(inhalt.termine.size(), 1u);
   EXPECT_EQ(inhalt.termine[0].uid, "chorprobe@gemeinde.example");
   // The moved rehearsal keeps the start it replaces (19:30 local = 17:30Z) as its name.
@@ -123,7 +110,8 @@ TEST(KalenderLeser, ZeitraumGrenzenZaehlenDenBeginn) {
   test::FesteZeitzone zone("Europe/Berlin");
   const std::string text = fixture("google_utc.ics");
   // From the 14th (inclusive) to the 28th (exclusive) only the 14th remains, the 21st is out.
-  const KalenderInhalt inhalt = KalenderLeser::lesen(text, ms(2024, 1, 14), ms(2024, 1, 28));
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2024, 1, 14), lokalMs(2024, 1, 28));
   EXPECT_EQ(zeilen(inhalt), std::vector<std::string>{"2024-01-14 10:00–11:00 Gottesdienst"});
 }
 
@@ -139,7 +127,7 @@ TEST(KalenderLeser, FremdesUndKaputtesWirdMitSatzAbgelehnt) {
   };
   for (const auto& fall : faelle) {
     try {
-      KalenderLeser::lesen(fall.text, 0, ms(2030, 1, 1));
+      KalenderLeser::lesen(fall.text, 0, lokalMs(2030, 1, 1));
       ADD_FAILURE() << "angenommen: " << fall.text;
     } catch (const KalenderFehler& fehler) {
       EXPECT_STREQ(fehler.what(), fall.satz);
@@ -163,7 +151,8 @@ TEST(KalenderLeser, FuenfMegabyteDatei) {
     ++n;
   }
   text += "END:VCALENDAR\r\n";
-  const KalenderInhalt inhalt = KalenderLeser::lesen(text, ms(2024, 1, 1), ms(2025, 1, 1));
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   EXPECT_EQ(inhalt.termine.size(), static_cast<std::size_t>(n));
 }
 

@@ -120,31 +120,15 @@ void KalenderImportSeite::_zeichneZeilen() {
       _tabelle.attach(*zelle(_zellen, z.termin.titel, 24), 3, reihe);
       _tabelle.attach(*zelle(_zellen, z.termin.ort, 18), 4, reihe);
 
-      auto gemeinde = std::make_unique<Gtk::ComboBoxText>();
-      for (const auto& g : _state.gemeinden()) {
-        gemeinde->append(std::to_string(g.gemeindeId), g.name.value_or(""));
-      }
-      gemeinde->signal_changed().connect([this, i, c = gemeinde.get()] {
-        if (!_zeichnet && !c->get_active_id().empty()) {
-          _state.setGemeinde(i, std::stoll(c->get_active_id()));
-        }
-      });
-      _gemeindeWahl.push_back(gemeinde.get());
-      _tabelle.attach(*gemeinde, 5, reihe);
-      _zellen.push_back(std::move(gemeinde));
-
-      auto entgelt = std::make_unique<Gtk::ComboBoxText>();
-      for (const auto& e : _state.entgelte()) {
-        entgelt->append(std::to_string(e.entgeltId), e.artDesDienstes.value_or(""));
-      }
-      entgelt->signal_changed().connect([this, i, c = entgelt.get()] {
-        if (!_zeichnet && !c->get_active_id().empty()) {
-          _state.setEntgelt(i, std::stoll(c->get_active_id()));
-        }
-      });
-      _entgeltWahl.push_back(entgelt.get());
-      _tabelle.attach(*entgelt, 6, reihe);
-      _zellen.push_back(std::move(entgelt));
+      std::vector<std::pair<std::int64_t, std::string>> gemeinden, entgelte;
+      for (const auto& g : _state.gemeinden())
+        gemeinden.emplace_back(g.gemeindeId, g.name.value_or(""));
+      for (const auto& e : _state.entgelte())
+        entgelte.emplace_back(e.entgeltId, e.artDesDienstes.value_or(""));
+      _gemeindeWahl.push_back(
+          _auswahl(gemeinden, 5, reihe, [this, i](std::int64_t id) { _state.setGemeinde(i, id); }));
+      _entgeltWahl.push_back(
+          _auswahl(entgelte, 6, reihe, [this, i](std::int64_t id) { _state.setEntgelt(i, id); }));
       _tabelle.attach(*zelle(_zellen, _state.statusText(i), 28), 7, reihe);
     }
     _tabelle.show_all();
@@ -152,9 +136,29 @@ void KalenderImportSeite::_zeichneZeilen() {
   for (std::size_t i = 0; i < _state.zeilen().size(); ++i) {
     const auto& z = _state.zeilen()[i];
     _haken[i]->set_active(z.angehakt);
-    _gemeindeWahl[i]->set_active_id(z.gemeindeId ? std::to_string(*z.gemeindeId) : "");
-    _entgeltWahl[i]->set_active_id(z.entgeltId ? std::to_string(*z.entgeltId) : "");
+    for (auto [wahl, id] :
+         {std::pair{_gemeindeWahl[i], z.gemeindeId}, std::pair{_entgeltWahl[i], z.entgeltId}}) {
+      if (id) {
+        wahl->set_active_id(std::to_string(*id));
+      } else {
+        wahl->unset_active();
+      }
+    }
   }
+}
+
+Gtk::ComboBoxText* KalenderImportSeite::_auswahl(
+    const std::vector<std::pair<std::int64_t, std::string>>& eintraege, int spalte, int reihe,
+    std::function<void(std::int64_t)> gewaehlt) {
+  auto wahl = std::make_unique<Gtk::ComboBoxText>();
+  for (const auto& [id, name] : eintraege) wahl->append(std::to_string(id), name);
+  wahl->signal_changed().connect([this, c = wahl.get(), gewaehlt = std::move(gewaehlt)] {
+    if (!_zeichnet && !c->get_active_id().empty()) gewaehlt(std::stoll(c->get_active_id()));
+  });
+  Gtk::ComboBoxText* roh = wahl.get();
+  _tabelle.attach(*wahl, spalte, reihe);
+  _zellen.push_back(std::move(wahl));
+  return roh;
 }
 
 void KalenderImportSeite::_redraw() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen.h"
@@ -24,6 +27,9 @@ class KalenderImportSeite : public Screen {
   // keeps the focus where it was.
   void _zeichneZeilen();
   void _zeitraumGeaendert();
+  // A choice list of the row's employer or item in the table's cell.
+  Gtk::ComboBoxText* _auswahl(const std::vector<std::pair<std::int64_t, std::string>>& eintraege,
+                              int spalte, int reihe, std::function<void(std::int64_t)> gewaehlt);
 
   UiHost& _host;
   KalenderImportState _state;

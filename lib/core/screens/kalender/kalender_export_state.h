@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kalender/kalender_eintrag.h"
+#include "screens/export/excel_export_state.h"
 #include "screens/export/export_state_base.h"
 
 namespace orvel {
@@ -21,14 +22,9 @@ class KalenderExportState : public ExportStateBase<KalenderExportState> {
       "Ohne Haken werden die Dienste aller Dienstgeber exportiert. Ein zweiter Export "
       "aktualisiert die Termine im Kalender, statt sie zu verdoppeln.";
 
-  static std::vector<daten::ExportGemeinde> gemeindenLaden(const daten::ExportRepository& daten,
-                                                           std::int64_t benutzerNr) {
-    return daten.gemeindenFuerAbrechnung(benutzerNr);
-  }
-  static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
-                                                       std::int64_t benutzerNr) {
-    return daten.ersterDienstFuerAbrechnung(benutzerNr);
-  }
+  // The employers and the first entry as the spreadsheet export reads them.
+  static constexpr auto gemeindenLaden = &ExcelExportState::gemeindenLaden;
+  static constexpr auto diensteLaden = &ExcelExportState::diensteLaden;
 
   KalenderExportState(ScreenHost& host, AppZustand& app);
 

@@ -11,6 +11,7 @@
 #include "daten/entgelt.h"
 #include "daten/gemeinde.h"
 #include "daten/kalender_repository.h"
+#include "kalender/kalender_abruf.h"
 #include "kalender/kalender_termin.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
@@ -56,9 +57,8 @@ class KalenderImportState {
 
   // Fetches a subscription's text; antwort(text, "") or antwort(none, German reason). The
   // program fetches over the network (KalenderAbruf); tests hand in their own.
-  using Abruf = std::function<void(
-      const std::string& adresse,
-      std::function<void(std::optional<std::string> text, std::string fehler)> antwort)>;
+  using Abruf =
+      std::function<void(const std::string& adresse, kalender::KalenderAbruf::Antwort antwort)>;
 
   KalenderImportState(ScreenHost& host, AppZustand& app, Abruf abruf = {});
   KalenderImportState(const KalenderImportState&) = delete;
