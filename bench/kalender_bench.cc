@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app_zustand.h"
+#include "assets.h"
 #include "daten/dienst_repository.h"
 #include "db/connection.h"
 #include "kalender/kalender_export.h"
@@ -103,6 +105,7 @@ std::string plan() {
 }
 
 fs::path eigenerOrdner(const std::string& name) {
+  if (const char* daten = std::getenv("ORVEL_BENCH_DATA_DIR")) setDatenVerzeichnis(daten);
   const fs::path ordner = fs::temp_directory_path() / ("orvel_bench_kalender_" + name);
   fs::remove_all(ordner);
   fs::create_directories(ordner);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "assets.h"
 #include "fake_host.h"
 #include "fixture_db.h"
 #include "test_home.h"
@@ -28,6 +29,8 @@ inline std::int64_t lokalMs(int jahr, int monat, int tag, int stunde = 0, int mi
 // One musician's master data in a database of its own, with her as the current user; two
 // databases built alike hold the same names.
 struct KalenderStammdaten {
+  // The migrations read their scripts from the source tree; set before the host opens it.
+  bool _assets = (setDatenVerzeichnis(ORVEL_SOURCE_DIR), true);
   FakeHost host;
   std::int64_t benutzer = 0, marien = 0, birkenfeld = 0, abendmahl = 0, gottesdienst = 0, probe = 0;
 

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "daten/migrationen.h"
 #include "daten/sicherung_abfragen.h"
 #include "db/connection.h"
 #include "eigene_mounts.h"
@@ -818,7 +819,14 @@ TEST_F(WiederherstellungTest, BeimStartErsetztEineSicherungDieBeschaedigteDatenb
   EXPECT_FALSE(fs::exists(datenbank() + "-journal"));
   EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
   EXPECT_EQ(auszug(datenbank()), auszug(angebot->datei.string()));
-  EXPECT_EQ(schemaObjekte(datenbank()), schemaObjekte(aelter.string()));
+  // The backup's schema as the start brings it up to date, nothing of the damaged file.
+  const fs::path aktuell = test::freshDir("aktuell") / "orveldienste.db";
+  fs::copy_file(aelter, aktuell);
+  {
+    auto c = db::Connection::open(aktuell.string());
+    daten::migriere(c);
+  }
+  EXPECT_EQ(schemaObjekte(datenbank()), schemaObjekte(aktuell.string()));
   EXPECT_EQ(journalModus(datenbank()), "delete");
 }
 

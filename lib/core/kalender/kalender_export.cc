@@ -39,6 +39,13 @@ struct KomponenteFrei {
   void operator()(icalcomponent* k) const { icalcomponent_free(k); }
 };
 
+std::string text(icalcomponent* k) {
+  char* roh = icalcomponent_as_ical_string_r(k);
+  std::string ergebnis(roh);
+  free(roh);
+  return ergebnis;
+}
+
 icalproperty* ortszeit(icalproperty* (*neu)(struct icaltimetype), std::int64_t ms,
                        icaltimezone* berlin) {
   icaltimetype t = icaltime_from_timet_with_zone(static_cast<time_t>(ms / 1000), 0, berlin);
@@ -96,28 +103,33 @@ std::string KalenderExport::ics(const std::vector<KalenderEintrag>& eintraege,
   icalcomponent_add_property(kalender.get(), icalproperty_new_calscale("GREGORIAN"));
   icalcomponent_add_component(kalender.get(), icalparser_parse_string(kBerlinVtimezone));
 
+  // Each event is written on its own and freed at once: one tree of 20,000 events cost
+  // libical most of its time in growing and copying the text of the whole.
+  std::string ergebnis = text(kalender.get());
+  const std::string ende = "END:VCALENDAR\r\n";
+  if (!ergebnis.ends_with(ende)) throw std::runtime_error("Kalenderkopf unvollständig");
+  ergebnis.resize(ergebnis.size() - ende.size());
+  ergebnis.reserve(ergebnis.size() + eintraege.size() * 512);
+
   const icaltimetype stempel = icaltime_from_timet_with_zone(static_cast<time_t>(jetztMs / 1000), 0,
                                                              icaltimezone_get_utc_timezone());
   for (const KalenderEintrag& e : eintraege) {
-    icalcomponent* ereignis = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-    icalcomponent_add_property(ereignis, icalproperty_new_uid(e.uid.c_str()));
-    icalcomponent_add_property(ereignis, icalproperty_new_dtstamp(stempel));
-    icalcomponent_add_property(ereignis, icalproperty_new_lastmodified(stempel));
-    icalcomponent_add_property(ereignis, ortszeit(icalproperty_new_dtstart, e.beginnMs, berlin));
-    icalcomponent_add_property(ereignis, ortszeit(icalproperty_new_dtend, e.endeMs, berlin));
-    icalcomponent_add_property(ereignis, icalproperty_new_summary(e.titel.c_str()));
-    if (!e.ort.empty()) {
-      icalcomponent_add_property(ereignis, icalproperty_new_location(e.ort.c_str()));
-    }
+    std::unique_ptr<icalcomponent, KomponenteFrei> ereignis(
+        icalcomponent_new(ICAL_VEVENT_COMPONENT));
+    icalcomponent* k = ereignis.get();
+    icalcomponent_add_property(k, icalproperty_new_uid(e.uid.c_str()));
+    icalcomponent_add_property(k, icalproperty_new_dtstamp(stempel));
+    icalcomponent_add_property(k, icalproperty_new_lastmodified(stempel));
+    icalcomponent_add_property(k, ortszeit(icalproperty_new_dtstart, e.beginnMs, berlin));
+    icalcomponent_add_property(k, ortszeit(icalproperty_new_dtend, e.endeMs, berlin));
+    icalcomponent_add_property(k, icalproperty_new_summary(e.titel.c_str()));
+    if (!e.ort.empty()) icalcomponent_add_property(k, icalproperty_new_location(e.ort.c_str()));
     if (!e.beschreibung.empty()) {
-      icalcomponent_add_property(ereignis, icalproperty_new_description(e.beschreibung.c_str()));
+      icalcomponent_add_property(k, icalproperty_new_description(e.beschreibung.c_str()));
     }
-    icalcomponent_add_component(kalender.get(), ereignis);
+    ergebnis += text(k);
   }
-  char* text = icalcomponent_as_ical_string_r(kalender.get());
-  std::string ergebnis(text);
-  free(text);
-  return ergebnis;
+  return ergebnis + ende;
 }
 
 }  // namespace orvel::kalender
