@@ -50,7 +50,9 @@ KalenderImportSeite::KalenderImportSeite(UiHost& host, const std::string&)
   _abonnementZeile.pack_start(_adresse, Gtk::PACK_EXPAND_WIDGET);
   _abonnementZeile.pack_start(_abonnement, Gtk::PACK_SHRINK);
 
+  _zeitraum.set_homogeneous(true);
   for (DatumZeitFeld* feld : {&_von, &_bis}) {
+    _zeitraum.pack_start(*feld, Gtk::PACK_EXPAND_WIDGET);
     feld->setNurDatum(true);
     feld->setJetztVorbelegen(false);
     feld->signalChanged().connect([this] {
@@ -71,7 +73,7 @@ KalenderImportSeite::KalenderImportSeite(UiHost& host, const std::string&)
   _uebernehmen.signal_clicked().connect([this] { _state.uebernehmen(); });
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
-           &_datei, &_abonnementText, &_abonnementZeile, &_von, &_bis, &_hinweise, &_tabelle}) {
+           &_datei, &_abonnementText, &_abonnementZeile, &_zeitraum, &_hinweise, &_tabelle}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);

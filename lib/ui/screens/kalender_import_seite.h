@@ -42,6 +42,7 @@ class KalenderImportSeite : public Screen {
   Gtk::Box _abonnementZeile{Gtk::ORIENTATION_HORIZONTAL, 8};
   Gtk::Entry _adresse;
   Gtk::Button _abonnement;
+  Gtk::Box _zeitraum{Gtk::ORIENTATION_HORIZONTAL, 12};
   DatumZeitFeld _von{KalenderImportState::kZeitraumVon, "media-playback-start-symbolic"};
   DatumZeitFeld _bis{KalenderImportState::kZeitraumBis, "go-last-symbolic"};
   Gtk::Label _hinweise;
