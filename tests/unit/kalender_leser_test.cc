@@ -106,6 +106,23 @@ TEST(KalenderLeser, VorkommenTragenUidUndUrspruenglicheZeit) {
   EXPECT_EQ(lokal(inhalt.termine[0].beginnMs), "2024-05-09 20:00");
 }
 
+// Events without UID are named by start, title and place: alike at every reading, apart
+// from each other.
+TEST(KalenderLeser, TermineOhneUidBekommenEineBestaendige) {
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\n"
+      "BEGIN:VEVENT\r\nDTSTART:20240310T090000Z\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nDTSTART:20240310T090000Z\r\nSUMMARY:Taufe\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  const auto erstes = KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  const auto zweites = KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  ASSERT_EQ(erstes.termine.size(), 2u);
+  EXPECT_FALSE(erstes.termine[0].uid.empty());
+  EXPECT_NE(erstes.termine[0].uid, erstes.termine[1].uid);
+  EXPECT_EQ(erstes.termine[0].uid, zweites.termine[0].uid);
+  EXPECT_EQ(erstes.termine[1].uid, zweites.termine[1].uid);
+}
+
 TEST(KalenderLeser, ZeitraumGrenzenZaehlenDenBeginn) {
   test::FesteZeitzone zone("Europe/Berlin");
   const std::string text = fixture("google_utc.ics");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -113,9 +115,23 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
   return true;
 }
 
+// An event without UID (RFC 5545 asks for one, some exports leave it out) gets one made of
+// its start, title and place, so that reading the same file again names it alike.
+std::string ersatzUid(const Ereignis& e) {
+  const std::string inhalt = std::to_string(e.beginnSek) + "\n" +
+                             text(icalcomponent_get_summary(e.komponente)) + "\n" +
+                             text(icalcomponent_get_location(e.komponente));
+  std::uint64_t h = 1469598103934665603ULL;  // FNV-1a: the same on every machine and build
+  for (const unsigned char c : inhalt) h = (h ^ c) * 1099511628211ULL;
+  char puffer[40];
+  std::snprintf(puffer, sizeof puffer, "ohne-uid-%016llx", static_cast<unsigned long long>(h));
+  return puffer;
+}
+
 KalenderTermin termin(const Ereignis& e, std::int64_t beginnSek, std::string recurrenceId) {
   KalenderTermin t;
   t.uid = text(icalcomponent_get_uid(e.komponente));
+  if (t.uid.empty()) t.uid = ersatzUid(e);
   t.recurrenceId = std::move(recurrenceId);
   t.beginnMs = beginnSek * 1000;
   t.endeMs = (beginnSek + e.dauerSek) * 1000;
