@@ -69,11 +69,15 @@ ZEILEN = [
      "ms", "ziel_100", "Ziel", 1.0),
     ("jahresuebersicht_freibetrag_100000",
      "  davon Zustand mit Übungsleiterfreibetrag (ohne Fenster)", "ms", None, None, None),
+    ("kalender_vorschau_2000", "Kalender-Import: Vorschau, 2.000 Termine mit Wiederholungen", "ms",
+     "ziel_200", "Ziel", 1.0),
+    ("kalender_export_20000", "Kalender-Export, 20.000 Dienste", "ms", "ziel_300", "Ziel", 1.0),
     ("sicherung_automatisch_100000", "Automatische Datensicherung, 100.000 Dienste", "ms", None,
      None, None),
 ]
 # The absolute targets, as peers of their rows.
-ZIELE = {"ziel_16": 16.0, "ziel_20": 20.0, "ziel_100": 100.0, "ziel_150": 150.0}
+ZIELE = {"ziel_16": 16.0, "ziel_20": 20.0, "ziel_100": 100.0, "ziel_150": 150.0, "ziel_200": 200.0,
+         "ziel_300": 300.0}
 NICHT_GEMESSEN = "noch nicht gemessen"
 ZEILE_MUSTER = re.compile(r"^(\S+)\t([0-9.]+)$")
 

@@ -9,6 +9,7 @@ set -euo pipefail
 build_pkgs=(
   build-essential cmake ninja-build pkg-config
   libgtkmm-3.0-dev libsqlite3-dev libxlsxwriter-dev libhpdf-dev libicu-dev libfontconfig-dev
+  libical-dev libsoup-3.0-dev
 )
 # What the program opens at run time from a build folder.
 run_pkgs=(
@@ -24,6 +25,7 @@ test_pkgs=(
   debhelper dpkg-dev devscripts autopkgtest
   cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
+  khal
 )
 bench_pkgs=(
   libbenchmark-dev python3-xlsxwriter xvfb xauth

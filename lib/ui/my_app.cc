@@ -16,6 +16,8 @@
 #include "screens/excel_export.h"
 #include "screens/hilfe_seite.h"
 #include "screens/jahres_uebersicht_seite.h"
+#include "screens/kalender_export_seite.h"
+#include "screens/kalender_import_seite.h"
 #include "screens/pdf_wendholm_export.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/stammdaten/stammdaten_liste_seite.h"
@@ -57,6 +59,8 @@ std::vector<Route> routenTabelle() {
       {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
       {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
       {"/goto_jahres_uebersicht", "", seite<JahresUebersichtSeite>()},
+      {"/goto_kalender_export", "", seite<KalenderExportSeite>()},
+      {"/goto_kalender_import", "", seite<KalenderImportSeite>()},
       {"/einstellungen", EinstellungenSeiteState::kTitel, seite<EinstellungenSeite>()},
       {Hilfe::kRoute, "", seite<HilfeSeite>()},
   };

@@ -45,6 +45,7 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   for (const char* seite :
        {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
         "Abrechnung als Tabelle", "Meldeformular als PDF", "Die Jahresübersicht",
+        "Dienste als Kalender exportieren", "Dienste aus Kalender übernehmen",
         "Daten sichern und wiederherstellen", "Einstellungen"}) {
     EXPECT_NE(finde(seite), nullptr) << seite << "\n" << sichtbareTexte();
   }

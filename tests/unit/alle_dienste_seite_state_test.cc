@@ -421,7 +421,7 @@ TEST_F(AlleDiensteSeiteTest, JederDrawerEintragOeffnetDieRouteSeinerZeile) {
   };
   pruefe(State::kLinkeEintraege, true);
   pruefe(State::kRechteEintraege, false);
-  EXPECT_EQ(host.pushed.size(), 8u);
+  EXPECT_EQ(host.pushed.size(), 10u);
   EXPECT_TRUE(host.snacks.empty());
 }
 

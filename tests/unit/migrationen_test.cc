@@ -113,6 +113,12 @@ fs::path dateiEinerFruehenVersion(const std::string& name) {
   return pfad;
 }
 
+// The first migration alone, as a file of version 1 has it.
+const std::vector<daten::Migration>& nurErste() {
+  static const std::vector<daten::Migration> liste = {daten::migrationen().front()};
+  return liste;
+}
+
 TEST(Migrationen, VersionenZaehlenVonEinsOhneLuecke) {
   const auto& liste = daten::migrationen();
   ASSERT_FALSE(liste.empty());
@@ -128,10 +134,9 @@ TEST(Migrationen, Version1AusLeererDatei) {
   const fs::path pfad = test::freshDir("migration_leer") / "orveldienste.db";
   std::ofstream(pfad).close();
   auto c = db::Connection::open(pfad.string());
-  daten::migriere(c);
-  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
-  // The tax year's tables beside the program's four.
-  std::set<std::string> erwartet{"StundenSaetze", "FreibetragAufteilung", "FreibetragHinweise"};
+  daten::migriere(c, nurErste());
+  EXPECT_EQ(daten::schemaVersion(c), 1);
+  std::set<std::string> erwartet;
   for (const daten::TableInfo& info : daten::allTables()) {
     erwartet.insert(info.name);
     EXPECT_EQ(daten::spaltenDerTabelle(c, info.name),
@@ -159,8 +164,8 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
     }
     {
       auto c = db::Connection::open(pfad.string());
-      daten::migriere(c);
-      EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+      daten::migriere(c, nurErste());
+      EXPECT_EQ(daten::schemaVersion(c), 1);
       EXPECT_EQ(inhalt(c, hatte), vorher);
       for (const daten::TableInfo& info : daten::allTables()) {
         EXPECT_EQ(tabellen(c).count(info.name), 1u) << info.name;
@@ -172,7 +177,7 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
     const std::string aktuell = dateiInhalt(pfad);
     {
       auto c = db::Connection::open(pfad.string());
-      daten::migriere(c);
+      daten::migriere(c, nurErste());
     }
     EXPECT_EQ(dateiInhalt(pfad), aktuell);
   }
@@ -275,6 +280,29 @@ TEST(Migrationen, StartUndJedesOeffnenMigrieren) {
   auto c = database.open();
   EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   EXPECT_EQ(c.select("SELECT name FROM Benutzer").at(0).text("name"), "Kantor");
+}
+
+// Migration 2 on a file of version 1: the calendar's two tables appear, every row stays.
+TEST(Migrationen, LegtDieKalenderTabellenAn) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("kalender");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, nurErste());
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+  EXPECT_EQ(inhalt(c, hatte), vorher);
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderHerkunft"),
+            (std::vector<std::string>{"dienste_id", "uid", "recurrence_id", "beginn"}));
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderRegel"),
+            (std::vector<std::string>{"regel_id", "art", "wort", "ziel_id"}));
+  EXPECT_EQ(indizes(c).count("idx_kalenderherkunft_uid"), 1u);
 }
 
 }  // namespace

@@ -568,6 +568,43 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
 
 // A backup from an older version of the program (the narrower index of earlier versions)
 // is fine and gets today's indexes; a backup on a read-only medium restores as well.
+// The calendar's origins and learned words come from the backup with the services they name;
+// a backup from before them leaves none of the replaced services' behind.
+TEST_F(WiederherstellungTest, KalenderHerkunftGehtMitDenDiensten) {
+  const auto herkunft = [](const std::string& pfad) {
+    auto c = db::Connection::openReadOnly(pfad);
+    std::vector<std::string> z;
+    for (const auto& r : c.select("SELECT dienste_id, uid FROM KalenderHerkunft ORDER BY 1")) {
+      z.push_back(std::to_string(r.integer("dienste_id")) + " " + r.text("uid"));
+    }
+    z.push_back(
+        std::to_string(c.select("SELECT count(*) AS n FROM KalenderRegel").at(0).integer("n")));
+    return z;
+  };
+  {
+    auto c = test::verbindung();
+    c.execute("INSERT INTO KalenderHerkunft VALUES (2, 'live@gemeinde', '', 0)");
+    c.execute("INSERT INTO KalenderRegel (art, wort, ziel_id) VALUES ('gemeinde', 'marien', 1)");
+  }
+  const fs::path mitKalender = test::freshDir("mit_kalender") / "orveldienste-2026-12-04.db";
+  {
+    const fs::path frisch = test::freshDir("kalender_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, 4, "Organistin");
+      c.execute("INSERT INTO KalenderHerkunft VALUES (3, 'plan@gemeinde', '', 0)");
+    }
+    schreibeSicherung(frisch.string(), mitKalender);
+  }
+  Wiederherstellung::stelleWiederHer(mitKalender, datenbank(), ordner, now());
+  EXPECT_EQ(herkunft(datenbank()), (std::vector<std::string>{"3 plan@gemeinde", "0"}));
+
+  Wiederherstellung::stelleWiederHer(sicherung(), datenbank(), ordner, now());
+  EXPECT_EQ(dienste(datenbank()), 7);
+  EXPECT_EQ(herkunft(datenbank()), std::vector<std::string>{"0"});
+}
+
 TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   const fs::path datei = sicherung();
   {

@@ -38,6 +38,10 @@ const std::vector<Migration>& migrationen() {
              " benutzer_id INTEGER NOT NULL, jahr INTEGER NOT NULL, schwelle INTEGER NOT NULL,"
              " PRIMARY KEY (benutzer_id, jahr, schwelle));");
        }},
+      // Where an imported service came from (calendar UID and occurrence), so that a second
+      // import of the same calendar adds nothing; and the words the import learned to map to
+      // an employer or a pay-rate item.
+      {3, [](db::Connection& c) { skript(c, "assets/kalender.sql"); }},
   };
   return liste;
 }

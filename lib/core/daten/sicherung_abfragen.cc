@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <set>
+#include <utility>
 
 namespace orvel::daten {
 
@@ -140,6 +141,26 @@ void ersetzeZeilen(db::Connection& c, const std::string& quelle) {
       "INSERT OR IGNORE INTO main.StundenSaetze (benutzer_id, gueltig_ab, satz)"
       " SELECT benutzer_id, 0, stundenSatz FROM main.Benutzer b WHERE stundenSatz IS NOT NULL"
       " AND NOT EXISTS (SELECT 1 FROM main.StundenSaetze s WHERE s.benutzer_id = b.benutzer_id)");
+  // The calendar import's origins name services by number, its learned words employers and
+  // items: they go with the rows they name. A backup from before them leaves them empty, so
+  // that no origin points at a service it never was.
+  const auto hat = [&](const std::string& schema, const char* name) {
+    return c.select("SELECT count(*) AS n FROM " + bezeichner(schema) +
+                        ".sqlite_master WHERE type = 'table' AND name = ?",
+                    {std::string(name)})
+               .at(0)
+               .integer("n") > 0;
+  };
+  for (const auto& [name, spalten] :
+       {std::pair{"KalenderHerkunft", "dienste_id, uid, recurrence_id, beginn"},
+        std::pair{"KalenderRegel", "regel_id, art, wort, ziel_id"}}) {
+    if (!hat("main", name)) continue;
+    c.execute(std::string("DELETE FROM main.") + bezeichner(name));
+    if (hat(quelle, name)) {
+      c.execute("INSERT INTO main." + bezeichner(name) + " (" + spalten + ") SELECT " + spalten +
+                " FROM " + bezeichner(quelle) + "." + bezeichner(name));
+    }
+  }
 }
 
 }  // namespace orvel::daten

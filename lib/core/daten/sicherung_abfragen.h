@@ -72,7 +72,8 @@ void anhaengen(db::Connection& c, const std::string& pfad, const std::string& na
 void abhaengen(db::Connection& c, const std::string& name);
 
 // Replaces every row of the four tables in the main database with the rows of the same
-// tables in the attached schema `quelle`. Columns both have are copied; a column the source
+// tables in the attached schema `quelle`, and those of the calendar import's two tables (empty
+// when the source has none). Columns both have are copied; a column the source
 // lacks gets the main schema's default, as does a NULL the main schema does not allow. Runs
 // inside the caller's transaction; reads the source's tables and views, writes nothing else.
 void ersetzeZeilen(db::Connection& c, const std::string& quelle);

@@ -138,7 +138,7 @@ class AlleDiensteSeiteState {
   static constexpr int kEinstellungen = 5;
   static constexpr int kHellDunkel = 6;
   static constexpr const char* kLinkerFuss = kVersionText;
-  static constexpr std::array<DrawerEintrag, 4> kRechteEintraege = {{
+  static constexpr std::array<DrawerEintrag, 6> kRechteEintraege = {{
       {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false, DrawerAktion::hilfe,
        nullptr, false},
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
@@ -147,6 +147,10 @@ class AlleDiensteSeiteState {
        DrawerAktion::exportSeite, "/goto_pdf_wendholm_export", false},
       {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false,
        DrawerAktion::seite, kRouteJahresUebersicht, false},
+      {"Dienste als Kalender exportieren…", "x-office-calendar-symbolic", "", true, true,
+       DrawerAktion::exportSeite, "/goto_kalender_export", false},
+      {"Dienste aus Kalender übernehmen…", "document-open-symbolic", "", true, false,
+       DrawerAktion::exportSeite, "/goto_kalender_import", false},
   }};
   static constexpr int kHilfeEintrag = 0;
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";

@@ -2,6 +2,7 @@
 
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "screens/kalender/kalender_export_state.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -157,6 +158,7 @@ void ExportSeiteBase<State>::onShown() {
 }
 
 template class ExportSeiteBase<ExcelExportState>;
+template class ExportSeiteBase<KalenderExportState>;
 template class ExportSeiteBase<PdfWendholmExportState>;
 
 }  // namespace orvel

@@ -6,6 +6,7 @@
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "screens/fehler_grund.h"
+#include "screens/kalender/kalender_export_state.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_zahlen.h"
 #include "util/zeit.h"
@@ -176,5 +177,6 @@ std::optional<std::string> ExportStateBase<Screen>::satzWechselHinweis() const {
 
 template class ExportStateBase<ExcelExportState>;
 template class ExportStateBase<PdfWendholmExportState>;
+template class ExportStateBase<KalenderExportState>;
 
 }  // namespace orvel

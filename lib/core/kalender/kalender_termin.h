@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace orvel::kalender {
+
+// One occurrence read from a calendar, times absolute (milliseconds since the epoch).
+// uid and recurrenceId name it across imports: recurrenceId is the occurrence's original
+// start in UTC ("20240310T090000Z"), empty for an event that does not repeat.
+struct KalenderTermin {
+  std::string uid;
+  std::string recurrenceId;
+  std::int64_t beginnMs = 0;
+  std::int64_t endeMs = 0;
+  std::string titel;
+  std::string ort;
+  std::string beschreibung;
+};
+
+}  // namespace orvel::kalender

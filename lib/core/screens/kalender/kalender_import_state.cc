@@ -1,0 +1,287 @@
+#include "screens/kalender/kalender_import_state.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "daten/dienst_repository.h"
+#include "daten/entgelt_repository.h"
+#include "daten/gemeinde_repository.h"
+#include "kalender/kalender_abruf.h"
+#include "kalender/kalender_export.h"
+#include "kalender/kalender_leser.h"
+#include "kalender/kalender_zuordnung.h"
+#include "screens/fehler_grund.h"
+#include "screens/loeschen_rueckgaengig.h"
+#include "util/deutsche_datumsformate.h"
+#include "util/deutsche_sortierung.h"
+#include "util/zeit.h"
+
+namespace orvel {
+
+namespace {
+
+std::string uhrzeit(std::int64_t ms) {
+  const auto t = fromEpochMillis(ms);
+  if (!t) return {};
+  char puffer[8];
+  std::snprintf(puffer, sizeof puffer, "%02d:%02d", t->hour, t->minute);
+  return puffer;
+}
+
+std::string anzahlDienste(std::size_t n) {
+  return n == 1 ? std::string("1 Dienst") : std::to_string(n) + " Dienste";
+}
+
+}  // namespace
+
+KalenderImportState::KalenderImportState(ScreenHost& host, AppZustand& app, Abruf abruf)
+    : _host(host), _app(app), _abruf(std::move(abruf)) {
+  if (!_abruf) {
+    _abruf = [](const std::string& adresse, kalender::KalenderAbruf::Antwort antwort) {
+      kalender::KalenderAbruf::holen(adresse, std::move(antwort));
+    };
+  }
+  const int jahr = currentYear();
+  _von = toEpochMillis({jahr, 1, 1, 0, 0, 0, 0});
+  _bis = toEpochMillis({jahr + 1, 1, 1, 0, 0, 0, 0});
+  _stammdatenLaden();
+}
+
+void KalenderImportState::_stammdatenLaden() {
+  _gemeinden = daten::GemeindeRepository(_app.database()).alle();
+  _entgelte = daten::EntgeltRepository(_app.database()).alle();
+}
+
+void KalenderImportState::setZeitraum(std::int64_t von, std::int64_t bis) {
+  _von = von;
+  _bis = bis;
+  if (!_letzterText.empty()) textLaden(_letzterText);
+  _host.redraw();
+}
+
+void KalenderImportState::dateiWaehlen() {
+  _host.chooseOpenPath(kDialogTitel, kFilterName, "*.ics",
+                       _alive.wrap([this](std::optional<std::string> pfad) {
+                         if (pfad) dateiLaden(*pfad);
+                       }));
+}
+
+void KalenderImportState::dateiLaden(const std::string& pfad) {
+  std::ifstream in(pfad, std::ios::binary);
+  std::stringstream inhalt;
+  if (!in || !(inhalt << in.rdbuf())) {
+    _zeilen.clear();
+    _fehler = kNichtGelesen;
+    _host.showSnackBar(*_fehler);
+    _host.redraw();
+    return;
+  }
+  textLaden(inhalt.str());
+}
+
+void KalenderImportState::abonnementLaden(const std::string& adresse) {
+  _abruf(adresse, _alive.wrap([this](std::optional<std::string> text, std::string fehler) {
+    if (text) {
+      textLaden(*text);
+      return;
+    }
+    _zeilen.clear();
+    _fehler = fehler;
+    _host.showSnackBar(fehler);
+    _host.redraw();
+  }));
+}
+
+void KalenderImportState::textLaden(const std::string& text) {
+  _zeilen.clear();
+  _hinweise.clear();
+  _fehler.reset();
+  _bereitsUebernommen = 0;
+  const auto benutzer = _app.aktuelleBenutzerNr();
+  if (!benutzer) {
+    _fehler = kKeinBenutzer;
+    _host.showSnackBar(*_fehler);
+    _host.redraw();
+    return;
+  }
+  kalender::KalenderInhalt inhalt;
+  try {
+    inhalt = kalender::KalenderLeser::lesen(text, _von, _bis);
+    _letzterText = text;
+  } catch (const kalender::KalenderFehler& e) {
+    _fehler = e.what();
+    _host.showSnackBar(*_fehler);
+    _host.redraw();
+    return;
+  }
+  _hinweise = std::move(inhalt.hinweise);
+
+  _stammdatenLaden();
+  daten::KalenderRepository kalender(_app.database());
+  const kalender::KalenderZuordnung zuordnung(_gemeinden, _entgelte, kalender.regeln());
+  std::map<std::pair<std::string, std::string>, daten::KalenderHerkunft> gespeichert;
+  for (daten::KalenderHerkunft& h : kalender.herkunftFuerBenutzer(*benutzer)) {
+    gespeichert.emplace(std::make_pair(h.uid, h.recurrenceId), std::move(h));
+  }
+  daten::DienstRepository dienste(_app.database());
+  std::set<std::pair<std::string, std::string>> gesehen;
+
+  for (kalender::KalenderTermin& t : inhalt.termine) {
+    const auto schluessel = std::make_pair(t.uid, t.recurrenceId);
+    // A file may name one occurrence twice; the first counts.
+    if (!t.uid.empty() && !gesehen.insert(schluessel).second) continue;
+    Zeile zeile;
+    std::optional<std::int64_t> vorhanden;
+    std::int64_t vorherBeginn = 0;
+    if (auto it = gespeichert.find(schluessel); it != gespeichert.end()) {
+      vorhanden = it->second.diensteId;
+      vorherBeginn = it->second.beginn;
+    } else if (const std::int64_t eigener = kalender::KalenderExport::diensteIdAus(t.uid);
+               eigener != 0 && t.uid == kalender::KalenderExport::uidFuer(*benutzer, eigener)) {
+      // Our own export read back: the service it came from is the stored one.
+      if (auto d = dienste.dienstMitNr(eigener); d && d->benutzerId == benutzer) {
+        vorhanden = eigener;
+        vorherBeginn = d->datumVon.value_or(0);
+      }
+    }
+    if (vorhanden && vorherBeginn == t.beginnMs) {
+      ++_bereitsUebernommen;
+      continue;
+    }
+    zeile.gemeindeId = zuordnung.gemeindeFuer(t);
+    zeile.entgeltId = zuordnung.entgeltFuer(t);
+    if (vorhanden) {
+      zeile.verschobenerDienst = vorhanden;
+      zeile.alterBeginn = vorherBeginn;
+      // Nothing stored changes without a tick of its own.
+      zeile.angehakt = false;
+    }
+    zeile.termin = std::move(t);
+    _zeilen.push_back(std::move(zeile));
+  }
+  if (_zeilen.empty()) _hinweise.insert(_hinweise.begin(), kKeineNeuen);
+  _host.redraw();
+}
+
+std::string KalenderImportState::datumText(std::size_t i) const {
+  // "Do., 14. März 2024 09:30" without the time, which has a column of its own.
+  const std::string text = convertIntToWoDateTime(_zeilen.at(i).termin.beginnMs);
+  return text.substr(0, text.rfind(' '));
+}
+
+std::string KalenderImportState::zeitText(std::size_t i) const {
+  const Zeile& z = _zeilen.at(i);
+  return uhrzeit(z.termin.beginnMs) + "–" + uhrzeit(z.termin.endeMs);
+}
+
+std::string KalenderImportState::statusText(std::size_t i) const {
+  const Zeile& z = _zeilen.at(i);
+  if (!z.verschobenerDienst) return {};
+  return std::string(kVerschoben) + " (vorher " + kurzesDatum(z.alterBeginn) + " " +
+         uhrzeit(z.alterBeginn) + ")";
+}
+
+void KalenderImportState::setAngehakt(std::size_t i, bool wert) {
+  _zeilen.at(i).angehakt = wert;
+  _host.redraw();
+}
+
+void KalenderImportState::setGemeinde(std::size_t i, std::int64_t gemeindeId) {
+  _zeilen.at(i).gemeindeId = gemeindeId;
+  _zeilen.at(i).gemeindeGewaehlt = true;
+  _host.redraw();
+}
+
+void KalenderImportState::setEntgelt(std::size_t i, std::int64_t entgeltId) {
+  _zeilen.at(i).entgeltId = entgeltId;
+  _zeilen.at(i).entgeltGewaehlt = true;
+  _host.redraw();
+}
+
+std::size_t KalenderImportState::angehakt() const {
+  std::size_t n = 0;
+  for (const Zeile& z : _zeilen) n += z.angehakt ? 1 : 0;
+  return n;
+}
+
+void KalenderImportState::uebernehmen() {
+  const auto benutzer = _app.aktuelleBenutzerNr();
+  if (!benutzer) {
+    _host.showSnackBar(kKeinBenutzer);
+    return;
+  }
+  std::vector<daten::Dienst> neu;
+  std::vector<daten::KalenderHerkunft> herkunft;
+  std::vector<daten::KalenderVerschiebung> verschoben;
+  std::vector<daten::KalenderRegel> regeln;
+  for (const Zeile& z : _zeilen) {
+    if (!z.angehakt) continue;
+    const kalender::KalenderTermin& t = z.termin;
+    if (z.verschobenerDienst) {
+      verschoben.push_back({*z.verschobenerDienst, t.uid, t.recurrenceId, t.beginnMs, t.endeMs});
+      continue;
+    }
+    if (!z.gemeindeId || !z.entgeltId) {
+      _host.showSnackBar(kOhneZuordnung);
+      return;
+    }
+    daten::Dienst d;
+    d.benutzerId = benutzer;
+    d.gemeindeId = z.gemeindeId;
+    d.entgeltId = z.entgeltId;
+    d.datumVon = t.beginnMs;
+    d.datumBis = t.endeMs;
+    d.stundenGenau = t.endeMs - t.beginnMs;
+    std::string bemerkung, km;
+    kalender::KalenderExport::ausBeschreibung(t.beschreibung, bemerkung, km);
+    d.bemerkung = bemerkung;
+    d.km = km;
+    neu.push_back(std::move(d));
+    herkunft.push_back({0, t.uid, t.recurrenceId, t.beginnMs});
+    const std::string wortG = kalender::KalenderZuordnung::wortFuerGemeinde(t);
+    const std::string wortE = kalender::KalenderZuordnung::wortFuerEntgelt(t);
+    if (z.gemeindeGewaehlt && !wortG.empty()) {
+      regeln.push_back({daten::KalenderRegel::kGemeinde, wortG, *z.gemeindeId});
+    }
+    if (z.entgeltGewaehlt && !wortE.empty()) {
+      regeln.push_back({daten::KalenderRegel::kEntgelt, wortE, *z.entgeltId});
+    }
+  }
+  if (neu.empty() && verschoben.empty()) return;
+  daten::KalenderRepository kalender(_app.database());
+  try {
+    _protokoll = kalender.uebernehmen(neu, herkunft, verschoben);
+    for (const daten::KalenderRegel& r : regeln) kalender.regelMerken(r);
+  } catch (const std::exception& e) {
+    _host.showSnackBar(std::string(kNichtUebernommen) + fehlerGrund(e));
+    return;
+  }
+  std::string text = neu.empty() ? std::string() : anzahlDienste(neu.size()) + " übernommen";
+  if (!verschoben.empty()) {
+    text += text.empty() ? anzahlDienste(verschoben.size()) + " verschoben"
+                         : ", " + std::to_string(verschoben.size()) + " verschoben";
+  }
+  text += ".";
+  if (!_letzterText.empty()) textLaden(_letzterText);
+  _host.showSnackBarWithAction(text, {kRueckgaengig, _alive.wrap([this] { rueckgaengig(); })});
+}
+
+bool KalenderImportState::rueckgaengig() {
+  if (!_protokoll) return false;
+  try {
+    daten::KalenderRepository(_app.database()).rueckgaengig(*_protokoll);
+  } catch (const std::exception& e) {
+    _host.showSnackBar(std::string(kRueckgaengigFehler) + fehlerGrund(e));
+    return false;
+  }
+  _protokoll.reset();
+  if (!_letzterText.empty()) textLaden(_letzterText);
+  _host.showSnackBar(kZurueckgenommen);
+  return true;
+}
+
+}  // namespace orvel

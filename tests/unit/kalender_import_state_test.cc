@@ -1,0 +1,204 @@
+#include "screens/kalender/kalender_import_state.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "feste_zeitzone.h"
+#include "kalender/kalender_leser.h"
+#include "kalender_daten.h"
+#include "test_home.h"
+#include "util/zeit.h"
+
+namespace orvel {
+namespace {
+
+std::string ersetzt(std::string text, const std::string& alt, const std::string& neu) {
+  const auto pos = text.find(alt);
+  EXPECT_NE(pos, std::string::npos) << alt;
+  return text.replace(pos, alt.size(), neu);
+}
+
+struct Umgebung : test::KalenderStammdaten {
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  using KalenderStammdaten::KalenderStammdaten;
+
+  std::int64_t dienste() {
+    auto c = host.app.database().open();
+    return test::zaehle(c, "Dienste");
+  }
+  std::int64_t beginn(std::int64_t dienst) {
+    auto c = host.app.database().open();
+    return c.select("SELECT datum_von FROM Dienste WHERE dienste_id = ?", {dienst})
+        .at(0)
+        .integer("datum_von");
+  }
+};
+
+const auto fixture = test::kalenderDatei;
+using test::lokalMs;
+
+TEST(KalenderImportState, SchlaegtVorUndSchreibtAlleAngehaktenInEinemZug) {
+  Umgebung u("kalender_import_vorschlag");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(fixture("server_mit_vtimezone.ics"));
+  ASSERT_EQ(state.zeilen().size(), 7u);
+  EXPECT_EQ(state.datumText(0), "So., 17. März 2024");
+  EXPECT_EQ(state.zeitText(0), "10:00–11:00");
+  for (const auto& z : state.zeilen()) {
+    EXPECT_EQ(z.gemeindeId, u.marien) << z.termin.titel;
+    EXPECT_EQ(z.entgeltId, z.termin.titel == "Gottesdienst" ? u.gottesdienst : u.abendmahl);
+    EXPECT_TRUE(z.angehakt);
+  }
+  state.setAngehakt(6, false);
+  EXPECT_EQ(state.angehakt(), 6u);
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 6);
+  EXPECT_EQ(u.host.snacks.back(), "6 Dienste übernommen.");
+  // What was left unticked is offered again, nothing else.
+  ASSERT_EQ(state.zeilen().size(), 1u);
+  EXPECT_EQ(state.bereitsUebernommen(), 6u);
+  EXPECT_EQ(state.zeitText(0), "10:00–11:30");
+}
+
+TEST(KalenderImportState, ZweiterImportFuegtNichtsHinzuUndRueckgaengigNimmtGenauDasZurueck) {
+  Umgebung u("kalender_import_zweimal");
+  {
+    auto c = u.host.app.database().open();
+    test::fuegeDienstEin(c, u.benutzer, u.marien, u.gottesdienst, lokalMs(2024, 2, 1, 10),
+                         lokalMs(2024, 2, 1, 11));
+  }
+  for (const char* datei : {"server_mit_vtimezone.ics", "google_utc.ics"}) {
+    SCOPED_TRACE(datei);
+    KalenderImportState state(u.host, u.host.app);
+    state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+    state.textLaden(fixture(datei));
+    const std::int64_t vorher = u.dienste();
+    const std::size_t neu = state.zeilen().size();
+    state.uebernehmen();
+    EXPECT_EQ(u.dienste(), vorher + static_cast<std::int64_t>(neu));
+
+    KalenderImportState nochmal(u.host, u.host.app);
+    nochmal.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+    nochmal.textLaden(fixture(datei));
+    EXPECT_TRUE(nochmal.zeilen().empty());
+    EXPECT_EQ(nochmal.bereitsUebernommen(), neu);
+    EXPECT_EQ(nochmal.hinweise().front(), KalenderImportState::kKeineNeuen);
+
+    ASSERT_EQ(u.host.actions.back().label, "Rückgängig");
+    u.host.actions.back().onActivate();
+    EXPECT_EQ(u.dienste(), vorher);
+    state.uebernehmen();
+    EXPECT_EQ(u.dienste(), vorher + static_cast<std::int64_t>(neu));
+  }
+}
+
+TEST(KalenderImportState, VerschobenerTerminNurMitHakenUndRueckgaengig) {
+  Umgebung u("kalender_import_verschoben");
+  const std::string alt = fixture("outlook_windows_zonen.ics");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(alt);
+  for (std::size_t i = 0; i < state.zeilen().size(); ++i) {
+    state.setGemeinde(i, u.birkenfeld);
+    state.setEntgelt(i, u.gottesdienst);
+  }
+  state.uebernehmen();
+  ASSERT_EQ(u.dienste(), 2);
+
+  state.textLaden(ersetzt(ersetzt(alt, "20240704T183000", "20240704T190000"), "20240704T193000",
+                          "20240704T200000"));
+  ASSERT_EQ(state.zeilen().size(), 1u);
+  const auto& zeile = state.zeilen()[0];
+  ASSERT_TRUE(zeile.verschobenerDienst);
+  EXPECT_FALSE(zeile.angehakt);
+  EXPECT_EQ(state.statusText(0), "verschoben (vorher 4.7.2024 18:30)");
+  const std::int64_t dienst = *zeile.verschobenerDienst;
+  state.uebernehmen();  // unticked: nothing changes
+  EXPECT_EQ(u.beginn(dienst), lokalMs(2024, 7, 4, 18, 30));
+
+  state.setAngehakt(0, true);
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 2);
+  EXPECT_EQ(u.beginn(dienst), lokalMs(2024, 7, 4, 19, 0));
+  EXPECT_EQ(u.host.snacks.back(), "1 Dienst verschoben.");
+  EXPECT_TRUE(state.zeilen().empty());
+
+  EXPECT_TRUE(state.rueckgaengig());
+  EXPECT_EQ(u.beginn(dienst), lokalMs(2024, 7, 4, 18, 30));
+  EXPECT_EQ(state.zeilen().size(), 1u);
+  EXPECT_FALSE(state.rueckgaengig());
+}
+
+// A choice in the preview is remembered: the next import proposes it by itself.
+TEST(KalenderImportState, WahlWirdAlsRegelGelernt) {
+  Umgebung u("kalender_import_lernen");
+  const std::string text = fixture("outlook_windows_zonen.ics");
+  KalenderImportState erster(u.host, u.host.app);
+  erster.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  erster.textLaden(text);
+  ASSERT_EQ(erster.zeilen()[0].termin.titel, "Probe Kantorei");
+  EXPECT_EQ(erster.zeilen()[0].gemeindeId, std::nullopt);
+  EXPECT_EQ(erster.zeilen()[0].entgeltId, std::nullopt);
+  erster.uebernehmen();
+  EXPECT_EQ(u.host.snacks.back(), KalenderImportState::kOhneZuordnung);
+  EXPECT_EQ(u.dienste(), 0);
+
+  erster.setGemeinde(0, u.birkenfeld);
+  erster.setEntgelt(0, u.probe);
+  erster.setAngehakt(1, false);
+  erster.uebernehmen();
+  ASSERT_EQ(u.dienste(), 1);
+  erster.rueckgaengig();
+
+  KalenderImportState zweiter(u.host, u.host.app);
+  zweiter.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  zweiter.textLaden(ersetzt(text, "Probe Kantorei", "probe kantorei Januar"));
+  ASSERT_EQ(zweiter.zeilen().size(), 2u);
+  EXPECT_EQ(zweiter.zeilen()[0].gemeindeId, u.birkenfeld);
+  EXPECT_EQ(zweiter.zeilen()[0].entgeltId, u.probe);
+  EXPECT_EQ(zweiter.zeilen()[1].gemeindeId, std::nullopt);
+}
+
+TEST(KalenderImportState, AbonnementFuelltDieVorschauOderSagtWarumNicht) {
+  Umgebung u("kalender_import_abo");
+  std::vector<std::string> adressen;
+  std::optional<std::string> text = fixture("google_utc.ics");
+  std::string fehler;
+  KalenderImportState state(u.host, u.host.app,
+                            [&](const std::string& adresse, kalender::KalenderAbruf::Antwort a) {
+                              adressen.push_back(adresse);
+                              a(text, fehler);
+                            });
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.abonnementLaden("webcal://gemeinde.example/plan.ics");
+  EXPECT_EQ(adressen, std::vector<std::string>{"webcal://gemeinde.example/plan.ics"});
+  EXPECT_EQ(state.zeilen().size(), 4u);
+
+  text.reset();
+  fehler = kalender::KalenderAbruf::kNichtGefunden;
+  state.abonnementLaden("webcal://gemeinde.example/alt.ics");
+  EXPECT_TRUE(state.zeilen().empty());
+  EXPECT_EQ(state.fehler(), std::optional<std::string>(fehler));
+  EXPECT_EQ(u.host.snacks.back(), fehler);
+}
+
+TEST(KalenderImportState, FremdeDateiSagtWarumUndLaesstNichtsStehen) {
+  Umgebung u("kalender_import_fremd");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(fixture("server_mit_vtimezone.ics"));
+  ASSERT_FALSE(state.zeilen().empty());
+  state.textLaden(fixture("kein_kalender.ics"));
+  EXPECT_TRUE(state.zeilen().empty());
+  EXPECT_EQ(state.fehler(), std::optional<std::string>(kalender::KalenderLeser::kKeinKalender));
+  EXPECT_EQ(u.host.snacks.back(), kalender::KalenderLeser::kKeinKalender);
+  state.dateiLaden((test::freshDir("kalender_fehlt") / "gibt_es_nicht.ics").string());
+  EXPECT_EQ(u.host.snacks.back(), KalenderImportState::kNichtGelesen);
+}
+
+}  // namespace
+}  // namespace orvel
