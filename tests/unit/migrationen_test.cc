@@ -122,14 +122,14 @@ TEST(Migrationen, VersionenZaehlenVonEinsOhneLuecke) {
   EXPECT_EQ(daten::aktuelleSchemaVersion(), liste.back().version);
 }
 
-// Migration 1 on an empty file gives exactly the program's tables with their columns.
+// The migrations on an empty file give exactly the program's tables with their columns.
 TEST(Migrationen, Version1AusLeererDatei) {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   const fs::path pfad = test::freshDir("migration_leer") / "orveldienste.db";
   std::ofstream(pfad).close();
   auto c = db::Connection::open(pfad.string());
   daten::migriere(c);
-  EXPECT_EQ(daten::schemaVersion(c), 1);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   std::set<std::string> erwartet;
   for (const daten::TableInfo& info : daten::allTables()) {
     erwartet.insert(info.name);
@@ -138,8 +138,9 @@ TEST(Migrationen, Version1AusLeererDatei) {
         << info.name;
   }
   EXPECT_EQ(tabellen(c), erwartet);
-  EXPECT_EQ(indizes(c), (std::set<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
-                                               "idx_dienste_gemeinde"}));
+  EXPECT_EQ(indizes(c),
+            (std::set<std::string>{"idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
+                                   "idx_dienste_entgelt", "idx_dienste_gemeinde"}));
 }
 
 // Migration 1 on a file of the program before the numbering: the tables it had keep their
@@ -159,12 +160,13 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
     {
       auto c = db::Connection::open(pfad.string());
       daten::migriere(c);
-      EXPECT_EQ(daten::schemaVersion(c), 1);
+      EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
       EXPECT_EQ(inhalt(c, hatte), vorher);
       for (const daten::TableInfo& info : daten::allTables()) {
         EXPECT_EQ(tabellen(c).count(info.name), 1u) << info.name;
       }
       EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_zeit"), 1u);
+      EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_nr"), 1u);
       EXPECT_EQ(indizes(c).count("idx_dienste_benutzer"), 0u);
     }
     // A current file is only read.
@@ -267,12 +269,12 @@ TEST(Migrationen, StartUndJedesOeffnenMigrieren) {
   datenbankVorbereiten(daten::Database::inDocumentsFolder());
   {
     auto c = db::Connection::open(datenbank());
-    EXPECT_EQ(daten::schemaVersion(c), 1);
+    EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   }
   fs::copy_file(alt, datenbank(), fs::copy_options::overwrite_existing);
   daten::Database database([] { return datenbank(); });
   auto c = database.open();
-  EXPECT_EQ(daten::schemaVersion(c), 1);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   EXPECT_EQ(c.select("SELECT name FROM Benutzer").at(0).text("name"), "Kantor");
 }
 

@@ -20,6 +20,13 @@ const std::vector<Migration>& migrationen() {
       // and created what was missing; on a file of those versions it still does just that,
       // and tolerates the older variants it tolerated then.
       {1, [](db::Connection& c) { skript(c, "assets/orvel.sql"); }},
+      // The main screen counts the user's services and looks for the newest at every start: on
+      // an index of the user alone (the row number is its last key) the newest is one step and
+      // the count reads the narrowest entries, where the wide index cost 40 ms at 100,000.
+      {2,
+       [](db::Connection& c) {
+         c.execute("CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_nr ON Dienste (benutzer_id)");
+       }},
   };
   return liste;
 }
