@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <string>
 
-namespace orvel {
+#include "ui_harness.h"
+
+namespace orvel::test {
 namespace {
+
+class RundesBildTest : public UiTest {};
 
 std::uint8_t alpha(const Cairo::RefPtr<Cairo::Surface>& bild, int x, int y) {
   cairo_surface_t* flaeche = bild->cobj();
@@ -14,14 +18,14 @@ std::uint8_t alpha(const Cairo::RefPtr<Cairo::Surface>& bild, int x, int y) {
   const unsigned char* daten = cairo_image_surface_get_data(flaeche);
   const int zeile = cairo_image_surface_get_stride(flaeche);
   // ARGB32 in the machine's byte order: alpha is the high byte of each 32-bit pixel.
-  return static_cast<std::uint8_t>(
-      reinterpret_cast<const std::uint32_t*>(daten + y * zeile)[x] >> 24);
+  return static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(daten + y * zeile)[x] >>
+                                   24);
 }
 
 // The drawer's round pictures are read at the size they are shown, for the window's scale:
 // the surface has the circle's pixels, opaque inside and clear in the corners, whether the file
 // is a large photo or a small picture.
-TEST(RundesBild, HatDieGezeigteGroesse) {
+TEST_F(RundesBildTest, HatDieGezeigteGroesse) {
   struct Fall {
     const char* datei;
     int durchmesser;
@@ -44,4 +48,4 @@ TEST(RundesBild, HatDieGezeigteGroesse) {
 }
 
 }  // namespace
-}  // namespace orvel
+}  // namespace orvel::test

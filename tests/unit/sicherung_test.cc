@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "daten/migrationen.h"
 #include "daten/sicherung_abfragen.h"
 #include "db/connection.h"
 #include "eigene_mounts.h"
@@ -590,8 +591,8 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
       "ORDER BY name");
   std::vector<std::string> namen;
   for (const auto& z : indexe) namen.push_back(z.text("name"));
-  EXPECT_EQ(namen, (std::vector<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
-                                             "idx_dienste_gemeinde"}));
+  EXPECT_EQ(namen, (std::vector<std::string>{"idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
+                                             "idx_dienste_entgelt", "idx_dienste_gemeinde"}));
   EXPECT_EQ(daten::spaltenDerTabelle(c, "Dienste").size(), 9u);
 }
 
@@ -818,7 +819,14 @@ TEST_F(WiederherstellungTest, BeimStartErsetztEineSicherungDieBeschaedigteDatenb
   EXPECT_FALSE(fs::exists(datenbank() + "-journal"));
   EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
   EXPECT_EQ(auszug(datenbank()), auszug(angebot->datei.string()));
-  EXPECT_EQ(schemaObjekte(datenbank()), schemaObjekte(aelter.string()));
+  // The backup as every start leaves a file of an earlier version: brought up to date.
+  const fs::path aktuell = test::freshDir("aktuell") / aelter.filename();
+  fs::copy_file(aelter, aktuell);
+  {
+    auto c = db::Connection::open(aktuell.string());
+    daten::migriere(c);
+  }
+  EXPECT_EQ(schemaObjekte(datenbank()), schemaObjekte(aktuell.string()));
   EXPECT_EQ(journalModus(datenbank()), "delete");
 }
 
