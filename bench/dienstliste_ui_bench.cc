@@ -1,6 +1,6 @@
 // The entry list with 20,000 and 100,000 entries in a real window: its first frame (the view
-// built, laid out and drawn once; the rows are read right after it), the screen opened with its
-// rows (the state's query, the cards bound, laid out and drawn) and one keystroke in its search
+// built, laid out and drawn once; the rows are read right after it), the rows drawn after it
+// (the state's query, the cards bound, laid out and drawn), and one keystroke in its search
 // field (the filter, the cards bound again, laid out and drawn). Drawing goes into an image
 // surface, so the figure does not wait for the frame clock.
 
@@ -94,6 +94,19 @@ void erstesBild(benchmark::State& state, int anzahl) {
   }
 }
 
+// Opening until the rows are drawn: the first frame, the rows read right after it and drawn.
+void zeilenDa(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    Geoeffnet g = oeffne(r);
+    zeilenAnkommen(r);
+    state.PauseTiming();
+    schliesse(r, g);
+    state.ResumeTiming();
+  }
+}
+
 // The state's load alone (query and rows), without any widget: the share of opening that is
 // not the view's.
 void nurZustand(benchmark::State& state, int anzahl) {
@@ -114,6 +127,10 @@ void nurZustand(benchmark::State& state, int anzahl) {
         ->Iterations(1)
         ->UseRealTime();
     benchmark::RegisterBenchmark(("dienstliste_bild_" + std::to_string(n)).c_str(), erstesBild, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("dienstliste_zeilen_" + std::to_string(n)).c_str(), zeilenDa, n)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseRealTime();

@@ -24,25 +24,29 @@ import time
 # The target is the largest ratio to the peer that meets it; a row whose target is an absolute
 # figure compares with that figure as its peer ("Ziel").
 ZEILEN = [
-    ("start_1000", "Start bis erstes Bild, 1.000 Dienste", "ms", "bare_start", "bare GTK", 1.25),
-    ("start_20000", "Start bis erstes Bild, 20.000 Dienste", "ms", "bare_start", "bare GTK",
-     1.25),
+    # The bare window loads the OpenGL driver, as every GTK program does by default; the program
+    # tells GDK not to. These rows show the distance to that window; the targets are set against
+    # the bare window without OpenGL below, the same configuration on both sides.
+    ("start_1000", "Start bis erstes Bild, 1.000 Dienste", "ms", "bare_start", "bare GTK", None),
+    ("start_20000", "Start bis erstes Bild, 20.000 Dienste", "ms", "bare_start", "bare GTK", None),
     ("start_100000", "Start bis erstes Bild, 100.000 Dienste", "ms", "bare_start", "bare GTK",
-     1.25),
+     None),
     ("start_20000_intern", "  dasselbe laut Programm (/proc, 10-ms-Takt)", "ms",
-     "bare_start_intern", "bare GTK", 1.25),
+     "bare_start_intern", "bare GTK", None),
     ("start_20000_cpu", "  CPU-Zeit des Prozesses bis dahin, 20.000 Dienste", "ms",
-     "bare_start_cpu", "bare GTK", 1.4),
+     "bare_start_cpu", "bare GTK", None),
     ("speicher_100000", "Spitzenspeicher VmHWM, 100.000 Dienste", "MiB", "bare_speicher",
-     "bare GTK", 1.25),
-    # The program tells GDK not to open the OpenGL driver; the bare window opens it as every GTK
-    # program does by default. These rows compare with a bare window that does without it, too.
+     "bare GTK", None),
     ("start_20000_ohne_gl", "  Start, 20.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
-     "bare_ohne_gl_start", "bare ohne GL", None),
+     "bare_ohne_gl_start", "bare ohne GL", 1.4),
+    ("start_100000_ohne_gl", "  Start, 100.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
+     "bare_ohne_gl_start", "bare ohne GL", 1.4),
     ("start_20000_cpu_ohne_gl", "  CPU-Zeit, 20.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
-     "bare_ohne_gl_cpu", "bare ohne GL", None),
+     "bare_ohne_gl_cpu", "bare ohne GL", 1.6),
+    ("speicher_20000_ohne_gl", "  Spitzenspeicher, 20.000 Dienste, gegen bare GTK ohne OpenGL",
+     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", 1.6),
     ("speicher_100000_ohne_gl", "  Spitzenspeicher, 100.000 Dienste, gegen bare GTK ohne OpenGL",
-     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", None),
+     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", 1.6),
     ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
      None, None),
     ("hauptseite_laden_20000", "  Hauptseite neu aufgebaut (alle Listen geladen)", "ms", None,
@@ -53,6 +57,10 @@ ZEILEN = [
      None, None, None),
     ("dienstliste_bild_100000", "  erstes Bild der Dienstliste, 100.000 Dienste", "ms",
      "ziel_100", "Ziel", 1.0),
+    ("dienstliste_zeilen_100000", "  Zeilen der Dienstliste gezeichnet, 100.000 Dienste", "ms",
+     "ziel_150", "Ziel", 1.0),
+    ("dienstliste_zustand_100000", "    davon die Zeilen lesen (ohne Widgets)", "ms", None, None,
+     None),
     ("dienstliste_taste_100000", "  1 Filterzeichen in der offenen Liste, 100.000 Dienste", "ms",
      "ziel_16", "Ziel", 1.0),
     ("exportseite_oeffnen_100000", "Exportseite öffnen, 100.000 Dienste", "ms", "ziel_20", "Ziel",
@@ -149,7 +157,9 @@ def start_messen(args, umgebung_fuer, werte):
     werte["bare_start_cpu"] = median("bare", 2)
     werte["bare_speicher"] = median("bare", 3) / 1024
     werte["start_20000_ohne_gl"] = werte["start_20000"]
+    werte["start_100000_ohne_gl"] = werte["start_100000"]
     werte["start_20000_cpu_ohne_gl"] = werte["start_20000_cpu"]
+    werte["speicher_20000_ohne_gl"] = median("start_20000", 3) / 1024
     werte["speicher_100000_ohne_gl"] = werte["speicher_100000"]
     werte["bare_ohne_gl_start"] = median("bare_ohne_gl", 0)
     werte["bare_ohne_gl_cpu"] = median("bare_ohne_gl", 2)

@@ -175,10 +175,13 @@ TEST_F(DatenTest, VerknuepfteZeilenSindGetypt) {
 
   EXPECT_EQ(dienste.anzahlFuerBenutzer(b), 1);
   const auto liste = dienste.listeFuerBenutzer(b);
-  ASSERT_EQ(liste.size(), 1u);
-  EXPECT_EQ(liste[0].diensteId, dienst);
-  EXPECT_EQ(liste[0].gemeindeName, "St. Jakob");
-  EXPECT_EQ(liste[0].dienstart, "Trauung");
+  ASSERT_EQ(liste.zeilen.size(), 1u);
+  EXPECT_EQ(liste.zeilen[0].diensteId, dienst);
+  EXPECT_EQ(liste.zeilen[0].datumBis, 4000);
+  EXPECT_EQ(liste.nutzerName, "Kantorin");
+  EXPECT_EQ(liste.gemeindeNamen.at(liste.zeilen[0].gemeinde), "St. Jakob");
+  EXPECT_EQ(liste.arten.at(liste.zeilen[0].art).dienstart, "Trauung");
+  EXPECT_EQ(liste.arten.at(liste.zeilen[0].art).gruppe, "D");
   const auto eintrag = dienste.eintragMitNr(dienst);
   ASSERT_TRUE(eintrag);
   EXPECT_EQ(eintrag->km, "12,5");

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "assets.h"
 #include "daten/benutzer_repository.h"
@@ -126,6 +128,21 @@ TEST(Datenbank, FalscherTypOderFehlendeSpalteIstEinLesefehler) {
   EXPECT_THROW(row.text("gibt_es_nicht"), db::DbError);
 }
 
+// A row read in passing follows the same rules, and a failed read leaves the statement usable.
+TEST(Datenbank, ZeilenImDurchlaufLesenStreng) {
+  test::frischeDatenbank();
+  auto c = test::verbindung();
+  c.execute("INSERT INTO Benutzer (name, vorname) VALUES (?, NULL)", {std::string("X")});
+  c.execute("INSERT INTO Benutzer (name, vorname) VALUES (?, ?)",
+            {std::string("Y"), std::string("Ypsilon")});
+  auto anweisung = c.prepare("SELECT name, vorname FROM Benutzer ORDER BY name");
+  EXPECT_THROW(anweisung.each({}, [](const db::Cursor& z) { z.text(1); }), db::DbError);
+  EXPECT_THROW(anweisung.each({}, [](const db::Cursor& z) { z.integer(0); }), db::DbError);
+  std::vector<std::string> namen;
+  anweisung.each({}, [&](const db::Cursor& z) { namen.emplace_back(z.text(0)); });
+  EXPECT_EQ(namen, (std::vector<std::string>{"X", "Y"}));
+}
+
 TEST(Datenbank, SchemaSkriptLaeuftWiederholtOhneDatenverlust) {
   test::frischeDatenbank();
   {
@@ -158,14 +175,15 @@ TEST(Datenbank, SchemaSkriptAkzeptiertDateiEinerFrueherenVersion) {
   auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
   EXPECT_EQ(test::zaehle(c, "Benutzer"), 0);
-  // The report's tallies of long services read the entries from the index alone.
+  // The report form's tallies read the entries from the index alone, in its order.
   std::string plan;
-  for (const auto& zeile :
-       c.select("EXPLAIN QUERY PLAN " + daten::ExportRepository::kasualienAnweisung(true, true),
-                {std::int64_t{1}, std::int64_t{1}, 1.5, std::int64_t{0}, std::int64_t{1}})) {
+  for (const auto& zeile : c.select(
+           "EXPLAIN QUERY PLAN " + daten::ExportRepository::formularAnweisung(2, true, true),
+           {std::int64_t{1}, std::int64_t{1}, std::int64_t{2}, std::int64_t{0}, std::int64_t{1}})) {
     plan += zeile.text("detail") + "\n";
   }
   EXPECT_NE(plan.find("SEARCH d USING COVERING INDEX"), std::string::npos) << plan;
+  EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 TEST(Datenbank, TransaktionOhneCommitNimmtAllesZurueck) {

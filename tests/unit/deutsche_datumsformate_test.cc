@@ -43,6 +43,20 @@ TEST(DeutscheDatumsformateTest, ZeigtDenLokalenZeitpunktDeutsch) {
   }
 }
 
+// Fields beyond their range carry over into the next day, month or year, as everywhere else.
+TEST(DeutscheDatumsformateTest, KurzesDatumTraegtUeberzaehligeFelderWeiter) {
+  struct Fall {
+    LocalDateTime zeit;
+    const char* kurz;
+  };
+  for (const Fall& f :
+       {Fall{{2024, 13, 1, 0, 0}, "1.1.2025"}, Fall{{2024, 2, 30, 0, 0}, "1.3.2024"},
+        Fall{{2023, 12, 31, 24, 0}, "1.1.2024"}, Fall{{2024, 2, 29, 23, 59}, "29.2.2024"},
+        Fall{{1, 1, 1, 0, 0}, "1.1.1"}}) {
+    EXPECT_EQ(kurzesDatum(f.zeit), f.kurz);
+  }
+}
+
 TEST(DeutscheDatumsformateTest, FolgtDerZeitzoneDesProzessesAuchNachDemErstenAufruf) {
   const std::int64_t millis = 1'710'405'000'000;  // 2024-03-14 08:30 UTC
   FesteZeitzone zone("Europe/Berlin");

@@ -128,7 +128,7 @@ TEST(Migrationen, VersionenZaehlenVonEinsOhneLuecke) {
   EXPECT_EQ(daten::aktuelleSchemaVersion(), liste.back().version);
 }
 
-// Migration 1 on an empty file gives exactly the program's tables with their columns.
+// The migrations on an empty file give exactly the program's tables with their columns.
 TEST(Migrationen, Version1AusLeererDatei) {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
   const fs::path pfad = test::freshDir("migration_leer") / "orveldienste.db";
@@ -144,8 +144,9 @@ TEST(Migrationen, Version1AusLeererDatei) {
         << info.name;
   }
   EXPECT_EQ(tabellen(c), erwartet);
-  EXPECT_EQ(indizes(c), (std::set<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
-                                               "idx_dienste_gemeinde"}));
+  EXPECT_EQ(indizes(c),
+            (std::set<std::string>{"idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
+                                   "idx_dienste_entgelt", "idx_dienste_gemeinde"}));
 }
 
 // Migration 1 on a file of the program before the numbering: the tables it had keep their
@@ -171,6 +172,7 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
         EXPECT_EQ(tabellen(c).count(info.name), 1u) << info.name;
       }
       EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_zeit"), 1u);
+      EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_nr"), 1u);
       EXPECT_EQ(indizes(c).count("idx_dienste_benutzer"), 0u);
     }
     // A current file is only read.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "daten/export_repository.h"
 #include "db/connection.h"
@@ -44,9 +45,9 @@ class PdfAuswertungTest : public ::testing::Test {
   // The whole tally of one of Clara's employers, as the export runs it.
   PdfZaehlung auswerten(std::int64_t gemeinde, std::optional<std::int64_t> von = std::nullopt,
                         std::optional<std::int64_t> bis = std::nullopt) {
-    const auto minimum = daten.kleinsterKasualienFaktor();
-    return PdfAuswertung::zaehlung(daten.gruppenZaehlung(clara, gemeinde, von, bis), minimum,
-                                   daten.kasualien(clara, gemeinde, minimum, von, bis));
+    auto z = daten.formularZaehlungen(clara, {gemeinde}, von, bis);
+    return PdfAuswertung::zaehlung(z.anzahlen[gemeinde], z.minimum,
+                                   std::move(z.kasualien[gemeinde]));
   }
 
   test::FakeHost host;
@@ -158,11 +159,38 @@ TEST_F(PdfAuswertungTest, MinimumWirdGenauVerglichen) {
 
 TEST_F(PdfAuswertungTest, OhneGruppeDGibtEsKeinMinimumUndKeineKasualien) {
   dienst(clara, marien, entgelt("A", "HGD", 2.0), 1000);
-  EXPECT_FALSE(daten.kleinsterKasualienFaktor());
-  EXPECT_TRUE(daten.kasualien(clara, marien, std::nullopt, std::nullopt, std::nullopt).empty());
   const auto zaehlung = auswerten(marien);
+  EXPECT_FALSE(zaehlung.minimum);
   EXPECT_EQ(zaehlung.anzahlA, "1");
   EXPECT_TRUE(zaehlung.kasualien.empty());
+}
+
+// The form of several employers reads their tallies together; each copy still holds only its
+// own: the counts, and the longer group-D services even where two begin at the same moment.
+TEST_F(PdfAuswertungTest, MehrereGemeindenZugleichBleibenGetrennt) {
+  entgelt("D", "Trauung", 1.0);
+  const auto taufe = entgelt("D", "Taufe", 2.0);
+  const auto a = entgelt("A", "HGD", 2.0);
+  dienst(clara, marien, taufe, 1000);
+  dienst(clara, marien, a, 2000);
+  dienst(clara, marien, a, 3000);
+  dienst(clara, petri, taufe, 1000);
+  dienst(clara, petri, taufe, 5000);
+  dienst(clara, leer, a, 7000);  // an employer not asked for
+  auto z = daten.formularZaehlungen(clara, {marien, petri}, std::nullopt, std::nullopt);
+  EXPECT_EQ(z.anzahlen.count(leer), 0u);
+  const auto m = PdfAuswertung::zaehlung(z.anzahlen[marien], z.minimum, z.kasualien[marien]);
+  const auto p = PdfAuswertung::zaehlung(z.anzahlen[petri], z.minimum, z.kasualien[petri]);
+  EXPECT_EQ(m.anzahlA, "2");
+  EXPECT_EQ(m.anzahlD, "1");
+  EXPECT_EQ(p.anzahlA, kLeer);
+  EXPECT_EQ(p.anzahlD, "2");
+  ASSERT_EQ(m.kasualien.size(), 1u);
+  EXPECT_EQ(m.kasualien[0].datumVon, 1000);
+  ASSERT_EQ(p.kasualien.size(), 2u);
+  EXPECT_EQ(p.kasualien[0].datumVon, 1000);
+  EXPECT_EQ(p.kasualien[1].datumVon, 5000);
+  EXPECT_TRUE(daten.formularZaehlungen(clara, {}, std::nullopt, std::nullopt).anzahlen.empty());
 }
 
 }  // namespace

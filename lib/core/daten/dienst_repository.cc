@@ -1,5 +1,7 @@
 #include "daten/dienst_repository.h"
 
+#include <unordered_map>
+
 #include "daten/entity_reader.h"
 
 namespace orvel::daten {
@@ -14,8 +16,7 @@ constexpr const char* kAendern =
     "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
 constexpr const char* kLoeschen = "DELETE FROM Dienste WHERE dienste_id = ?";
 constexpr const char* kDienstMitNr = "SELECT * FROM Dienste WHERE dienste_id = ?";
-constexpr const char* kLetzter =
-    "SELECT max(dienste_id) AS nr FROM Dienste WHERE benutzer_id = ?";
+constexpr const char* kLetzter = "SELECT max(dienste_id) AS nr FROM Dienste WHERE benutzer_id = ?";
 
 std::vector<db::Value> einfuegeWerte(const Dienst& d) {
   return {bindOptional(d.benutzerId), bindOptional(d.gemeindeId), bindOptional(d.entgeltId),
@@ -23,17 +24,19 @@ std::vector<db::Value> einfuegeWerte(const Dienst& d) {
           bindOptional(d.km),         bindOptional(d.bemerkung)};
 }
 
-constexpr const char* kZaehlen =
-    "SELECT count(benutzer_id) AS anzahl FROM Dienste WHERE benutzer_id = ?";
+constexpr const char* kZaehlen = "SELECT count(*) AS anzahl FROM Dienste WHERE benutzer_id = ?";
 
+// The user's services from the index alone, in its order; the names they point to are read
+// once each, not joined to every row.
 constexpr const char* kListe =
-    "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
-    "AS datum_bis, \n            b.name AS NutzerName, d.benutzer_id, g.name AS "
-    "GemeindeName, e.entgelt_id,\n            e.artDesDienstes AS Dienstart, e.gruppe\n   "
-    "         FROM Dienste d, Benutzer b, Gemeinde g, EntgeltTabelle e\n            WHERE "
-    "b.benutzer_id = ?"
-    "\n              AND d.benutzer_id = b.benutzer_id\n              AND d.entgelt_id = "
-    "e.entgelt_id\n              AND d.gemeinde_id = g.gemeinde_id";
+    "SELECT d.dienste_id, d.datum_von, d.datum_bis, d.gemeinde_id, d.entgelt_id"
+    "\n  FROM Dienste d WHERE d.benutzer_id = ?"
+    "\n  ORDER BY d.gemeinde_id, d.datum_von, d.entgelt_id, d.datum_bis, d.dienste_id";
+constexpr const char* kListeNutzer =
+    "SELECT name AS NutzerName FROM Benutzer WHERE benutzer_id = ?";
+constexpr const char* kListeGemeinden = "SELECT gemeinde_id, name AS GemeindeName FROM Gemeinde";
+constexpr const char* kListeArten =
+    "SELECT entgelt_id, artDesDienstes AS Dienstart, gruppe FROM EntgeltTabelle";
 
 constexpr const char* kEintrag =
     "            SELECT b.benutzer_id, d.dienste_id, d.datum_von AS datum_von, d.datum_bis "
@@ -73,10 +76,10 @@ std::vector<std::int64_t> DienstRepository::alleEinfuegen(const std::vector<Dien
 
 int DienstRepository::aendern(const Dienst& d) {
   auto verbindung = _database.open();
-  verbindung.execute(kAendern, {bindOptional(d.gemeindeId), bindOptional(d.entgeltId),
-                                bindOptional(d.datumVon), bindOptional(d.datumBis),
-                                bindOptional(d.stundenGenau), bindOptional(d.km),
-                                bindOptional(d.bemerkung), d.diensteId});
+  verbindung.execute(
+      kAendern, {bindOptional(d.gemeindeId), bindOptional(d.entgeltId), bindOptional(d.datumVon),
+                 bindOptional(d.datumBis), bindOptional(d.stundenGenau), bindOptional(d.km),
+                 bindOptional(d.bemerkung), d.diensteId});
   const int geaendert = verbindung.changes();
   if (geaendert > 0) _database.changes().notify({Table::Dienste, {d.diensteId}});
   return geaendert;
@@ -97,16 +100,45 @@ std::int64_t DienstRepository::anzahlFuerBenutzer(std::int64_t benutzerId) const
   return _database.open().select(kZaehlen, {benutzerId}).at(0).integer("anzahl");
 }
 
-std::vector<DienstListenZeile> DienstRepository::listeFuerBenutzer(std::int64_t benutzerId) const {
-  const db::Rows rows = _database.open().select(kListe, {benutzerId});
-  std::vector<DienstListenZeile> ergebnis;
-  ergebnis.reserve(rows.size());
-  for (const db::Row& row : rows) {
-    ergebnis.push_back({row.integer("dienste_id"), row.integer("datum_von"),
-                        row.integer("datum_bis"), row.text("NutzerName"),
-                        row.text("GemeindeName"), row.text("Dienstart"), row.text("gruppe")});
+DienstListe DienstRepository::listeFuerBenutzer(std::int64_t benutzerId) const {
+  DienstListe liste;
+  auto verbindung = _database.open();
+  const db::Rows nutzer = verbindung.select(kListeNutzer, {benutzerId});
+  if (nutzer.empty()) return liste;
+  std::unordered_map<std::int64_t, db::Row> gemeindeZeilen;
+  for (db::Row& row : verbindung.select(kListeGemeinden)) {
+    const std::int64_t id = row.integer("gemeinde_id");
+    gemeindeZeilen.emplace(id, std::move(row));
   }
-  return ergebnis;
+  std::unordered_map<std::int64_t, db::Row> artZeilen;
+  for (db::Row& row : verbindung.select(kListeArten)) {
+    const std::int64_t id = row.integer("entgelt_id");
+    artZeilen.emplace(id, std::move(row));
+  }
+  // Positions in the name tables, made when a row first names an employer or item; a service
+  // whose employer or item is gone is not listed.
+  std::unordered_map<std::int64_t, std::uint32_t> gemeinden;
+  std::unordered_map<std::int64_t, std::uint32_t> arten;
+  verbindung.prepare(kListe).each({benutzerId}, [&](const db::Cursor& zeile) {
+    if (zeile.isNull(3) || zeile.isNull(4)) return;
+    const auto gemeindeZeile = gemeindeZeilen.find(zeile.integer(3));
+    const auto artZeile = artZeilen.find(zeile.integer(4));
+    if (gemeindeZeile == gemeindeZeilen.end() || artZeile == artZeilen.end()) return;
+    DienstListe::Zeile z{zeile.integer(0), zeile.integer(1), zeile.integer(2)};
+    auto [gemeinde, neueGemeinde] =
+        gemeinden.try_emplace(gemeindeZeile->first, static_cast<std::uint32_t>(gemeinden.size()));
+    if (neueGemeinde) liste.gemeindeNamen.push_back(gemeindeZeile->second.text("GemeindeName"));
+    auto [art, neueArt] =
+        arten.try_emplace(artZeile->first, static_cast<std::uint32_t>(arten.size()));
+    if (neueArt) {
+      liste.arten.push_back({artZeile->second.text("gruppe"), artZeile->second.text("Dienstart")});
+    }
+    z.gemeinde = gemeinde->second;
+    z.art = art->second;
+    if (liste.zeilen.empty()) liste.nutzerName = nutzer.front().text("NutzerName");
+    liste.zeilen.push_back(z);
+  });
+  return liste;
 }
 
 std::optional<DienstEintrag> DienstRepository::eintragMitNr(std::int64_t diensteId) const {

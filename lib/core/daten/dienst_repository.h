@@ -11,15 +11,26 @@
 
 namespace orvel::daten {
 
-// A card of the entry list: one service with the names it points to.
-struct DienstListenZeile {
-  std::int64_t diensteId = 0;
-  std::int64_t datumVon = 0;
-  std::int64_t datumBis = 0;
+// The cards of one user's entry list in a compact shape: a user has a handful of employers and
+// a few dozen pay-rate items, so their names stand once in the tables and a row holds their
+// positions. 100,000 rows take 3 MB and no allocation each.
+struct DienstListe {
+  struct Zeile {
+    std::int64_t diensteId = 0;
+    std::int64_t datumVon = 0;
+    std::int64_t datumBis = 0;
+    // Positions in gemeindeNamen and arten.
+    std::uint32_t gemeinde = 0;
+    std::uint32_t art = 0;
+  };
+  struct Art {
+    std::string gruppe;
+    std::string dienstart;
+  };
   std::string nutzerName;
-  std::string gemeindeName;
-  std::string dienstart;
-  std::string gruppe;
+  std::vector<std::string> gemeindeNamen;
+  std::vector<Art> arten;
+  std::vector<Zeile> zeilen;
 };
 
 // The entry the edit screen changes, with the names its info text shows.
@@ -54,7 +65,7 @@ class DienstRepository {
   DeletedRows loeschen(std::int64_t diensteId);
 
   std::int64_t anzahlFuerBenutzer(std::int64_t benutzerId) const;
-  std::vector<DienstListenZeile> listeFuerBenutzer(std::int64_t benutzerId) const;
+  DienstListe listeFuerBenutzer(std::int64_t benutzerId) const;
   // None when the entry (or a row it points to) is gone.
   std::optional<DienstEintrag> eintragMitNr(std::int64_t diensteId) const;
   // The row as stored; none when it is gone.

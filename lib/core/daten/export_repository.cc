@@ -1,5 +1,9 @@
 #include "daten/export_repository.h"
 
+#include <map>
+#include <unordered_map>
+#include <utility>
+
 namespace orvel::daten {
 
 namespace {
@@ -111,6 +115,13 @@ std::vector<ExportDienst> diensteAus(const db::Rows& rows) {
   return ergebnis;
 }
 
+// "?, ?, ?": one parameter for each value of a list.
+std::string platzhalter(std::size_t anzahl) {
+  std::string liste;
+  for (std::size_t i = 0; i < anzahl; ++i) liste += i == 0 ? "?" : ", ?";
+  return liste;
+}
+
 }  // namespace
 
 std::vector<ExportGemeinde> ExportRepository::gemeindenFuerAbrechnung(
@@ -147,60 +158,93 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
   for (const db::Row& row : rows) {
     ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
                         row.optReal("stundenFaktor"), row.integer("datum_von"),
-                        row.optInteger("datum_bis"),
-                        row.optText("bemerkung"), row.optText("km")});
+                        row.optInteger("datum_bis"), row.optText("bemerkung"), row.optText("km")});
   }
   return ergebnis;
 }
 
-std::vector<GruppenAnzahl> ExportRepository::gruppenZaehlung(
-    std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
-    std::optional<std::int64_t> bis) const {
-  std::vector<db::Value> werte{benutzerId, gemeindeId};
-  const std::string sql = std::string("SELECT COUNT(d.entgelt_id) AS anzahl, e.gruppe") +
-                          kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
-                          "\n            GROUP BY e.gruppe";
-  std::vector<GruppenAnzahl> ergebnis;
-  for (const db::Row& row : _database.open().select(sql, werte)) {
-    ergebnis.push_back({row.optText("gruppe"), row.integer("anzahl")});
-  }
-  return ergebnis;
-}
-
-std::optional<double> ExportRepository::kleinsterKasualienFaktor() const {
-  const db::Rows rows = _database.open().select(
-      "SELECT MIN(stundenFaktor) AS Minimum FROM EntgeltTabelle WHERE gruppe = 'D'");
-  if (rows.empty()) return std::nullopt;
-  return rows.front().optReal("Minimum");
-}
-
-std::string ExportRepository::kasualienAnweisung(bool mitBeginn, bool mitEnde) {
+std::string ExportRepository::formularAnweisung(std::size_t gemeinden, bool mitBeginn,
+                                                bool mitEnde) {
   std::vector<db::Value> grenzen;
-  return std::string(
-             "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor, "
-             "d.datum_von, d.datum_bis") +
-         kDiensteBeiGemeinde +
-         "\n              AND e.gruppe = 'D'"
-         "\n              AND e.stundenFaktor > ?" +
+  return "SELECT d.gemeinde_id, d.entgelt_id, d.datum_von, d.datum_bis"
+         "\n            FROM Dienste d"
+         "\n            WHERE d.benutzer_id = ?"
+         "\n              AND d.gemeinde_id IN (" +
+         platzhalter(gemeinden) + ")" +
          zeitraum(mitBeginn ? std::optional<std::int64_t>(0) : std::nullopt,
                   mitEnde ? std::optional<std::int64_t>(0) : std::nullopt, grenzen) +
-         "\n            GROUP BY d.datum_von";
+         "\n            ORDER BY d.gemeinde_id, d.datum_von";
 }
 
-std::vector<KasualienDienst> ExportRepository::kasualien(std::int64_t benutzerId,
-                                                         std::int64_t gemeindeId,
-                                                         std::optional<double> minimum,
-                                                         std::optional<std::int64_t> von,
-                                                         std::optional<std::int64_t> bis) const {
-  if (!minimum) return {};
-  std::vector<db::Value> werte{benutzerId, gemeindeId, *minimum};
+ExportRepository::FormularZaehlungen ExportRepository::formularZaehlungen(
+    std::int64_t benutzerId, const std::vector<std::int64_t>& gemeinden,
+    std::optional<std::int64_t> von, std::optional<std::int64_t> bis) const {
+  FormularZaehlungen ergebnis;
+  auto verbindung = _database.open();
+  struct Posten {
+    std::optional<std::string> gruppe, dienstart;
+    std::optional<double> faktor;
+  };
+  std::unordered_map<std::int64_t, Posten> posten;
+  for (const db::Row& row : verbindung.select(
+           "SELECT entgelt_id, gruppe, artDesDienstes, stundenFaktor FROM EntgeltTabelle")) {
+    Posten p{row.optText("gruppe"), row.optText("artDesDienstes"), row.optReal("stundenFaktor")};
+    // The smallest factor of the group-D items, as MIN() takes it: items without one do not
+    // count.
+    if (p.gruppe == "D" && p.faktor && (!ergebnis.minimum || *p.faktor < *ergebnis.minimum)) {
+      ergebnis.minimum = p.faktor;
+    }
+    posten.emplace(row.integer("entgelt_id"), std::move(p));
+  }
+  // Only services of a user and of employers that are stored count.
+  if (gemeinden.empty() ||
+      verbindung.select("SELECT 1 AS da FROM Benutzer WHERE benutzer_id = ?", {benutzerId})
+          .empty()) {
+    return ergebnis;
+  }
+  std::vector<db::Value> werte{benutzerId};
+  for (const db::Row& row :
+       verbindung.select("SELECT gemeinde_id FROM Gemeinde WHERE gemeinde_id IN (" +
+                             platzhalter(gemeinden.size()) + ")",
+                         std::vector<db::Value>(gemeinden.begin(), gemeinden.end()))) {
+    werte.emplace_back(row.integer("gemeinde_id"));
+  }
+  const std::size_t gespeichert = werte.size() - 1;
+  if (gespeichert == 0) return ergebnis;
   zeitraum(von, bis, werte);
-  const std::string sql = kasualienAnweisung(von.has_value(), bis.has_value());
-  std::vector<KasualienDienst> ergebnis;
-  for (const db::Row& row : _database.open().select(sql, werte)) {
-    ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
-                        row.optReal("stundenFaktor"), row.integer("datum_von"),
-                        row.optInteger("datum_bis")});
+
+  // One pass over the user's services at these employers, from the index alone: the counts per
+  // employer and item, and the longer group-D services, one per employer and begin (the last of
+  // several that begin together, as the grouping of the database gives it).
+  std::map<std::int64_t, std::map<std::int64_t, std::int64_t>> jePosten;
+  verbindung.prepare(formularAnweisung(gespeichert, von.has_value(), bis.has_value()))
+      .each(werte, [&](const db::Cursor& zeile) {
+        if (zeile.isNull(1)) return;
+        const std::int64_t gemeinde = zeile.integer(0);
+        const std::int64_t entgelt = zeile.integer(1);
+        const auto p = posten.find(entgelt);
+        if (p == posten.end()) return;
+        ++jePosten[gemeinde][entgelt];
+        const Posten& art = p->second;
+        if (!ergebnis.minimum || art.gruppe != "D" || !art.faktor ||
+            !(*art.faktor > *ergebnis.minimum)) {
+          return;
+        }
+        KasualienDienst k{
+            art.dienstart, art.gruppe, art.faktor, zeile.integer(2),
+            zeile.isNull(3) ? std::nullopt : std::optional<std::int64_t>(zeile.integer(3))};
+        auto& liste = ergebnis.kasualien[gemeinde];
+        if (!liste.empty() && liste.back().datumVon == k.datumVon) {
+          liste.back() = std::move(k);
+        } else {
+          liste.push_back(std::move(k));
+        }
+      });
+  for (const auto& [gemeinde, anzahlen] : jePosten) {
+    std::map<std::optional<std::string>, std::int64_t> jeGruppe;
+    for (const auto& [entgelt, anzahl] : anzahlen) jeGruppe[posten.at(entgelt).gruppe] += anzahl;
+    auto& liste = ergebnis.anzahlen[gemeinde];
+    for (const auto& [gruppe, anzahl] : jeGruppe) liste.push_back({gruppe, anzahl});
   }
   return ergebnis;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,21 +76,25 @@ class ExportRepository {
                                                     std::optional<std::int64_t> von,
                                                     std::optional<std::int64_t> bis) const;
 
-  // The report form's tallies of one employer: the services of the period per pay group.
-  std::vector<GruppenAnzahl> gruppenZaehlung(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                             std::optional<std::int64_t> von,
-                                             std::optional<std::int64_t> bis) const;
-  // The smallest hour factor of all group-D items; none without a group-D item.
-  std::optional<double> kleinsterKasualienFaktor() const;
-  // Group-D services whose item's factor exceeds `minimum`; empty without a minimum, without
-  // asking the database.
-  std::vector<KasualienDienst> kasualien(std::int64_t benutzerId, std::int64_t gemeindeId,
-                                         std::optional<double> minimum,
-                                         std::optional<std::int64_t> von,
-                                         std::optional<std::int64_t> bis) const;
-  // The statement of kasualien(): "?" for the user, the employer and the minimum, then one for
-  // each bound that is set. Public for the check of its query plan.
-  static std::string kasualienAnweisung(bool mitBeginn, bool mitEnde);
+  // The report form's tallies of several employers at once, from one pass over the user's
+  // services at them (read from the index alone), so that a form of twelve employers does not
+  // read the services twelve times nor join every row with the tables it points to.
+  struct FormularZaehlungen {
+    // The smallest hour factor of all group-D items; none without a group-D item.
+    std::optional<double> minimum;
+    // The services of the period per employer and pay group.
+    std::map<std::int64_t, std::vector<GruppenAnzahl>> anzahlen;
+    // Group-D services whose item's factor exceeds the minimum, one per begin, in the order of
+    // their begins; none without a minimum.
+    std::map<std::int64_t, std::vector<KasualienDienst>> kasualien;
+  };
+  FormularZaehlungen formularZaehlungen(std::int64_t benutzerId,
+                                        const std::vector<std::int64_t>& gemeinden,
+                                        std::optional<std::int64_t> von,
+                                        std::optional<std::int64_t> bis) const;
+  // The statement of that pass: "?" for the user, one for each of `gemeinden` employers, then
+  // one for each bound that is set. Public for the check of its query plan.
+  static std::string formularAnweisung(std::size_t gemeinden, bool mitBeginn, bool mitEnde);
 
  private:
   Database& _database;

@@ -42,6 +42,13 @@ const std::vector<Migration>& migrationen() {
       // import of the same calendar adds nothing; and the words the import learned to map to
       // an employer or a pay-rate item.
       {3, [](db::Connection& c) { skript(c, "assets/kalender.sql"); }},
+      // The main screen counts the user's services and looks for the newest at every start: on
+      // an index of the user alone (the row number is its last key) the newest is one step and
+      // the count reads the narrowest entries, where the wide index cost 40 ms at 100,000.
+      {4,
+       [](db::Connection& c) {
+         c.execute("CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_nr ON Dienste (benutzer_id)");
+       }},
   };
   return liste;
 }

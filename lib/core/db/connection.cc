@@ -137,6 +137,62 @@ Rows Statement::query(const std::vector<Value>& values) {
   return rows;
 }
 
+void Statement::each(const std::vector<Value>& values,
+                     const std::function<void(const Cursor&)>& row) {
+  _bind(values);
+  const Cursor cursor(_stmt);
+  int rc;
+  try {
+    while ((rc = sqlite3_step(_stmt)) == SQLITE_ROW) row(cursor);
+  } catch (...) {
+    sqlite3_reset(_stmt);
+    throw;
+  }
+  if (rc != SQLITE_DONE) {
+    sqlite3_reset(_stmt);
+    throwError(_db, rc, "Abfrage ausführen");
+  }
+  sqlite3_reset(_stmt);
+}
+
+// ---------------------------------------------------------------- Cursor
+
+void Cursor::_mismatch(int column, const char* wanted) const {
+  const char* name = sqlite3_column_name(_stmt, column);
+  const char* gefunden = "NULL";
+  switch (sqlite3_column_type(_stmt, column)) {
+    case SQLITE_INTEGER:
+      gefunden = "INTEGER";
+      break;
+    case SQLITE_FLOAT:
+      gefunden = "REAL";
+      break;
+    case SQLITE_TEXT:
+      gefunden = "TEXT";
+      break;
+    case SQLITE_BLOB:
+      gefunden = "BLOB";
+      break;
+  }
+  throw DbError(SQLITE_MISMATCH, std::string("Spalte ") + (name ? name : "?") + ": " + wanted +
+                                     " erwartet, " + gefunden + " gefunden");
+}
+
+bool Cursor::isNull(int column) const { return sqlite3_column_type(_stmt, column) == SQLITE_NULL; }
+
+std::int64_t Cursor::integer(int column) const {
+  if (sqlite3_column_type(_stmt, column) != SQLITE_INTEGER) _mismatch(column, "INTEGER");
+  return sqlite3_column_int64(_stmt, column);
+}
+
+std::string_view Cursor::text(int column) const {
+  // As in Row, a BLOB reads as its bytes.
+  const int art = sqlite3_column_type(_stmt, column);
+  if (art != SQLITE_TEXT && art != SQLITE_BLOB) _mismatch(column, "TEXT");
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
+  return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(_stmt, column))};
+}
+
 // ---------------------------------------------------------------- Connection
 
 namespace {

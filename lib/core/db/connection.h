@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/row.h"
@@ -14,6 +16,22 @@ struct sqlite3_stmt;
 namespace orvel::db {
 
 class Connection;
+
+// The row a statement stands on while each() runs, read by position without being copied.
+// A value of another storage class than the one asked for is an error, as with Row.
+class Cursor {
+ public:
+  bool isNull(int column) const;
+  std::int64_t integer(int column) const;
+  // Valid until the next row.
+  std::string_view text(int column) const;
+
+ private:
+  friend class Statement;
+  explicit Cursor(sqlite3_stmt* stmt) : _stmt(stmt) {}
+  [[noreturn]] void _mismatch(int column, const char* wanted) const;
+  sqlite3_stmt* _stmt;
+};
 
 // A prepared statement that can be executed many times; finalized by its destructor.
 class Statement {
@@ -28,6 +46,9 @@ class Statement {
   void execute(const std::vector<Value>& values);
   // Binds and runs a selection, returning all rows.
   Rows query(const std::vector<Value>& values = {});
+  // Binds and runs a selection, handing each row to `row` as it comes: for results too large
+  // to be held as Rows first.
+  void each(const std::vector<Value>& values, const std::function<void(const Cursor&)>& row);
 
  private:
   friend class Connection;

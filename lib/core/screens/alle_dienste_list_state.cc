@@ -1,7 +1,6 @@
 #include "screens/alle_dienste_list_state.h"
 
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 
 #include "screens/fehler_grund.h"
@@ -25,24 +24,11 @@ void AlleDiensteListState::ersteLadung() {
 }
 
 void AlleDiensteListState::diensteListe() {
-  std::vector<Eintrag> alle;
-  std::vector<std::string> gemeindenKlein;
+  daten::DienstListe alle;
   // Without a current user there is no statement to build, and nothing to show.
   if (_app.aktuelleBenutzerNr()) {
     try {
-      std::vector<daten::DienstListenZeile> zeilen =
-          _dienste.listeFuerBenutzer(*_app.aktuelleBenutzerNr());
-      alle.reserve(zeilen.size());
-      std::unordered_map<std::string, std::size_t> gemeindeIndex;
-      for (daten::DienstListenZeile& zeile : zeilen) {
-        Eintrag e;
-        static_cast<daten::DienstListenZeile&>(e) = std::move(zeile);
-        // A user has a handful of employers: lower-case each name once per load.
-        auto [it, neu] = gemeindeIndex.try_emplace(e.gemeindeName, gemeindenKlein.size());
-        if (neu) gemeindenKlein.push_back(kleinbuchstaben(e.gemeindeName));
-        e.gemeindeIndex = it->second;
-        alle.push_back(std::move(e));
-      }
+      alle = _dienste.listeFuerBenutzer(*_app.aktuelleBenutzerNr());
     } catch (const std::exception& ex) {
       _geladen = true;
       _host.showSnackBar("Die Diensteinsätze wurden nicht geladen. " + fehlerGrund(ex));
@@ -50,14 +36,19 @@ void AlleDiensteListState::diensteListe() {
     }
   }
   _alle = std::move(alle);
-  _gemeindenKlein = std::move(gemeindenKlein);
+  // A user has a handful of employers: lower-case each name once per load.
+  _gemeindenKlein.clear();
+  for (const std::string& name : _alle.gemeindeNamen) {
+    _gemeindenKlein.push_back(kleinbuchstaben(name));
+  }
+  _texteCache.clear();
   _geladen = true;
   _zeigeAlle();
   _host.redraw();
 }
 
 void AlleDiensteListState::_zeigeAlle() {
-  _angezeigt.resize(_alle.size());
+  _angezeigt.resize(_alle.zeilen.size());
   std::iota(_angezeigt.begin(), _angezeigt.end(), std::size_t{0});
 }
 
@@ -76,44 +67,44 @@ void AlleDiensteListState::_runFilter(const std::string& text) {
       passt[i] = _gemeindenKlein[i].find(gesucht) != std::string::npos;
     }
     _angezeigt.clear();
-    for (std::size_t i = 0; i < _alle.size(); ++i) {
-      if (passt[_alle[i].gemeindeIndex]) _angezeigt.push_back(i);
+    for (std::size_t i = 0; i < _alle.zeilen.size(); ++i) {
+      if (passt[_alle.zeilen[i].gemeinde]) _angezeigt.push_back(i);
     }
   }
   _host.redraw();
 }
 
 std::string AlleDiensteListState::titel() const {
-  return _angezeigt.empty() ? std::string() : _alle[_angezeigt.front()].nutzerName;
+  return _angezeigt.empty() ? std::string() : _alle.nutzerName;
 }
 
-const AlleDiensteListState::Eintrag& AlleDiensteListState::_angezeigterEintrag(
-    std::size_t index) const {
-  return _alle[_angezeigt.at(index)];
+const daten::DienstListe::Zeile& AlleDiensteListState::_angezeigteZeile(std::size_t index) const {
+  return _alle.zeilen[_angezeigt.at(index)];
 }
 
-const std::string& AlleDiensteListState::_vonText(const Eintrag& e) const {
-  if (!e.vonText) e.vonText = convertIntToWoDateTime(e.datumVon);
-  return *e.vonText;
-}
-
-const std::string& AlleDiensteListState::_bisText(const Eintrag& e) const {
-  if (!e.bisText) e.bisText = convertIntToWoDateTime(e.datumBis);
-  return *e.bisText;
+const AlleDiensteListState::Texte& AlleDiensteListState::_texte(std::size_t index) const {
+  const std::size_t position = _angezeigt.at(index);
+  auto [it, neu] = _texteCache.try_emplace(position);
+  if (neu) {
+    const daten::DienstListe::Zeile& z = _alle.zeilen[position];
+    it->second = {convertIntToWoDateTime(z.datumVon), convertIntToWoDateTime(z.datumBis)};
+  }
+  return it->second;
 }
 
 std::string AlleDiensteListState::cardTitle(std::size_t index) const {
-  const Eintrag& e = _angezeigterEintrag(index);
-  return e.gruppe + " " + e.dienstart + "\n" + e.gemeindeName;
+  const daten::DienstListe::Zeile& z = _angezeigteZeile(index);
+  const daten::DienstListe::Art& art = _alle.arten[z.art];
+  return art.gruppe + " " + art.dienstart + "\n" + _alle.gemeindeNamen[z.gemeinde];
 }
 
 std::string AlleDiensteListState::cardSubtitle(std::size_t index) const {
-  const Eintrag& e = _angezeigterEintrag(index);
-  return _vonText(e) + "\n" + _bisText(e) + "\n";
+  const Texte& t = _texte(index);
+  return t.von + "\n" + t.bis + "\n";
 }
 
 std::int64_t AlleDiensteListState::dienstId(std::size_t index) const {
-  return _angezeigterEintrag(index).diensteId;
+  return _angezeigteZeile(index).diensteId;
 }
 
 void AlleDiensteListState::bearbeiten(std::size_t index) {
@@ -130,24 +121,27 @@ void AlleDiensteListState::bearbeiten(std::size_t index) {
         }
         diensteListe();
       },
-      _angezeigterEintrag(index).diensteId);
+      _angezeigteZeile(index).diensteId);
 }
 
 void AlleDiensteListState::alsNeuenDienstUebernehmen(std::size_t index) {
   if (!_host.isMounted() || index >= _angezeigt.size()) return;
-  _host.popWithResult(_angezeigterEintrag(index).diensteId);
+  _host.popWithResult(_angezeigteZeile(index).diensteId);
 }
 
 std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {
-  const Eintrag& e = _angezeigterEintrag(index);
-  return "Der Diensteinsatz\n„" + e.dienstart + "“\nvom " + _vonText(e) + "\nbis " + _bisText(e) +
-         " in\n" + e.gemeindeName + "\nwird entfernt.\n\n" + kLoeschenRueckgaengigHinweis;
+  const daten::DienstListe::Zeile& z = _angezeigteZeile(index);
+  const Texte& t = _texte(index);
+  return "Der Diensteinsatz\n„" + _alle.arten[z.art].dienstart + "“\nvom " + t.von + "\nbis " +
+         t.bis + " in\n" + _alle.gemeindeNamen[z.gemeinde] + "\nwird entfernt.\n\n" +
+         kLoeschenRueckgaengigHinweis;
 }
 
 void AlleDiensteListState::loeschen(std::size_t index) {
   if (index >= _angezeigt.size()) return;
   // The dialog answers later; by then the list may have been reloaded, so keep the row.
-  Eintrag eintrag = _angezeigterEintrag(index);
+  const daten::DienstListe::Zeile& z = _angezeigteZeile(index);
+  Geloeschter eintrag{z.diensteId, _alle.arten[z.art].dienstart, _alle.gemeindeNamen[z.gemeinde]};
   _host.confirmDelete(kLoeschenTitel, loeschenInhalt(index),
                       [this, eintrag = std::move(eintrag)](bool ja) {
                         if (!ja) {
@@ -158,7 +152,7 @@ void AlleDiensteListState::loeschen(std::size_t index) {
                       });
 }
 
-void AlleDiensteListState::_loeschen(const Eintrag& eintrag) {
+void AlleDiensteListState::_loeschen(const Geloeschter& eintrag) {
   daten::DeletedRows geloescht;
   try {
     geloescht = _dienste.loeschen(eintrag.diensteId);

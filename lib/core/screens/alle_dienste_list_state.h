@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app_zustand.h"
@@ -74,28 +75,34 @@ class AlleDiensteListState {
   std::string loeschenInhalt(std::size_t index) const;
 
  private:
-  // The repository's row, with what the list keeps beside it.
-  struct Eintrag : daten::DienstListenZeile {
-    // Index into _gemeindenKlein: rows share the lower-cased name of their employer.
-    std::size_t gemeindeIndex = 0;
-    // Formatted once when first shown; formatting dates is the costly part of a card.
-    mutable std::optional<std::string> vonText;
-    mutable std::optional<std::string> bisText;
+  // What a delete's question and message name; kept, since the list may be reloaded before
+  // the answer comes.
+  struct Geloeschter {
+    std::int64_t diensteId = 0;
+    std::string dienstart;
+    std::string gemeindeName;
+  };
+  struct Texte {
+    std::string von;
+    std::string bis;
   };
 
   void _runFilter(const std::string& text);
   void _zeigeAlle();
-  const Eintrag& _angezeigterEintrag(std::size_t index) const;
-  const std::string& _vonText(const Eintrag& e) const;
-  const std::string& _bisText(const Eintrag& e) const;
-  void _loeschen(const Eintrag& eintrag);
+  const daten::DienstListe::Zeile& _angezeigteZeile(std::size_t index) const;
+  // Formatted once when first shown; formatting dates is the costly part of a card.
+  const Texte& _texte(std::size_t index) const;
+  void _loeschen(const Geloeschter& eintrag);
 
   ScreenHost& _host;
   AppZustand& _app;
   daten::DienstRepository _dienste;
-  std::vector<Eintrag> _alle;
+  daten::DienstListe _alle;
+  // The employers' names lower-cased, in the order of _alle.gemeindeNamen.
   std::vector<std::string> _gemeindenKlein;
-  // Positions in _alle of the shown rows.
+  // By position in _alle.zeilen; only rows that were shown have texts.
+  mutable std::unordered_map<std::size_t, Texte> _texteCache;
+  // Positions in _alle.zeilen of the shown rows.
   std::vector<std::size_t> _angezeigt;
   std::string _suchText;
   bool _geladen = false;

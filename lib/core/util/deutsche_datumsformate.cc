@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace orvel {
 
@@ -62,6 +63,15 @@ void pruefe(UErrorCode status, const char* was) {
 
 enum class Art { langMitZeit, lang, wochentagMitZeit, kurz, mittel, monatJahr };
 
+// A reading of a real moment: no field that carries into the next (a 32nd day, a 25th hour).
+bool imBereich(const LocalDateTime& z) {
+  if (z.year < 1 || z.month < 1 || z.month > 12 || z.day < 1) return false;
+  const std::int64_t tage =
+      tageSeitEpoche(z.year, z.month + 1, 1) - tageSeitEpoche(z.year, z.month, 1);
+  return z.day <= tage && z.hour >= 0 && z.hour < 24 && z.minute >= 0 && z.minute < 60 &&
+         z.second >= 0 && z.second < 60 && z.millisecond >= 0 && z.millisecond < 1000;
+}
+
 // The formatters, built on first use.
 class Formatierer {
  public:
@@ -73,6 +83,12 @@ class Formatierer {
   std::string formatiere(Art art, const LocalDateTime& z) const {
     const auto millis = alsUtcWandzeit(z);
     if (!millis) return {};
+    // The short date is all digits: spelt out here it costs a fraction of ICU's general path,
+    // which a report form with thousands of dates would feel. Only a reading whose fields are
+    // all in range takes this way; ICU carries the others into the next day, month or year.
+    if (art == Art::kurz && _kurzInZiffern && imBereich(z)) {
+      return std::to_string(z.day) + "." + std::to_string(z.month) + "." + std::to_string(z.year);
+    }
     icu::UnicodeString text;
     _format(art).format(*millis, text);
     std::string utf8;
@@ -96,6 +112,9 @@ class Formatierer {
     _lang = _erzeuge(*generator, deutsch, "yMMMMd", "");
     _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
     _kurz = _erzeuge(*generator, deutsch, "yMd", "");
+    icu::UnicodeString kurzMuster;
+    _kurz->toPattern(kurzMuster);
+    _kurzInZiffern = kurzMuster == icu::UnicodeString("d.M.y");
     _mittel = _erzeuge(*generator, deutsch, "yMMMd", "");
     _monatJahr = _erzeuge(*generator, deutsch, "yMMMM", "");
     auto symbole = std::make_unique<icu::DateFormatSymbols>(deutsch, status);
@@ -154,6 +173,8 @@ class Formatierer {
   std::unique_ptr<icu::SimpleDateFormat> _mittel;
   std::unique_ptr<icu::SimpleDateFormat> _monatJahr;
   std::array<std::string, 12> _monateKurz;
+  // ICU's short German date is "d.M.y": day, month and year as plain numbers.
+  bool _kurzInZiffern = false;
 };
 
 std::string formatiereMillis(Art art, std::int64_t millis) {

@@ -88,35 +88,66 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   _validator.set_no_show_all(true);
   pack_start(_validator, Gtk::PACK_SHRINK);
 
+  _zeigeWert();
+}
+
+struct DatumZeitFeld::Picker {
+  Gtk::Popover blase;
+  Gtk::Stack seiten;
+  Gtk::Box datumSeite{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label datumTitel;
+  Gtk::Calendar kalender;
+  Gtk::Box datumKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button datumAbbrechen{"Abbrechen"};
+  Gtk::Button datumOk{"OK"};
+  Gtk::Box zeitSeite{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label zeitTitel;
+  Gtk::Box zeitReihe{Gtk::ORIENTATION_HORIZONTAL, 4};
+  Gtk::SpinButton stunde;
+  Gtk::Label doppelpunkt{":"};
+  Gtk::SpinButton minute;
+  Gtk::Box zeitKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Button zeitAbbrechen{"Abbrechen"};
+  Gtk::Button zeitOk{"OK"};
+};
+
+DatumZeitFeld::~DatumZeitFeld() = default;
+
+bool DatumZeitFeld::pickerOffen() const { return _picker && _picker->blase.get_visible(); }
+
+DatumZeitFeld::Picker& DatumZeitFeld::_pickerBauen() {
+  if (_picker) return *_picker;
+  _picker = std::make_unique<Picker>();
+  Picker& p = *_picker;
   // Date page.
-  _datumTitel.set_text("Datum wählen");
-  _datumTitel.set_xalign(0);
-  _datumTitel.get_style_context()->add_class("orvel-feld-beschriftung");
-  _kalender.get_accessible()->set_name("Datum");
+  p.datumTitel.set_text("Datum wählen");
+  p.datumTitel.set_xalign(0);
+  p.datumTitel.get_style_context()->add_class("orvel-feld-beschriftung");
+  p.kalender.get_accessible()->set_name("Datum");
   // The calendar draws its month heading itself, out of reach of screen readers: they get it
   // as the description, in the same words (the month names of the C library's locale).
-  const auto monatBeschreiben = [this] {
+  const auto monatBeschreiben = [&p] {
     guint jahr = 0, monat = 0, tag = 0;
-    _kalender.get_date(jahr, monat, tag);
+    p.kalender.get_date(jahr, monat, tag);
     const auto ersterTag = Glib::DateTime::create_local(static_cast<int>(jahr),
                                                         static_cast<int>(monat) + 1, 1, 0, 0, 0);
-    _kalender.get_accessible()->set_description(ersterTag.format("%B %Y"));
+    p.kalender.get_accessible()->set_description(ersterTag.format("%B %Y"));
   };
-  _kalender.signal_month_changed().connect(monatBeschreiben);
+  p.kalender.signal_month_changed().connect(monatBeschreiben);
   monatBeschreiben();
-  _kalender.signal_day_selected_double_click().connect([this] { _datumGewaehlt(); });
-  knopfReihe(_datumKnoepfe, _datumAbbrechen, _datumOk);
-  _datumAbbrechen.signal_clicked().connect([this] { _abbrechen(); });
-  _datumOk.signal_clicked().connect([this] { _datumGewaehlt(); });
-  _datumSeite.pack_start(_datumTitel, Gtk::PACK_SHRINK);
-  _datumSeite.pack_start(_kalender, Gtk::PACK_SHRINK);
-  _datumSeite.pack_start(_datumKnoepfe, Gtk::PACK_SHRINK);
+  p.kalender.signal_day_selected_double_click().connect([this] { _datumGewaehlt(); });
+  knopfReihe(p.datumKnoepfe, p.datumAbbrechen, p.datumOk);
+  p.datumAbbrechen.signal_clicked().connect([this] { _abbrechen(); });
+  p.datumOk.signal_clicked().connect([this] { _datumGewaehlt(); });
+  p.datumSeite.pack_start(p.datumTitel, Gtk::PACK_SHRINK);
+  p.datumSeite.pack_start(p.kalender, Gtk::PACK_SHRINK);
+  p.datumSeite.pack_start(p.datumKnoepfe, Gtk::PACK_SHRINK);
 
   // Time page: hours and minutes, 24-hour clock.
-  _zeitTitel.set_text("Uhrzeit wählen");
-  _zeitTitel.set_xalign(0);
-  _zeitTitel.get_style_context()->add_class("orvel-feld-beschriftung");
-  for (auto* spin : {&_stunde, &_minute}) {
+  p.zeitTitel.set_text("Uhrzeit wählen");
+  p.zeitTitel.set_xalign(0);
+  p.zeitTitel.get_style_context()->add_class("orvel-feld-beschriftung");
+  for (auto* spin : {&p.stunde, &p.minute}) {
     spin->set_increments(1, 5);
     spin->set_wrap(true);
     spin->set_numeric(true);
@@ -124,39 +155,39 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
     gtk_orientable_set_orientation(GTK_ORIENTABLE(spin->gobj()), GTK_ORIENTATION_VERTICAL);
     zweistellig(*spin);
   }
-  _stunde.set_range(0, 23);
-  _minute.set_range(0, 59);
-  _stunde.get_accessible()->set_name("Stunde");
-  _minute.get_accessible()->set_name("Minute");
-  _stunde.signal_activate().connect([this] { _minute.grab_focus(); });
-  _minute.signal_activate().connect([this] { _zeitGewaehlt(); });
-  _doppelpunkt.get_style_context()->add_class("orvel-feld-wert");
-  _zeitReihe.set_halign(Gtk::ALIGN_CENTER);
-  _zeitReihe.pack_start(_stunde, Gtk::PACK_SHRINK);
-  _zeitReihe.pack_start(_doppelpunkt, Gtk::PACK_SHRINK);
-  _zeitReihe.pack_start(_minute, Gtk::PACK_SHRINK);
-  knopfReihe(_zeitKnoepfe, _zeitAbbrechen, _zeitOk);
-  _zeitAbbrechen.signal_clicked().connect([this] { _abbrechen(); });
-  _zeitOk.signal_clicked().connect([this] { _zeitGewaehlt(); });
-  _zeitSeite.pack_start(_zeitTitel, Gtk::PACK_SHRINK);
-  _zeitSeite.pack_start(_zeitReihe, Gtk::PACK_SHRINK);
-  _zeitSeite.pack_start(_zeitKnoepfe, Gtk::PACK_SHRINK);
+  p.stunde.set_range(0, 23);
+  p.minute.set_range(0, 59);
+  p.stunde.get_accessible()->set_name("Stunde");
+  p.minute.get_accessible()->set_name("Minute");
+  p.stunde.signal_activate().connect([&p] { p.minute.grab_focus(); });
+  p.minute.signal_activate().connect([this] { _zeitGewaehlt(); });
+  p.doppelpunkt.get_style_context()->add_class("orvel-feld-wert");
+  p.zeitReihe.set_halign(Gtk::ALIGN_CENTER);
+  p.zeitReihe.pack_start(p.stunde, Gtk::PACK_SHRINK);
+  p.zeitReihe.pack_start(p.doppelpunkt, Gtk::PACK_SHRINK);
+  p.zeitReihe.pack_start(p.minute, Gtk::PACK_SHRINK);
+  knopfReihe(p.zeitKnoepfe, p.zeitAbbrechen, p.zeitOk);
+  p.zeitAbbrechen.signal_clicked().connect([this] { _abbrechen(); });
+  p.zeitOk.signal_clicked().connect([this] { _zeitGewaehlt(); });
+  p.zeitSeite.pack_start(p.zeitTitel, Gtk::PACK_SHRINK);
+  p.zeitSeite.pack_start(p.zeitReihe, Gtk::PACK_SHRINK);
+  p.zeitSeite.pack_start(p.zeitKnoepfe, Gtk::PACK_SHRINK);
 
-  _seiten.add(_datumSeite, "datum");
-  _seiten.add(_zeitSeite, "zeit");
-  _seiten.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
-  _seiten.set_homogeneous(false);
-  _seiten.set_border_width(12);
-  _picker.add(_seiten);
-  _picker.set_position(Gtk::POS_BOTTOM);
+  p.seiten.add(p.datumSeite, "datum");
+  p.seiten.add(p.zeitSeite, "zeit");
+  p.seiten.set_transition_type(Gtk::STACK_TRANSITION_TYPE_NONE);
+  p.seiten.set_homogeneous(false);
+  p.seiten.set_border_width(12);
+  p.blase.add(p.seiten);
+  p.blase.set_position(Gtk::POS_BOTTOM);
   // Modal: Escape or a click outside closes it, and nothing but "OK" changes the value.
-  _picker.set_modal(true);
-  _picker.signal_closed().connect([this] {
+  p.blase.set_modal(true);
+  p.blase.signal_closed().connect([this] {
     // Later: the key or click that closed it is still on its way through the popover.
     Glib::signal_idle().connect_once(sigc::mem_fun(*this, &DatumZeitFeld::_loesePicker));
   });
 
-  _zeigeWert();
+  return p;
 }
 
 void DatumZeitFeld::setWert(std::optional<std::int64_t> millis) {
@@ -181,23 +212,25 @@ void DatumZeitFeld::aktivieren() {
 }
 
 void DatumZeitFeld::_oeffneDatum() {
+  Picker& p = _pickerBauen();
   const auto jetzt = _wert ? fromEpochMillis(*_wert) : std::nullopt;
   _gewaehlt = inDenBereich(jetzt.value_or(now()));
-  _kalender.select_month(static_cast<guint>(_gewaehlt.month - 1),
-                         static_cast<guint>(_gewaehlt.year));
-  _kalender.select_day(static_cast<guint>(_gewaehlt.day));
-  _seiten.show_all();
-  _seiten.set_visible_child(_datumSeite);
-  _picker.set_relative_to(_knopf);
-  _picker.popup();
-  _kalender.grab_focus();
+  p.kalender.select_month(static_cast<guint>(_gewaehlt.month - 1),
+                          static_cast<guint>(_gewaehlt.year));
+  p.kalender.select_day(static_cast<guint>(_gewaehlt.day));
+  p.seiten.show_all();
+  p.seiten.set_visible_child(p.datumSeite);
+  p.blase.set_relative_to(_knopf);
+  p.blase.popup();
+  p.kalender.grab_focus();
 }
 
 void DatumZeitFeld::_datumGewaehlt() {
+  Picker& p = *_picker;
   guint jahr = 0;
   guint monat = 0;
   guint tag = 0;
-  _kalender.get_date(jahr, monat, tag);
+  p.kalender.get_date(jahr, monat, tag);
   LocalDateTime gewaehlt = _gewaehlt;
   gewaehlt.year = static_cast<int>(jahr);
   gewaehlt.month = static_cast<int>(monat) + 1;
@@ -208,29 +241,30 @@ void DatumZeitFeld::_datumGewaehlt() {
     _gewaehlt.minute = 0;
     _gewaehlt.second = 0;
     _gewaehlt.millisecond = 0;
-    _picker.popdown();
+    p.blase.popdown();
     _aendern(toEpochMillis(_gewaehlt));
     return;
   }
-  _stunde.set_value(_gewaehlt.hour);
-  _minute.set_value(_gewaehlt.minute);
-  _seiten.set_visible_child(_zeitSeite);
-  _stunde.grab_focus();
+  p.stunde.set_value(_gewaehlt.hour);
+  p.minute.set_value(_gewaehlt.minute);
+  p.seiten.set_visible_child(p.zeitSeite);
+  p.stunde.grab_focus();
 }
 
 void DatumZeitFeld::_zeitGewaehlt() {
+  Picker& p = *_picker;
   // Take digits that were typed but not yet confirmed with Enter.
-  _stunde.update();
-  _minute.update();
-  _gewaehlt.hour = _stunde.get_value_as_int();
-  _gewaehlt.minute = _minute.get_value_as_int();
+  p.stunde.update();
+  p.minute.update();
+  _gewaehlt.hour = p.stunde.get_value_as_int();
+  _gewaehlt.minute = p.minute.get_value_as_int();
   _gewaehlt.second = 0;
   _gewaehlt.millisecond = 0;
-  _picker.popdown();
+  p.blase.popdown();
   _aendern(toEpochMillis(_gewaehlt));
 }
 
-void DatumZeitFeld::_abbrechen() { _picker.popdown(); }
+void DatumZeitFeld::_abbrechen() { _picker->blase.popdown(); }
 
 void DatumZeitFeld::_aendern(std::optional<std::int64_t> millis) {
   _wert = millis;
@@ -239,7 +273,7 @@ void DatumZeitFeld::_aendern(std::optional<std::int64_t> millis) {
 }
 
 void DatumZeitFeld::_loesePicker() {
-  if (!_picker.get_visible()) gtk_popover_set_relative_to(_picker.gobj(), nullptr);
+  if (!_picker->blase.get_visible()) gtk_popover_set_relative_to(_picker->blase.gobj(), nullptr);
 }
 
 void DatumZeitFeld::_zeigeWert() {

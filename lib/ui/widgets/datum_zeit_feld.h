@@ -3,6 +3,7 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ class DatumZeitFeld : public Gtk::Box {
   static constexpr LocalDateTime kSpaetester{2100, 1, 1, 23, 59};
 
   DatumZeitFeld(std::string label, const std::string& iconName);
+  ~DatumZeitFeld() override;
 
   // Milliseconds since the epoch.
   std::optional<std::int64_t> wert() const { return _wert; }
@@ -42,7 +44,7 @@ class DatumZeitFeld : public Gtk::Box {
 
   // What a click on the field does.
   void aktivieren();
-  bool pickerOffen() const { return _picker.get_visible(); }
+  bool pickerOffen() const;
   const std::string& label() const { return _labelText; }
 
  private:
@@ -71,26 +73,11 @@ class DatumZeitFeld : public Gtk::Box {
   Gtk::Button _loeschen;
   Gtk::Label _validator;
 
-  // The pickers: one bubble at the field, first the date page, then the time page. It is tied
-  // to the field only while open: GTK3 leaves a closed popover pointing at its window, and
-  // destroying it after the window warns about the dead window.
-  Gtk::Popover _picker;
-  Gtk::Stack _seiten;
-  Gtk::Box _datumSeite{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Label _datumTitel;
-  Gtk::Calendar _kalender;
-  Gtk::Box _datumKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Button _datumAbbrechen{"Abbrechen"};
-  Gtk::Button _datumOk{"OK"};
-  Gtk::Box _zeitSeite{Gtk::ORIENTATION_VERTICAL, 8};
-  Gtk::Label _zeitTitel;
-  Gtk::Box _zeitReihe{Gtk::ORIENTATION_HORIZONTAL, 4};
-  Gtk::SpinButton _stunde;
-  Gtk::Label _doppelpunkt{":"};
-  Gtk::SpinButton _minute;
-  Gtk::Box _zeitKnoepfe{Gtk::ORIENTATION_HORIZONTAL, 8};
-  Gtk::Button _zeitAbbrechen{"Abbrechen"};
-  Gtk::Button _zeitOk{"OK"};
+  // The pickers: one bubble at the field, first the date page, then the time page. Made when
+  // first opened: a screen shows several fields, and a start needs none of their calendars.
+  struct Picker;
+  Picker& _pickerBauen();
+  std::unique_ptr<Picker> _picker;
   // The day chosen on the date page, waiting for its time.
   LocalDateTime _gewaehlt;
 };

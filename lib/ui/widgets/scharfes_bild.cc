@@ -3,6 +3,7 @@
 #include <gdkmm/general.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvel {
 
@@ -45,17 +46,32 @@ Cairo::RefPtr<Cairo::Surface> eingefaerbt(const Cairo::RefPtr<Cairo::Surface>& b
 
 Cairo::RefPtr<Cairo::Surface> rundesBild(const std::string& datei, int d, int skala) {
   skala = std::max(skala, 1);
+  const int pixel = d * skala;
   Glib::RefPtr<Gdk::Pixbuf> quelle;
   try {
-    quelle = Gdk::Pixbuf::create_from_file(datei);
+    // Read at the size it is shown, its shorter side at the circle's diameter: a photo is not
+    // decoded whole for a picture of 100 pixels (JPEG even scales while it decodes).
+    int breite = 0;
+    int hoehe = 0;
+    if (gdk_pixbuf_get_file_info(datei.c_str(), &breite, &hoehe) == nullptr || breite <= 0 ||
+        hoehe <= 0) {
+      return {};
+    }
+    const double faktor = static_cast<double>(pixel) / std::min(breite, hoehe);
+    if (faktor < 1) {
+      quelle = Gdk::Pixbuf::create_from_file(
+          datei, std::max(pixel, static_cast<int>(std::lround(breite * faktor))),
+          std::max(pixel, static_cast<int>(std::lround(hoehe * faktor))), false);
+    } else {
+      quelle = Gdk::Pixbuf::create_from_file(datei);
+    }
   } catch (const Glib::Error&) {
     return {};
   }
   const int seite = std::min(quelle->get_width(), quelle->get_height());
   auto quadrat = Gdk::Pixbuf::create_subpixbuf(quelle, (quelle->get_width() - seite) / 2,
                                                (quelle->get_height() - seite) / 2, seite, seite);
-  const int pixel = d * skala;
-  auto skaliert = quadrat->scale_simple(pixel, pixel, Gdk::INTERP_HYPER);
+  auto skaliert = seite == pixel ? quadrat : quadrat->scale_simple(pixel, pixel, Gdk::INTERP_HYPER);
   auto flaeche = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, pixel, pixel);
   cairo_surface_set_device_scale(flaeche->cobj(), skala, skala);
   auto cr = Cairo::Context::create(flaeche);

@@ -23,16 +23,18 @@ std::vector<PdfExemplar> exemplare(const std::vector<daten::Benutzer>& users,
                                    const std::vector<bool>& flags, std::optional<std::int64_t> von,
                                    std::optional<std::int64_t> bis,
                                    const daten::ExportRepository& daten) {
-  const std::int64_t benutzerNr = users.front().benutzerId;
+  std::vector<std::int64_t> gewaehlt;
+  for (std::size_t i = 0; i < employers.size() && i < flags.size(); ++i) {
+    if (flags[i]) gewaehlt.push_back(employers[i].gemeindeId);
+  }
+  auto zaehlungen = daten.formularZaehlungen(users.front().benutzerId, gewaehlt, von, bis);
   std::vector<PdfExemplar> ergebnis;
   for (std::size_t i = 0; i < employers.size() && i < flags.size(); ++i) {
     if (!flags[i]) continue;
     const daten::ExportGemeinde& gemeinde = employers[i];
-    const auto anzahlen = daten.gruppenZaehlung(benutzerNr, gemeinde.gemeindeId, von, bis);
-    const auto minimum = daten.kleinsterKasualienFaktor();
-    auto kasualien = daten.kasualien(benutzerNr, gemeinde.gemeindeId, minimum, von, bis);
-    ergebnis.push_back(
-        {gemeinde, PdfAuswertung::zaehlung(anzahlen, minimum, std::move(kasualien))});
+    ergebnis.push_back({gemeinde, PdfAuswertung::zaehlung(
+                                      zaehlungen.anzahlen[gemeinde.gemeindeId], zaehlungen.minimum,
+                                      std::move(zaehlungen.kasualien[gemeinde.gemeindeId]))});
   }
   return ergebnis;
 }
