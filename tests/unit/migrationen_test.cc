@@ -144,9 +144,12 @@ TEST(Migrationen, Version1AusLeererDatei) {
         << info.name;
   }
   EXPECT_EQ(tabellen(c), erwartet);
-  EXPECT_EQ(indizes(c),
-            (std::set<std::string>{"idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
-                                   "idx_dienste_entgelt", "idx_dienste_gemeinde"}));
+  EXPECT_EQ(indizes(c), (std::set<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
+                                               "idx_dienste_gemeinde"}));
+  // The later steps add the narrow index of the user that the main screen reads at start.
+  daten::migriere(c);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+  EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_nr"), 1u);
 }
 
 // Migration 1 on a file of the program before the numbering: the tables it had keep their
@@ -172,7 +175,6 @@ TEST(Migrationen, Version1AusDateiDesBisherigenProgramms) {
         EXPECT_EQ(tabellen(c).count(info.name), 1u) << info.name;
       }
       EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_zeit"), 1u);
-      EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_nr"), 1u);
       EXPECT_EQ(indizes(c).count("idx_dienste_benutzer"), 0u);
     }
     // A current file is only read.
