@@ -67,9 +67,11 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   get_style_context()->add_class("orvel-root");
   _stack.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   _stack.set_transition_duration(120);
-  add(_stack);
+  _stack.set_vexpand(true);
+  _rahmen.pack_start(_stack, Gtk::PACK_EXPAND_WIDGET);
+  _rahmen.pack_start(_snackBar, Gtk::PACK_SHRINK);
+  add(_rahmen);
   add_overlay(_dialogs);
-  add_overlay(_snackBar);
   _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, *_app, routenTabelle());
   _navigator->saveDialog = std::make_shared<NativeSaveDialog>(*_app);
   _navigator->openDialog = std::make_shared<NativeOpenDialog>(*_app);

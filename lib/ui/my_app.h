@@ -49,6 +49,9 @@ class MyApp : public Gtk::Overlay {
 
   // Declared first: the screens hold on to it until the navigator has gone.
   std::unique_ptr<AppZustand> _app;
+  // The screens above the message bar: a message takes its own room at the bottom and never
+  // covers a screen's buttons.
+  Gtk::Box _rahmen{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Stack _stack;
   SnackBar _snackBar;
   DialogLayer _dialogs;

@@ -10,7 +10,9 @@ SnackBar::SnackBar() {
   set_transition_duration(150);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_END);
-  set_margin_bottom(16);
+  // The space around the message goes with it when it slides away.
+  _box.set_margin_top(8);
+  _box.set_margin_bottom(8);
   _label.set_line_wrap(true);
   _label.set_max_width_chars(90);
   _label.set_xalign(0);
