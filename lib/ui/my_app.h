@@ -43,15 +43,14 @@ class MyApp : public Gtk::Overlay {
   // The desktop's preference arrived: it counts where the settings say "Wie das System".
   void _desktopMeldet(bool dark);
   void _wendeThemaAn();
+  // The height of the bar with the main buttons of the screen on top; 0 when it has none.
+  int _aktionsLeistenHoehe();
   void _starteAutoSicherung();
   void _applyPortalColorScheme(const Glib::VariantBase& value);
   bool _onKey(GdkEventKey* event);
 
   // Declared first: the screens hold on to it until the navigator has gone.
   std::unique_ptr<AppZustand> _app;
-  // The screens above the message bar: a message takes its own room at the bottom and never
-  // covers a screen's buttons.
-  Gtk::Box _rahmen{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Stack _stack;
   SnackBar _snackBar;
   DialogLayer _dialogs;

@@ -10,9 +10,7 @@ SnackBar::SnackBar() {
   set_transition_duration(150);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_END);
-  // The space around the message goes with it when it slides away.
-  _box.set_margin_top(8);
-  _box.set_margin_bottom(8);
+  set_margin_bottom(kAbstand);
   _label.set_line_wrap(true);
   _label.set_max_width_chars(90);
   _label.set_xalign(0);
@@ -75,6 +73,8 @@ void SnackBar::_next() {
   }
   _jetzt = std::move(_queue.front());
   _queue.pop_front();
+  // Above the bar with the screen's buttons, never over it.
+  set_margin_bottom(kAbstand + (platzUnten ? platzUnten() : 0));
   _label.set_text(_jetzt->text);
   _label.get_accessible()->set_name(_jetzt->text);
   show_all();
