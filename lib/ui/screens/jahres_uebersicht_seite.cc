@@ -132,7 +132,8 @@ void JahresUebersichtSeite::_baueTabelle() {
     }
     l->set_xalign(zahl ? 1 : 0);
     if (!zahl) {
-      l->set_ellipsize(Pango::ELLIPSIZE_END);
+      // Names of one kind differ at their ends ("… Nord", "… Süd"): those stay.
+      l->set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
       l->set_max_width_chars(26);
       l->set_tooltip_text(text);
     }
