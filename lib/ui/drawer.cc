@@ -18,7 +18,7 @@ Drawer::Drawer(Gtk::Widget& content) {
   for (Side s : {Side::Left, Side::Right}) {
     Panel& l = _panel(s);
     l.revealer.set_transition_type(s == Side::Left ? Gtk::REVEALER_TRANSITION_TYPE_SLIDE_RIGHT
-                                                     : Gtk::REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
+                                                   : Gtk::REVEALER_TRANSITION_TYPE_SLIDE_LEFT);
     l.revealer.set_transition_duration(180);
     l.revealer.set_halign(s == Side::Left ? Gtk::ALIGN_START : Gtk::ALIGN_END);
     l.revealer.set_valign(Gtk::ALIGN_FILL);
@@ -30,8 +30,7 @@ Drawer::Drawer(Gtk::Widget& content) {
     add_overlay(l.revealer);
     l.revealer.set_no_show_all(true);
   }
-  property_scale_factor().signal_changed().connect(
-      sigc::mem_fun(*this, &Drawer::_reloadPictures));
+  property_scale_factor().signal_changed().connect(sigc::mem_fun(*this, &Drawer::_reloadPictures));
   // The desktop may switch between light and dark while the drawer is built.
   signal_style_updated().connect(sigc::mem_fun(*this, &Drawer::_reloadPictures));
 }
@@ -123,7 +122,13 @@ void Drawer::_build(Side side) {
     if (index == 0 || !panel.items[index - 1].enabled) return;
     if (panel.chosen) panel.chosen(static_cast<int>(index - 1));
   });
-  l.box.pack_start(l.list, Gtk::PACK_EXPAND_WIDGET);
+  // On a low window the list scrolls between the header and the footer, so that its last
+  // entry can always be reached.
+  auto* rollen = Gtk::make_managed<Gtk::ScrolledWindow>();
+  rollen->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  rollen->add(l.list);
+  l.list.set_focus_vadjustment(rollen->get_vadjustment());
+  l.box.pack_start(*rollen, Gtk::PACK_EXPAND_WIDGET);
   if (!footer.empty()) {
     auto* footerText = Gtk::make_managed<Gtk::Label>(footer);
     footerText->set_margin_start(12);
@@ -194,8 +199,7 @@ void Drawer::open(Side side) {
   _build(side);
   Panel& l = _panel(side);
   // The other drawer's list is no place to come back to.
-  _focusBefore.merke(*this,
-                     &_panel(side == Side::Left ? Side::Right : Side::Left).revealer);
+  _focusBefore.merke(*this, &_panel(side == Side::Left ? Side::Right : Side::Left).revealer);
   l.revealer.set_no_show_all(false);
   l.revealer.show_all();
   l.revealer.set_reveal_child(true);

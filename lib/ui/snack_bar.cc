@@ -10,7 +10,7 @@ SnackBar::SnackBar() {
   set_transition_duration(150);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_END);
-  set_margin_bottom(16);
+  set_margin_bottom(kAbstand);
   _label.set_line_wrap(true);
   _label.set_max_width_chars(90);
   _label.set_xalign(0);
@@ -73,6 +73,8 @@ void SnackBar::_next() {
   }
   _jetzt = std::move(_queue.front());
   _queue.pop_front();
+  // Above the bar with the screen's buttons, never over it.
+  set_margin_bottom(kAbstand + (platzUnten ? platzUnten() : 0));
   _label.set_text(_jetzt->text);
   _label.get_accessible()->set_name(_jetzt->text);
   show_all();

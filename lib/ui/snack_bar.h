@@ -2,6 +2,8 @@
 
 #include <gtkmm.h>
 
+#include <functional>
+
 #include <deque>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ class SnackBar : public Gtk::Revealer {
  public:
   static constexpr int kDauerMs = 4000;
   static constexpr int kDauerMitAktionMs = 8000;
+  // Between the message and what lies under it.
+  static constexpr int kAbstand = 16;
 
   SnackBar();
   // The pending timer points at this bar; it must not fire after the bar is gone.
@@ -36,6 +40,10 @@ class SnackBar : public Gtk::Revealer {
   // mnemonics. False when no such button shows.
   bool undo();
   const std::vector<std::string>& history() const { return _history; }
+
+  // The height at the bottom of the window that a message must leave free (a screen's bar
+  // with its main buttons); asked each time a message appears.
+  std::function<int()> platzUnten;
 
  private:
   struct Meldung {

@@ -4,6 +4,23 @@
 
 namespace orvel {
 
+namespace {
+constexpr unsigned kZeilenJeSpalte = 9;
+constexpr int kTitelZeichen = 26;
+
+// Long titles break into two lines instead of widening both columns of the page. The title
+// sits in boxes inside the shortcut; the keys are drawn by a widget of their own.
+void umbrechendeTitel(GtkWidget* widget) {
+  if (GTK_IS_LABEL(widget)) {
+    gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(widget), kTitelZeichen);
+  } else if (GTK_IS_BOX(widget) || GTK_IS_SHORTCUTS_SHORTCUT(widget)) {
+    gtk_container_forall(
+        GTK_CONTAINER(widget), [](GtkWidget* kind, gpointer) { umbrechendeTitel(kind); }, nullptr);
+  }
+}
+}  // namespace
+
 const std::vector<Tastenkuerzel>& alleTastenkuerzel() {
   static const std::vector<Tastenkuerzel> kuerzel = {
       {"Allgemein", "Hilfe öffnen", "F1"},
@@ -33,6 +50,9 @@ std::unique_ptr<Gtk::ShortcutsWindow> baueTastenkuerzelFenster() {
   auto* bereich = Gtk::make_managed<Gtk::ShortcutsSection>();
   bereich->property_section_name() = "orvel";
   bereich->property_title() = "Orvel Dienst";
+  // Short columns, two to a page: the window then fits a 1024×600 screen, and the pages are
+  // turned with the buttons under them.
+  bereich->property_max_height() = kZeilenJeSpalte;
   Gtk::ShortcutsGroup* gruppe = nullptr;
   std::string gruppenName;
   for (const Tastenkuerzel& k : alleTastenkuerzel()) {
@@ -45,6 +65,7 @@ std::unique_ptr<Gtk::ShortcutsWindow> baueTastenkuerzelFenster() {
     auto* kuerzel = Gtk::make_managed<Gtk::ShortcutsShortcut>();
     kuerzel->property_title() = k.titel;
     kuerzel->property_accelerator() = k.tasten;
+    umbrechendeTitel(GTK_WIDGET(kuerzel->gobj()));
     gruppe->add(*kuerzel);
   }
   // The window shows only a section that is visible when it is named.

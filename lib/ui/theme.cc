@@ -1,7 +1,6 @@
 #include "theme.h"
 
-#include <algorithm>
-#include <cmath>
+#include "util/farb_kontrast.h"
 
 namespace orvel {
 
@@ -29,8 +28,8 @@ constexpr const char* kStil = R"css(
 }
 .orvel-dialog-title { font-size: 14pt; font-weight: bold; }
 .orvel-validator { color: #d32f2f; font-size: 9pt; }
-.orvel-gruen, .orvel-gruen label { background-image: none; background-color: #43a047; color: #ffffff; }
-.orvel-gruen:hover, .orvel-gruen:hover label { background-color: #388e3c; }
+.orvel-gruen, .orvel-gruen label { background-image: none; background-color: #2e7d32; color: #ffffff; }
+.orvel-gruen:hover, .orvel-gruen:hover label { background-color: #1b5e20; }
 .orvel-gruen image { color: #ffffff; }
 .orvel-rund { border-radius: 28px; min-width: 56px; min-height: 56px; padding: 0;
   box-shadow: 0 3px 6px rgba(0,0,0,0.3); }
@@ -40,7 +39,7 @@ constexpr const char* kStil = R"css(
 .orvel-karte-titel { font-size: 12pt; }
 .orvel-dicht .orvel-karte-titel { font-size: 11pt; }
 .orvel-karte-untertitel { opacity: 0.7; }
-.orvel-copyright { font-size: 9pt; opacity: 0.65; }
+.orvel-copyright { font-size: 9pt; opacity: 0.8; }
 .orvel-platzhalter { font-size: 13pt; }
 .orvel-hilfe-titel { font-size: 16pt; font-weight: bold; }
 .orvel-hilfe-ueberschrift { font-size: 12pt; font-weight: bold; }
@@ -54,45 +53,48 @@ constexpr const char* kStil = R"css(
 .orvel-hauptleiste-titel { font-family: "HungryFood", serif; font-size: 24pt; color: #ffffff;
   text-shadow: 0 1px 3px rgba(0,0,0,0.6); }
 .orvel-hauptleiste button { color: #ffffff; }
+.orvel-aktionsleiste { background-color: @theme_bg_color; padding: 8px 12px;
+  border-top: 1px solid alpha(currentColor, 0.15); }
+/* Greyed texts of the toolkit reach 4.5 : 1 on either theme's grounds only this strong. */
+.orvel-root .dim-label { opacity: 0.8; }
+/* Focus and selected text in both themes: a solid ring and a selection dark enough for
+   white text. */
+.orvel-root *:focus { outline-color: alpha(currentColor, 0.75); outline-style: solid;
+  outline-width: 2px; }
+.orvel-root entry selection, .orvel-root label selection, .orvel-root textview text selection,
+.orvel-root spinbutton selection {
+  background-color: #1a5fb4; color: #ffffff; }
 /* The light theme's reds and purples sink into a dark background. */
 .orvel-dark .orvel-validator { color: #ff8a80; }
 .orvel-dark .orvel-hervorgehoben { background-color: alpha(#b39ddb, 0.22); }
+/* The dark theme's own link blue is too dark on its grey. */
+.orvel-dark *:link, .orvel-dark label link:link { color: #8ab4f8; }
+.orvel-dark *:visited, .orvel-dark label link:visited { color: #c58af9; }
+/* On the dark page a dark message would vanish: there it is light. */
+.orvel-dark .orvel-snackbar { background-color: #e8e8e8; color: #1e1e1e; }
+.orvel-dark .orvel-snackbar-aktion, .orvel-dark .orvel-snackbar-aktion label { color: #0d47a1; }
+.orvel-dark .orvel-snackbar-aktion:hover { background-color: rgba(0, 0, 0, 0.08); }
 )css";
 
-// The lightest background a list's text is drawn on in the dark theme (the open drop-down).
-const Gdk::RGBA kDunklerGrund("#3c3c3c");
-constexpr double kMindestKontrast = 4.5;
+// The grounds a list's coloured text is drawn on: the closed field and the open drop-down.
+// Light: the field's grey, the darkest of them; dark: the hovered row, the lightest.
+const Farbe kHellerGrund{0xe8 / 255.0, 0xe8 / 255.0, 0xe7 / 255.0};
+const Farbe kDunklerGrund{0x3c / 255.0, 0x3c / 255.0, 0x3c / 255.0};
 
-// Relative luminance as the WCAG contrast formula defines it.
-double leuchtdichte(const Gdk::RGBA& f) {
-  const auto kanal = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * kanal(f.get_red()) + 0.7152 * kanal(f.get_green()) + 0.0722 * kanal(f.get_blue());
-}
+Farbe farbeVon(const Gdk::RGBA& f) { return {f.get_red(), f.get_green(), f.get_blue()}; }
 
-double kontrast(const Gdk::RGBA& a, const Gdk::RGBA& b) {
-  const double la = leuchtdichte(a);
-  const double lb = leuchtdichte(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 }  // namespace
 
-Gdk::RGBA fuerDunklenHintergrund(const Gdk::RGBA& farbe) {
-  Gdk::RGBA hell = farbe;
-  // Mixing with white keeps the hue; twenty steps reach white, which always passes.
-  for (int schritt = 1; schritt <= 20 && kontrast(hell, kDunklerGrund) < kMindestKontrast;
-       ++schritt) {
-    const double w = schritt / 20.0;
-    hell.set_rgba(farbe.get_red() + (1 - farbe.get_red()) * w,
-                  farbe.get_green() + (1 - farbe.get_green()) * w,
-                  farbe.get_blue() + (1 - farbe.get_blue()) * w, farbe.get_alpha());
-  }
-  return hell;
+Gdk::RGBA lesbareFarbe(const Gdk::RGBA& farbe, bool dunkel) {
+  const Farbe f = lesbarAuf(farbeVon(farbe), dunkel ? kDunklerGrund : kHellerGrund);
+  Gdk::RGBA ergebnis;
+  ergebnis.set_rgba(f.rot, f.gruen, f.blau, farbe.get_alpha());
+  return ergebnis;
 }
 
 bool dunklesThema(Gtk::Widget& widget) {
-  return leuchtdichte(widget.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL)) > 0.4;
+  return leuchtdichte(farbeVon(widget.get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL))) >
+         0.4;
 }
 
 void installiereStil() {

@@ -3,6 +3,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -75,7 +76,29 @@ class TastaturTest : public UiTest {
     }
     int x = 0, y = 0;
     w.translate_coordinates(*bezug, 0, 0, x, y);
-    return Gdk::Rectangle(x + dx, y + dy, w.get_allocated_width(), w.get_allocated_height());
+    return Gdk::Rectangle(x + dx, y + dy + unterDemInhalt(w), w.get_allocated_width(),
+                          w.get_allocated_height());
+  }
+
+  // A screen's bar with its main buttons stays under the scrolling content: read in order,
+  // it comes after all of that content, however far it reaches below the window.
+  static int unterDemInhalt(Gtk::Widget& w) {
+    Gtk::Widget* leiste = &w;
+    while (leiste && !leiste->get_style_context()->has_class("orvel-aktionsleiste")) {
+      leiste = leiste->get_parent();
+    }
+    auto* seite = leiste ? dynamic_cast<Gtk::Container*>(leiste->get_parent()) : nullptr;
+    if (!seite) return 0;
+    for (Gtk::Widget* kind : seite->get_children()) {
+      auto* rollbar = dynamic_cast<Gtk::ScrolledWindow*>(kind);
+      if (!rollbar || !rollbar->get_child()) continue;
+      Gtk::Widget* inhalt = rollbar->get_child();
+      if (auto* ansicht = dynamic_cast<Gtk::Viewport*>(inhalt); ansicht && ansicht->get_child()) {
+        inhalt = ansicht->get_child();
+      }
+      return std::max(0, inhalt->get_allocated_height() - rollbar->get_allocated_height());
+    }
+    return 0;
   }
 
   // Picks a time of today in the open picker: OK on the calendar, then hours and minutes.

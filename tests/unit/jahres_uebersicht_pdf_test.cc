@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -91,6 +92,49 @@ TEST(JahresUebersichtPdf, VieleDienstgeberBleibenEineSeite) {
       << text;
   EXPECT_NE(text.find("Summe 50 7,00 140,00"), std::string::npos) << text;
   EXPECT_EQ(text.find("Gemeinde Nummer 18 2"), std::string::npos) << "only 18 rows fit";
+}
+
+// Fourteen employers with long names that differ only at their ends or in their middles: in the
+// legend no two words print over each other, every label is its own, and the ends that tell
+// the names apart are there.
+TEST(JahresUebersichtPdf, LegendeOhneUeberlappungMitVerschiedenenBeschriftungen) {
+  UebersichtPdfDaten d = daten(14, 3);
+  const std::vector<std::string> orte = {"Nordhausen", "Südhausen", "Osthausen", "Westhausen"};
+  for (std::size_t i = 0; i < d.zeilen.size(); ++i) {
+    d.zeilen[i].name = i < orte.size()
+                           ? "Evangelisch-lutherische Kirchengemeinde St. Marien zu " + orte[i]
+                           : "Ev. Kirchengemeinde " + std::string(1, static_cast<char>('A' + i)) +
+                                 " an der langen Straße";
+  }
+  const auto datei =
+      test::schreibePdf(JahresUebersichtPdf::erstelleBytes(d, false), "uebersicht_legende");
+  const auto woerter = test::pdfWoerter(datei);
+  ASSERT_FALSE(woerter.empty());
+  for (std::size_t a = 0; a < woerter.size(); ++a) {
+    for (std::size_t b = a + 1; b < woerter.size(); ++b) {
+      const auto& p = woerter[a];
+      const auto& q = woerter[b];
+      const double breit = std::min(p.xMax, q.xMax) - std::max(p.xMin, q.xMin);
+      const double hoch = std::min(p.yMax, q.yMax) - std::max(p.yMin, q.yMin);
+      // poppler's boxes are the font's whole height, a little more than a line: lines that
+      // follow each other touch; words printed over each other share most of their height.
+      const double niedriger = std::min(p.yMax - p.yMin, q.yMax - q.yMin);
+      EXPECT_FALSE(breit > 0.5 && hoch > 0.4 * niedriger) << p.text << " / " << q.text;
+    }
+  }
+  // The legend lies below the month chart's title; its labels are the words from there on
+  // that the table above does not have in this form.
+  const std::string text = einfacheLeerzeichen(test::pdfText(datei));
+  const std::size_t legende = text.find("Dienste je Monat");
+  ASSERT_NE(legende, std::string::npos);
+  const std::string unten = text.substr(legende);
+  for (const std::string& ort : orte) {
+    EXPECT_NE(unten.find(ort.substr(ort.size() - 6)), std::string::npos) << ort << "\n" << unten;
+  }
+  for (char c = 'E'; c <= 'N'; ++c) {
+    EXPECT_NE(unten.find(std::string("Ev. Kirchengemeinde ") + c), std::string::npos) << c << "\n"
+                                                                                      << unten;
+  }
 }
 
 }  // namespace

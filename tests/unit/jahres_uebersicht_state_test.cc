@@ -16,6 +16,7 @@
 #include "fixture_db.h"
 #include "pdf_poppler.h"
 #include "test_home.h"
+#include "util/farb_kontrast.h"
 #include "util/zeit.h"
 #include "vars_und_consts.h"
 
@@ -246,9 +247,27 @@ TEST(JahresUebersichtFormate, TextsOfTheScreen) {
   EXPECT_EQ(JahresUebersichtState::kilometer(1250.5), "1.250,5");
   EXPECT_EQ(JahresUebersichtState::kilometer(300), "300");
   EXPECT_EQ(JahresUebersichtState::anzahlText(1), "1 Dienst");
-  EXPECT_EQ(JahresUebersichtState::gemeindeFarbe(7), JahresUebersichtState::gemeindeFarbe(7));
-  EXPECT_NE(JahresUebersichtState::gemeindeFarbe(1), JahresUebersichtState::gemeindeFarbe(2));
-  EXPECT_EQ(JahresUebersichtState::gemeindeFarbe(3).size(), 7u);
+}
+
+// Any two of the employer colours stay apart, in normal sight and for the red-green
+// deficiencies; further rows repeat the order darker, never the same colour.
+TEST(JahresUebersichtFormate, DienstgeberFarbenBleibenUnterscheidbar) {
+  constexpr std::size_t n = JahresUebersichtState::kEigeneFarben;
+  std::vector<Farbe> farben;
+  for (std::size_t i = 0; i < 2 * n; ++i) {
+    const auto f = farbeAusHex(JahresUebersichtState::gemeindeFarbe(i));
+    ASSERT_TRUE(f.has_value()) << i;
+    farben.push_back(*f);
+  }
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = a + 1; b < n; ++b) {
+      EXPECT_GE(farbAbstand(farben[a], farben[b]), 10) << a << " " << b;
+      EXPECT_GE(farbAbstand(protanSicht(farben[a]), protanSicht(farben[b])), 10) << a << " " << b;
+      EXPECT_GE(farbAbstand(deutanSicht(farben[a]), deutanSicht(farben[b])), 10) << a << " " << b;
+    }
+    EXPECT_LT(leuchtdichte(farben[n + a]), leuchtdichte(farben[a])) << a;
+    EXPECT_GE(farbAbstand(farben[n + a], farben[a]), 10) << a;
+  }
 }
 
 TEST_F(JahresUebersichtStateTest, PdfIsWrittenWholeWhereChosenWithTheExportsMessages) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "pdf_poppler.h"
 #include "reports/pdf_formular.h"
@@ -215,6 +216,54 @@ TEST_F(PdfFormularTest, DreiDienstgeberGebenDreiExemplareAufNeuenSeiten) {
                                 {"Datum Kasualien Mehrdauer " + u80 + " "}));
   EXPECT_EQ(exemplare[0].find("St. Petri"), std::string::npos);
   EXPECT_EQ(exemplare[2].find(" km Einfache Entfernung") - exemplare[2].find(" 3 km "), 2u);
+}
+
+// However many occasional services push the form down, no page ends with a heading (nor with
+// the head of the table).
+TEST_F(PdfFormularTest, KeineUeberschriftAlsLetzteZeileEinerSeite) {
+  const std::vector<std::string> ueberschriften = {
+      "Mitteilung über geleistete kirchenmusikalische Einsätze",
+      "1. Orgelspiel",
+      "2. Leitung von Vokalchören",
+      "3. Leitung von Instrumentalchören",
+      "4. Fahrtkilometer",
+      "5. Fortbildung",
+      "6. Krankheit",
+      "7. Besondere Vereinbarungen mit der Kirchengemeinde",
+      "8. Mehrdauer Kasualien",
+      "Datum Kasualien Mehrdauer",
+      "Vom Pfarramt auszufüllen"};
+  int pfarramtSeitenAnfang = 0;
+  for (int anzahl = 0; anzahl <= 44; ++anzahl) {
+    PdfExemplar exemplar = marien();
+    exemplar.zaehlung.kasualien.clear();
+    for (int i = 0; i < anzahl; ++i) {
+      const std::int64_t tag = mittag(2024, 3, 1) + static_cast<std::int64_t>(i) * 86400000;
+      exemplar.zaehlung.kasualien.push_back(
+          {"Beerdigung" + std::to_string(i), "D", 2.5, tag, tag + 3600000});
+    }
+    const auto seiten =
+        test::pdfSeiten(test::schreibePdf(bytes({exemplar}), "kasualien" + std::to_string(anzahl)));
+    ASSERT_GE(seiten.size(), 2u);
+    for (std::size_t s = 0; s < seiten.size(); ++s) {
+      std::vector<std::string> zeilen;
+      std::istringstream ein(seiten[s]);
+      for (std::string zeile; std::getline(ein, zeile);) {
+        if (!flach(zeile).empty() && flach(zeile) != " ") zeilen.push_back(flach(zeile));
+      }
+      ASSERT_FALSE(zeilen.empty()) << anzahl << " page " << s + 1;
+      const std::string letzte = zeilen.back();
+      for (const std::string& kopf : ueberschriften) {
+        EXPECT_EQ(letzte.find(kopf), std::string::npos)
+            << anzahl << " services: page " << s + 1 << " ends with " << letzte;
+      }
+      if (!zeilen.empty() && zeilen.front().find("Vom Pfarramt auszufüllen") != std::string::npos) {
+        ++pfarramtSeitenAnfang;
+      }
+    }
+  }
+  // The parish's part did move to a page of its own at least once, so the rule was tried.
+  EXPECT_GT(pfarramtSeitenAnfang, 0);
 }
 
 TEST_F(PdfFormularTest, SchriftenUndDokumentinformation) {

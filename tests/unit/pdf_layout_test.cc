@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "reports/pdf_layout.h"
 #include "pdf_poppler.h"
+#include "reports/pdf_layout.h"
 
 namespace orvel {
 namespace {
@@ -53,6 +53,52 @@ TEST(PdfLayout, ZeilenWerdenNieGeteilt) {
     letzteSeite = seite;
   }
   EXPECT_GE(letzteSeite, 3);
+}
+
+// Pages filled so far that a heading lands on every place near the foot: held to what
+// follows, it moves over with it; a plain text in its place is left behind at least once.
+TEST(PdfLayout, UeberschriftBleibtBeiIhremInhalt) {
+  const auto baue = [](bool halten) {
+    PdfLayout layout;
+    for (int n = 48; n <= 56; ++n) {
+      layout.seitenumbruch();
+      for (int i = 0; i < n; ++i) layout.hinzufuegen(PdfLayout::text("fuell" + std::to_string(i)));
+      const auto kopf = PdfLayout::text("Kopf" + std::to_string(n), {PdfSchrift::fett, 16});
+      layout.hinzufuegen(halten ? PdfLayout::mitNaechstem(kopf) : kopf);
+      layout.hinzufuegen(PdfLayout::abstand(12));
+      layout.hinzufuegen(PdfLayout::text("Inhalt" + std::to_string(n)));
+    }
+    return layout;
+  };
+  auto gehalten = nachText(zeichneUndLies(baue(true), "kopf_gehalten"));
+  auto lose = nachText(zeichneUndLies(baue(false), "kopf_lose"));
+  int getrennt = 0;
+  for (int n = 48; n <= 56; ++n) {
+    const std::string k = "Kopf" + std::to_string(n), i = "Inhalt" + std::to_string(n);
+    ASSERT_TRUE(gehalten.count(k) && gehalten.count(i) && lose.count(k) && lose.count(i)) << n;
+    EXPECT_EQ(gehalten[k].seite, gehalten[i].seite) << n;
+    if (lose[k].seite != lose[i].seite) ++getrennt;
+  }
+  EXPECT_GT(getrennt, 0);
+}
+
+// A table's head row goes with its first row.
+TEST(PdfLayout, TabellenKopfBleibtBeiDerErstenZeile) {
+  PdfLayout layout;
+  for (int n = 50; n <= 56; ++n) {
+    layout.seitenumbruch();
+    for (int i = 0; i < n; ++i) layout.hinzufuegen(PdfLayout::text("fuell" + std::to_string(i)));
+    const std::string t = std::to_string(n);
+    layout.hinzufuegen(PdfLayout::tabelle({{PdfLayout::text("Datum" + t), PdfLayout::text("Art")},
+                                           {PdfLayout::text("erste" + t), PdfLayout::text("x")},
+                                           {PdfLayout::text("zweite" + t), PdfLayout::text("y")}}));
+  }
+  auto wo = nachText(zeichneUndLies(layout, "tabellenkopf"));
+  for (int n = 50; n <= 56; ++n) {
+    const std::string t = std::to_string(n);
+    ASSERT_TRUE(wo.count("Datum" + t) && wo.count("erste" + t)) << n;
+    EXPECT_EQ(wo["Datum" + t].seite, wo["erste" + t].seite) << n;
+  }
 }
 
 TEST(PdfLayout, LangerTextBrichtInnerhalbDerRaenderUmUndLaeuftWeiter) {

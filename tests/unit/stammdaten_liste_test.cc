@@ -161,6 +161,28 @@ TEST_P(AlleListen, DefaultWandertUndVerschwindetBeimZweitenKlickOhneMeldung) {
   EXPECT_FALSE(state->istDefault(1));
 }
 
+// An empty list says in one sentence what is missing and what the plus button does; the
+// sentence goes with the first row.
+TEST_P(AlleListen, LeereListeSagtWasFehltUndWasPlusTut) {
+  const ListenArt& art = GetParam();
+  auto state = art.erzeugen(host);
+  state->initState();
+  const auto leer = state->leerText();
+  ASSERT_TRUE(leer.has_value());
+  EXPECT_NE(leer->find("Noch "), std::string::npos) << *leer;
+  EXPECT_NE(leer->find("„+“"), std::string::npos) << *leer;
+  EXPECT_NE(leer->find("Formular"), std::string::npos) << *leer;
+  EXPECT_EQ(leer->find('.'), leer->size() - 1) << "one sentence: " << *leer;
+  std::int64_t id;
+  {
+    auto c = test::verbindung();
+    id = art.einfuegen(c, "Erste", 0);
+  }
+  host.app.database().changes().notify({art.table, {id}});
+  ASSERT_EQ(state->anzahl(), 1u);
+  EXPECT_FALSE(state->leerText().has_value());
+}
+
 TEST_P(AlleListen, NurDerWertEinsIstDefault) {
   const ListenArt& art = GetParam();
   {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "reports/pdf_dokument.h"
 #include "reports/raster_schritt.h"
+#include "util/farb_kontrast.h"
+#include "util/kurz_namen.h"
 
 namespace orvel {
 
@@ -20,18 +21,8 @@ constexpr double kRand = 50;
 constexpr double kText = 0.1;  // the grey of every text
 constexpr double kKlein = 8;   // chart labels and legend
 
-struct Farbe {
-  double rot = 0, gruen = 0, blau = 0;
-};
-
 // "#RRGGBB"; black for anything else.
-Farbe farbeAus(const std::string& text) {
-  if (text.size() != 7 || text[0] != '#') return {};
-  const auto teil = [&](std::size_t stelle) {
-    return static_cast<double>(std::strtol(text.substr(stelle, 2).c_str(), nullptr, 16)) / 255.0;
-  };
-  return {teil(1), teil(3), teil(5)};
-}
+Farbe farbeAus(const std::string& text) { return farbeAusHex(text).value_or(Farbe{}); }
 
 // The page seen from its top: y grows downwards as on screen, texts are placed by the top of
 // their line. Lines are 1.2 times the size high with the font's band centred in them.
@@ -63,21 +54,6 @@ class Seite {
                          kHoehe - (y + static_cast<double>(i) * hoehe + grundlinie), zeilen[i]);
     }
     return hoehe * static_cast<double>(zeilen.size());
-  }
-
-  // The text cut to the width, with "…" where it was cut.
-  std::string gekuerzt(const std::string& text, double groesse, double breite) const {
-    if (this->breite(text, groesse) <= breite) return text;
-    std::string kurz = text;
-    while (!kurz.empty() && this->breite(kurz + "…", groesse) > breite) {
-      kurz.pop_back();
-      // Never leave half a UTF-8 character behind.
-      while (!kurz.empty() && (static_cast<unsigned char>(kurz.back()) & 0xC0) == 0x80) {
-        kurz.pop_back();
-      }
-      if (!kurz.empty() && static_cast<unsigned char>(kurz.back()) >= 0xC0) kurz.pop_back();
-    }
-    return kurz + "…";
   }
 
   void linie(double x0, double x1, double y, double grau, double staerke) {
@@ -249,21 +225,28 @@ void zeichneSeite(Seite& seite, const UebersichtPdfDaten& daten) {
   }
 
   // The legend: a swatch and the name of each employer, in rows; laid out first, so that the
-  // chart takes what the legend and the pay groups leave of the page.
+  // chart takes what the legend and the pay groups leave of the page. Each entry is as wide
+  // as its label, which is never wider than kLegendenText.
+  constexpr double kLegendenText = 150, kFeld = 11, kLuecke = 10;
   struct Platz {
-    double x, zeile, breite;
+    double x, zeile;
+    std::string text;
   };
+  std::vector<std::string> namen;
+  for (const auto& z : daten.zeilen) namen.push_back(z.name);
+  const auto texte = eindeutigeKurzNamen(
+      namen, kLegendenText, [&](const std::string& t) { return seite.breite(t, kKlein); });
   std::vector<Platz> legende;
   double x = kRand;
   int legendenZeilen = 1;
-  for (const auto& z : daten.zeilen) {
-    const double breite = std::min(160.0, 14 + seite.breite(z.name, kKlein));
-    if (x + breite > kBreite - kRand) {
+  for (const std::string& text : texte) {
+    const double breite = kFeld + seite.breite(text, kKlein);
+    if (x > kRand && x + breite > kBreite - kRand) {
       x = kRand;
       ++legendenZeilen;
     }
-    legende.push_back({x, static_cast<double>(legendenZeilen - 1), breite});
-    x += breite + 8;
+    legende.push_back({x, static_cast<double>(legendenZeilen - 1), text});
+    x += breite + kLuecke;
   }
   constexpr double kGruppenZeile = 15;
   constexpr double kLegendenZeile = 13;
@@ -281,8 +264,7 @@ void zeichneSeite(Seite& seite, const UebersichtPdfDaten& daten) {
     const double zeileY = y + legende[i].zeile * kLegendenZeile;
     seite.flaeche(legende[i].x, zeileY + 2, 8, 8,
                   farbeAus(i < daten.farben.size() ? daten.farben[i] : "#808080"));
-    seite.text(seite.gekuerzt(daten.zeilen[i].name, kKlein, legende[i].breite - 11),
-               legende[i].x + 11, zeileY + 1, kKlein);
+    seite.text(legende[i].text, legende[i].x + kFeld, zeileY + 1, kKlein);
   }
   y += legendenZeilen * kLegendenZeile + 16;
 

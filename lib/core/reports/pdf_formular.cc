@@ -43,7 +43,8 @@ Teil textLinksbuendigGross(std::string text, PdfSchrift fondweigth = PdfSchrift:
 }
 
 Teil abschnitt(std::string text) {
-  return textLinksbuendig(std::move(text), kAbschnitt.schrift, kAbschnitt.groesse);
+  return PdfLayout::mitNaechstem(
+      textLinksbuendig(std::move(text), kAbschnitt.schrift, kAbschnitt.groesse));
 }
 
 Teil abstand(double hoehe = 12) { return PdfLayout::abstand(hoehe); }
@@ -299,11 +300,11 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer,
   teile.push_back(abstand(35));
   teile.push_back(datumUnterschrift());
   teile.push_back(abstand(12));
-  teile.push_back(abschnitt("Vom Pfarramt auszufüllen"));
-  teile.push_back(abstand(12));
-  teile.push_back(textLinksbuendig("Die oben genannten Angaben werden bestätigt"));
-  teile.push_back(abstand(30));
-  teile.push_back(datumUnterschrift());
+  // The parish's part is filled in as one: heading, sentence and signature on one page.
+  teile.push_back(
+      PdfLayout::spalte({abschnitt("Vom Pfarramt auszufüllen"), abstand(12),
+                         textLinksbuendig("Die oben genannten Angaben werden bestätigt"),
+                         abstand(30), datumUnterschrift()}));
   return teile;
 }
 

@@ -37,6 +37,8 @@ class PdfLayout::Element {
   // The pieces the flow may put on different pages; empty when the element stays whole.
   virtual std::vector<Teil> teile(const PdfDokument&, double) const { return {}; }
   virtual bool istAbstand() const { return false; }
+  // A heading: it never ends a page, it goes to the page of what follows it.
+  virtual bool mitNaechstem() const { return false; }
   // Standing in a text line: centred on the middle of the letters (true) or with its
   // bottom on the base line (false).
   virtual bool mittigImText() const { return false; }
@@ -611,6 +613,21 @@ class RahmenElement : public Element {
   PdfAusrichtung _ausrichtung;
 };
 
+class MitNaechstemElement : public Element {
+ public:
+  explicit MitNaechstemElement(Teil inhalt) : _inhalt(std::move(inhalt)) {}
+  Groesse messen(const PdfDokument& dokument, double breite) const override {
+    return _inhalt->messen(dokument, breite);
+  }
+  void zeichnen(PdfDokument& dokument, double x, double oben, double breite) const override {
+    _inhalt->zeichnen(dokument, x, oben, breite);
+  }
+  bool mitNaechstem() const override { return true; }
+
+ private:
+  Teil _inhalt;
+};
+
 class TabellenElement : public Element {
  public:
   explicit TabellenElement(std::vector<std::vector<Teil>> zeilen) : _zeilen(std::move(zeilen)) {}
@@ -648,8 +665,12 @@ class TabellenElement : public Element {
       for (std::size_t s = 0; s < zeile.size(); ++s) {
         zellen.push_back({PdfLayout::Breite::fest(breiten[s]), zeile[s]});
       }
-      ergebnis.push_back(
-          std::make_shared<ZellenzeilenElement>(std::move(zellen), PdfVertikal::oben));
+      Teil reihe = std::make_shared<ZellenzeilenElement>(std::move(zellen), PdfVertikal::oben);
+      // The head row stays with the first row beneath it.
+      if (ergebnis.empty() && _zeilen.size() > 1) {
+        reihe = std::make_shared<MitNaechstemElement>(std::move(reihe));
+      }
+      ergebnis.push_back(std::move(reihe));
     }
     return ergebnis;
   }
@@ -688,6 +709,10 @@ Teil PdfLayout::rahmen(Teil inhalt, double innenabstand, PdfAusrichtung ausricht
   return std::make_shared<RahmenElement>(std::move(inhalt), innenabstand, ausrichtung);
 }
 
+Teil PdfLayout::mitNaechstem(Teil teil) {
+  return std::make_shared<MitNaechstemElement>(std::move(teil));
+}
+
 Teil PdfLayout::tabelle(std::vector<std::vector<Teil>> zeilen) {
   return std::make_shared<TabellenElement>(std::move(zeilen));
 }
@@ -704,38 +729,60 @@ void PdfLayout::zeichnen(PdfDokument& dokument) const {
   const double breite =
       PdfDokument::kSeitenBreite - PdfDokument::kRandLinks - PdfDokument::kRandRechts;
   const double seitenOben = PdfDokument::kSeitenHoehe - PdfDokument::kRandOben;
-  bool neueSeiteFaellig = true;
-  bool seiteLeer = true;
-  double oben = seitenOben;
+  // The pieces in their order; an empty piece stands for a forced page break.
+  std::vector<Teil> stuecke;
   for (const auto& eintrag : _eintraege) {
     if (std::holds_alternative<Umbruch>(eintrag)) {
-      neueSeiteFaellig = true;
+      stuecke.emplace_back();
       continue;
     }
     const Teil& teil = std::get<Teil>(eintrag);
-    auto stuecke = teil->teile(dokument, breite);
-    if (stuecke.empty()) stuecke.push_back(teil);
-    for (const auto& stueck : stuecke) {
-      double hoehe = stueck->messen(dokument, breite).hoehe;
-      bool passt = oben - hoehe >= PdfDokument::kRandUnten - kToleranz;
-      if (!neueSeiteFaellig && !passt && stueck->istAbstand()) {
-        // The page break itself separates; carrying the gap over would only push the
-        // next page's content down.
-        neueSeiteFaellig = true;
-        continue;
-      }
-      if (neueSeiteFaellig || (!passt && !seiteLeer)) {
-        // An item taller than a whole page still gets a page of its own; it then runs
-        // into the bottom margin rather than being cut.
-        dokument.neueSeite();
-        oben = seitenOben;
-        seiteLeer = true;
-        neueSeiteFaellig = false;
-      }
-      stueck->zeichnen(dokument, PdfDokument::kRandLinks, oben, breite);
-      oben -= hoehe;
-      seiteLeer = false;
+    auto teile = teil->teile(dokument, breite);
+    if (teile.empty()) teile.push_back(teil);
+    stuecke.insert(stuecke.end(), teile.begin(), teile.end());
+  }
+  const auto hoeheVon = [&](const Teil& t) { return t->messen(dokument, breite).hoehe; };
+  // A heading, the gaps after it and what follows them: all must fit where the heading starts.
+  // Headings in a row count together with the first piece after the last of them.
+  const auto hoeheMitFolgendem = [&](std::size_t i) {
+    double hoehe = hoeheVon(stuecke[i]);
+    for (std::size_t j = i + 1; j < stuecke.size() && stuecke[j]; ++j) {
+      hoehe += hoeheVon(stuecke[j]);
+      if (!stuecke[j]->istAbstand() && !stuecke[j]->mitNaechstem()) break;
     }
+    return hoehe;
+  };
+
+  bool neueSeiteFaellig = true;
+  bool seiteLeer = true;
+  double oben = seitenOben;
+  for (std::size_t i = 0; i < stuecke.size(); ++i) {
+    const Teil& stueck = stuecke[i];
+    if (!stueck) {
+      neueSeiteFaellig = true;
+      continue;
+    }
+    const double hoehe = hoeheVon(stueck);
+    const double unten = PdfDokument::kRandUnten - kToleranz;
+    bool passt = oben - hoehe >= unten;
+    if (!neueSeiteFaellig && !passt && stueck->istAbstand()) {
+      // The page break itself separates; carrying the gap over would only push the
+      // next page's content down.
+      neueSeiteFaellig = true;
+      continue;
+    }
+    if (passt && stueck->mitNaechstem()) passt = oben - hoeheMitFolgendem(i) >= unten;
+    if (neueSeiteFaellig || (!passt && !seiteLeer)) {
+      // An item taller than a whole page still gets a page of its own; it then runs
+      // into the bottom margin rather than being cut.
+      dokument.neueSeite();
+      oben = seitenOben;
+      seiteLeer = true;
+      neueSeiteFaellig = false;
+    }
+    stueck->zeichnen(dokument, PdfDokument::kRandLinks, oben, breite);
+    oben -= hoehe;
+    seiteLeer = false;
   }
 }
 

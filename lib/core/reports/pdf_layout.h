@@ -67,8 +67,12 @@ class PdfLayout {
   // A 1-point black frame around the content, inner spacing inside the frame line.
   static Teil rahmen(Teil inhalt, double innenabstand,
                      PdfAusrichtung ausrichtung = PdfAusrichtung::links);
+  // The content as a heading: it moves to the next page rather than end a page, so that
+  // it stands on the page of what follows it (gaps between them included).
+  static Teil mitNaechstem(Teil teil);
   // Rows of cells without rules; the columns share the line in proportion to their
-  // content width, cells aligned at the top.
+  // content width, cells aligned at the top. A row is never split across pages, and the
+  // first row (the head) stays with the second.
   static Teil tabelle(std::vector<std::vector<Teil>> zeilen);
 
   void hinzufuegen(Teil teil);

@@ -22,6 +22,7 @@
 #include "util/deutsche_sortierung.h"
 #include "util/deutsche_zahlen.h"
 #include "util/dezimal.h"
+#include "util/farb_kontrast.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -443,40 +444,19 @@ std::string JahresUebersichtState::kilometer(double wert) {
   return deutscheZahlOhneNullen(wert, 2);
 }
 
-std::string JahresUebersichtState::gemeindeFarbe(std::int64_t gemeindeNr) {
-  // Golden-ratio steps around the colour wheel keep neighbouring numbers far apart.
-  const double h = std::fmod(static_cast<double>(gemeindeNr) * 0.6180339887498949, 1.0) * 6;
-  // Alternating lightness parts hues that the steps bring close together.
-  const double s = 0.62, l = gemeindeNr % 2 == 0 ? 0.58 : 0.46;
-  const double c = (1 - std::fabs(2 * l - 1)) * s;
-  const double x = c * (1 - std::fabs(std::fmod(h, 2) - 1));
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(h)) {
-    case 0:
-      r = c, g = x;
-      break;
-    case 1:
-      r = x, g = c;
-      break;
-    case 2:
-      g = c, b = x;
-      break;
-    case 3:
-      g = x, b = c;
-      break;
-    case 4:
-      r = x, b = c;
-      break;
-    default:
-      r = c, b = x;
-      break;
-  }
-  const double m = l - c / 2;
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround((r + m) * 255)),
-                static_cast<int>(std::lround((g + m) * 255)),
-                static_cast<int>(std::lround((b + m) * 255)));
-  return text;
+std::string JahresUebersichtState::gemeindeFarbe(std::size_t position) {
+  // Ordered so that each colour lies as far as possible from all before it, in normal sight
+  // and in the protan and deutan views alike; neighbours in the table and in a bar's stack
+  // are never alike.
+  static constexpr const char* kFarben[kEigeneFarben] = {
+      "#0072B2", "#E69F00", "#44BB99", "#66CCEE", "#117733", "#DDCC77", "#AA3377",
+      "#EE6677", "#D55E00", "#FFAABB", "#EE8866", "#999933", "#CC79A7", "#56B4E9"};
+  const std::string farbe = kFarben[position % kEigeneFarben];
+  if (position < kEigeneFarben) return farbe;
+  // Further rows take the same order again, darker each round.
+  const double anteil = std::pow(0.6, static_cast<double>(position / kEigeneFarben));
+  const Farbe f = *farbeAusHex(farbe);
+  return alsHex({f.rot * anteil, f.gruen * anteil, f.blau * anteil});
 }
 
 std::string JahresUebersichtState::pdfDateiName() const {
@@ -504,7 +484,7 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
   };
   for (const Zeile& z : _zeilen) {
     daten.zeilen.push_back(zeile(z));
-    daten.farben.push_back(gemeindeFarbe(z.gemeindeNr));
+    daten.farben.push_back(gemeindeFarbe(daten.farben.size()));
     const std::string hinweis = kmHinweis(z);
     if (!hinweis.empty()) daten.hinweise.push_back("* " + z.name + ": " + hinweis);
   }

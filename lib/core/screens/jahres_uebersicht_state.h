@@ -176,8 +176,11 @@ class JahresUebersichtState {
   // At most two decimals, no trailing zeros: "12,5", "300".
   static std::string kilometer(double wert);
   static std::string anzahlText(std::int64_t anzahl);  // "1 Dienst", "7 Dienste"
-  // A colour per employer that stays the same whatever else is shown: "#RRGGBB".
-  static std::string gemeindeFarbe(std::int64_t gemeindeNr);
+  // The colour of the employer in the given row of the table ("#RRGGBB"), in the charts and
+  // their legend on screen and on paper. The first kEigeneFarben stay apart also for
+  // red-green colour-vision deficiencies.
+  static constexpr std::size_t kEigeneFarben = 14;
+  static std::string gemeindeFarbe(std::size_t position);
 
   // ---- actions
   // "Als PDF speichern": the page is made by the export module, then saved where the user

@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "screens/app_texte.h"
 #include "screens/dienst_felder.h"
+#include "widgets/aktions_leiste.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -145,6 +146,7 @@ void AlleDiensteSeite::_baueFormular() {
   _letztenUebernehmen.signal_clicked().connect([this] { _state.letztenDienstUebernehmen(); });
   _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
   _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
   _knoepfe.pack_start(_letztenUebernehmen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
@@ -155,16 +157,20 @@ void AlleDiensteSeite::_baueFormular() {
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_benutzer, &_benutzerHinzu, &_gemeinde, &_gemeindeHinzu, &_entgelt, &_importZeile,
            &_hilfeText, &_beginn, &_ende, &_wiederholungZeile, _km.get(), _bemerkung.get(),
-           &_knoepfe, &_dienste}) {
+           &_dienste}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   _scroller.add(_spalte);
   _scroller.set_vexpand(true);
+  aktionsLeiste(_aktionen);
+  _aktionen.pack_start(_knoepfe, Gtk::PACK_EXPAND_WIDGET);
+  _inhalt.pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  _inhalt.pack_start(_aktionen, Gtk::PACK_SHRINK);
 }
 
 void AlleDiensteSeite::_baueDrawer() {
-  _drawer = std::make_unique<Drawer>(_scroller);
+  _drawer = std::make_unique<Drawer>(_inhalt);
   _drawer->onClosedByUser = [this] { _state.schliesseDrawer(); };
   const auto eintraege = [](const auto& tabelle) {
     std::vector<Drawer::Item> items;

@@ -42,6 +42,9 @@ class AlleDiensteSeite : public Screen {
   Gtk::Button _mehr;
 
   // body
+  // The scrolling content above the bar with the screen's main buttons, which stays in view.
+  Gtk::Box _inhalt{Gtk::ORIENTATION_VERTICAL, 0};
+  Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 14};
   std::unique_ptr<Drawer> _drawer;

@@ -1,6 +1,7 @@
 #include "screens/dienst_edit_seite.h"
 
 #include "screens/dienst_felder.h"
+#include "widgets/aktions_leiste.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
@@ -61,24 +62,28 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _speichern.signal_clicked().connect([this] { _state.speichern(); });
   setzeBeschriftung(_uebernehmen, DienstEditSeiteState::kUebernehmen, 'n');
   _uebernehmen.get_accessible()->set_name(DienstEditSeiteState::kUebernehmen);
-  _uebernehmen.set_tooltip_text("Ohne diesen Dienst zu ändern: ein neuer Dienst mit seinen "
-                                "Angaben, für heute, auf der Hauptseite");
+  _uebernehmen.set_tooltip_text(
+      "Ohne diesen Dienst zu ändern: ein neuer Dienst mit seinen "
+      "Angaben, für heute, auf der Hauptseite");
   _uebernehmen.set_size_request(-1, 60);
   _uebernehmen.signal_clicked().connect([this] { _state.alsNeuenDienstUebernehmen(); });
+  _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
-  _knoepfe.set_margin_top(8);
   _knoepfe.pack_start(_uebernehmen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
 
-  for (Gtk::Widget* w :
-       std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn, &_ende,
-                                           _km.get(), _bemerkung.get(), &_knoepfe}) {
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn,
+                                                            &_ende, _km.get(), _bemerkung.get()}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   _scroller.add(_spalte);
+  _scroller.set_vexpand(true);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  aktionsLeiste(_aktionen);
+  _aktionen.pack_start(_knoepfe, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(_aktionen, Gtk::PACK_SHRINK);
   signal_key_press_event().connect(sigc::mem_fun(*this, &DienstEditSeite::_onKey), false);
   _host.setRedrawHandler([this] { _redraw(); });
   _redraw();
@@ -93,9 +98,8 @@ void DienstEditSeite::_redraw() {
     gemeinden.push_back({g.gemeindeId, g.name.value_or(""), std::nullopt, false});
   for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
     const auto& e = _state.entgelteListe()[i];
-    entgelte.push_back(
-        {e.entgeltId, _state.entgeltText(i),
-         DienstEditSeiteState::gruppenFarbe(e.gruppe.value_or("")), false});
+    entgelte.push_back({e.entgeltId, _state.entgeltText(i),
+                        DienstEditSeiteState::gruppenFarbe(e.gruppe.value_or("")), false});
   }
   if (!gleich(gemeinden, _gemeindenGezeigt)) {
     _gemeinde.setEintraege(gemeinden);

@@ -29,6 +29,8 @@ class DienstEditSeite : public Screen {
   std::vector<AuswahlEintrag> _gemeindenGezeigt;
   std::vector<AuswahlEintrag> _entgelteGezeigt;
 
+  // The scrolling content above the bar with the screen's main buttons, which stays in view.
+  Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 14};
   Gtk::Label _kopf;

@@ -3,6 +3,7 @@
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "screens/kalender/kalender_export_state.h"
+#include "widgets/aktions_leiste.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -41,6 +42,9 @@ ExportSeiteBase<State>::ExportSeiteBase(UiHost& host, const std::string& hinweis
   _scroller.add(_spalte);
   _scroller.set_vexpand(true);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  aktionsLeiste(_aktionen);
+  _aktionen.set_halign(Gtk::ALIGN_FILL);
+  pack_start(_aktionen, Gtk::PACK_SHRINK);
 
   _host.setRedrawHandler([this] { _redraw(); });
   _redraw();
@@ -75,13 +79,11 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   zeile(_satzWechsel, "");
   setzeBeschriftung(_exportieren, State::kDatenExportieren, 'D');
   _exportieren.get_style_context()->add_class("orvel-gruen");
-  _exportieren.set_halign(Gtk::ALIGN_CENTER);
-  _exportieren.set_margin_top(8);
   _exportieren.signal_clicked().connect([this] { _state.datenExportieren(); });
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_fuer, &_anschrift, &_trennerOben, &_anDienstgeber, &_gemeinden, &_trennerUnten, &_von,
-           &_bis, &_hinweis, &_satzWechsel, &_exportieren}) {
+           &_bis, &_hinweis, &_satzWechsel}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   if (hinweis.empty()) zeigeWenn(_hinweis, false);
@@ -89,10 +91,14 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
     setzeBeschriftung(_drucken, State::kDrucken, 'r');
     _drucken.set_image_from_icon_name("printer-symbolic", Gtk::ICON_SIZE_BUTTON);
     _drucken.set_always_show_image(true);
-    _drucken.set_halign(Gtk::ALIGN_CENTER);
     _drucken.signal_clicked().connect([this] { _state.drucken(); });
-    _spalte.pack_start(_drucken, Gtk::PACK_SHRINK);
   }
+  // Both buttons centred in the bar; printing comes once there is a file.
+  _knoepfe.set_hexpand(true);
+  _knoepfe.set_halign(Gtk::ALIGN_CENTER);
+  _knoepfe.pack_start(_exportieren, Gtk::PACK_SHRINK);
+  if constexpr (kKannDrucken<State>) _knoepfe.pack_start(_drucken, Gtk::PACK_SHRINK);
+  _aktionen.pack_start(_knoepfe, Gtk::PACK_EXPAND_WIDGET);
   zeigeWenn(_drucken, false);
 }
 
@@ -134,6 +140,7 @@ void ExportSeiteBase<State>::_redraw() {
   const bool daten = _state.hatDaten();
   zeigeWenn(_keineDaten, !daten);
   zeigeWenn(_scroller, daten);
+  zeigeWenn(_aktionen, daten);
   _name.set_text(_state.benutzerName());
   _strasse.set_text(_state.benutzerStrasse());
   _ort.set_text(_state.benutzerOrt());

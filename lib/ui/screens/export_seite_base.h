@@ -34,6 +34,9 @@ class ExportSeiteBase : public Screen {
   bool _zeichnet = false;
 
   Gtk::Label _keineDaten;
+  // The scrolling content above the bar with the screen's main buttons, which stays in view.
+  Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
+  Gtk::Box _knoepfe{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Label _fuer;

@@ -1,5 +1,6 @@
 #include "screens/jahres_uebersicht_seite.h"
 
+#include "util/kurz_namen.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -8,6 +9,8 @@ namespace orvel {
 namespace {
 
 using State = JahresUebersichtState;
+// The longest label in the legend; longer names lose their middle.
+constexpr double kLegendenZeichen = 24;
 
 void satz(Gtk::Label& label) {
   label.set_xalign(0);
@@ -32,11 +35,11 @@ std::unique_ptr<Gtk::Label> tabellenZelle(const std::string& text, bool fett, bo
   return l;
 }
 
-std::unique_ptr<Gtk::DrawingArea> farbFeld(std::int64_t gemeindeNr) {
+std::unique_ptr<Gtk::DrawingArea> farbFeld(std::size_t position) {
   auto feld = std::make_unique<Gtk::DrawingArea>();
   feld->set_size_request(12, 12);
   feld->set_valign(Gtk::ALIGN_CENTER);
-  const Gdk::RGBA f = farbeAus(State::gemeindeFarbe(gemeindeNr));
+  const Gdk::RGBA f = farbeAus(State::gemeindeFarbe(position));
   feld->signal_draw().connect([f](const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->set_source_rgb(f.get_red(), f.get_green(), f.get_blue());
     cr->paint();
@@ -208,9 +211,17 @@ void JahresUebersichtSeite::_zeigeFreibetrag() {
   label(State::kSpalteEinnahmen, 2, 0, true, true);
   label(State::kSpalteAnteil, 3, 0, true, true);
   label(State::kSpalteAufteilung, 4, 0, true, false);
+  // The colour an employer has in the table and charts above: it goes with its row there.
+  const auto position = [&](std::int64_t gemeindeNr) {
+    const auto& zeilen = _state.zeilen();
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+      if (zeilen[i].gemeindeNr == gemeindeNr) return i;
+    }
+    return zeilen.size();
+  };
   int zeile = 1;
   for (const auto& g : jahr->dienstgeber()) {
-    auto farbe = farbFeld(g.nr);
+    auto farbe = farbFeld(position(g.nr));
     _anteile.attach(*farbe, 0, zeile);
     _anteilZellen.push_back(std::move(farbe));
     label(g.name, 1, zeile, false, false);
@@ -242,7 +253,8 @@ void JahresUebersichtSeite::_baueTabelle() {
   const auto label = [&](const std::string& text, int spalte, int zeile, bool fett, bool zahl) {
     auto l = tabellenZelle(text, fett, zahl);
     if (!zahl) {
-      l->set_ellipsize(Pango::ELLIPSIZE_END);
+      // Names of one kind differ at their ends ("… Nord", "… Süd"): those stay.
+      l->set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
       l->set_max_width_chars(26);
       l->set_tooltip_text(text);
     }
@@ -274,7 +286,7 @@ void JahresUebersichtSeite::_baueTabelle() {
   int nr = 1;
   std::string hinweise;
   for (const auto& z : _state.zeilen()) {
-    auto farbe = farbFeld(z.gemeindeNr);
+    auto farbe = farbFeld(static_cast<std::size_t>(nr - 1));
     _tabelle.attach(*farbe, 0, nr);
     _zellen.push_back(std::move(farbe));
     zeile(z, nr++, false);
@@ -289,13 +301,15 @@ void JahresUebersichtSeite::_baueTabelle() {
 
   for (Gtk::Widget* kind : _legende.get_children()) _legende.remove(*kind);
   _legendenEintraege.clear();
-  for (const auto& z : _state.zeilen()) {
+  std::vector<std::string> namen;
+  for (const auto& z : _state.zeilen()) namen.push_back(z.name);
+  const auto texte = eindeutigeKurzNamen(namen, kLegendenZeichen, zeichenAnzahl);
+  for (std::size_t i = 0; i < texte.size(); ++i) {
     auto eintrag = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
-    auto feld = farbFeld(z.gemeindeNr);
-    auto name = std::make_unique<Gtk::Label>(z.name);
-    name->set_ellipsize(Pango::ELLIPSIZE_END);
-    name->set_max_width_chars(18);
+    auto feld = farbFeld(i);
+    auto name = std::make_unique<Gtk::Label>(texte[i]);
     name->set_xalign(0);
+    if (texte[i] != namen[i]) name->set_tooltip_text(namen[i]);
     eintrag->pack_start(*feld, Gtk::PACK_SHRINK);
     eintrag->pack_start(*name, Gtk::PACK_SHRINK);
     _legende.add(*eintrag);
@@ -336,7 +350,9 @@ void JahresUebersichtSeite::_redraw() {
     _monate.get_accessible()->set_description(_state.abschnitteBeschreibung());
   }
   std::vector<std::string> farben;
-  for (const auto& z : _state.zeilen()) farben.push_back(State::gemeindeFarbe(z.gemeindeNr));
+  for (std::size_t i = 0; i < _state.zeilen().size(); ++i) {
+    farben.push_back(State::gemeindeFarbe(i));
+  }
   _monate.setDaten(_state.abschnitte(), farben, _state.gewaehlterAbschnitt());
   const std::string auswahl = _state.gewaehlterAbschnittText();
   _abschnittText.set_text(auswahl);

@@ -23,8 +23,17 @@ AuswahlListe::AuswahlListe(std::string label)
   _combo.set_hexpand(true);
   _combo.pack_start(_zelle, true);
   _combo.add_attribute(_zelle.property_text(), _spalten.text);
-  _combo.add_attribute(_zelle.property_foreground_rgba(), _spalten.farbe);
-  _combo.add_attribute(_zelle.property_foreground_set(), _spalten.farbeGesetzt);
+  // The colour in code, not as two attributes: setting the colour switches it on, and the
+  // attributes are applied in no order one may rely on, so an entry without a colour of its
+  // own came out black (unreadable in the dark theme).
+  _combo.set_cell_data_func(_zelle, [this](const Gtk::TreeModel::const_iterator& zeile) {
+    const bool gesetzt = (*zeile)[_spalten.farbeGesetzt];
+    if (gesetzt) {
+      const Gdk::RGBA farbe = (*zeile)[_spalten.farbe];
+      _zelle.property_foreground_rgba() = farbe;
+    }
+    _zelle.property_foreground_set() = gesetzt;
+  });
   _combo.add_attribute(_zelle.property_weight(), _spalten.gewicht);
   // A narrow minimum lets the field shrink to the window; the drop-down itself shows the
   // entries at full length.
@@ -95,7 +104,7 @@ void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
     // A colour GTK cannot read leaves the text in the theme's colour.
     const bool gesetzt = e.farbe && farbe.set(*e.farbe);
     row[_spalten.eigeneFarbe] = farbe;
-    row[_spalten.farbe] = _dunkel && gesetzt ? fuerDunklenHintergrund(farbe) : farbe;
+    row[_spalten.farbe] = gesetzt ? lesbareFarbe(farbe, _dunkel) : farbe;
     row[_spalten.farbeGesetzt] = gesetzt;
     row[_spalten.gewicht] = e.fett ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL;
     _ids.push_back(e.id);
@@ -182,7 +191,7 @@ void AuswahlListe::_passeFarbenAn() {
   for (auto& row : _modell->children()) {
     if (!row[_spalten.farbeGesetzt]) continue;
     const Gdk::RGBA eigene = row[_spalten.eigeneFarbe];
-    row[_spalten.farbe] = _dunkel ? fuerDunklenHintergrund(eigene) : eigene;
+    row[_spalten.farbe] = lesbareFarbe(eigene, _dunkel);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/hilfe_blase.h"
 
+#include "theme.h"
+#include "util/farb_kontrast.h"
 #include "widgets/widget_stil.h"
 
 namespace orvel {
@@ -7,6 +9,7 @@ namespace orvel {
 HilfeBlase::HilfeBlase(const std::string& name, const std::vector<HilfeAbsatz>& absaetze,
                        Gtk::PositionType seite) {
   _baue(name, seite);
+  _absaetze = absaetze;
   _text.set_markup(markup(absaetze));
   _text.set_xalign(0);
   _text.set_line_wrap(true);
@@ -43,6 +46,12 @@ void HilfeBlase::_loese() {
 }
 
 void HilfeBlase::oeffnen() {
+  if (!_absaetze.empty()) {
+    // The green of the heading as the current theme can show it.
+    const Gdk::RGBA farbe = lesbareFarbe(Gdk::RGBA(kUeberschriftFarbe), dunklesThema(*this));
+    _text.set_markup(
+        markup(_absaetze, alsHex({farbe.get_red(), farbe.get_green(), farbe.get_blue()})));
+  }
   _inhalt.show_all();
   _blase.set_relative_to(*this);
   _blase.popup();
@@ -50,13 +59,15 @@ void HilfeBlase::oeffnen() {
 
 void HilfeBlase::schliessen() { _blase.popdown(); }
 
-std::string HilfeBlase::markup(const std::vector<HilfeAbsatz>& absaetze) {
+std::string HilfeBlase::markup(const std::vector<HilfeAbsatz>& absaetze,
+                               const std::string& ueberschriftFarbe) {
   std::string out;
   for (const auto& absatz : absaetze) {
     const std::string text = Glib::Markup::escape_text(absatz.text);
     switch (absatz.stil) {
       case AbsatzStil::ueberschrift:
-        out += "<span foreground=\"#4CAF50\" size=\"large\" weight=\"500\">" + text + "</span>";
+        out += "<span foreground=\"" + ueberschriftFarbe + "\" size=\"large\" weight=\"500\">" +
+               text + "</span>";
         break;
       case AbsatzStil::monospace:
         out += "<span font_family=\"RobotoMono\" size=\"small\">" + text + "</span>";

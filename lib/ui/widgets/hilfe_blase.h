@@ -33,7 +33,10 @@ class HilfeBlase : public Gtk::Button {
   bool istOffen() const { return _blase.get_visible(); }
 
   // The paragraphs as Pango markup, their texts escaped.
-  static std::string markup(const std::vector<HilfeAbsatz>& absaetze);
+  // Headings in `ueberschriftFarbe` ("#RRGGBB").
+  static std::string markup(const std::vector<HilfeAbsatz>& absaetze,
+                            const std::string& ueberschriftFarbe = kUeberschriftFarbe);
+  static constexpr const char* kUeberschriftFarbe = "#4CAF50";
 
  private:
   void _baue(const std::string& name, Gtk::PositionType seite);
@@ -44,6 +47,7 @@ class HilfeBlase : public Gtk::Button {
   Gtk::Popover _blase;
   Gtk::Box _inhalt{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label _text;
+  std::vector<HilfeAbsatz> _absaetze;
 };
 
 }  // namespace orvel

@@ -10,10 +10,10 @@ constexpr const char* kWidgetStil = R"css(
   border: 1px solid alpha(currentColor, 0.35); border-radius: 4px; padding: 2px 4px;
 }
 .orvel-umrandet button.flat { border-radius: 2px; }
-.orvel-feld-beschriftung { font-size: 9pt; opacity: 0.75; }
+.orvel-feld-beschriftung { font-size: 9pt; opacity: 0.8; }
 .orvel-feld-wert { font-size: 11pt; }
-.orvel-zaehler { font-size: 9pt; opacity: 0.7; }
-.orvel-hinweis { opacity: 0.55; }
+.orvel-zaehler { font-size: 9pt; opacity: 0.8; }
+.orvel-hinweis { opacity: 0.8; }
 .orvel-validator { color: #d32f2f; font-size: 9pt; }
 .orvel-mehrzeilig textview, .orvel-mehrzeilig textview text { background-color: transparent; }
 .orvel-blase { padding: 12px; }

@@ -22,6 +22,9 @@ const StammdatenListeState::Texte BenutzerSeiteState::kTexte{
     .defaultFehler = "Die Voreinstellung des Benutzers wurde nicht geändert. ",
     .loeschFehler = "Der Benutzer wurde nicht gelöscht. ",
     .tabelle = daten::Table::Benutzer,
+    .leerText =
+        "Noch ist kein Benutzer angelegt; „+“ unten rechts öffnet das Formular für einen "
+        "neuen Benutzer.",
 };
 
 std::vector<StammdatenListeState::Karte> BenutzerSeiteState::_laden() {

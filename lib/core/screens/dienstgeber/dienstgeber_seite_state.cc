@@ -22,6 +22,9 @@ const StammdatenListeState::Texte DienstgeberSeiteState::kTexte{
     .defaultFehler = "Die Voreinstellung des Dienstgebers wurde nicht geändert. ",
     .loeschFehler = "Der Dienstgeber wurde nicht gelöscht. ",
     .tabelle = daten::Table::Gemeinde,
+    .leerText =
+        "Noch ist kein Dienstgeber angelegt; „+“ unten rechts öffnet das Formular für "
+        "eine neue Kirchengemeinde oder einen anderen Dienstgeber.",
 };
 
 std::vector<StammdatenListeState::Karte> DienstgeberSeiteState::_laden() {

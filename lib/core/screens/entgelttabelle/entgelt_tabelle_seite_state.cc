@@ -23,6 +23,9 @@ const StammdatenListeState::Texte EntgeltTabelleSeiteState::kTexte{
     .defaultFehler = "Die Voreinstellung des Vergütungssatzes wurde nicht geändert. ",
     .loeschFehler = "Der Vergütungssatz wurde nicht gelöscht. ",
     .tabelle = daten::Table::EntgeltTabelle,
+    .leerText =
+        "Noch ist keine Vergütung festgelegt; „+“ unten rechts öffnet das Formular für einen "
+        "neuen Eintrag der Vergütungstabelle.",
 };
 
 std::vector<StammdatenListeState::Karte> EntgeltTabelleSeiteState::_laden() {

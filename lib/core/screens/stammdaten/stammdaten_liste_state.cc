@@ -32,6 +32,11 @@ const StammdatenListeState::Karte& StammdatenListeState::_karte(std::size_t inde
   return _karten[index];
 }
 
+std::optional<std::string> StammdatenListeState::leerText() const {
+  if (!_karten.empty()) return std::nullopt;
+  return _texte.leerText;
+}
+
 std::int64_t StammdatenListeState::id(std::size_t index) const { return _karte(index).id; }
 
 const std::string& StammdatenListeState::kartenTitel(std::size_t index) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class StammdatenListeState {
     const char* loeschFehler;
     // The table the cards show; a write to it from anywhere loads them again.
     daten::Table tabelle;
+    // Shown instead of the cards while there are none: what is missing and what the plus
+    // button does.
+    const char* leerText;
   };
 
   virtual ~StammdatenListeState() = default;
@@ -52,6 +56,9 @@ class StammdatenListeState {
 
   const char* seitenTitel() const { return _texte.seitenTitel; }
   bool dichteKarten() const { return _texte.dichteKarten; }
+
+  // The sentence in place of the cards while the list is empty; nothing otherwise.
+  std::optional<std::string> leerText() const;
 
   // The cards, in the order of the loaded rows.
   std::size_t anzahl() const { return _karten.size(); }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "widgets/aktions_leiste.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
@@ -17,7 +18,10 @@ StammdatenFormSeite::StammdatenFormSeite(UiHost& host, const std::string& titel)
   _scroller.add(_spalte);
   // Keeps the focused field in view while Tab or Enter walks down a long form.
   _spalte.set_focus_vadjustment(_scroller.get_vadjustment());
+  _scroller.set_vexpand(true);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  aktionsLeiste(_aktionen);
+  pack_start(_aktionen, Gtk::PACK_SHRINK);
   signal_key_press_event().connect(sigc::mem_fun(*this, &StammdatenFormSeite::_onKey), false);
 }
 
@@ -71,11 +75,11 @@ void StammdatenFormSeite::_packeKnoepfe(bool mitCopyright) {
   _speichernKnopf.get_style_context()->add_class("orvel-gruen");
   _zuruecksetzen.signal_clicked().connect([this] { _state->zuruecksetzen(); });
   _speichernKnopf.signal_clicked().connect([this] { _speichern(); });
+  _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
-  _knoepfe.set_margin_top(8);
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_speichernKnopf, Gtk::PACK_SHRINK);
-  _spalte.pack_start(_knoepfe, Gtk::PACK_SHRINK);
+  _aktionen.pack_start(_knoepfe, Gtk::PACK_EXPAND_WIDGET);
   if (mitCopyright) {
     _copyright.get_style_context()->add_class("orvel-copyright");
     _copyright.set_halign(Gtk::ALIGN_CENTER);

@@ -93,6 +93,8 @@ class StammdatenFormSeite : public Screen {
   // The controls in the order in which Enter walks through them.
   std::vector<std::function<void()>> _fokusFolge;
 
+  // The bar under the scrolling fields with the form's buttons, which stays in view.
+  Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Box _knoepfe{Gtk::ORIENTATION_HORIZONTAL, 12};

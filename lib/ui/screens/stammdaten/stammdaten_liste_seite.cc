@@ -1,5 +1,6 @@
 #include "screens/stammdaten/stammdaten_liste_seite.h"
 
+#include "widgets/sichtbarkeit.h"
 #include "widgets/tab_folge.h"
 
 namespace orvel {
@@ -30,6 +31,12 @@ StammdatenListeSeite::StammdatenListeSeite(UiHost& host,
   _spalte.set_margin_top(16);
   // Room under the last card, so that the plus button never covers its pen or bin.
   _spalte.set_margin_bottom(96);
+  _leer.set_xalign(0);
+  _leer.set_line_wrap(true);
+  _leer.set_max_width_chars(60);
+  _leer.set_margin_top(8);
+  _leer.set_no_show_all(true);
+  _spalte.pack_start(_leer, Gtk::PACK_SHRINK);
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   _scroller.add(_spalte);
   _ueberlagerung.add(_scroller);
@@ -115,6 +122,9 @@ void StammdatenListeSeite::_passeKartenAnzahlAn() {
 void StammdatenListeSeite::_redraw() {
   _zeichnet = true;
   _passeKartenAnzahlAn();
+  const auto leer = _state->leerText();
+  _leer.set_text(leer.value_or(""));
+  zeigeWenn(_leer, leer.has_value());
   for (std::size_t i = 0; i < _karten.size(); ++i) {
     Karte& karte = *_karten[i];
     const std::string& titel = _state->kartenTitel(i);

@@ -57,6 +57,7 @@ class StammdatenListeSeite : public Screen {
   Gtk::Overlay _ueberlagerung;
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 8};
+  Gtk::Label _leer;
   std::vector<std::unique_ptr<Karte>> _karten;
   Gtk::Button _hinzufuegen;
 };
