@@ -169,6 +169,8 @@ const Bildschirm kBildschirme[] = {
     {"/goto_excelexport", Bildschirm::Zeile::keine, "Daten exportieren"},
     {"/goto_pdf_wendholm_export", Bildschirm::Zeile::keine, "Daten exportieren"},
     {"/goto_jahres_uebersicht", Bildschirm::Zeile::keine, "Als PDF speichern"},
+    {"/goto_kalender_export", Bildschirm::Zeile::keine, "Daten exportieren"},
+    {"/goto_kalender_import", Bildschirm::Zeile::keine, "Übernehmen"},
     {"/einstellungen", Bildschirm::Zeile::keine, nullptr},
     {"/goto_ueber_mich", Bildschirm::Zeile::keine, nullptr},
 };

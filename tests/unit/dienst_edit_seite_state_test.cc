@@ -51,7 +51,7 @@ constexpr const char* kInfo =
     "März 2024 11:00\nHauptgottesdienst ohne Abendmahl";
 
 TEST_F(DienstEditSeiteTest, ZeigtDenGespeichertenEintrag) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   EXPECT_EQ(s.kopfText(), kInfo);
   EXPECT_EQ(s.gemeindeNr(), gemeinde1);
   EXPECT_EQ(s.entgeltNr(), entgelt1);
@@ -71,7 +71,7 @@ TEST_F(DienstEditSeiteTest, ZeigtDenGespeichertenEintrag) {
 TEST_F(DienstEditSeiteTest, VorDemLadenStehtDerPlatzhalter) {
   {
     test::GesperrteDatenbank sperre;
-    State s(host, host.app.database(), dienst);
+    State s(host, host.app, dienst);
     EXPECT_EQ(s.kopfText(), "data");
     EXPECT_EQ(s.gemeindeNr(), 0);
     EXPECT_EQ(s.entgeltNr(), 0);
@@ -83,7 +83,7 @@ TEST_F(DienstEditSeiteTest, VorDemLadenStehtDerPlatzhalter) {
 }
 
 TEST_F(DienstEditSeiteTest, SpeichernOhneAenderungSchreibtDieselbenWerteUndDieDauer) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   s.speichern();
   EXPECT_EQ(host.snacks, std::vector<std::string>{"Dienst wurde geändert"});
   EXPECT_EQ(host.pops, 1);
@@ -98,7 +98,7 @@ TEST_F(DienstEditSeiteTest, SpeichernOhneAenderungSchreibtDieselbenWerteUndDieDa
 }
 
 TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   s.waehleGemeinde(gemeinde2);
   s.waehleEntgelt(entgelt2);
   // An end before the begin is stored as it is, with a negative duration.
@@ -119,7 +119,7 @@ TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
 }
 
 TEST_F(DienstEditSeiteTest, ZuruecksetzenStelltDenGeladenenEintragHer) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   s.waehleGemeinde(gemeinde2);
   s.waehleEntgelt(entgelt2);
   s.setDienstBeginn(std::nullopt);
@@ -154,7 +154,7 @@ TEST_F(DienstEditSeiteTest, GeleerterBeginnOderEndeZeigtSeineMeldungUndSchreibtN
       {true, true, "Dienstbeginn festlegen!", "Irgendwann muss auch einmal Schluss sein😎"},
   };
   for (const Fall& f : faelle) {
-    State s(host, host.app.database(), dienst);
+    State s(host, host.app, dienst);
     s.setKmText("99");
     if (f.beginnLeeren) s.setDienstBeginn(std::nullopt);
     if (f.endeLeeren) s.setDienstEnde(std::nullopt);
@@ -168,7 +168,7 @@ TEST_F(DienstEditSeiteTest, GeleerterBeginnOderEndeZeigtSeineMeldungUndSchreibtN
 }
 
 TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   s.setKmText("40");
   s.setBemerkungText("Konzert");
   {
@@ -186,7 +186,7 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {
 
 TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben) {
   test::verbindung().execute("DELETE FROM Dienste");
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   EXPECT_EQ(s.kopfText(), "");
   s.setDienstBeginn(kBeginn);
   s.setDienstEnde(kEnde);
@@ -197,7 +197,7 @@ TEST_F(DienstEditSeiteTest, EinInzwischenGeloeschterEintragWirdNichtGeschrieben)
 }
 
 TEST_F(DienstEditSeiteTest, NachDemLadenGeloeschterEintragIstKeinErfolg) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   s.setKmText("40");
   s.setBemerkungText("Konzert");
   // A second running instance deletes the entry while this screen shows it.
@@ -215,7 +215,7 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesLadenSagtDasBeimSpeichern) {
   std::optional<State> s;
   {
     test::GesperrteDatenbank sperre;
-    s.emplace(host, host.app.database(), dienst);
+    s.emplace(host, host.app, dienst);
   }
   host.snacks.clear();
   s->setDienstBeginn(kBeginn);
@@ -228,7 +228,7 @@ TEST_F(DienstEditSeiteTest, FehlgeschlagenesLadenSagtDasBeimSpeichern) {
 
 // Closes without writing what the fields hold and names the stored entry to take over.
 TEST_F(DienstEditSeiteTest, UebernehmenSchliesstOhneZuSchreiben) {
-  State s(host, host.app.database(), dienst);
+  State s(host, host.app, dienst);
   s.waehleGemeinde(gemeinde2);
   s.setBemerkungText("geändert");
   s.alsNeuenDienstUebernehmen();

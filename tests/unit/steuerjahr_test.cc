@@ -25,6 +25,7 @@
 #include "reports/verguetung.h"
 #include "reports/xlsx_schreiber.h"
 #include "screens/benutzer/benutzer_add_seite_state.h"
+#include "screens/dienst_edit_seite_state.h"
 #include "screens/einstellungen_seite_state.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/freibetrag_hinweis.h"
@@ -304,6 +305,21 @@ TEST_F(SteuerjahrTest, HinweisBeiNeunzigUndHundertProzentJeEinmal) {
                                euroText(330000) + " Übungsleiterfreibetrag 2026 erreicht (101 %).");
 }
 
+// An edit can pass a threshold too: a service of the year before moved into this one.
+TEST_F(SteuerjahrTest, HinweisAuchNachDemAendern) {
+  for (int i = 0; i < 67; ++i) neu(jakob, ms(2025, 1, 1) + i * 86400000LL);  // 2.680 €
+  const std::int64_t vorjahr = neu(marien, ms(2024, 12, 1));
+  DienstEditSeiteState s(host, host.app, vorjahr);
+  s.setDienstBeginn(ms(2025, 12, 1));
+  s.setDienstEnde(ms(2025, 12, 1, 11));
+  s.speichern();
+  ASSERT_FALSE(host.snacks.empty());
+  EXPECT_EQ(host.snacks.back(), std::string(DienstEditSeiteState::kGeaendert) +
+                                    ". Mit diesem Dienst sind " + euroText(272000) + " von " +
+                                    euroText(300000) +
+                                    " Übungsleiterfreibetrag 2025 erreicht (91 %).");
+}
+
 TEST_F(SteuerjahrTest, EigeneAufteilungNurBisZumFreibetrag) {
   for (int i = 0; i < 40; ++i) neu(i % 2 ? marien : jakob, ms(2025, 2, 1) + i * 86400000LL);
   JahresUebersichtState uebersicht(host, host.app, 2025);
@@ -418,7 +434,8 @@ TEST(SteuerjahrAlteDatei, OhneVerlaufGleicheBetraegeWieBisher) {
     db::Connection db = test::verbindung();
     db.executeScript(
         "DROP TABLE StundenSaetze; DROP TABLE FreibetragAufteilung; DROP TABLE FreibetragHinweise;"
-        "PRAGMA user_version = 1;");
+        "DROP TABLE KalenderHerkunft; DROP TABLE KalenderRegel;"
+        "DROP INDEX idx_dienste_benutzer_nr; PRAGMA user_version = 1;");
     clara = test::fuegeBenutzerEin(db, "Clara");
     db.execute("UPDATE Benutzer SET stundenSatz = 23.45 WHERE benutzer_id = ?", {clara});
     const auto marien = test::fuegeGemeindeEin(db, "St. Marien");

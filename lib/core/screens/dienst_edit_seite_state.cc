@@ -4,6 +4,7 @@
 
 #include "daten/pflicht.h"
 #include "screens/fehler_grund.h"
+#include "screens/freibetrag_hinweis.h"
 #include "util/deutsche_datumsformate.h"
 
 namespace orvel {
@@ -15,12 +16,13 @@ constexpr const char* kNichtMehrVorhanden =
 
 }  // namespace
 
-DienstEditSeiteState::DienstEditSeiteState(ScreenHost& host, daten::Database& database,
+DienstEditSeiteState::DienstEditSeiteState(ScreenHost& host, AppZustand& app,
                                            std::int64_t diensteId)
     : _host(host),
-      _gemeinden(database),
-      _entgelte(database),
-      _dienste(database),
+      _app(app),
+      _gemeinden(app.database()),
+      _entgelte(app.database()),
+      _dienste(app.database()),
       _diensteId(diensteId) {
   // The lists do not redraw by themselves; they appear with the entry.
   _initDatabase();
@@ -181,7 +183,13 @@ void DienstEditSeiteState::speichern() {
     _host.showSnackBar(kNichtMehrVorhanden);
     return;
   }
-  _host.showSnackBar(kGeaendert);
+  // A service moved into a year or made longer can take that year past a threshold of the
+  // allowance as a new one can. The list this screen is opened from shows the current user's.
+  const std::optional<std::int64_t> benutzer = _app.aktuelleBenutzerNr();
+  const std::optional<std::string> hinweis =
+      benutzer ? FreibetragHinweis(_app).nachDemSpeichern(*benutzer, {_formular.termin().von})
+               : std::nullopt;
+  _host.showSnackBar(hinweis ? std::string(kGeaendert) + ". " + *hinweis : kGeaendert);
   if (_host.isMounted()) _host.pop();
 }
 

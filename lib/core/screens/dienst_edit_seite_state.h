@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app_zustand.h"
 #include "daten/dienst_repository.h"
 #include "daten/entgelt.h"
 #include "daten/entgelt_repository.h"
@@ -33,7 +34,7 @@ class DienstEditSeiteState {
   static constexpr const char* kUebernehmen = "Als neuen Dienst übernehmen";
 
   // Loads the choice lists and the entry.
-  DienstEditSeiteState(ScreenHost& host, daten::Database& database, std::int64_t diensteId);
+  DienstEditSeiteState(ScreenHost& host, AppZustand& app, std::int64_t diensteId);
 
   // The pay group's colour on this screen, as "#RRGGBB": A purple, B orange, C green, any
   // other group brown.
@@ -93,6 +94,7 @@ class DienstEditSeiteState {
   void _uebernimmGeladenes();
 
   ScreenHost& _host;
+  AppZustand& _app;
   daten::GemeindeRepository _gemeinden;
   daten::EntgeltRepository _entgelte;
   daten::DienstRepository _dienste;

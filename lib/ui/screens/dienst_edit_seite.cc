@@ -31,7 +31,7 @@ void zweizeiligeBeschriftung(Gtk::Button& knopf, const std::string& text, gunich
 }  // namespace
 
 DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
-    : _host(host), _state(host, host.app().database(), host.routeArgument().value_or(0)) {
+    : _host(host), _state(host, host.app(), host.routeArgument().value_or(0)) {
   setTitle(DienstEditSeiteState::kTitel);
   _spalte.set_halign(Gtk::ALIGN_CENTER);
   _spalte.set_size_request(680, -1);

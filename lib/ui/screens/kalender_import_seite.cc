@@ -1,6 +1,7 @@
 #include "screens/kalender_import_seite.h"
 
 #include "util/zeit.h"
+#include "widgets/aktions_leiste.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -80,9 +81,9 @@ KalenderImportSeite::KalenderImportSeite(UiHost& host, const std::string&)
   _scroller.add(_spalte);
   _scroller.set_vexpand(true);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
-  _uebernehmen.set_margin_top(8);
-  _uebernehmen.set_margin_bottom(12);
-  pack_start(_uebernehmen, Gtk::PACK_SHRINK);
+  aktionsLeiste(_aktionen);
+  _aktionen.pack_start(_uebernehmen, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(_aktionen, Gtk::PACK_SHRINK);
 
   _host.setRedrawHandler([this] { _redraw(); });
   _redraw();

@@ -51,6 +51,7 @@ class KalenderImportSeite : public Screen {
   std::vector<Gtk::CheckButton*> _haken;
   std::vector<Gtk::ComboBoxText*> _gemeindeWahl, _entgeltWahl;
   std::vector<std::string> _gezeigt;
+  Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Button _uebernehmen;
 };
 
