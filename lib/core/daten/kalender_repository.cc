@@ -103,12 +103,6 @@ KalenderImportProtokoll KalenderRepository::uebernehmen(
   return protokoll;
 }
 
-// GCC 12 at -O3 takes the bound values of this loop for uninitialised strings inside
-// std::variant (a known false warning of that version); the values are all set.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 void KalenderRepository::rueckgaengig(const KalenderImportProtokoll& protokoll) {
   std::vector<std::int64_t> geaendert;
   {
@@ -134,9 +128,6 @@ void KalenderRepository::rueckgaengig(const KalenderImportProtokoll& protokoll) 
   }
   if (!geaendert.empty()) _database.changes().notify({Table::Dienste, geaendert});
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 std::vector<KalenderExportDienst> KalenderRepository::exportDienste(
     std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
