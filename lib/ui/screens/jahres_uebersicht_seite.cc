@@ -1,6 +1,7 @@
 #include "screens/jahres_uebersicht_seite.h"
 
 #include "util/kurz_namen.h"
+#include "widgets/aktions_leiste.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -81,9 +82,12 @@ void JahresUebersichtSeite::_baue() {
   _drucken.signal_clicked().connect([this] { _state.drucken(); });
   _kopf.pack_start(_zeitraumLabel, Gtk::PACK_SHRINK);
   _kopf.pack_start(_zeitraum, Gtk::PACK_SHRINK);
-  _kopf.pack_end(_drucken, Gtk::PACK_SHRINK);
-  _kopf.pack_end(_pdf, Gtk::PACK_SHRINK);
   _spalte.pack_start(_kopf, Gtk::PACK_SHRINK);
+  // The allowance's table grows with the employers and the chart takes the focus: the
+  // screen's own buttons stay in the bar below, whatever is scrolled into view.
+  aktionsLeiste(_aktionen);
+  _aktionen.pack_end(_drucken, Gtk::PACK_SHRINK);
+  _aktionen.pack_end(_pdf, Gtk::PACK_SHRINK);
 
   satz(_leer);
   _spalte.pack_start(_leer, Gtk::PACK_SHRINK);
@@ -130,6 +134,7 @@ void JahresUebersichtSeite::_baue() {
   _scroller.add(_spalte);
   _scroller.set_vexpand(true);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
+  pack_start(_aktionen, Gtk::PACK_SHRINK);
   show_all();
 }
 
@@ -331,6 +336,7 @@ void JahresUebersichtSeite::_redraw() {
   _leer.set_text(leer.value_or(""));
   zeigeWenn(_leer, leer.has_value());
   zeigeWenn(_inhalt, !leer.has_value());
+  zeigeWenn(_aktionen, !leer.has_value());
   zeigeWenn(_pdf, !leer.has_value());
   // Only once there is a saved file to print.
   zeigeWenn(_drucken, !leer.has_value() && _state.letztePdf().has_value());

@@ -38,6 +38,7 @@ class JahresUebersichtSeite : public Screen {
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Box _kopf{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Label _zeitraumLabel;
   Gtk::ComboBoxText _zeitraum;
   Gtk::Button _pdf;
