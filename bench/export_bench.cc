@@ -24,8 +24,8 @@
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_service.h"
 #include "screens/export/pdf_wendholm_export_state.h"
-#include "screens/screen_host.h"
 #include "start.h"
+#include "stiller_host.h"
 #include "vars_und_consts.h"
 
 namespace fs = std::filesystem;
@@ -34,44 +34,6 @@ namespace orvel {
 namespace {
 
 constexpr std::int64_t kEintraege = 10'000;
-
-// Answers the save dialog with a fixed path and keeps the last short message.
-class BenchHost : public ScreenHost {
- public:
-  explicit BenchHost(fs::path ziel) : _ziel(std::move(ziel)) {}
-  void redraw() override {}
-  void showSnackBar(const std::string& text) override { meldung = text; }
-  void push(const std::string&, std::function<void()>, std::optional<std::int64_t>) override {}
-  void pushForResult(const std::string&, std::function<void(std::optional<std::int64_t>)>,
-                     std::optional<std::int64_t>) override {}
-  void pop() override {}
-  void popWithResult(std::int64_t) override {}
-  void popAndPush(const std::string&) override {}
-  bool isMounted() const override { return true; }
-  void confirmDelete(const std::string&, const std::string&, std::function<void(bool)>) override {}
-  void chooseSavePath(const std::string&, const std::string&,
-                      std::function<void(std::optional<std::string>)> done) override {
-    done(_ziel.string());
-  }
-  void launchUrl(const std::string&) override {}
-  void chooseOpenPath(const std::string&, const std::string&, const std::string&,
-                      std::function<void(std::optional<std::string>)>) override {}
-  void chooseFolder(const std::string&, const std::string&,
-                    std::function<void(std::optional<std::string>)>) override {}
-  void ask(const std::string&, const std::string&, const std::vector<std::string>&,
-           std::function<void(int)>) override {}
-  // The measured exports never reach the message's button, the print dialog or the help.
-  void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
-  void openFile(const std::string&, std::function<void(std::optional<std::string>)>) override {}
-  void printPdf(const std::string&, const std::string&, std::function<void(PrintResult)>) override {
-  }
-  void showHelp() override {}
-
-  std::string meldung;
-
- private:
-  fs::path _ziel;
-};
 
 // A home folder of its own below TMPDIR with a copy of a generated database as the program's
 // database; the program finds it through HOME as it always does.
@@ -137,7 +99,7 @@ void tabellenExport(benchmark::State& state) {
     return;
   }
 
-  BenchHost host(zuhause / "abrechnung.xlsx");
+  StillerHost host(zuhause / "abrechnung.xlsx");
   ExcelExportState seite(host, app);
   waehle(seite, gemeindeName);
   for (auto _ : state) {
@@ -174,7 +136,7 @@ void pdfExport(benchmark::State& state, int anzahl) {
     return;
   }
   const std::vector<bool> alle(gemeinden.size(), true);
-  BenchHost host(zuhause / "mitteilung.pdf");
+  StillerHost host(zuhause / "mitteilung.pdf");
   DateiExport datei(host);
   for (auto _ : state) {
     datei.speichern(DateiExport::pdf("mitteilung.pdf"), [&] {
@@ -199,7 +161,7 @@ void exportSeiteOeffnen(benchmark::State& state) {
     state.SkipWithError(fehler.what());
     return;
   }
-  BenchHost host(zuhause / "unbenutzt");
+  StillerHost host(zuhause / "unbenutzt");
   for (auto _ : state) {
     ExcelExportState seite(host, app);
     benchmark::DoNotOptimize(seite.hatDaten());

@@ -20,44 +20,13 @@
 #include "kalender/kalender_export.h"
 #include "screens/kalender/kalender_export_state.h"
 #include "screens/kalender/kalender_import_state.h"
-#include "screens/screen_host.h"
+#include "stiller_host.h"
 #include "util/zeit.h"
 
 namespace fs = std::filesystem;
 
 namespace orvel {
 namespace {
-
-// A window that never answers: the measured work asks for no dialog.
-class StillerHost : public ScreenHost {
- public:
-  void redraw() override {}
-  void showSnackBar(const std::string& text) override { meldung = text; }
-  void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
-  void push(const std::string&, std::function<void()>, std::optional<std::int64_t>) override {}
-  void pushForResult(const std::string&, std::function<void(std::optional<std::int64_t>)>,
-                     std::optional<std::int64_t>) override {}
-  void pop() override {}
-  void popWithResult(std::int64_t) override {}
-  void popAndPush(const std::string&) override {}
-  bool isMounted() const override { return true; }
-  void confirmDelete(const std::string&, const std::string&, std::function<void(bool)>) override {}
-  void chooseSavePath(const std::string&, const std::string&,
-                      std::function<void(std::optional<std::string>)>) override {}
-  void launchUrl(const std::string&) override {}
-  void chooseOpenPath(const std::string&, const std::string&, const std::string&,
-                      std::function<void(std::optional<std::string>)>) override {}
-  void chooseFolder(const std::string&, const std::string&,
-                    std::function<void(std::optional<std::string>)>) override {}
-  void ask(const std::string&, const std::string&, const std::vector<std::string>&,
-           std::function<void(int)>) override {}
-  void printPdf(const std::string&, const std::string&, std::function<void(PrintResult)>) override {
-  }
-  void showHelp() override {}
-  void openFile(const std::string&, std::function<void(std::optional<std::string>)>) override {}
-
-  std::string meldung;
-};
 
 struct Stammdaten {
   std::int64_t benutzer = 0;
