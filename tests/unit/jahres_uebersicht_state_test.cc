@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "daten/jahres_uebersicht_abfrage.h"
 #include "db/connection.h"
 #include "fake_host.h"
 #include "feste_zeitzone.h"
@@ -111,6 +112,31 @@ TEST_F(JahresUebersichtStateTest, SumsPerEmployerAndTotalAsTheStatementComputesT
   EXPECT_EQ(state.gruppen()[0].anzahl, 3);
   EXPECT_EQ(state.gruppen()[1].anzahl, 2);
   EXPECT_DOUBLE_EQ(state.gruppen()[2].stunden, 3.0);
+}
+
+// The years are found from the stored begins in the order the rows come, with gaps between
+// them and services around local New Year's midnight.
+TEST(JahresUebersichtAbfrageTest, JahreMitDienstenAusLueckenUndUmMitternacht) {
+  test::FesteZeitzone zone{"Europe/Berlin"};
+  test::frischeDatenbank();
+  db::Connection db = test::verbindung();
+  const auto benutzer = test::fuegeBenutzerEin(db, "Clara");
+  // Two employers: whichever index the rows come by, the years arrive out of order.
+  const auto marien = test::fuegeGemeindeEin(db, "St. Marien");
+  const auto jakob = test::fuegeGemeindeEin(db, "St. Jakob");
+  const auto entgelt = test::fuegeEntgeltEin(db, "A", "Hauptgottesdienst", 1.0);
+  for (const auto& [gemeinde, beginn] : {std::pair{marien, LocalDateTime{2016, 6, 1, 10, 0}},
+                                         std::pair{marien, LocalDateTime{2024, 6, 1, 10, 0}},
+                                         std::pair{jakob, LocalDateTime{2019, 1, 1, 0, 0}},
+                                         std::pair{jakob, LocalDateTime{2019, 12, 31, 23, 30}},
+                                         std::pair{jakob, LocalDateTime{2022, 1, 1, 0, 30}},
+                                         std::pair{marien, LocalDateTime{2024, 12, 31, 23, 59}}}) {
+    const std::int64_t von = toEpochMillis(beginn);
+    test::fuegeDienstEin(db, benutzer, gemeinde, entgelt, von, von + 3600000, "");
+  }
+  test::FakeHost host;
+  EXPECT_EQ(JahresUebersichtAbfrage(host.app.database()).jahreMitDiensten(benutzer),
+            (std::vector<int>{2024, 2022, 2019, 2016}));
 }
 
 TEST_F(JahresUebersichtStateTest, YearChooserOffersYearsWithServicesNewestFirstAndTheWhole) {

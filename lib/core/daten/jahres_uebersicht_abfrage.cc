@@ -1,5 +1,8 @@
 #include "daten/jahres_uebersicht_abfrage.h"
 
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "daten/stundensatz_verlauf.h"
@@ -38,15 +41,33 @@ std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t
 }
 
 std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzerNr) {
-  const db::Rows zeilen = _database.open().select(
-      "SELECT DISTINCT " + lokal("%Y") + " AS jahr" + kSichtbareDienste + " ORDER BY jahr DESC",
-      {benutzerNr});
-  std::vector<int> jahre;
-  jahre.reserve(zeilen.size());
-  for (const db::Row& zeile : zeilen) {
-    if (auto jahr = zeile.optInteger("jahr")) jahre.push_back(static_cast<int>(*jahr));
-  }
-  return jahre;
+  // The begins are read as they are and sorted into years against each year's first local
+  // midnight, made once per year: turning every begin into local time (SQLite's 'localtime'
+  // per row) cost more than the rest of the overview together.
+  std::map<std::int64_t, int> jahresAnfaenge;  // first instant of a local year -> the year
+  const auto anfang = [&](int jahr) { jahresAnfaenge.emplace(toEpochMillis({jahr, 1, 1}), jahr); };
+  std::set<int> jahre;
+  auto verbindung = _database.open();
+  verbindung
+      .prepare(std::string("SELECT CAST(d.datum_von AS INTEGER)") + kSichtbareDienste +
+               " AND d.datum_von IS NOT NULL")
+      .each({benutzerNr}, [&](const db::Cursor& zeile) {
+        const std::int64_t beginn = zeile.integer(0);
+        const auto danach = jahresAnfaenge.upper_bound(beginn);
+        if (danach == jahresAnfaenge.begin() || danach == jahresAnfaenge.end() ||
+            danach->second != std::prev(danach)->second + 1) {
+          // Not between the bounds of one known year: place it once, then its year's two
+          // bounds hold the next ones.
+          const std::optional<LocalDateTime> zeit = fromEpochMillis(beginn);
+          if (!zeit) return;
+          anfang(zeit->year);
+          anfang(zeit->year + 1);
+          jahre.insert(zeit->year);
+          return;
+        }
+        jahre.insert(std::prev(danach)->second);
+      });
+  return {jahre.rbegin(), jahre.rend()};
 }
 
 std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benutzerNr,
