@@ -97,6 +97,7 @@ struct Befund {
 // Texts on a picture (no colour covers a third of the box) are left out: they carry their own
 // shadow.
 std::vector<Befund> kontraste(Gtk::Window& fenster, Gtk::Widget* nurIn = nullptr) {
+  layoutJetzt(fenster);
   const int breite = fenster.get_allocated_width(), hoehe = fenster.get_allocated_height();
   auto flaeche = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, breite, hoehe);
   {

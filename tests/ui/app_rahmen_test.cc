@@ -129,6 +129,7 @@ TEST_F(UiTest, KirchenbildHebtSichImDrawerAbHellWieDunkel) {
 
     // The drawer as the screen shows it, then every pixel of the picture against the drawer's
     // background just left of it.
+    layoutJetzt(*leiste);
     const int breite = leiste->get_allocated_width();
     const int hoehe = leiste->get_allocated_height();
     auto flaeche = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, breite, hoehe);

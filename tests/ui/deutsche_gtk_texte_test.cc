@@ -49,6 +49,7 @@ std::set<std::string> menueTexte(Gtk::Entry& eingabe) {
 
 // What the calendar really draws, read back from a PDF of it.
 std::string gezeichneterText(Gtk::Widget& widget) {
+  layoutJetzt(widget);
   const auto datei = (freshDir("kalender") / "kalender.pdf").string();
   {
     auto flaeche = Cairo::PdfSurface::create(datei, widget.get_allocated_width(),

@@ -96,6 +96,13 @@ void UiTest::pump(int ms) {
   while (gtk_events_pending()) gtk_main_iteration_do(false);
 }
 
+void layoutJetzt(Gtk::Widget& w) {
+  if (auto* fenster = dynamic_cast<Gtk::Window*>(w.get_toplevel())) {
+    // Twice: an allocation can queue one more resize (labels that wrap).
+    for (int i = 0; i < 2; ++i) fenster->check_resize();
+  }
+}
+
 bool UiTest::warteBis(const std::function<bool()>& cond, int timeoutMs) {
   const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < ende) {

@@ -52,7 +52,12 @@ class FakeOpenDialog : public OpenDialog {
   std::vector<std::string> titles, patterns;
 };
 
+// Lays out the window of `w` now. A timer or idle at the end of a pump may have queued a
+// resize that only the next frame would carry out; drawing before it is refused by GTK.
+void layoutJetzt(Gtk::Widget& w);
+
 // Runs the real app root in a real window under the test display, on a fresh database.
+
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override;
