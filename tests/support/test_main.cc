@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kalender/kalender_modul.h"
 #include "reports/export_modul.h"
 #include "test_home.h"
 
@@ -55,5 +56,6 @@ int main(int argc, char** argv) {
   ::testing::AddGlobalTestEnvironment(new orvel::test::PrivateHome);
   // The test programs are not beside liborvel_app.so, where the program finds the module.
   orvel::ExportModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_export.so");
+  orvel::kalender::KalenderModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_kalender.so");
   return RUN_ALL_TESTS();
 }

@@ -1,35 +1,18 @@
 #include "reports/export_modul.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
 #include "reports/export_fehler.h"
+#include "util/modul_lader.h"
 
 namespace orvel {
 
 namespace {
 
-using Eintritt = const ExportModulFunktionen* (*)();
-
-std::mutex gSperre;
-std::filesystem::path gPfad;
-const ExportModulFunktionen* gFunktionen = nullptr;
-std::filesystem::path gGeladenAus;
-
-std::filesystem::path nebenDiesemCode() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&nebenDiesemCode), &info) != 0 && info.dli_fname &&
-      *info.dli_fname) {
-    return std::filesystem::path(info.dli_fname).parent_path() / ExportModul::kDateiName;
-  }
-  return ExportModul::kDateiName;
-}
-
-[[noreturn]] void fehlt(const std::filesystem::path& pfad) {
-  throw ExportFehler("Das Exportmodul „" + pfad.string() + "“ fehlt oder ist beschädigt.");
+ModulLader& lader() {
+  static ModulLader l(ExportModul::kDateiName, ORVEL_EXPORT_MODUL_SYMBOL);
+  return l;
 }
 
 void weiterwerfen(ExportErgebnis ergebnis, const std::string& fehler) {
@@ -39,32 +22,17 @@ void weiterwerfen(ExportErgebnis ergebnis, const std::string& fehler) {
 
 }  // namespace
 
-void ExportModul::setPfad(const std::filesystem::path& pfad) {
-  std::lock_guard<std::mutex> sperre(gSperre);
-  gPfad = pfad;
-}
+void ExportModul::setPfad(const std::filesystem::path& pfad) { lader().setPfad(pfad); }
 
-std::filesystem::path ExportModul::pfad() {
-  std::lock_guard<std::mutex> sperre(gSperre);
-  return gPfad.empty() ? nebenDiesemCode() : gPfad;
-}
+std::filesystem::path ExportModul::pfad() { return lader().pfad(); }
 
 const ExportModulFunktionen& ExportModul::laden() {
-  const std::filesystem::path datei = pfad();
-  std::lock_guard<std::mutex> sperre(gSperre);
-  if (gFunktionen && gGeladenAus == datei) return *gFunktionen;
-  // The module stays loaded for the rest of the run: its libraries are not made twice.
-  void* modul = dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (modul == nullptr) fehlt(datei);
-  const auto eintritt = reinterpret_cast<Eintritt>(dlsym(modul, ORVEL_EXPORT_MODUL_SYMBOL));
-  const ExportModulFunktionen* funktionen = eintritt ? eintritt() : nullptr;
-  if (funktionen == nullptr || funktionen->version != ExportModulFunktionen::kVersion) {
-    dlclose(modul);
-    fehlt(datei);
+  const auto* funktionen = lader().laden<ExportModulFunktionen>();
+  if (funktionen == nullptr) {
+    throw ExportFehler("Das Exportmodul „" + lader().pfad().string() +
+                       "“ fehlt oder ist beschädigt.");
   }
-  gFunktionen = funktionen;
-  gGeladenAus = datei;
-  return *gFunktionen;
+  return *funktionen;
 }
 
 void ExportModul::mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel) {
