@@ -33,12 +33,46 @@ static gboolean emit_first_frame(gpointer user_data) {
   return G_SOURCE_REMOVE;
 }
 
+// Whether something is preloaded to stand in for functions of the libraries (an allocator, a
+// shim). Valgrind's own preloads do not count: it redirects functions by address, not by name.
+static gboolean something_preloaded(void) {
+  const gchar* env = g_getenv("LD_PRELOAD");
+  if (env != nullptr) {
+    g_auto(GStrv) entries = g_strsplit_set(env, " :", -1);
+    for (gchar** e = entries; *e != nullptr; ++e) {
+      g_autofree gchar* name = g_path_get_basename(*e);
+      if (**e != '\0' && !g_str_has_prefix(name, "vgpreload_")) return TRUE;
+    }
+  }
+  g_autofree gchar* system_wide = nullptr;
+  gsize length = 0;
+  return g_file_get_contents("/etc/ld.so.preload", &system_wide, &length, nullptr) &&
+         g_strstrip(system_wide)[0] != '\0';
+}
+
+// The app library brings gtkmm, whose tens of thousands of symbol references are mostly to
+// itself: looked up in the library's own scope first instead of after every library of the
+// program, loading it takes less than half the work. Not when something is preloaded, which
+// must stand in for the app's calls as well, nor under the address sanitizer, which refuses it.
+static int app_library_flags(void) {
+  int flags = RTLD_NOW | RTLD_LOCAL;
+#if defined(__SANITIZE_ADDRESS__)
+  return flags;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return flags;
+#endif
+#endif
+  if (!something_preloaded()) flags |= RTLD_DEEPBIND;
+  return flags;
+}
+
 static void start_app(OrvelView* self) {
   if (self->started) return;
   self->started = TRUE;
   g_autofree gchar* path =
       g_build_filename(orvel_project_get_lib_dir(self->project), ORVEL_APP_LIBRARY, nullptr);
-  self->app_library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  self->app_library = dlopen(path, app_library_flags());
   if (!self->app_library) {
     g_critical("App-Bibliothek %s nicht ladbar: %s", path, dlerror());
     return;
