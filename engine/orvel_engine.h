@@ -34,6 +34,12 @@ OrvelPluginRegistrar* orvel_view_get_registrar_for_plugin(OrvelView* view, const
 gboolean orvel_view_invoke_plugin(OrvelView* view, const gchar* plugin, const gchar* method,
                                   const gchar* argument);
 
+// ---- fonts: fontconfig's configuration and caches, loaded on a thread of their own from the
+// first moment of the process, so that on a second core they are ready when the app first needs
+// them. The view waits for them before it starts the app (no second load on the main thread).
+void orvel_fonts_load_in_background(void);
+void orvel_fonts_wait(void);
+
 // ---- what the app library exports. The view calls it when it is realised.
 typedef struct {
   GtkContainer* container;

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 
 #include "orvel_engine.h"
 #include "orvel_plugin_registrar_private.h"
@@ -21,6 +22,21 @@ static guint view_signals[SIGNAL_COUNT];
 static gboolean invoke_from_app(gpointer registry, const gchar* plugin, const gchar* method,
                                 const gchar* argument) {
   return orvel_view_invoke_plugin(ORVEL_VIEW(registry), plugin, method, argument);
+}
+
+static GThread* fonts_thread = nullptr;
+
+static gpointer load_fonts(gpointer) {
+  FcInit();
+  return nullptr;
+}
+
+void orvel_fonts_load_in_background(void) {
+  if (fonts_thread == nullptr) fonts_thread = g_thread_new("fontconfig", load_fonts, nullptr);
+}
+
+void orvel_fonts_wait(void) {
+  if (fonts_thread != nullptr) g_thread_join(g_steal_pointer(&fonts_thread));
 }
 
 static gboolean emit_first_frame(gpointer user_data) {
@@ -73,6 +89,7 @@ static void start_app(OrvelView* self) {
   g_autofree gchar* path =
       g_build_filename(orvel_project_get_lib_dir(self->project), ORVEL_APP_LIBRARY, nullptr);
   self->app_library = dlopen(path, app_library_flags());
+  orvel_fonts_wait();
   if (!self->app_library) {
     g_critical("App-Bibliothek %s nicht ladbar: %s", path, dlerror());
     return;
