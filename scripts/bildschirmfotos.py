@@ -57,6 +57,20 @@ def pdf_exportieren(p):
     warte(lambda: p.suche(name="Drucken…"), "Drucken-Knopf")
 
 
+def kalenderdatei():
+    """A calendar of this month, two services a week apart, in HOME."""
+    heute = time.localtime()
+    tag = "%04d%02d%02d" % (heute.tm_year, heute.tm_mon, min(heute.tm_mday, 20))
+    datei = os.path.join(os.environ["HOME"], "dienstplan.ics")
+    with open(datei, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join([
+            "BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Bildschirmfotos//DE",
+            "BEGIN:VEVENT", "UID:fotos-1", "DTSTART:%sT100000" % tag, "DTEND:%sT113000" % tag,
+            "RRULE:FREQ=WEEKLY;COUNT=2", "SUMMARY:Hauptgottesdienst mit Abendmahl",
+            "LOCATION:St. Johannis", "END:VEVENT", "END:VCALENDAR", ""]))
+    return datei
+
+
 def main():
     os.makedirs(ORDNER, exist_ok=True)
     p = Programm(BUNDLE)
@@ -154,6 +168,25 @@ def main():
         p.klicke("Diensteinsatz bearbeiten")
         warte(lambda: p.suche(anfang="Änderungen"), "Diensteinsatz bearbeiten")
         foto(p, "%02d-diensteinsatz-bearbeiten" % (nummer + 1))
+        nummer += 2
+        p.taste("Escape")
+        time.sleep(RUHE)
+        p.zurueck("Orvel - Dienste")
+
+        # The calendar screens, the import with a file read through the calendar module.
+        p.waehle_im_drawer("shift+F9", "Dienste als Kalender exportieren…")
+        warte(lambda: p.suche(rolle=pyatspi.ROLE_CHECK_BOX), "Kalender-Export")
+        foto(p, "%02d-kalender-export" % nummer)
+        p.zurueck("Orvel - Dienste")
+        p.waehle_im_drawer("shift+F9", "Dienste aus Kalender übernehmen…")
+        p.klicke("Kalenderdatei öffnen…")
+        warte(lambda: p.suche(name="Abbrechen"), "Dateiauswahl")
+        time.sleep(RUHE)
+        subprocess.run(["xdotool", "type", "--delay", "15", kalenderdatei()], timeout=30, check=True)
+        time.sleep(RUHE)
+        subprocess.run(["xdotool", "key", "Return"], timeout=10, check=True)
+        warte(lambda: p.suche(anfang="Hauptgottesdienst mit Abendmahl"), "Vorschau des Kalenders")
+        foto(p, "%02d-kalender-import" % (nummer + 1))
     finally:
         p.beenden()
 
