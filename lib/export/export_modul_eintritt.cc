@@ -1,32 +1,21 @@
 // The export module: the writers that need libxlsxwriter and libharu, behind the one table
 // of functions the app looks up when the first export runs.
 
-#include <exception>
-
 #include "reports/export_fehler.h"
 #include "reports/export_modul_schnittstelle.h"
 #include "reports/freibetrag_erklaerung_pdf.h"
 #include "reports/jahres_uebersicht_pdf.h"
 #include "reports/pdf_formular.h"
 #include "reports/xlsx_schreiber.h"
+#include "util/modul_grenze.h"
 
 namespace orvel {
 namespace {
 
 template <class Arbeit>
 ExportErgebnis abfangen(std::string& fehler, Arbeit&& arbeit) {
-  try {
-    arbeit();
-    return ExportErgebnis::ok;
-  } catch (const ExportFehler& f) {
-    fehler = f.what();
-    return ExportErgebnis::exportFehler;
-  } catch (const std::exception& f) {
-    fehler = f.what();
-  } catch (...) {
-    fehler = "unbekannter Fehler";
-  }
-  return ExportErgebnis::andererFehler;
+  return ohneAusnahmen<ExportFehler>(fehler, ExportErgebnis::ok, ExportErgebnis::exportFehler,
+                                     ExportErgebnis::andererFehler, arbeit);
 }
 
 ExportErgebnis mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel,

@@ -1,28 +1,18 @@
 // The calendar module: reading and writing iCalendar with libical, fetching subscribed
 // calendars with libsoup, behind the one table the app looks up with the first calendar.
 
-#include <exception>
-
 #include "kalender/kalender_modul_schnittstelle.h"
 #include "kalender_bibliothek.h"
+#include "util/modul_grenze.h"
 
 namespace orvel::kalender {
 namespace {
 
 template <class Arbeit>
 KalenderErgebnis abfangen(std::string& fehler, Arbeit&& arbeit) {
-  try {
-    arbeit();
-    return KalenderErgebnis::ok;
-  } catch (const KalenderFehler& f) {
-    fehler = f.what();
-    return KalenderErgebnis::kalenderFehler;
-  } catch (const std::exception& f) {
-    fehler = f.what();
-  } catch (...) {
-    fehler = "unbekannter Fehler";
-  }
-  return KalenderErgebnis::andererFehler;
+  return ohneAusnahmen<KalenderFehler>(fehler, KalenderErgebnis::ok,
+                                       KalenderErgebnis::kalenderFehler,
+                                       KalenderErgebnis::andererFehler, arbeit);
 }
 
 KalenderErgebnis lesen(std::string_view text, std::int64_t vonMs, std::int64_t bisMs,
