@@ -121,25 +121,6 @@ class ExportSeiteTest : public UiTest {
     pump(50);
   }
 
-  // Picks day and time in the field's pickers, as a person does.
-  void waehleZeitpunkt(const std::string& feld, int jahr, int monat, int tag, int stunde) {
-    klicke(feld);
-    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
-    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
-    kalender->select_month(static_cast<guint>(monat - 1), static_cast<guint>(jahr));
-    kalender->select_day(static_cast<guint>(tag));
-    klicke("OK");
-    auto* h = findeTyp<Gtk::SpinButton>("Stunde");
-    auto* m = findeTyp<Gtk::SpinButton>("Minute");
-    ASSERT_TRUE(h && m) << sichtbareTexte();
-    h->grab_focus();
-    tippe(*h, std::to_string(stunde));
-    m->grab_focus();
-    tippe(*m, "0");
-    klicke("OK");
-    ASSERT_TRUE(warteBis([&] { return !findeTyp<Gtk::SpinButton>("Stunde"); }));
-  }
-
   std::vector<std::string> meldungen() { return app->snackBar().history(); }
 
   bool exportiereUndWarte(std::size_t meldungenVorher) {
@@ -223,7 +204,7 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
   klicke("St. Marien");
-  ASSERT_NO_FATAL_FAILURE(waehleZeitpunkt("Export ab Datum:", 2024, 3, 10, 10));
+  ASSERT_NO_FATAL_FAILURE(setzeZeit("Export ab Datum:", {2024, 3, 10, 10, 0}));
   EXPECT_TRUE(sichtbar("10. März 2024 10:00")) << sichtbareTexte();
 
   const fs::path ordner = freshDir("zeitraum_ui");
@@ -267,8 +248,8 @@ TEST_F(ExportSeiteTest, PdfEndeVorDemBeginnWirdAbgelehnt) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kPdf.menuEintrag));
   klicke("St. Marien");
-  ASSERT_NO_FATAL_FAILURE(waehleZeitpunkt("Export ab Datum:", 2024, 3, 20, 0));
-  ASSERT_NO_FATAL_FAILURE(waehleZeitpunkt("Export bis Datum:", 2024, 3, 10, 0));
+  ASSERT_NO_FATAL_FAILURE(setzeZeit("Export ab Datum:", {2024, 3, 20, 0, 0}));
+  ASSERT_NO_FATAL_FAILURE(setzeZeit("Export bis Datum:", {2024, 3, 10, 0, 0}));
   speichern->answer = (freshDir("zeitraum_pdf") / "x.pdf").string();
   ASSERT_TRUE(exportiereUndWarte(0));
   EXPECT_EQ(meldungen().back(), "Zeitraum ist ungültig !!");

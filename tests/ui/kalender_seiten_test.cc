@@ -47,17 +47,6 @@ class KalenderSeitenTest : public UiTest {
     pump(50);
   }
 
-  // A day field as a person sets it: tap it, pick the day, confirm.
-  void setzeTag(const std::string& feld, int jahr, int monat, int tag) {
-    klicke(feld);
-    auto* kalender = findeTyp<Gtk::Calendar>("Datum");
-    ASSERT_NE(kalender, nullptr) << sichtbareTexte();
-    kalender->select_month(static_cast<guint>(monat - 1), static_cast<guint>(jahr));
-    kalender->select_day(static_cast<guint>(tag));
-    klicke("OK");
-    pump(50);
-  }
-
   std::int64_t dienste() {
     db::Connection db = test::verbindung();
     return zaehle(db, "Dienste");
@@ -70,6 +59,7 @@ TEST_F(KalenderSeitenTest, ImportVorschauUndUebernehmen) {
   ASSERT_NO_FATAL_FAILURE(oeffne("Dienste aus Kalender übernehmen…"));
   EXPECT_EQ(app->navigator().topRoute(), "/goto_kalender_import");
   ASSERT_NO_FATAL_FAILURE(setzeTag(KalenderImportState::kZeitraumVon, 2024, 1, 1));
+  pump(50);
   oeffnen->datei = std::string(ORVEL_SOURCE_DIR) + "/tests/kalender/google_utc.ics";
   klicke(KalenderImportState::kDateiWaehlen);
   ASSERT_TRUE(warteBis([&] { return !findeAlle("Ev. Kirche Birkenfeld").empty(); }))

@@ -208,13 +208,17 @@ std::string UiTest::sichtbareTexte() {
   return out;
 }
 
-void UiTest::setzeZeit(const std::string& feld, const LocalDateTime& t) {
+void UiTest::setzeTag(const std::string& feld, int jahr, int monat, int tag) {
   klicke(feld);
   auto* kalender = findeTyp<Gtk::Calendar>("Datum");
   ASSERT_NE(kalender, nullptr) << sichtbareTexte();
-  kalender->select_month(static_cast<guint>(t.month - 1), static_cast<guint>(t.year));
-  kalender->select_day(static_cast<guint>(t.day));
+  kalender->select_month(static_cast<guint>(monat - 1), static_cast<guint>(jahr));
+  kalender->select_day(static_cast<guint>(tag));
   klicke("OK");
+}
+
+void UiTest::setzeZeit(const std::string& feld, const LocalDateTime& t) {
+  ASSERT_NO_FATAL_FAILURE(setzeTag(feld, t.year, t.month, t.day));
   auto* h = findeTyp<Gtk::SpinButton>("Stunde");
   auto* m = findeTyp<Gtk::SpinButton>("Minute");
   ASSERT_TRUE(h && m) << sichtbareTexte();

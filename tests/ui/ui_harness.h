@@ -98,6 +98,8 @@ class UiTest : public ::testing::Test {
   // Sets a date-time field as a person does: tap it, pick the day, type the time, confirm.
   // Fatal failures inside; call it through ASSERT_NO_FATAL_FAILURE.
   void setzeZeit(const std::string& feld, const LocalDateTime& t);
+  // A day field (or the day of a date-time field): tap it, pick the day, confirm; as above.
+  void setzeTag(const std::string& feld, int jahr, int monat, int tag);
 
   std::unique_ptr<Gtk::Window> fenster;
   MyApp* app = nullptr;
