@@ -1,11 +1,9 @@
 #include "kalender/kalender_leser.h"
-#include "kalender_bibliothek.h"
 
 #include <glib.h>
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "kalender_bibliothek.h"
 #include "util/deutsche_datumsformate.h"
 
 namespace orvel::kalender {

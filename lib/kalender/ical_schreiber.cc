@@ -1,13 +1,14 @@
 #include "kalender/kalender_export.h"
-#include "kalender_bibliothek.h"
 
 #include <libical/ical.h>
 
 #include <cstdlib>
-#include <string>
-#include <vector>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kalender_bibliothek.h"
 
 namespace orvel::kalender {
 

@@ -1,12 +1,11 @@
 #include "kalender/kalender_abruf.h"
-#include "kalender_bibliothek.h"
 
 #include <libsoup/soup.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <utility>
+
+#include "kalender_bibliothek.h"
 
 namespace orvel::kalender {
 
