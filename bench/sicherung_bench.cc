@@ -22,6 +22,8 @@ void automatischeSicherung100000(benchmark::State& state) {
     state.SkipWithError("ORVEL_BENCH_DB_100000 fehlt (bench/run)");
     return;
   }
+  const std::string pfad = quelle;
+  const daten::Database database([&] { return pfad; });
   const fs::path ordner = fs::temp_directory_path() / "orvel_bench_sicherung";
   std::string meldung;
   for (auto _ : state) {
@@ -29,7 +31,7 @@ void automatischeSicherung100000(benchmark::State& state) {
     fs::remove_all(ordner);
     state.ResumeTiming();
     // The database is only read: the generated file serves as it is.
-    const auto ergebnis = automatischeSicherung(quelle, ordner, LocalDateTime{2026, 12, 15, 9, 0});
+    const auto ergebnis = automatischeSicherung(database, ordner, LocalDateTime{2026, 12, 15, 9, 0});
     if (ergebnis.art != AutoSicherungsErgebnis::Art::erstellt) meldung = ergebnis.meldung;
   }
   fs::remove_all(ordner);

@@ -15,7 +15,7 @@
 
 namespace orvel {
 
-void datenbankVorbereiten(const daten::Database& database) {
+void datenbankVorbereiten(daten::Database& database) {
   std::string pfad;
   try {
     pfad = database.path();
@@ -27,16 +27,7 @@ void datenbankVorbereiten(const daten::Database& database) {
                       " existiert nicht und lässt sich nicht anlegen.");
   }
   try {
-    auto verbindung = db::Connection::open(pfad);
-    try {
-      daten::mitRollbackJournal(verbindung);
-    } catch (const db::DbError& e) {
-      // Read-only files, or another instance on a file an earlier version left in WAL mode:
-      // the mode changes at a later start. A file that is no database fails below.
-      const int art = e.code() & 0xff;
-      if (art == SQLITE_NOTADB || art == SQLITE_CORRUPT) throw;
-    }
-    daten::migriere(verbindung);
+    database.einrichten();
   } catch (const AssetFehler& e) {
     throw StartFehler(e.what());
   } catch (const daten::SchemaZuNeu& e) {

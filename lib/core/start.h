@@ -23,9 +23,11 @@ class StartFehler : public std::runtime_error {
 };
 
 // Opens (or creates) the context's database file, keeps it in rollback-journal mode and brings
-// its schema up to date (daten::migriere); the connection is closed afterwards. Throws
+// its schema up to date (Database::einrichten); the connection is closed afterwards. Throws
 // StartFehler naming the step that failed.
-void datenbankVorbereiten(const daten::Database& database);
+void datenbankVorbereiten(daten::Database& database);
+// The same for a Database made only for this (a test, a tool).
+inline void datenbankVorbereiten(daten::Database&& database) { datenbankVorbereiten(database); }
 
 // The backup the start offers when the database cannot be opened.
 struct StartSicherung {

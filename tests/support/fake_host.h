@@ -154,7 +154,7 @@ class FakeHost : public ScreenHost {
  private:
   void _zaehleErsetzungen() {
     _ersetzungen = app.database().changes().subscribe([this](const daten::Change& c) {
-      if (c.everything) ++replacements;
+      if (c.everything()) ++replacements;
     });
   }
   static std::optional<std::string> naechste(std::deque<std::optional<std::string>>& antworten) {

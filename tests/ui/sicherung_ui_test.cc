@@ -54,7 +54,7 @@ class SicherungUiTest : public UiTest {
       fuegeBenutzerEin(c, "Organistin", 1);
     }
     const fs::path datei = ordner / tagesSicherungsName(2026, 12, 3);
-    schreibeSicherung(quelle.string(), datei);
+    schreibeSicherung(daten::Database([&] { return quelle.string(); }), datei);
     return datei;
   }
 

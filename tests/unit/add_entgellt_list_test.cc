@@ -54,7 +54,7 @@ TEST(AddEntgelltList, SchreibtDreissigZeilenInDerReihenfolgeDerListe) {
   EXPECT_EQ(rows[3].integer("entgeltDefault"), 1);
 }
 
-TEST(AddEntgelltList, EinFehlschlagBehaeltDieSchonGeschriebenenZeilen) {
+TEST(AddEntgelltList, EinFehlschlagSchreibtKeineZeile) {
   auto app = test::frischerKontext();
   auto c = app->database().open();
   c.execute(
@@ -62,7 +62,7 @@ TEST(AddEntgelltList, EinFehlschlagBehaeltDieSchonGeschriebenenZeilen) {
       "WHEN NEW.artDesDienstes = 'Übezeit' BEGIN SELECT RAISE(ABORT, 'nein'); END");
   daten::EntgeltRepository repository(app->database());
   EXPECT_THROW(addEntgelltList(repository), db::DbError);
-  EXPECT_EQ(test::zaehle(c, "EntgeltTabelle"), 26);
+  EXPECT_EQ(test::zaehle(c, "EntgeltTabelle"), 0);
 }
 
 }  // namespace

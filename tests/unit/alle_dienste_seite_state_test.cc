@@ -104,7 +104,7 @@ TEST_F(AlleDiensteSeiteTest, ImportWaehltDenStandardeintragVor) {
   EXPECT_TRUE(host.snacks.empty());
 }
 
-TEST_F(AlleDiensteSeiteTest, FehlgeschlagenerImportMeldetSichUndZeigtDasGeschriebene) {
+TEST_F(AlleDiensteSeiteTest, FehlgeschlagenerImportMeldetSichUndSchreibtNichts) {
   {
     auto c = db();
     test::fuegeBenutzerEin(c, "Kantorin");
@@ -116,10 +116,11 @@ TEST_F(AlleDiensteSeiteTest, FehlgeschlagenerImportMeldetSichUndZeigtDasGeschrie
   State s(host, host.app);
   s.importieren();
   ASSERT_EQ(host.snacks.size(), 1u);
-  EXPECT_EQ(host.snacks[0].rfind("Die Vergütungstabelle wurde nicht vollständig importiert. ", 0),
-            0u)
+  EXPECT_EQ(host.snacks[0].rfind("Die Vergütungstabelle wurde nicht importiert. ", 0), 0u)
       << host.snacks[0];
-  EXPECT_EQ(s.entgelteZaehler(), "∑ 26 Pauschalvergütung");
+  EXPECT_EQ(s.entgelteZaehler(), "∑ 0 Pauschalvergütung");
+  // With nothing written the import stays on offer.
+  EXPECT_TRUE(s.zeigeEntgeltZufuegen());
 }
 
 TEST_F(AlleDiensteSeiteTest, VorauswahlNimmtDenDefaultSonstDenErsten) {

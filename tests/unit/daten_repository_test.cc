@@ -51,11 +51,11 @@ daten::Entgelt neuesEntgelt() {
   return e;
 }
 
-// What a listener heard, as (table, ids) pairs, for comparing whole sequences.
-std::vector<std::pair<Table, std::vector<std::int64_t>>> alsPaare(const std::vector<Change>& c) {
-  std::vector<std::pair<Table, std::vector<std::int64_t>>> paare;
-  for (const Change& change : c) paare.emplace_back(change.table, change.ids);
-  return paare;
+// What a listener heard, one list of rows per announcement, for comparing whole sequences.
+std::vector<std::vector<Change::Row>> alsZeilen(const std::vector<Change>& c) {
+  std::vector<std::vector<Change::Row>> zeilen;
+  for (const Change& change : c) zeilen.push_back(change.rows());
+  return zeilen;
 }
 
 TEST_F(DatenTest, BenutzerMitLeerenSpaltenHinUndZurueck) {
@@ -106,14 +106,19 @@ TEST_F(DatenTest, JedeGelungeneSchreibaktionWirdGemeldet) {
   gemeinden.setzeDefault(gemeinde, true);
   benutzer.loeschenMitDiensten(b);
 
-  using Paare = std::vector<std::pair<Table, std::vector<std::int64_t>>>;
-  EXPECT_EQ(alsPaare(gehoert), (Paare{{Table::Benutzer, {b}},
-                                      {Table::Gemeinde, {gemeinde}},
-                                      {Table::EntgeltTabelle, {entgelt}},
-                                      {Table::Dienste, {dienst}},
-                                      {Table::Gemeinde, {}},
-                                      {Table::Dienste, {}},
-                                      {Table::Benutzer, {b}}}));
+  // One announcement per write, with every row it touched: the default mark clears the row and
+  // sets it again; the user goes with the service.
+  using daten::ChangeKind;
+  using Zeilen = std::vector<std::vector<Change::Row>>;
+  EXPECT_EQ(alsZeilen(gehoert),
+            (Zeilen{{{Table::Benutzer, ChangeKind::insert, b}},
+                    {{Table::Gemeinde, ChangeKind::insert, gemeinde}},
+                    {{Table::EntgeltTabelle, ChangeKind::insert, entgelt}},
+                    {{Table::Dienste, ChangeKind::insert, dienst}},
+                    {{Table::Gemeinde, ChangeKind::update, gemeinde},
+                     {Table::Gemeinde, ChangeKind::update, gemeinde}},
+                    {{Table::Dienste, ChangeKind::remove, dienst},
+                     {Table::Benutzer, ChangeKind::remove, b}}}));
 
   // A write that changes nothing, or fails, says nothing.
   gehoert.clear();

@@ -176,7 +176,7 @@ TEST_F(EinstellungenTest, SeiteZeigtSicherungenUndStelltAusDerListeWiederHer) {
     test::fuegeDienstEin(c, b, g, en, toEpochMillis({2026, 12, 1, 10, 0}),
                          toEpochMillis({2026, 12, 1, 11, 0}));
   }
-  ASSERT_EQ(automatischeSicherung(host.app.database().path(), ordner, {2026, 12, 3, 8, 0}).art,
+  ASSERT_EQ(automatischeSicherung(host.app.database(), ordner, {2026, 12, 3, 8, 0}).art,
             AutoSicherungsErgebnis::Art::erstellt);
   {
     auto c = test::verbindung();

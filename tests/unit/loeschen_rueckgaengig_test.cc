@@ -143,26 +143,40 @@ TEST_F(RueckgaengigTest, JedesLoeschenKommtZeichenGenauZurueck) {
         database().changes().subscribe([&](const daten::Change& c) { gehoert.push_back(c); });
     daten::restore(database(), geloescht);
     EXPECT_EQ(abbild(), vorher);
-    // Every table that got rows back is announced, with the ids.
-    std::size_t angesagt = 0;
-    for (const daten::Change& c : gehoert) angesagt += c.ids.size();
-    EXPECT_EQ(angesagt, fall.zeilen + (fall.tabelle == Table::Dienste ? 0 : fall.diensteMit));
+    // One announcement names every row that came back.
+    ASSERT_EQ(gehoert.size(), 1u);
+    EXPECT_EQ(gehoert[0].rows().size(),
+              fall.zeilen + (fall.tabelle == Table::Dienste ? 0 : fall.diensteMit));
+    EXPECT_EQ(gehoert[0].ids(fall.tabelle, daten::ChangeKind::insert).size(), fall.zeilen);
   }
 }
 
-// Another running instance stored a service meanwhile and got one of the freed ids: the undo
-// is refused as a whole, the employer stays deleted, the new service stays as it is.
-TEST_F(RueckgaengigTest, VergebeneNummerVerweigertAllesOderNichts) {
+// Another running instance stored a service meanwhile: it gets an id no deleted service ever
+// had, so the undo brings everything back beside it. Should a row hold one of the ids all the
+// same (written with its id, as a restore of a backup does), the undo is refused as a whole, the
+// employer stays deleted and the new row stays as it is.
+TEST_F(RueckgaengigTest, NeueNummerIstNieEineGeloeschteUndBelegteVerweigertAlles) {
   const daten::DeletedRows geloescht =
       daten::GemeindeRepository(database()).loeschenMitDiensten(jakob);
   {
     auto c = test::verbindung();
-    // The ids above the highest one left are free again: the next insert takes one of them.
     const std::int64_t neu = test::fuegeDienstEin(c, organist, hollweide, taufe, 1, 2);
-    ASSERT_TRUE(neu == dienste[2] || neu == dienste[3]);
+    for (std::int64_t alt : dienste) EXPECT_GT(neu, alt);
   }
+  daten::restore(database(), geloescht);
+  {
+    auto c = test::verbindung();
+    EXPECT_EQ(test::zaehle(c, "Dienste"), 5);
+  }
+
+  const daten::DeletedRows nochmal =
+      daten::GemeindeRepository(database()).loeschenMitDiensten(jakob);
+  test::verbindung().execute(
+      "INSERT INTO Dienste (dienste_id, benutzer_id, gemeinde_id, entgelt_id, datum_von, "
+      "datum_bis) VALUES (?, ?, ?, ?, 1, 2)",
+      {dienste[2], organist, hollweide, taufe});
   const Abbild danach = abbild();
-  EXPECT_THROW(daten::restore(database(), geloescht), daten::IdTakenError);
+  EXPECT_THROW(daten::restore(database(), nochmal), daten::IdTakenError);
   EXPECT_EQ(abbild(), danach);
 }
 
@@ -215,7 +229,7 @@ TEST_F(RueckgaengigTest, DienstOhneSeineBezugszeilenKommtNichtZurueck) {
     const Abbild danach = abbild();
     AliveGuard alive;
     host.snacks.clear();
-    rueckgaengigAktion(host, database(), geloescht, "wieder da", {}, alive).onActivate();
+    rueckgaengigAktion(host, database(), geloescht, "wieder da", alive).onActivate();
     EXPECT_EQ(
         host.snacks,
         std::vector<std::string>{

@@ -201,7 +201,8 @@ TEST(Migrationen, DateiEinesNeuerenProgrammsWirdAbgelehntUndNichtGeschrieben) {
   neuereDatei(pfad);
   const std::string vorher = dateiInhalt(pfad);
   try {
-    auto c = db::Connection::openWithSchema(pfad.string());
+    daten::Database database([&] { return pfad.string(); });
+    auto c = database.open();
     FAIL() << "a newer file must be refused";
   } catch (const daten::SchemaZuNeu& e) {
     EXPECT_EQ(e.version(), neuer);

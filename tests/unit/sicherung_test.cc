@@ -45,6 +45,12 @@
 namespace orvel {
 namespace {
 
+// The program's own database in the documents folder, as the screens reach it.
+daten::Database& live() {
+  static daten::Database database = daten::Database::inDocumentsFolder();
+  return database;
+}
+
 namespace fs = std::filesystem;
 
 std::string inhalt(const fs::path& pfad) {
@@ -258,9 +264,9 @@ TEST_F(SicherungTest, FalscheUhrLoeschtKeineSicherungDesLetztenJahres) {
     SCOPED_TRACE(falsch.year);
     for (const auto& e : fs::directory_iterator(ordner)) fs::remove(e.path());
     for (const auto& name : kNachEinemJahr) schreibe(ordner / name, "alt");
-    const auto r = automatischeSicherung(datenbank(), ordner, falsch);
+    const auto r = automatischeSicherung(live(), ordner, falsch);
     ASSERT_EQ(r.art, AutoSicherungsErgebnis::Art::erstellt) << r.meldung;
-    const auto wieder = automatischeSicherung(datenbank(), ordner, {2026, 12, 16, 9, 0});
+    const auto wieder = automatischeSicherung(live(), ordner, {2026, 12, 16, 9, 0});
     ASSERT_EQ(wieder.art, AutoSicherungsErgebnis::Art::erstellt) << wieder.meldung;
     for (const auto& name : kNachEinemJahr) EXPECT_TRUE(fs::exists(ordner / name)) << name;
   }
@@ -292,7 +298,7 @@ TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
   ASSERT_TRUE(fs::exists(vonHand));
   const std::string bytes = inhalt(vonHand);
   for (int tag = 0; tag <= 30; ++tag) {
-    const auto r = automatischeSicherung(datenbank(), ordner, tageSpaeter(heute, tag));
+    const auto r = automatischeSicherung(live(), ordner, tageSpaeter(heute, tag));
     ASSERT_NE(r.art, AutoSicherungsErgebnis::Art::fehler) << r.meldung;
   }
   EXPECT_TRUE(fs::exists(vonHand) && inhalt(vonHand) == bytes) << vonHand;
@@ -320,7 +326,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
   AtomareDatei laufend(ordner / "orveldienste-2026-12-16.db");
 
   const LocalDateTime heute{2026, 12, 15, 9, 0};
-  const auto erstes = automatischeSicherung(datenbank(), ordner, heute);
+  const auto erstes = automatischeSicherung(live(), ordner, heute);
   ASSERT_EQ(erstes.art, AutoSicherungsErgebnis::Art::erstellt) << erstes.meldung;
   EXPECT_EQ(erstes.datei, ordner / "orveldienste-2026-12-15.db");
   EXPECT_EQ(dienste(erstes.datei.string()), 5);
@@ -345,7 +351,7 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
     fuelle(c, 1, "Organistin");
   }
   const std::string vorher = inhalt(erstes.datei);
-  EXPECT_EQ(automatischeSicherung(datenbank(), ordner, heute).art,
+  EXPECT_EQ(automatischeSicherung(live(), ordner, heute).art,
             AutoSicherungsErgebnis::Art::schonVorhanden);
   EXPECT_TRUE(inhalt(erstes.datei) == vorher) << "changed: " << erstes.datei;
 }
@@ -371,7 +377,7 @@ TEST_F(SicherungTest, AutomatischeSicherungScheitertMitMeldungUndAlteBleiben) {
     if (std::string(fall.name) == "nurLesbar") {
       if (auto f = mounts.nurLesbar(punkt); !f.empty()) GTEST_SKIP() << f;
     }
-    const auto r = automatischeSicherung(datenbank(), punkt, {2026, 12, 15, 9, 0});
+    const auto r = automatischeSicherung(live(), punkt, {2026, 12, 15, 9, 0});
     EXPECT_EQ(r.art, AutoSicherungsErgebnis::Art::fehler);
     EXPECT_EQ(r.meldung.rfind(kAutoSicherungFehlgeschlagen, 0), 0u) << r.meldung;
     EXPECT_NE(r.meldung.find(fall.grund), std::string::npos) << r.meldung;
@@ -396,7 +402,7 @@ TEST_F(SicherungTest, SicherungUndSpeichernGleichzeitigGelingenBeide) {
 
   std::thread speichern;
   int schritte = 0;
-  const auto r = automatischeSicherung(datenbank(), ordner, {2026, 12, 15, 9, 0}, [&] {
+  const auto r = automatischeSicherung(live(), ordner, {2026, 12, 15, 9, 0}, [&] {
     // In the middle of the copy, with its read lock held.
     if (++schritte == 1) speichern = std::thread([&] { seite.speichern(); });
   });
@@ -431,7 +437,7 @@ class WiederherstellungTest : public SicherungTest {
       fuelle(c, 7, "Organistin");
       test::fuegeBenutzerEin(c, "Kantorin");
     }
-    schreibeSicherung(frisch.string(), ziel);
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), ziel);
     return ziel;
   }
 };
@@ -557,7 +563,7 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     EXPECT_EQ(host.actions[0].label, SicherungsAktionen::kSchliessen);
     EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
     // Also when the check is skipped and the restore itself is asked directly.
-    EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now()),
+    EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, live(), ordner, now()),
                  SicherungsFehler);
     EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
   }
@@ -595,12 +601,12 @@ TEST_F(WiederherstellungTest, KalenderHerkunftGehtMitDenDiensten) {
       fuelle(c, 4, "Organistin");
       c.execute("INSERT INTO KalenderHerkunft VALUES (3, 'plan@gemeinde', '', 0)");
     }
-    schreibeSicherung(frisch.string(), mitKalender);
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), mitKalender);
   }
-  Wiederherstellung::stelleWiederHer(mitKalender, datenbank(), ordner, now());
+  Wiederherstellung::stelleWiederHer(mitKalender, live(), ordner, now());
   EXPECT_EQ(herkunft(datenbank()), (std::vector<std::string>{"3 plan@gemeinde", "0"}));
 
-  Wiederherstellung::stelleWiederHer(sicherung(), datenbank(), ordner, now());
+  Wiederherstellung::stelleWiederHer(sicherung(), live(), ordner, now());
   EXPECT_EQ(dienste(datenbank()), 7);
   EXPECT_EQ(herkunft(datenbank()), std::vector<std::string>{"0"});
 }
@@ -619,7 +625,7 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   if (auto f = mounts.nurLesbar(datei.parent_path()); !f.empty()) GTEST_SKIP() << f;
   ASSERT_FALSE(std::ofstream(datei, std::ios::app)) << "the mount is not read-only";
 
-  Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now());
+  Wiederherstellung::stelleWiederHer(datei, live(), ordner, now());
   EXPECT_TRUE(inhalt(datei) == bytes) << "changed: " << datei;
   EXPECT_EQ(dienste(datenbank()), 7);
   auto c = db::Connection::openReadOnly(datenbank());
@@ -729,7 +735,7 @@ TEST_F(WiederherstellungTest, FremdesSqlDerSicherungBleibtDraussen) {
       auto c = db::Connection::open(datei.string());
       c.executeScript(fall.sql);
     }
-    EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, now()));
+    EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(datei, live(), ordner, now()));
     EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
     EXPECT_EQ(schemaObjekte(datenbank()), eigene);
     EXPECT_EQ(journalModus(datenbank()), "delete");
@@ -750,13 +756,13 @@ TEST_F(WiederherstellungTest, FremdesSqlDerSicherungBleibtDraussen) {
 TEST_F(WiederherstellungTest, ZweiWiederherstellungenInEinerSekundeBehaltenBeideStaende) {
   const fs::path datei = sicherung();
   const LocalDateTime jetzt{2026, 10, 25, 2, 30, 0};
-  const fs::path erste = Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, jetzt);
+  const fs::path erste = Wiederherstellung::stelleWiederHer(datei, live(), ordner, jetzt);
   {
     auto c = test::verbindung();
     test::fuegeDienstEin(c, 1, 1, 1, toEpochMillis({2026, 12, 2, 10, 0}),
                          toEpochMillis({2026, 12, 2, 11, 0}));
   }
-  const fs::path zweite = Wiederherstellung::stelleWiederHer(datei, datenbank(), ordner, jetzt);
+  const fs::path zweite = Wiederherstellung::stelleWiederHer(datei, live(), ordner, jetzt);
   EXPECT_EQ(erste.filename(), "orveldienste-2026-10-25-023000.db");
   EXPECT_EQ(zweite.filename(), "orveldienste-2026-10-25-023000-2.db");
   EXPECT_EQ(dienste(erste.string()), 3);
@@ -805,7 +811,7 @@ TEST_F(WiederherstellungTest, ZweiteInstanzSpeichertInDieWiederhergestelltenDate
       ASSERT_EQ(::write(los[1], &zeichen, 1), 1);
     };
     Wiederherstellung::stelleWiederHer(
-        datei, datenbank(), ordner, now(), [&](Wiederherstellung::Schritt s) {
+        datei, live(), ordner, now(), [&](Wiederherstellung::Schritt s) {
           if (!waehrendDessen || s != Wiederherstellung::Schritt::kopieGeschrieben) return;
           weiter();
           // Time for the other instance to run into the lock the restore holds.

@@ -1,6 +1,8 @@
 #include "daten/benutzer_repository.h"
 
+#include "daten/dienst_repository.h"
 #include "daten/entity_reader.h"
+#include "daten/freibetrag_repository.h"
 #include "daten/stammdaten_schreiben.h"
 #include "daten/stundensatz_verlauf.h"
 
@@ -21,13 +23,14 @@ constexpr const char* kAendern =
 constexpr const char* kDefaultAlleLoeschen = "UPDATE Benutzer SET benutzer_default = ? ";
 constexpr const char* kDefaultSetzen =
     "UPDATE Benutzer SET benutzer_default = ? WHERE benutzer_id = ?;";
-constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE benutzer_id = ?";
 constexpr const char* kZeileLoeschen = "DELETE FROM Benutzer WHERE benutzer_id = ?";
 constexpr const char* kZeileLesen = "SELECT * FROM Benutzer WHERE benutzer_id = ?";
-constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE benutzer_id = ?";
+constexpr const char* kZurueckschreiben =
+    "INSERT INTO Benutzer (benutzer_id, name, vorname, nachname, strasse, ort, chorleiter, "
+    "organist, pruefung, stufe, stundenSatz, pruefungsjahr, berufstart, telefon, email, "
+    "bemerkung, sonstiges, benutzer_default) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?)";
 
-constexpr const char* kZaehlen =
-    "SELECT COUNT(benutzer_id) AS anzahl FROM Dienste WHERE benutzer_id = ?";
 constexpr const char* kMitNr = "SELECT * FROM Benutzer WHERE benutzer_id = ?";
 
 std::vector<db::Value> spalten(const Benutzer& b) {
@@ -63,50 +66,46 @@ std::vector<Benutzer> BenutzerRepository::fuerExport(std::int64_t nr) const {
 }
 
 std::int64_t BenutzerRepository::einfuegen(const Benutzer& benutzer) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
-  verbindung.prepare(kEinfuegen).execute(spalten(benutzer));
-  const std::int64_t id = verbindung.lastInsertRowId();
-  StundenSatzVerlauf::neuerBenutzer(verbindung, id, benutzer.stundenSatz);
-  transaktion.commit();
-  _database.changes().notify({Table::Benutzer, {id}});
+  WriteTransaction t(_database);
+  t.connection().prepare(kEinfuegen).execute(spalten(benutzer));
+  const std::int64_t id = t.connection().lastInsertRowId();
+  StundenSatzVerlauf::beginne(t, id, benutzer.stundenSatz);
+  FreibetragRepository::neuerBenutzer(t, id);
+  t.commit();
   return id;
 }
 
 int BenutzerRepository::aendern(const Benutzer& benutzer, std::optional<std::int64_t> satzAb) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
+  WriteTransaction t(_database);
   std::vector<db::Value> werte = spalten(benutzer);
   werte.emplace_back(benutzer.benutzerId);
-  verbindung.execute(kAendern, werte);
-  const int geaendert = verbindung.changes();
+  t.connection().execute(kAendern, werte);
+  const int geaendert = t.connection().changes();
   if (geaendert > 0 && satzAb) {
-    StundenSatzVerlauf::setze(verbindung, benutzer.benutzerId, *satzAb, benutzer.stundenSatz);
+    StundenSatzVerlauf::setze(t, benutzer.benutzerId, *satzAb, benutzer.stundenSatz);
   } else if (geaendert > 0 && benutzer.stundenSatz &&
-             verbindung
-                 .select("SELECT 1 FROM StundenSaetze WHERE benutzer_id = ? AND satz IS NOT NULL",
-                         {benutzer.benutzerId})
-                 .empty()) {
+             !StundenSatzVerlauf::hatSatz(t, benutzer.benutzerId)) {
     // A first rate pays every service, as the single rate always did.
-    StundenSatzVerlauf::beginne(verbindung, benutzer.benutzerId, benutzer.stundenSatz);
+    StundenSatzVerlauf::beginne(t, benutzer.benutzerId, benutzer.stundenSatz);
   }
-  transaktion.commit();
-  if (geaendert > 0) _database.changes().notify({Table::Benutzer, {benutzer.benutzerId}});
+  t.commit();
   return geaendert;
 }
 
 void BenutzerRepository::setzeDefault(std::int64_t nr, bool flag) {
-  setzeDefaultZeile(_database, Table::Benutzer, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
+  setzeDefaultZeile(_database, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
 
 std::int64_t BenutzerRepository::anzahlDienste(std::int64_t nr) const {
-  return _database.open().select(kZaehlen, {nr}).at(0).integer("anzahl");
+  return DienstRepository(_database).anzahlFuerBenutzer(nr);
 }
 
 DeletedRows BenutzerRepository::loeschenMitDiensten(std::int64_t nr) {
-  return loescheZeileMitDiensten(_database, Table::Benutzer,
-                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
-                                 nr);
+  return loescheZeileMitDiensten(_database, Table::Benutzer, {kZeileLesen, kZeileLoeschen}, nr);
+}
+
+void BenutzerRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
+  schreibeZeilenZurueck(t, Table::Benutzer, kZurueckschreiben, zeilen);
 }
 
 }  // namespace orvel::daten

@@ -8,12 +8,13 @@
 #include "daten/benutzer.h"
 #include "daten/database.h"
 #include "daten/deleted_rows.h"
+#include "daten/write_transaction.h"
 
 namespace orvel::daten {
 
 // Every statement the program runs against Benutzer. Reads throw db::DbError for a failed
-// statement or a value of the wrong type; writes announce themselves on the database's
-// ChangeNotifier once they have gone through.
+// statement or a value of the wrong type; writes go through a WriteTransaction, which announces
+// them once they have been committed.
 class BenutzerRepository {
  public:
   explicit BenutzerRepository(Database& database) : _database(database) {}
@@ -35,6 +36,8 @@ class BenutzerRepository {
   // The row's services and the row, together or not at all.
   // What went is handed back for an undo (restore()).
   DeletedRows loeschenMitDiensten(std::int64_t nr);
+  // Rows as a delete kept them, back with their ids (DeletedRows' restore).
+  static void zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen);
 
  private:
   Database& _database;

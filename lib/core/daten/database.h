@@ -1,16 +1,40 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "daten/change_notifier.h"
 #include "db/connection.h"
 
 namespace orvel::daten {
 
-// Where the repositories get their connections: one per operation, opened at a path that is
-// asked anew each time, so that a changed documents folder takes effect at once. It also
-// carries the one ChangeNotifier of that database.
+class Database;
+class WriteTransaction;
+
+// Where a feature that must see every change hooks into the write path (a change log for
+// another computer, the record of a statement). What it keeps goes into tables of its own
+// inside the same transaction, so that it is written exactly when the change is; what lies
+// outside the database (files) is written after the commit, and what that missed (the program
+// ended in between) at the next start, from what the tables hold.
+class WriteHook {
+ public:
+  virtual ~WriteHook() = default;
+  // Inside the transaction, before its commit. Throwing rolls back the whole write.
+  virtual void imSchreiben(WriteTransaction& transaktion, const Change& change) = 0;
+  // After the commit; the change is in the file whatever happens here.
+  virtual void nachCommit(Database& database, const Change& change) = 0;
+  // Once the file is ready at start: what nachCommit did not get to.
+  virtual void nachholen(Database& database) = 0;
+};
+
+// The one way to the program's database file. It resolves the path anew each time (so that a
+// changed documents folder takes effect at once), brings a file it has not seen in this state
+// up to date before it hands out a connection, carries the ChangeNotifier that every commit of
+// the write path (WriteTransaction) is announced on, and the hooks of that write path.
 class Database {
  public:
   explicit Database(std::function<std::string()> path) : _path(std::move(path)) {}
@@ -20,14 +44,35 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // A file that went missing while the program runs gets the schema again.
-  db::Connection open() const { return db::Connection::openWithSchema(_path()); }
+  // A connection for reading and writing. The file's schema is brought up to date when the
+  // file is new to this Database or was changed, removed or replaced since it last looked
+  // (daten::migriere); a file of a newer program is refused (SchemaZuNeu). Writes go through
+  // a WriteTransaction, never through this connection alone.
+  db::Connection open() const;
+  // The live file for reading only (a copy, a count), never created and never migrated. Safe on
+  // a worker thread.
+  db::Connection openReadOnly() const;
+  // The start: opens or creates the file, keeps it in rollback-journal mode and brings its
+  // schema up to date, then lets the hooks catch up. Throws db::DbError, SchemaZuNeu, and
+  // AssetFehler when the schema script is missing.
+  void einrichten();
+
   std::string path() const { return _path(); }
   ChangeNotifier& changes() { return _changes; }
 
+  void addWriteHook(std::shared_ptr<WriteHook> hook) { _hooks.push_back(std::move(hook)); }
+  const std::vector<std::shared_ptr<WriteHook>>& writeHooks() const { return _hooks; }
+
  private:
+  // Device, inode, size and modification time: a file replaced, copied over or written by
+  // another program looks different, one this program only read does not.
+  using Kennung = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
+
   std::function<std::string()> _path;
   ChangeNotifier _changes;
+  std::vector<std::shared_ptr<WriteHook>> _hooks;
+  mutable std::string _gepruefterPfad;
+  mutable Kennung _gepruefteKennung{};
 };
 
 }  // namespace orvel::daten

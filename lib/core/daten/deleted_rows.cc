@@ -5,42 +5,16 @@
 #include <set>
 #include <string>
 
+#include "daten/benutzer_repository.h"
+#include "daten/dienst_repository.h"
+#include "daten/entgelt_repository.h"
+#include "daten/gemeinde_repository.h"
+#include "daten/kalender_repository.h"
 #include "db/connection.h"
 
 namespace orvel::daten {
 
 namespace {
-
-// The column names come from the database's own answer to SELECT *, not from anything typed;
-// quoted all the same, so that no name can be read as SQL.
-std::string quoted(const std::string& name) {
-  std::string q = "\"";
-  for (char c : name) {
-    q += c;
-    if (c == '"') q += '"';
-  }
-  return q + "\"";
-}
-
-std::string insertStatement(const char* table, const std::vector<std::string>& columns) {
-  std::string sql = std::string("INSERT INTO ") + table + " (";
-  std::string values;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (i > 0) {
-      sql += ", ";
-      values += ", ";
-    }
-    sql += quoted(columns[i]);
-    values += "?";
-  }
-  return sql + ") VALUES (" + values + ")";
-}
-
-bool markTaken(db::Connection& connection, const TableInfo& t) {
-  const std::string sql = std::string("SELECT COUNT(*) AS n FROM ") + t.name + " WHERE " +
-                          quoted(t.defaultColumn) + " = 1";
-  return connection.select(sql).at(0).integer("n") > 0;
-}
 
 // Every user, employer and pay-rate item the written-back services point to must exist once
 // all parts are written, whether it stayed or came back with them. Asked inside the restore's
@@ -103,40 +77,37 @@ void keepRows(db::Connection& connection, DeletedRows& deleted, Table table, con
 
 void restore(Database& database, const DeletedRows& deleted) {
   if (deleted.empty()) return;
-  auto connection = database.open();
-  db::Transaction transaction(connection);
-  std::vector<Change> changes;
+  WriteTransaction t(database);
+  // Each table's rows go back through its own repository, in the order they were kept.
   for (const DeletedRows::Part& part : deleted.parts) {
     if (part.rows.empty()) continue;
-    const TableInfo& t = tableInfo(part.table);
-    const std::vector<std::string>& columns = part.rows.front().columnNames();
-    std::size_t markColumn = columns.size();
-    for (std::size_t i = 0; t.defaultColumn && i < columns.size(); ++i) {
-      if (columns[i] == t.defaultColumn) markColumn = i;
+    switch (part.table) {
+      case Table::Benutzer:
+        BenutzerRepository::zurueckschreiben(t, part.rows);
+        break;
+      case Table::Gemeinde:
+        GemeindeRepository::zurueckschreiben(t, part.rows);
+        break;
+      case Table::EntgeltTabelle:
+        EntgeltRepository::zurueckschreiben(t, part.rows);
+        break;
+      case Table::Dienste:
+        DienstRepository::zurueckschreiben(t, part.rows);
+        break;
+      case Table::KalenderHerkunft:
+        KalenderRepository::herkunftZurueckschreiben(t, part.rows);
+        break;
+      case Table::StundenSaetze:
+      case Table::FreibetragAufteilung:
+      case Table::FreibetragHinweise:
+      case Table::KalenderRegel:
+        // No delete keeps these.
+        throw db::DbError(SQLITE_MISUSE, std::string("Keine Rücknahme für ") +
+                                             tableName(part.table));
     }
-    const bool clearMark = markColumn < columns.size() && markTaken(connection, t);
-    auto insert = connection.prepare(insertStatement(t.name, columns));
-    Change change{part.table, {}};
-    for (const db::Row& row : part.rows) {
-      std::vector<db::Value> values;
-      values.reserve(row.size());
-      for (std::size_t i = 0; i < row.size(); ++i) values.push_back(row.at(i));
-      if (clearMark && values[markColumn] == db::Value{std::int64_t{1}}) {
-        values[markColumn] = std::int64_t{0};
-      }
-      try {
-        insert.execute(values);
-      } catch (const db::DbError& e) {
-        if (e.code() == SQLITE_CONSTRAINT_PRIMARYKEY) throw IdTakenError(e.code(), e.what());
-        throw;
-      }
-      change.ids.push_back(row.integer(t.idColumn));
-    }
-    changes.push_back(std::move(change));
   }
-  checkReferences(connection, deleted);
-  transaction.commit();
-  for (const Change& c : changes) database.changes().notify(c);
+  checkReferences(t.connection(), deleted);
+  t.commit();
 }
 
 }  // namespace orvel::daten

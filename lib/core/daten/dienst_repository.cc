@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "daten/entity_reader.h"
+#include "daten/kalender_repository.h"
+#include "daten/stammdaten_schreiben.h"
 
 namespace orvel::daten {
 
@@ -15,6 +17,30 @@ constexpr const char* kAendern =
     "UPDATE Dienste SET gemeinde_id = ?, entgelt_id = ?, datum_von = ?, datum_bis = ?, "
     "stundenGenau = ?, km = ?, bemerkung = ?  WHERE dienste_id = ?; ";
 constexpr const char* kLoeschen = "DELETE FROM Dienste WHERE dienste_id = ?";
+constexpr const char* kZeitenSetzen =
+    "UPDATE Dienste SET datum_von = ?, datum_bis = ?, stundenGenau = ? WHERE dienste_id = ?";
+constexpr const char* kZurueckschreiben =
+    "INSERT INTO Dienste (dienste_id, benutzer_id, gemeinde_id, entgelt_id, datum_von, "
+    "datum_bis, stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+struct BezugsAnweisungen {
+  const char* lesen;
+  const char* loeschen;
+};
+
+BezugsAnweisungen anweisungenFuer(DienstRepository::Bezug bezug) {
+  switch (bezug) {
+    case DienstRepository::Bezug::benutzer:
+      return {"SELECT * FROM Dienste WHERE benutzer_id = ?",
+              "DELETE FROM Dienste WHERE benutzer_id = ?"};
+    case DienstRepository::Bezug::gemeinde:
+      return {"SELECT * FROM Dienste WHERE gemeinde_id = ?",
+              "DELETE FROM Dienste WHERE gemeinde_id = ?"};
+    case DienstRepository::Bezug::entgelt:
+      break;
+  }
+  return {"SELECT * FROM Dienste WHERE entgelt_id = ?", "DELETE FROM Dienste WHERE entgelt_id = ?"};
+}
 constexpr const char* kDienstMitNr = "SELECT * FROM Dienste WHERE dienste_id = ?";
 constexpr const char* kLetzter = "SELECT max(dienste_id) AS nr FROM Dienste WHERE benutzer_id = ?";
 
@@ -49,50 +75,107 @@ constexpr const char* kEintrag =
 
 }  // namespace
 
+std::int64_t DienstRepository::einfuegen(WriteTransaction& t, const Dienst& d) {
+  t.connection().prepare(kEinfuegen).execute(einfuegeWerte(d));
+  return t.connection().lastInsertRowId();
+}
+
+int DienstRepository::aendern(WriteTransaction& t, const Dienst& d) {
+  t.connection().execute(
+      kAendern, {bindOptional(d.gemeindeId), bindOptional(d.entgeltId), bindOptional(d.datumVon),
+                 bindOptional(d.datumBis), bindOptional(d.stundenGenau), bindOptional(d.km),
+                 bindOptional(d.bemerkung), d.diensteId});
+  return t.connection().changes();
+}
+
+void DienstRepository::zeitenSetzen(WriteTransaction& t, std::int64_t diensteId,
+                                    std::optional<std::int64_t> von,
+                                    std::optional<std::int64_t> bis,
+                                    std::optional<std::int64_t> dauer) {
+  t.connection().execute(kZeitenSetzen,
+                         {bindOptional(von), bindOptional(bis), bindOptional(dauer), diensteId});
+}
+
+void DienstRepository::loeschen(WriteTransaction& t, const std::vector<std::int64_t>& diensteIds,
+                                DeletedRows& geloescht) {
+  db::Statement lesen = t.connection().prepare(kDienstMitNr);
+  db::Statement loeschen = t.connection().prepare(kLoeschen);
+  db::Rows zeilen;
+  for (std::int64_t id : diensteIds) {
+    for (db::Row& zeile : lesen.query({id})) zeilen.push_back(std::move(zeile));
+    loeschen.execute({id});
+  }
+  if (!zeilen.empty()) geloescht.parts.push_back({Table::Dienste, std::move(zeilen)});
+  // The origin goes with its service: a later service gets another id anyway, and the undo
+  // brings both back.
+  KalenderRepository::herkunftLoeschen(t, diensteIds, geloescht);
+}
+
+void DienstRepository::loeschenFuer(WriteTransaction& t, Bezug bezug, std::int64_t nr,
+                                    DeletedRows& geloescht) {
+  const BezugsAnweisungen anweisungen = anweisungenFuer(bezug);
+  db::Rows zeilen = t.connection().prepare(anweisungen.lesen).query({nr});
+  std::vector<std::int64_t> ids;
+  ids.reserve(zeilen.size());
+  for (const db::Row& zeile : zeilen) ids.push_back(zeile.integer("dienste_id"));
+  t.connection().execute(anweisungen.loeschen, {nr});
+  if (!zeilen.empty()) geloescht.parts.push_back({Table::Dienste, std::move(zeilen)});
+  KalenderRepository::herkunftLoeschen(t, ids, geloescht);
+}
+
+void DienstRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
+  schreibeZeilenZurueck(t, Table::Dienste, kZurueckschreiben, zeilen);
+}
+
+std::optional<Dienst> DienstRepository::lies(db::Connection& c, std::int64_t diensteId) {
+  const db::Rows rows = c.prepare(kDienstMitNr).query({diensteId});
+  if (rows.empty()) return std::nullopt;
+  const db::Row& row = rows.front();
+  Dienst d;
+  d.diensteId = row.integer("dienste_id");
+  d.benutzerId = row.optInteger("benutzer_id");
+  d.gemeindeId = row.optInteger("gemeinde_id");
+  d.entgeltId = row.optInteger("entgelt_id");
+  d.datumVon = row.optInteger("datum_von");
+  d.datumBis = row.optInteger("datum_bis");
+  d.stundenGenau = row.optInteger("stundenGenau");
+  d.km = row.optText("km");
+  d.bemerkung = row.optText("bemerkung");
+  return d;
+}
+
 std::int64_t DienstRepository::einfuegen(const Dienst& d) {
-  auto verbindung = _database.open();
-  verbindung.prepare(kEinfuegen).execute(einfuegeWerte(d));
-  const std::int64_t id = verbindung.lastInsertRowId();
-  _database.changes().notify({Table::Dienste, {id}});
+  WriteTransaction t(_database);
+  const std::int64_t id = einfuegen(t, d);
+  t.commit();
   return id;
 }
 
 std::vector<std::int64_t> DienstRepository::alleEinfuegen(const std::vector<Dienst>& dienste) {
   std::vector<std::int64_t> ids;
   ids.reserve(dienste.size());
-  {
-    auto verbindung = _database.open();
-    db::Transaction transaktion(verbindung);
-    db::Statement einfuegen = verbindung.prepare(kEinfuegen);
-    for (const Dienst& d : dienste) {
-      einfuegen.execute(einfuegeWerte(d));
-      ids.push_back(verbindung.lastInsertRowId());
-    }
-    transaktion.commit();
+  WriteTransaction t(_database);
+  db::Statement einfuegen = t.connection().prepare(kEinfuegen);
+  for (const Dienst& d : dienste) {
+    einfuegen.execute(einfuegeWerte(d));
+    ids.push_back(t.connection().lastInsertRowId());
   }
-  _database.changes().notify({Table::Dienste, ids});
+  t.commit();
   return ids;
 }
 
 int DienstRepository::aendern(const Dienst& d) {
-  auto verbindung = _database.open();
-  verbindung.execute(
-      kAendern, {bindOptional(d.gemeindeId), bindOptional(d.entgeltId), bindOptional(d.datumVon),
-                 bindOptional(d.datumBis), bindOptional(d.stundenGenau), bindOptional(d.km),
-                 bindOptional(d.bemerkung), d.diensteId});
-  const int geaendert = verbindung.changes();
-  if (geaendert > 0) _database.changes().notify({Table::Dienste, {d.diensteId}});
+  WriteTransaction t(_database);
+  const int geaendert = aendern(t, d);
+  t.commit();
   return geaendert;
 }
 
 DeletedRows DienstRepository::loeschen(std::int64_t diensteId) {
-  auto verbindung = _database.open();
-  db::Transaction transaktion(verbindung);
+  WriteTransaction t(_database);
   DeletedRows geloescht;
-  keepRows(verbindung, geloescht, Table::Dienste, kDienstMitNr, diensteId);
-  verbindung.execute(kLoeschen, {diensteId});
-  transaktion.commit();
-  _database.changes().notify({Table::Dienste, {diensteId}});
+  loeschen(t, {diensteId}, geloescht);
+  t.commit();
   return geloescht;
 }
 
@@ -153,20 +236,8 @@ std::optional<DienstEintrag> DienstRepository::eintragMitNr(std::int64_t dienste
 }
 
 std::optional<Dienst> DienstRepository::dienstMitNr(std::int64_t diensteId) const {
-  const db::Rows rows = _database.open().prepare(kDienstMitNr).query({diensteId});
-  if (rows.empty()) return std::nullopt;
-  const db::Row& row = rows.front();
-  Dienst d;
-  d.diensteId = row.integer("dienste_id");
-  d.benutzerId = row.optInteger("benutzer_id");
-  d.gemeindeId = row.optInteger("gemeinde_id");
-  d.entgeltId = row.optInteger("entgelt_id");
-  d.datumVon = row.optInteger("datum_von");
-  d.datumBis = row.optInteger("datum_bis");
-  d.stundenGenau = row.optInteger("stundenGenau");
-  d.km = row.optText("km");
-  d.bemerkung = row.optText("bemerkung");
-  return d;
+  auto c = _database.open();
+  return lies(c, diensteId);
 }
 
 std::optional<std::int64_t> DienstRepository::letzterFuerBenutzer(std::int64_t benutzerId) const {

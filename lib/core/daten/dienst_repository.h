@@ -8,6 +8,7 @@
 #include "daten/database.h"
 #include "daten/deleted_rows.h"
 #include "daten/dienst.h"
+#include "daten/write_transaction.h"
 
 namespace orvel::daten {
 
@@ -49,19 +50,42 @@ struct DienstEintrag {
 
 // Every statement the program runs against Dienste, and the joins that read a user's
 // services with their employer and pay-rate item. The joined columns must hold values
-// (text, integer): a row without them is a read error.
+// (text, integer): a row without them is a read error. The static writes run inside the
+// caller's WriteTransaction, so that another repository's write (a master-data delete, a
+// calendar import) and this one's commit together; the others make a transaction of their own.
 class DienstRepository {
  public:
   explicit DienstRepository(Database& database) : _database(database) {}
 
-  // Writes every column but the identifier; returns the new identifier.
+  // What a master-data delete takes along: the services of one user, employer or item.
+  enum class Bezug { benutzer, gemeinde, entgelt };
+
+  // Writes every column but the identifier; returns the new identifier, which no deleted
+  // service ever had.
+  static std::int64_t einfuegen(WriteTransaction& t, const Dienst& dienst);
+  // Employer, item, times, km and remark; returns how many rows changed.
+  static int aendern(WriteTransaction& t, const Dienst& dienst);
+  // Begin, end and their difference only (a calendar occurrence that moved).
+  static void zeitenSetzen(WriteTransaction& t, std::int64_t diensteId,
+                           std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
+                           std::optional<std::int64_t> dauer);
+  // Deletes the services and their calendar origins; what went is kept in `geloescht` for an
+  // undo, with every column as stored.
+  static void loeschen(WriteTransaction& t, const std::vector<std::int64_t>& diensteIds,
+                       DeletedRows& geloescht);
+  static void loeschenFuer(WriteTransaction& t, Bezug bezug, std::int64_t nr,
+                           DeletedRows& geloescht);
+  // Rows as loeschen kept them, back with their ids (DeletedRows' restore).
+  static void zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen);
+  // The row as stored, read on the caller's connection; none when it is gone.
+  static std::optional<Dienst> lies(db::Connection& c, std::int64_t diensteId);
+
   std::int64_t einfuegen(const Dienst& dienst);
   // Writes all of them in one transaction: every row or, after any failure, none. Returns
   // the new identifiers in order.
   std::vector<std::int64_t> alleEinfuegen(const std::vector<Dienst>& dienste);
-  // Writes employer, item, times, km and remark; returns how many rows changed.
   int aendern(const Dienst& dienst);
-  // Hands back the row as it was, for an undo (restore()).
+  // Hands back the row (and its calendar origin) as it was, for an undo (restore()).
   DeletedRows loeschen(std::int64_t diensteId);
 
   std::int64_t anzahlFuerBenutzer(std::int64_t benutzerId) const;

@@ -17,10 +17,11 @@ constexpr const char* kAendern =
 constexpr const char* kDefaultAlleLoeschen = "UPDATE EntgeltTabelle SET entgeltDefault = ? ";
 constexpr const char* kDefaultSetzen =
     "UPDATE EntgeltTabelle SET entgeltDefault = ? WHERE entgelt_id = ?;";
-constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE entgelt_id = ?";
 constexpr const char* kZeileLoeschen = "DELETE FROM EntgeltTabelle WHERE entgelt_id = ?";
 constexpr const char* kZeileLesen = "SELECT * FROM EntgeltTabelle WHERE entgelt_id = ?";
-constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE entgelt_id = ?";
+constexpr const char* kZurueckschreiben =
+    "INSERT INTO EntgeltTabelle (entgelt_id, gruppe, artDesDienstes, stundenFaktor, backgroundcolor, textcolor, entgeltDefault) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(entgelt_id) AS entgelt_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
@@ -44,45 +45,39 @@ std::optional<Entgelt> EntgeltRepository::mitNr(std::int64_t nr) const {
 }
 
 std::int64_t EntgeltRepository::einfuegen(const Entgelt& entgelt) {
-  auto verbindung = _database.open();
-  verbindung.prepare(kEinfuegen)
+  WriteTransaction t(_database);
+  t.connection()
+      .prepare(kEinfuegen)
       .execute({bindOptional(entgelt.entgeltDefault), bindOptional(entgelt.gruppe),
                 bindOptional(entgelt.artDesDienstes), bindOptional(entgelt.stundenFaktor)});
-  const std::int64_t id = verbindung.lastInsertRowId();
-  _database.changes().notify({Table::EntgeltTabelle, {id}});
+  const std::int64_t id = t.connection().lastInsertRowId();
+  t.commit();
   return id;
 }
 
 int EntgeltRepository::aendern(const Entgelt& entgelt) {
-  auto verbindung = _database.open();
-  verbindung.execute(kAendern, {bindOptional(entgelt.gruppe), bindOptional(entgelt.artDesDienstes),
-                                bindOptional(entgelt.stundenFaktor), entgelt.entgeltId});
-  const int geaendert = verbindung.changes();
-  if (geaendert > 0) _database.changes().notify({Table::EntgeltTabelle, {entgelt.entgeltId}});
+  WriteTransaction t(_database);
+  t.connection().execute(kAendern,
+                         {bindOptional(entgelt.gruppe), bindOptional(entgelt.artDesDienstes),
+                          bindOptional(entgelt.stundenFaktor), entgelt.entgeltId});
+  const int geaendert = t.connection().changes();
+  t.commit();
   return geaendert;
 }
 
 void EntgeltRepository::importieren(const std::vector<Entgelt>& entgelte) {
-  auto verbindung = _database.open();
-  db::Statement anweisung = verbindung.prepare(kImportAnweisung);
-  std::size_t geschrieben = 0;
-  try {
-    for (const Entgelt& e : entgelte) {
-      anweisung.execute({bindOptional(e.gruppe), bindOptional(e.artDesDienstes),
-                         bindOptional(e.stundenFaktor), bindOptional(e.backgroundcolor),
-                         bindOptional(e.textcolor), bindOptional(e.entgeltDefault)});
-      ++geschrieben;
-    }
-  } catch (...) {
-    // The rows written so far stay; whoever shows the table must still hear of them.
-    if (geschrieben > 0) _database.changes().notify({Table::EntgeltTabelle, {}});
-    throw;
+  WriteTransaction t(_database);
+  db::Statement anweisung = t.connection().prepare(kImportAnweisung);
+  for (const Entgelt& e : entgelte) {
+    anweisung.execute({bindOptional(e.gruppe), bindOptional(e.artDesDienstes),
+                       bindOptional(e.stundenFaktor), bindOptional(e.backgroundcolor),
+                       bindOptional(e.textcolor), bindOptional(e.entgeltDefault)});
   }
-  _database.changes().notify({Table::EntgeltTabelle, {}});
+  t.commit();
 }
 
 void EntgeltRepository::setzeDefault(std::int64_t nr, bool flag) {
-  setzeDefaultZeile(_database, Table::EntgeltTabelle, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
+  setzeDefaultZeile(_database, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
 
 DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
@@ -93,8 +88,12 @@ DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
 
 DeletedRows EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
   return loescheZeileMitDiensten(_database, Table::EntgeltTabelle,
-                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 {kZeileLesen, kZeileLoeschen},
                                  nr);
+}
+
+void EntgeltRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
+  schreibeZeilenZurueck(t, Table::EntgeltTabelle, kZurueckschreiben, zeilen);
 }
 
 }  // namespace orvel::daten

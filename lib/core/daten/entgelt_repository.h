@@ -7,6 +7,7 @@
 
 #include "daten/database.h"
 #include "daten/deleted_rows.h"
+#include "daten/write_transaction.h"
 #include "daten/dienst_zaehlung.h"
 #include "daten/entgelt.h"
 
@@ -29,13 +30,15 @@ class EntgeltRepository {
   // The form's insert: mark, group, description and factor.
   std::int64_t einfuegen(const Entgelt& entgelt);
   int aendern(const Entgelt& entgelt);
-  // Writes the items in order through one connection, each row committing by itself: a row
-  // that fails ends the import with a DbError, and the rows before it stay.
+  // Writes the items in order in one transaction: all of them or, after a row that fails (a
+  // DbError), none.
   void importieren(const std::vector<Entgelt>& entgelte);
   void setzeDefault(std::int64_t nr, bool flag);
   DienstZaehlung anzahlDienste(std::int64_t nr) const;
   // What went is handed back for an undo (restore()).
   DeletedRows loeschenMitDiensten(std::int64_t nr);
+  // Rows as a delete kept them, back with their ids (DeletedRows' restore).
+  static void zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen);
 
  private:
   Database& _database;

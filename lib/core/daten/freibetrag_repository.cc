@@ -16,8 +16,8 @@ std::map<std::int64_t, std::int64_t> FreibetragRepository::aufteilung(std::int64
 
 void FreibetragRepository::setzeAufteilung(std::int64_t benutzerNr, int jahr,
                                            const std::map<std::int64_t, std::int64_t>& aufteilung) {
-  auto c = _database.open();
-  db::Transaction transaktion(c);
+  WriteTransaction t(_database);
+  auto& c = t.connection();
   c.execute("DELETE FROM FreibetragAufteilung WHERE benutzer_id = ? AND jahr = ?",
             {benutzerNr, std::int64_t{jahr}});
   auto einfuegen = c.prepare(
@@ -26,7 +26,7 @@ void FreibetragRepository::setzeAufteilung(std::int64_t benutzerNr, int jahr,
   for (const auto& [nr, cent] : aufteilung) {
     einfuegen.execute({benutzerNr, std::int64_t{jahr}, nr, cent});
   }
-  transaktion.commit();
+  t.commit();
 }
 
 std::set<int> FreibetragRepository::gemeldeteSchwellen(std::int64_t benutzerNr, int jahr) const {
@@ -39,10 +39,22 @@ std::set<int> FreibetragRepository::gemeldeteSchwellen(std::int64_t benutzerNr, 
   return schwellen;
 }
 
-void FreibetragRepository::schwelleGemeldet(std::int64_t benutzerNr, int jahr, int schwelle) {
-  _database.open().execute(
-      "INSERT OR IGNORE INTO FreibetragHinweise (benutzer_id, jahr, schwelle) VALUES (?, ?, ?)",
-      {benutzerNr, std::int64_t{jahr}, std::int64_t{schwelle}});
+void FreibetragRepository::schwellenGemeldet(std::int64_t benutzerNr,
+                                            const std::map<int, std::set<int>>& jeJahr) {
+  WriteTransaction t(_database);
+  auto merken = t.connection().prepare(
+      "INSERT OR IGNORE INTO FreibetragHinweise (benutzer_id, jahr, schwelle) VALUES (?, ?, ?)");
+  for (const auto& [jahr, schwellen] : jeJahr) {
+    for (int schwelle : schwellen) {
+      merken.execute({benutzerNr, std::int64_t{jahr}, std::int64_t{schwelle}});
+    }
+  }
+  t.commit();
+}
+
+void FreibetragRepository::neuerBenutzer(WriteTransaction& t, std::int64_t benutzerNr) {
+  t.connection().execute("DELETE FROM FreibetragAufteilung WHERE benutzer_id = ?", {benutzerNr});
+  t.connection().execute("DELETE FROM FreibetragHinweise WHERE benutzer_id = ?", {benutzerNr});
 }
 
 }  // namespace orvel::daten

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "daten/database.h"
+#include "daten/write_transaction.h"
 
 namespace orvel::daten {
 
@@ -21,7 +22,12 @@ class FreibetragRepository {
                        const std::map<std::int64_t, std::int64_t>& aufteilung);
 
   std::set<int> gemeldeteSchwellen(std::int64_t benutzerNr, int jahr) const;
-  void schwelleGemeldet(std::int64_t benutzerNr, int jahr, int schwelle);
+  // Remembers the thresholds of each year as announced, in one transaction.
+  void schwellenGemeldet(std::int64_t benutzerNr, const std::map<int, std::set<int>>& jeJahr);
+
+  // Within the caller's transaction: a new user's tax-year records start empty, whatever a
+  // file written before identities were kept for good left under the same number.
+  static void neuerBenutzer(WriteTransaction& t, std::int64_t benutzerNr);
 
  private:
   Database& _database;

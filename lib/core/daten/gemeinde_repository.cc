@@ -19,10 +19,11 @@ constexpr const char* kAendern =
 constexpr const char* kDefaultAlleLoeschen = "UPDATE Gemeinde SET gemeindedefault = ? ";
 constexpr const char* kDefaultSetzen =
     "UPDATE Gemeinde SET gemeindedefault = ? WHERE gemeinde_id = ?;";
-constexpr const char* kDiensteLoeschen = "DELETE FROM Dienste WHERE gemeinde_id = ?";
 constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
-constexpr const char* kDiensteLesen = "SELECT * FROM Dienste WHERE gemeinde_id = ?";
+constexpr const char* kZurueckschreiben =
+    "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
@@ -53,25 +54,25 @@ std::optional<Gemeinde> GemeindeRepository::mitNr(std::int64_t nr) const {
 }
 
 std::int64_t GemeindeRepository::einfuegen(const Gemeinde& gemeinde) {
-  auto verbindung = _database.open();
-  verbindung.prepare(kEinfuegen).execute(spalten(gemeinde));
-  const std::int64_t id = verbindung.lastInsertRowId();
-  _database.changes().notify({Table::Gemeinde, {id}});
+  WriteTransaction t(_database);
+  t.connection().prepare(kEinfuegen).execute(spalten(gemeinde));
+  const std::int64_t id = t.connection().lastInsertRowId();
+  t.commit();
   return id;
 }
 
 int GemeindeRepository::aendern(const Gemeinde& gemeinde) {
-  auto verbindung = _database.open();
+  WriteTransaction t(_database);
   std::vector<db::Value> werte = spalten(gemeinde);
   werte.emplace_back(gemeinde.gemeindeId);
-  verbindung.execute(kAendern, werte);
-  const int geaendert = verbindung.changes();
-  if (geaendert > 0) _database.changes().notify({Table::Gemeinde, {gemeinde.gemeindeId}});
+  t.connection().execute(kAendern, werte);
+  const int geaendert = t.connection().changes();
+  t.commit();
   return geaendert;
 }
 
 void GemeindeRepository::setzeDefault(std::int64_t nr, bool flag) {
-  setzeDefaultZeile(_database, Table::Gemeinde, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
+  setzeDefaultZeile(_database, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
 
 DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
@@ -82,8 +83,12 @@ DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
 
 DeletedRows GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
   return loescheZeileMitDiensten(_database, Table::Gemeinde,
-                                 {kZeileLesen, kDiensteLesen, kDiensteLoeschen, kZeileLoeschen},
+                                 {kZeileLesen, kZeileLoeschen},
                                  nr);
+}
+
+void GemeindeRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
+  schreibeZeilenZurueck(t, Table::Gemeinde, kZurueckschreiben, zeilen);
 }
 
 }  // namespace orvel::daten

@@ -7,6 +7,7 @@
 
 #include "daten/database.h"
 #include "daten/deleted_rows.h"
+#include "daten/write_transaction.h"
 #include "daten/dienst_zaehlung.h"
 #include "daten/gemeinde.h"
 
@@ -27,6 +28,8 @@ class GemeindeRepository {
   DienstZaehlung anzahlDienste(std::int64_t nr) const;
   // What went is handed back for an undo (restore()).
   DeletedRows loeschenMitDiensten(std::int64_t nr);
+  // Rows as a delete kept them, back with their ids (DeletedRows' restore).
+  static void zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen);
 
  private:
   Database& _database;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "daten/dienst_repository.h"
 #include "daten/entity_reader.h"
 
 namespace orvel::daten {
@@ -18,15 +19,9 @@ constexpr const char* kHerkunftSchreiben =
     "INSERT OR REPLACE INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) "
     "VALUES (?, ?, ?, ?)";
 constexpr const char* kHerkunftLoeschen = "DELETE FROM KalenderHerkunft WHERE dienste_id = ?";
-constexpr const char* kDienstEinfuegen =
-    "INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
-    "stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr const char* kDienstMitNr =
-    "SELECT dienste_id, benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
-    "stundenGenau, km, bemerkung FROM Dienste WHERE dienste_id = ?";
-constexpr const char* kZeitenSetzen =
-    "UPDATE Dienste SET datum_von = ?, datum_bis = ?, stundenGenau = ? WHERE dienste_id = ?";
-constexpr const char* kDienstLoeschen = "DELETE FROM Dienste WHERE dienste_id = ?";
+constexpr const char* kHerkunftZeile = "SELECT * FROM KalenderHerkunft WHERE dienste_id = ?";
+constexpr const char* kHerkunftZurueck =
+    "INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) VALUES (?, ?, ?, ?)";
 constexpr const char* kRegeln = "SELECT art, wort, ziel_id FROM KalenderRegel ORDER BY regel_id";
 constexpr const char* kRegelMerken =
     "INSERT INTO KalenderRegel (art, wort, ziel_id) VALUES (?, ?, ?) "
@@ -44,8 +39,8 @@ KalenderHerkunft herkunftAus(const db::Row& row) {
           row.integer("beginn")};
 }
 
-void herkunftSchreiben(db::Connection& c, const KalenderHerkunft& h) {
-  c.execute(kHerkunftSchreiben, {h.diensteId, h.uid, h.recurrenceId, h.beginn});
+void herkunftSchreiben(WriteTransaction& t, const KalenderHerkunft& h) {
+  t.connection().execute(kHerkunftSchreiben, {h.diensteId, h.uid, h.recurrenceId, h.beginn});
 }
 
 }  // namespace
@@ -59,74 +54,72 @@ std::vector<KalenderHerkunft> KalenderRepository::herkunftFuerBenutzer(
   return ergebnis;
 }
 
+void KalenderRepository::herkunftLoeschen(WriteTransaction& t,
+                                          const std::vector<std::int64_t>& diensteIds,
+                                          DeletedRows& geloescht) {
+  db::Statement lesen = t.connection().prepare(kHerkunftZeile);
+  db::Statement loeschen = t.connection().prepare(kHerkunftLoeschen);
+  db::Rows zeilen;
+  for (std::int64_t id : diensteIds) {
+    db::Rows gefunden = lesen.query({id});
+    if (gefunden.empty()) continue;
+    for (db::Row& zeile : gefunden) zeilen.push_back(std::move(zeile));
+    loeschen.execute({id});
+  }
+  if (!zeilen.empty()) geloescht.parts.push_back({Table::KalenderHerkunft, std::move(zeilen)});
+}
+
+void KalenderRepository::herkunftZurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
+  db::Statement schreiben = t.connection().prepare(kHerkunftZurueck);
+  for (const db::Row& zeile : zeilen) {
+    schreiben.execute({zeile.at("dienste_id"), zeile.at("uid"), zeile.at("recurrence_id"),
+                       zeile.at("beginn")});
+  }
+}
+
 KalenderImportProtokoll KalenderRepository::uebernehmen(
     const std::vector<Dienst>& neu, const std::vector<KalenderHerkunft>& herkunft,
-    const std::vector<KalenderVerschiebung>& verschoben) {
+    const std::vector<KalenderVerschiebung>& verschoben, const std::vector<KalenderRegel>& regeln) {
   if (neu.size() != herkunft.size()) throw std::invalid_argument("Herkunft je Dienst fehlt");
   KalenderImportProtokoll protokoll;
-  std::vector<std::int64_t> geaendert;
-  {
-    auto c = _database.open();
-    db::Transaction transaktion(c);
-    db::Statement einfuegen = c.prepare(kDienstEinfuegen);
-    for (std::size_t i = 0; i < neu.size(); ++i) {
-      const Dienst& d = neu[i];
-      einfuegen.execute({bindOptional(d.benutzerId), bindOptional(d.gemeindeId),
-                         bindOptional(d.entgeltId), bindOptional(d.datumVon),
-                         bindOptional(d.datumBis), bindOptional(d.stundenGenau), bindOptional(d.km),
-                         bindOptional(d.bemerkung)});
-      KalenderHerkunft h = herkunft[i];
-      h.diensteId = c.lastInsertRowId();
-      herkunftSchreiben(c, h);
-      protokoll.neu.push_back(h.diensteId);
-    }
-    for (const KalenderVerschiebung& v : verschoben) {
-      const db::Rows alt = c.select(kDienstMitNr, {v.diensteId});
-      if (alt.empty()) continue;
-      const db::Row& row = alt.front();
-      protokoll.vorher.push_back(
-          {row.integer("dienste_id"), row.optInteger("benutzer_id"), row.optInteger("gemeinde_id"),
-           row.optInteger("entgelt_id"), row.optInteger("datum_von"), row.optInteger("datum_bis"),
-           row.optInteger("stundenGenau"), row.optText("km"), row.optText("bemerkung")});
-      const db::Rows altHerkunft = c.select(kHerkunftMitNr, {v.diensteId});
-      protokoll.herkunftVorher.push_back(
-          altHerkunft.empty() ? std::nullopt
-                              : std::optional<KalenderHerkunft>(herkunftAus(altHerkunft.front())));
-      c.execute(kZeitenSetzen, {v.datumVon, v.datumBis, v.datumBis - v.datumVon, v.diensteId});
-      herkunftSchreiben(c, {v.diensteId, v.uid, v.recurrenceId, v.datumVon});
-      geaendert.push_back(v.diensteId);
-    }
-    transaktion.commit();
+  WriteTransaction t(_database);
+  auto& c = t.connection();
+  for (std::size_t i = 0; i < neu.size(); ++i) {
+    KalenderHerkunft h = herkunft[i];
+    h.diensteId = DienstRepository::einfuegen(t, neu[i]);
+    herkunftSchreiben(t, h);
+    protokoll.neu.push_back(h.diensteId);
   }
-  geaendert.insert(geaendert.end(), protokoll.neu.begin(), protokoll.neu.end());
-  if (!geaendert.empty()) _database.changes().notify({Table::Dienste, geaendert});
+  for (const KalenderVerschiebung& v : verschoben) {
+    const std::optional<Dienst> alt = DienstRepository::lies(c, v.diensteId);
+    if (!alt) continue;
+    protokoll.vorher.push_back(*alt);
+    const db::Rows altHerkunft = c.select(kHerkunftMitNr, {v.diensteId});
+    protokoll.herkunftVorher.push_back(
+        altHerkunft.empty() ? std::nullopt
+                            : std::optional<KalenderHerkunft>(herkunftAus(altHerkunft.front())));
+    DienstRepository::zeitenSetzen(t, v.diensteId, v.datumVon, v.datumBis, v.datumBis - v.datumVon);
+    herkunftSchreiben(t, {v.diensteId, v.uid, v.recurrenceId, v.datumVon});
+  }
+  for (const KalenderRegel& r : regeln) regelMerken(t, r);
+  t.commit();
   return protokoll;
 }
 
 void KalenderRepository::rueckgaengig(const KalenderImportProtokoll& protokoll) {
-  std::vector<std::int64_t> geaendert;
-  {
-    auto c = _database.open();
-    db::Transaction transaktion(c);
-    for (const std::int64_t id : protokoll.neu) {
-      c.execute(kDienstLoeschen, {id});
-      c.execute(kHerkunftLoeschen, {id});
-      geaendert.push_back(id);
+  WriteTransaction t(_database);
+  DeletedRows weg;
+  DienstRepository::loeschen(t, protokoll.neu, weg);
+  for (std::size_t i = 0; i < protokoll.vorher.size(); ++i) {
+    const Dienst& d = protokoll.vorher[i];
+    DienstRepository::zeitenSetzen(t, d.diensteId, d.datumVon, d.datumBis, d.stundenGenau);
+    if (protokoll.herkunftVorher[i]) {
+      herkunftSchreiben(t, *protokoll.herkunftVorher[i]);
+    } else {
+      t.connection().execute(kHerkunftLoeschen, {d.diensteId});
     }
-    for (std::size_t i = 0; i < protokoll.vorher.size(); ++i) {
-      const Dienst& d = protokoll.vorher[i];
-      c.execute(kZeitenSetzen, {bindOptional(d.datumVon), bindOptional(d.datumBis),
-                                bindOptional(d.stundenGenau), d.diensteId});
-      if (protokoll.herkunftVorher[i]) {
-        herkunftSchreiben(c, *protokoll.herkunftVorher[i]);
-      } else {
-        c.execute(kHerkunftLoeschen, {d.diensteId});
-      }
-      geaendert.push_back(d.diensteId);
-    }
-    transaktion.commit();
   }
-  if (!geaendert.empty()) _database.changes().notify({Table::Dienste, geaendert});
+  t.commit();
 }
 
 std::vector<KalenderExportDienst> KalenderRepository::exportDienste(
@@ -155,8 +148,14 @@ std::vector<KalenderRegel> KalenderRepository::regeln() const {
   return ergebnis;
 }
 
+void KalenderRepository::regelMerken(WriteTransaction& t, const KalenderRegel& regel) {
+  t.connection().execute(kRegelMerken, {regel.art, regel.wort, regel.zielId});
+}
+
 void KalenderRepository::regelMerken(const KalenderRegel& regel) {
-  _database.open().execute(kRegelMerken, {regel.art, regel.wort, regel.zielId});
+  WriteTransaction t(_database);
+  regelMerken(t, regel);
+  t.commit();
 }
 
 }  // namespace orvel::daten

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "daten/database.h"
+#include "daten/deleted_rows.h"
 #include "daten/dienst.h"
+#include "daten/write_transaction.h"
 
 namespace orvel::daten {
 
@@ -54,20 +56,29 @@ struct KalenderExportDienst {
   std::string dienstart, gemeindeName, strasse, ort, km, bemerkung;
 };
 
-// Every statement against the calendar import's two tables, and the import's writes to
-// Dienste, which go together with them in one transaction.
+// Every statement against the calendar import's two tables; the import's services are
+// written by DienstRepository in the same transaction.
 class KalenderRepository {
  public:
   explicit KalenderRepository(Database& database) : _database(database) {}
 
+  // Within the caller's transaction: deletes the origins of these services, keeping them in
+  // `geloescht` for an undo.
+  static void herkunftLoeschen(WriteTransaction& t, const std::vector<std::int64_t>& diensteIds,
+                               DeletedRows& geloescht);
+  // Origins as herkunftLoeschen kept them, back (DeletedRows' restore).
+  static void herkunftZurueckschreiben(WriteTransaction& t, const db::Rows& zeilen);
+
   // The origins of the user's services that are still stored.
   std::vector<KalenderHerkunft> herkunftFuerBenutzer(std::int64_t benutzerId) const;
 
-  // Adds the new services with their origins (diensteId of each origin is ignored) and moves
-  // the ticked ones, in one transaction: all or, after any failure, nothing.
+  // Adds the new services with their origins (diensteId of each origin is ignored), moves
+  // the ticked ones and remembers the words the user chose, in one transaction: all or, after
+  // any failure, nothing.
   KalenderImportProtokoll uebernehmen(const std::vector<Dienst>& neu,
                                       const std::vector<KalenderHerkunft>& herkunft,
-                                      const std::vector<KalenderVerschiebung>& verschoben);
+                                      const std::vector<KalenderVerschiebung>& verschoben,
+                                      const std::vector<KalenderRegel>& regeln = {});
   // Removes what the import added and gives the moved services their old times back.
   void rueckgaengig(const KalenderImportProtokoll& protokoll);
 
@@ -80,6 +91,7 @@ class KalenderRepository {
   std::vector<KalenderRegel> regeln() const;
   // A later choice for the same word replaces the earlier one.
   void regelMerken(const KalenderRegel& regel);
+  static void regelMerken(WriteTransaction& t, const KalenderRegel& regel);
 
  private:
   Database& _database;

@@ -12,6 +12,79 @@ void skript(db::Connection& connection, const char* asset) {
   connection.executeScript(ladeAssetText(asset));
 }
 
+std::string bezeichner(const std::string& name) {
+  std::string text = "\"";
+  for (char z : name) {
+    if (z == '"') text += '"';
+    text += z;
+  }
+  return text + "\"";
+}
+
+// Rebuilds a table under the declaration `neu` (the table's own name, every column of the
+// program's), keeping every row with its id and every column of the file: one the declaration
+// lacks is added with its declared type. Its indexes are made again as the file had them.
+void bauNeu(db::Connection& c, const std::string& name, const std::string& neu) {
+  std::vector<std::string> indizes;
+  for (const db::Row& z :
+       c.prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql "
+                 "IS NOT NULL")
+           .query({name})) {
+    indizes.push_back(z.text("sql"));
+  }
+  const std::string zwischen = name + "_neu";
+  c.execute("DROP TABLE IF EXISTS " + bezeichner(zwischen));
+  std::string deklaration = neu;
+  deklaration.replace(deklaration.find(name), name.size(), bezeichner(zwischen));
+  c.executeScript(deklaration);
+  auto spalten = c.prepare("SELECT name, type FROM pragma_table_info(?)");
+  std::vector<std::string> neueSpalten;
+  for (const db::Row& z : spalten.query({zwischen})) neueSpalten.push_back(z.text("name"));
+  std::string liste;
+  for (const db::Row& z : spalten.query({name})) {
+    const std::string spalte = z.text("name");
+    bool da = false;
+    for (const std::string& n : neueSpalten) da = da || sqlite3_stricmp(n.c_str(), spalte.c_str()) == 0;
+    if (!da) {
+      c.execute("ALTER TABLE " + bezeichner(zwischen) + " ADD COLUMN " + bezeichner(spalte) + " " +
+                z.text("type"));
+    }
+    liste += (liste.empty() ? "" : ", ") + bezeichner(spalte);
+  }
+  c.execute("INSERT INTO " + bezeichner(zwischen) + " (" + liste + ") SELECT " + liste + " FROM " +
+            bezeichner(name));
+  c.execute("DROP TABLE " + bezeichner(name));
+  c.execute("ALTER TABLE " + bezeichner(zwischen) + " RENAME TO " + bezeichner(name));
+  for (const std::string& index : indizes) c.executeScript(index);
+}
+
+// The declarations of the tables whose ids are never handed out again; as in the scripts of
+// migrations 1 and 3, with AUTOINCREMENT.
+constexpr const char* kMitFortlaufenderNr[][2] = {
+    {"Benutzer",
+     "CREATE TABLE Benutzer (benutzer_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, vorname "
+     "TEXT, nachname TEXT, strasse TEXT, ort TEXT, chorleiter INTEGER, organist INTEGER, pruefung "
+     "TEXT, stufe INTEGER, stundenSatz REAL, pruefungsjahr INTEGER, berufstart INTEGER, telefon "
+     "TEXT, email TEXT, bemerkung TEXT, sonstiges TEXT, benutzer_default INTEGER NOT NULL DEFAULT "
+     "0)"},
+    {"Gemeinde",
+     "CREATE TABLE Gemeinde (gemeinde_id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT, strasse "
+     "TEXT, ort TEXT, km TEXT, telefon TEXT, mobilfunk TEXT, email TEXT, taetigseit INTEGER, "
+     "taetigals TEXT, vereinbarung TEXT, bemerkung TEXT, sonstiges TEXT, gemeindedefault INTEGER "
+     "NOT NULL DEFAULT 0)"},
+    {"EntgeltTabelle",
+     "CREATE TABLE EntgeltTabelle (entgelt_id INTEGER PRIMARY KEY AUTOINCREMENT, gruppe TEXT, "
+     "artDesDienstes TEXT, stundenFaktor REAL, backgroundcolor INTEGER, textcolor INTEGER, "
+     "entgeltDefault INTEGER NOT NULL DEFAULT 0)"},
+    {"Dienste",
+     "CREATE TABLE Dienste (dienste_id INTEGER PRIMARY KEY AUTOINCREMENT, benutzer_id INTEGER, "
+     "gemeinde_id INTEGER, entgelt_id INTEGER, datum_von INTEGER, datum_bis INTEGER, stundenGenau "
+     "INTEGER, km TEXT, bemerkung TEXT)"},
+    {"KalenderRegel",
+     "CREATE TABLE KalenderRegel (regel_id INTEGER PRIMARY KEY AUTOINCREMENT, art TEXT NOT NULL, "
+     "wort TEXT NOT NULL, ziel_id INTEGER NOT NULL, UNIQUE (art, wort))"},
+};
+
 }  // namespace
 
 const std::vector<Migration>& migrationen() {
@@ -48,6 +121,21 @@ const std::vector<Migration>& migrationen() {
       {4,
        [](db::Connection& c) {
          c.execute("CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_nr ON Dienste (benutzer_id)");
+       }},
+      // Identities that are never handed out again: SQLite gives a new row the highest id plus
+      // one, so a service deleted last left its id (and its calendar origin) to the next one.
+      // With AUTOINCREMENT every id is new; every row keeps its own. Origins whose service is
+      // gone now go with it. And the index of a user's services by begin, for the lists that
+      // read them newest first and the year overview's years.
+      {5,
+       [](db::Connection& c) {
+         for (const auto& [name, deklaration] : kMitFortlaufenderNr) bauNeu(c, name, deklaration);
+         c.execute(
+             "DELETE FROM KalenderHerkunft WHERE dienste_id NOT IN (SELECT dienste_id FROM "
+             "Dienste)");
+         c.execute(
+             "CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_beginn ON Dienste (benutzer_id, "
+             "datum_von)");
        }},
   };
   return liste;

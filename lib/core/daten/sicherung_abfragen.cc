@@ -5,6 +5,9 @@
 #include <set>
 #include <utility>
 
+#include "assets.h"
+#include "daten/migrationen.h"
+
 namespace orvel::daten {
 
 const std::array<TabellenSchema, kTableCount>& benoetigteTabellen() {
@@ -77,7 +80,13 @@ std::string journalModus(db::Connection& c) {
 }
 
 db::Connection neueDatenbank(const std::string& pfad) {
-  return db::Connection::openWithSchema(pfad);
+  db::Connection c = db::Connection::open(pfad);
+  try {
+    migriere(c);
+  } catch (const AssetFehler& e) {
+    throw db::DbError(SQLITE_ERROR, e.what());
+  }
+  return c;
 }
 
 namespace {

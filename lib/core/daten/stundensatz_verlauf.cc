@@ -16,23 +16,24 @@ std::vector<SatzAb> StundenSatzVerlauf::verlauf(std::int64_t benutzerNr) const {
   return eintraege;
 }
 
-void StundenSatzVerlauf::setze(db::Connection& c, std::int64_t benutzerNr, std::int64_t tag,
+void StundenSatzVerlauf::setze(WriteTransaction& t, std::int64_t benutzerNr, std::int64_t tag,
                                std::optional<double> satz) {
-  c.execute("INSERT OR REPLACE INTO StundenSaetze (benutzer_id, gueltig_ab, satz) VALUES (?, ?, ?)",
-            {benutzerNr, tag, bindOptional(satz)});
+  t.connection().execute(
+      "INSERT OR REPLACE INTO StundenSaetze (benutzer_id, gueltig_ab, satz) VALUES (?, ?, ?)",
+      {benutzerNr, tag, bindOptional(satz)});
 }
 
-void StundenSatzVerlauf::beginne(db::Connection& c, std::int64_t benutzerNr,
+void StundenSatzVerlauf::beginne(WriteTransaction& t, std::int64_t benutzerNr,
                                  std::optional<double> satz) {
-  c.execute("DELETE FROM StundenSaetze WHERE benutzer_id = ?", {benutzerNr});
-  if (satz) setze(c, benutzerNr, 0, satz);
+  t.connection().execute("DELETE FROM StundenSaetze WHERE benutzer_id = ?", {benutzerNr});
+  if (satz) setze(t, benutzerNr, 0, satz);
 }
 
-void StundenSatzVerlauf::neuerBenutzer(db::Connection& c, std::int64_t benutzerNr,
-                                       std::optional<double> satz) {
-  beginne(c, benutzerNr, satz);
-  c.execute("DELETE FROM FreibetragAufteilung WHERE benutzer_id = ?", {benutzerNr});
-  c.execute("DELETE FROM FreibetragHinweise WHERE benutzer_id = ?", {benutzerNr});
+bool StundenSatzVerlauf::hatSatz(WriteTransaction& t, std::int64_t benutzerNr) {
+  return !t.connection()
+              .select("SELECT 1 FROM StundenSaetze WHERE benutzer_id = ? AND satz IS NOT NULL",
+                      {benutzerNr})
+              .empty();
 }
 
 std::string StundenSatzVerlauf::satzAmDienstTag(const char* dienst, const char* benutzer) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "daten/database.h"
-#include "db/connection.h"
+#include "daten/write_transaction.h"
 
 namespace orvel::daten {
 
@@ -27,13 +27,12 @@ class StundenSatzVerlauf {
   std::vector<SatzAb> verlauf(std::int64_t benutzerNr) const;
 
   // Within the caller's transaction: the rate `satz` applies from `tag` on.
-  static void setze(db::Connection& c, std::int64_t benutzerNr, std::int64_t tag,
+  static void setze(WriteTransaction& t, std::int64_t benutzerNr, std::int64_t tag,
                     std::optional<double> satz);
   // Within the caller's transaction: the history becomes one rate valid since always.
-  static void beginne(db::Connection& c, std::int64_t benutzerNr, std::optional<double> satz);
-  // The same for a new user, whose tax-year records start empty: an identifier SQLite hands
-  // out again must not inherit what a deleted user left.
-  static void neuerBenutzer(db::Connection& c, std::int64_t benutzerNr, std::optional<double> satz);
+  static void beginne(WriteTransaction& t, std::int64_t benutzerNr, std::optional<double> satz);
+  // Whether any rate of the history is set.
+  static bool hatSatz(WriteTransaction& t, std::int64_t benutzerNr);
 
   // The SQL expression of the rate valid on the day a service begins; `dienst` is the alias
   // of Dienste, `benutzer` that of Benutzer (whose rate counts while there is no history).

@@ -1,5 +1,7 @@
 #include "daten/tables.h"
 
+#include <cctype>
+
 namespace orvel::daten {
 
 const std::array<TableInfo, kTableCount>& allTables() {
@@ -31,6 +33,45 @@ const std::array<TableInfo, kTableCount>& allTables() {
         "stundenGenau", "km", "bemerkung"}},
   }};
   return tables;
+}
+
+const char* tableName(Table table) {
+  switch (table) {
+    case Table::Benutzer:
+      return "Benutzer";
+    case Table::Gemeinde:
+      return "Gemeinde";
+    case Table::EntgeltTabelle:
+      return "EntgeltTabelle";
+    case Table::Dienste:
+      return "Dienste";
+    case Table::StundenSaetze:
+      return "StundenSaetze";
+    case Table::FreibetragAufteilung:
+      return "FreibetragAufteilung";
+    case Table::FreibetragHinweise:
+      return "FreibetragHinweise";
+    case Table::KalenderHerkunft:
+      return "KalenderHerkunft";
+    case Table::KalenderRegel:
+      return "KalenderRegel";
+  }
+  return "";
+}
+
+std::optional<Table> tableNamed(std::string_view name) {
+  for (Table t : kJedeTabelle) {
+    // SQLite compares table names without regard to case, and so do the hooks that report them.
+    const std::string_view eigener = tableName(t);
+    if (name.size() != eigener.size()) continue;
+    bool gleich = true;
+    for (std::size_t i = 0; gleich && i < name.size(); ++i) {
+      gleich = std::tolower(static_cast<unsigned char>(name[i])) ==
+               std::tolower(static_cast<unsigned char>(eigener[i]));
+    }
+    if (gleich) return t;
+  }
+  return std::nullopt;
 }
 
 const TableInfo& tableInfo(Table table) {

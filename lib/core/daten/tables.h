@@ -2,14 +2,38 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace orvel::daten {
 
-// The program's tables. Everything that names them all (a change, a delete kept for undo,
-// the check of a backup, the count before a restore, the test of the schema) derives from
-// the one list below; a feature that adds a table adds it here and in a migration.
-enum class Table { Benutzer, Gemeinde, EntgeltTabelle, Dienste };
+// Every table the program writes. The first four are its entities, which a backup must have
+// and which everything that names them all (a delete kept for undo, the check of a backup, the
+// count before a restore, the test of the schema) takes from allTables(); the tax year's and the
+// calendar import's tables hang off them. A feature that adds a table adds it here (and to
+// kJedeTabelle) and in a migration.
+enum class Table {
+  Benutzer,
+  Gemeinde,
+  EntgeltTabelle,
+  Dienste,
+  StundenSaetze,
+  FreibetragAufteilung,
+  FreibetragHinweise,
+  KalenderHerkunft,
+  KalenderRegel,
+};
+
+inline constexpr std::array<Table, 9> kJedeTabelle = {
+    Table::Benutzer,      Table::Gemeinde,          Table::EntgeltTabelle,
+    Table::Dienste,       Table::StundenSaetze,     Table::FreibetragAufteilung,
+    Table::FreibetragHinweise, Table::KalenderHerkunft, Table::KalenderRegel};
+
+// The name the schema gives the table.
+const char* tableName(Table table);
+// The table of that name; none for a name that is not one of the program's tables.
+std::optional<Table> tableNamed(std::string_view name);
 
 struct TableInfo {
   Table table;
@@ -23,8 +47,9 @@ struct TableInfo {
 
 inline constexpr std::size_t kTableCount = 4;
 
-// In the order rows are written back: the rows a service points to come first.
+// The entities, in the order rows are written back: the rows a service points to come first.
 const std::array<TableInfo, kTableCount>& allTables();
+// Only for the entities.
 const TableInfo& tableInfo(Table table);
 
 }  // namespace orvel::daten

@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "assets.h"
-#include "daten/migrationen.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 
@@ -233,20 +231,6 @@ Connection Connection::openReadOnly(const std::string& path) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, gBusyTimeoutMs);
   return Connection(db);
-}
-
-Connection Connection::openWithSchema(const std::string& pfad) {
-  // The file is set up at start-up, but the documents folder may change (or the file be removed)
-  // while the program runs, and another program may have brought the file to a newer schema
-  // meanwhile. SQLite would create an empty file where one is missing, so every operation
-  // brings the file it opens up to date first; on a current file that is one header read.
-  Connection verbindung = open(pfad);
-  try {
-    daten::migriere(verbindung);
-  } catch (const AssetFehler& e) {
-    throw DbError(SQLITE_ERROR, e.what());
-  }
-  return verbindung;
 }
 
 Connection::Connection(Connection&& other) noexcept : _db(std::exchange(other._db, nullptr)) {}

@@ -74,9 +74,6 @@ class Connection {
   // Opens an existing file for reading only; never creates one and never writes, so that a
   // file on a read-only medium or a backup under inspection stays as it is.
   static Connection openReadOnly(const std::string& path);
-  // Opens the file like open() and brings its schema up to date (daten::migriere): a missing or
-  // empty file gets every table, a file of a newer program is refused (daten::SchemaZuNeu).
-  static Connection openWithSchema(const std::string& path);
 
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&& other) noexcept;

@@ -13,10 +13,27 @@ namespace orvel {
 AlleDiensteListState::AlleDiensteListState(ScreenHost& host, AppZustand& app)
     : _host(host), _app(app), _dienste(app.database()) {
   diensteListe();
+  _beobachte();
 }
 
 AlleDiensteListState::AlleDiensteListState(ScreenHost& host, AppZustand& app, SpaeterLaden)
-    : _host(host), _app(app), _dienste(app.database()) {}
+    : _host(host), _app(app), _dienste(app.database()) {
+  _beobachte();
+}
+
+void AlleDiensteListState::_beobachte() {
+  // Every write of a service or of a name the cards show, here, on the edit screen or by an
+  // undo, loads the rows again and keeps the search.
+  _aenderungen = _app.database().changes().subscribe([this](const daten::Change& aenderung) {
+    if (!_geladen) return;
+    if (aenderung.touches(daten::Table::Dienste) || aenderung.touches(daten::Table::Gemeinde) ||
+        aenderung.touches(daten::Table::EntgeltTabelle) ||
+        aenderung.touches(daten::Table::Benutzer)) {
+      diensteListe();
+      _runFilter(_suchText);
+    }
+  });
+}
 
 void AlleDiensteListState::ersteLadung() {
   diensteListe();
@@ -119,7 +136,9 @@ void AlleDiensteListState::bearbeiten(std::size_t index) {
           _host.popWithResult(*uebernehmen);
           return;
         }
-        diensteListe();
+        // What the edit screen saved is here already, from its announcement.
+        _zeigeAlle();
+        _host.redraw();
       },
       _angezeigteZeile(index).diensteId);
 }
@@ -163,22 +182,19 @@ void AlleDiensteListState::_loeschen(const Geloeschter& eintrag) {
   const std::string welcher =
       "Diensteintrag „" + eintrag.dienstart + "“ von der Kirchengemeinde " + eintrag.gemeindeName;
   if (geloescht.empty()) {
-    // Gone already (another running instance deleted it): there is nothing to bring back.
+    // Gone already (another running instance deleted it): there is nothing to bring back,
+    // and nothing was written here that could announce the row's going.
     _host.showSnackBar(welcher + " wurde gelöscht.");
+    diensteListe();
+    _runFilter(_suchText);
   } else {
-    // The row comes back with its id and its values, so the reload puts it where it was.
+    // The row comes back with its id and its values, so the reload that its announcement
+    // brings puts it where it was.
     _host.showSnackBarWithAction(
         welcher + " wurde gelöscht.",
-        rueckgaengigAktion(
-            _host, _app.database(), std::move(geloescht), welcher + " wurde wiederhergestellt.",
-            [this] {
-              diensteListe();
-              _runFilter(_suchText);
-            },
-            _alive));
+        rueckgaengigAktion(_host, _app.database(), std::move(geloescht),
+                           welcher + " wurde wiederhergestellt.", _alive));
   }
-  diensteListe();
-  _runFilter(_suchText);
 }
 
 }  // namespace orvel

@@ -93,6 +93,7 @@ class AlleDiensteListState {
   // Formatted once when first shown; formatting dates is the costly part of a card.
   const Texte& _texte(std::size_t index) const;
   void _loeschen(const Geloeschter& eintrag);
+  void _beobachte();
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -108,6 +109,7 @@ class AlleDiensteListState {
   bool _geladen = false;
   // The undo button of a delete's message may be pressed after this state is gone.
   AliveGuard _alive;
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

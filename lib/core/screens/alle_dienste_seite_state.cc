@@ -67,24 +67,18 @@ void AlleDiensteSeiteState::_initDatabase() {
 
 void AlleDiensteSeiteState::_datenGeaendert(const daten::Change& aenderung) {
   // A changed pay-rate list (or a restore) loads everything and resets the form; a changed
-  // user or employer list reselects its default, as the lists do after their own load.
+  // user or employer list reselects its default, as the lists do after their own load. One
+  // commit is one load of each list it touched, and the services are counted once.
   if (aenderung.touches(daten::Table::EntgeltTabelle)) {
     _initDatabase();
     return;
   }
-  switch (aenderung.table) {
-    case daten::Table::Benutzer:
-      // Recounts for the user it selects.
-      _updateBenutzerList();
-      break;
-    case daten::Table::Gemeinde:
-      _updateGemeindeList();
-      break;
-    case daten::Table::Dienste:
-      _updateDiensteList();
-      break;
-    case daten::Table::EntgeltTabelle:
-      break;
+  if (aenderung.touches(daten::Table::Gemeinde)) _updateGemeindeList();
+  if (aenderung.touches(daten::Table::Benutzer)) {
+    // Recounts for the user it selects.
+    _updateBenutzerList();
+  } else if (aenderung.touches(daten::Table::Dienste)) {
+    _updateDiensteList();
   }
 }
 
@@ -386,15 +380,14 @@ void AlleDiensteSeiteState::speichern() {
       _host.redraw();
       return;
     }
+    // The count follows from the write's announcement.
     if (!_addSerie(serie.termine)) return;
-    _updateDiensteList();
     resetAll();
     return;
   }
 
   // A failed insert keeps the form as typed, so that nothing is lost.
   if (!_addRecord()) return;
-  _updateDiensteList();
   resetAll();
 }
 
@@ -442,6 +435,7 @@ void AlleDiensteSeiteState::_zeigeGespeichert(const std::string& text,
 
 void AlleDiensteSeiteState::resetAll() {
   if (_benutzerListe.empty() || _gemeindeListe.empty() || _entgelteListe.empty()) return;
+  const std::optional<std::int64_t> vorher = _app.aktuelleBenutzerNr();
   _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _formular.waehleGemeinde(_defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe));
   _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
@@ -454,7 +448,9 @@ void AlleDiensteSeiteState::resetAll() {
   _wiederholenBis.reset();
   _wiederholungValidator.reset();
   _host.redraw();
-  _updateDiensteList();
+  // The stored services reach the count through the announcements; only another user needs
+  // counting again.
+  if (_app.aktuelleBenutzerNr() != vorher) _updateDiensteList();
 }
 
 void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(kRouteAddBenutzer); }
@@ -468,13 +464,13 @@ void AlleDiensteSeiteState::entgeltZufuegen() {
 }
 
 void AlleDiensteSeiteState::importieren() {
+  // The list is written all or nothing; what it wrote reaches the screen through the
+  // announcement.
   try {
     addEntgelltList(_entgelte);
   } catch (const std::exception& e) {
-    // What was written before the failure stays, and the reload below shows it.
-    _meldeFehler("Die Vergütungstabelle wurde nicht vollständig importiert.", e);
+    _meldeFehler("Die Vergütungstabelle wurde nicht importiert.", e);
   }
-  _initDatabase();
 }
 
 void AlleDiensteSeiteState::diensteVerwalten() {

@@ -22,7 +22,7 @@ EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host, AppZustand& a
   _ladeSicherungen();
   // A restore leaves the copy of the previous data in the folder.
   _aenderungen = app.database().changes().subscribe([this](const daten::Change& aenderung) {
-    if (!aenderung.everything) return;
+    if (!aenderung.everything()) return;
     _ladeSicherungen();
     _host.redraw();
   });

@@ -1,6 +1,7 @@
 #include "screens/freibetrag_hinweis.h"
 
 #include <map>
+#include <set>
 
 #include "daten/freibetrag_repository.h"
 #include "daten/jahres_uebersicht_abfrage.h"
@@ -16,9 +17,10 @@ std::optional<std::string> FreibetragHinweis::nachDemSpeichern(
     if (const auto zeit = fromEpochMillis(beginn)) ++dienstJeJahr[zeit->year];
   }
   std::string text;
+  std::map<int, std::set<int>> neuGemeldet;
+  daten::FreibetragRepository gemerkt(_app.database());
   try {
     JahresUebersichtAbfrage abfrage(_app.database());
-    daten::FreibetragRepository gemerkt(_app.database());
     const std::int64_t jetzt = toEpochMillis(now());
     for (const auto& [jahr, anzahl] : dienstJeJahr) {
       const FreibetragJahr jahrStand(jahr, freibetragFuer(jahr, _app.einstellungen().werte()),
@@ -28,13 +30,22 @@ std::optional<std::string> FreibetragHinweis::nachDemSpeichern(
       for (int schwelle : kSchwellen) {
         if (jahrStand.einnahmen() * 100 < jahrStand.freibetrag() * schwelle) continue;
         if (schon.count(schwelle) != 0) continue;
-        gemerkt.schwelleGemeldet(benutzerNr, jahr, schwelle);
+        neuGemeldet[jahr].insert(schwelle);
         neu = true;
       }
       if (neu) text += (text.empty() ? "" : " ") + jahrStand.hinweisText(anzahl);
     }
   } catch (const std::exception&) {
+    // The figures cannot be read: the save stands, and there is nothing to say.
     return std::nullopt;
+  }
+  if (!neuGemeldet.empty()) {
+    try {
+      gemerkt.schwellenGemeldet(benutzerNr, neuGemeldet);
+    } catch (const std::exception&) {
+      // The threshold was passed all the same, so the hint is shown; what could not be
+      // remembered is announced once more with the next save.
+    }
   }
   if (text.empty()) return std::nullopt;
   return text;

@@ -32,6 +32,35 @@ JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app,
     : _host(host), _app(app) {
   _ladeZeitraeume(heute);
   _ladeZahlen();
+  _aenderungen = app.database().changes().subscribe(
+      [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
+}
+
+void JahresUebersichtState::_datenGeaendert(const daten::Change& aenderung) {
+  using daten::Table;
+  if (aenderung.touches(Table::Benutzer) || aenderung.touches(Table::Gemeinde) ||
+      aenderung.touches(Table::EntgeltTabelle) || aenderung.touches(Table::Dienste) ||
+      aenderung.touches(Table::StundenSaetze)) {
+    // The years may have changed with the services; the chosen one stays chosen while it has
+    // services (the whole period stays the whole period).
+    const bool gesamt =
+        _zeitraumIndex < _zeitraeume.size() && !_zeitraeume[_zeitraumIndex].jahr.has_value();
+    std::optional<int> jahr;
+    if (_zeitraumIndex < _zeitraeume.size()) jahr = _zeitraeume[_zeitraumIndex].jahr;
+    _benutzer.reset();
+    _zeitraeume.clear();
+    _zeitraumIndex = 0;
+    _hatDienste = false;
+    _ladeZeitraeume(jahr);
+    if (gesamt && !_zeitraeume.empty()) _zeitraumIndex = _zeitraeume.size() - 1;
+    _ladeZahlen();
+    _host.redraw();
+  } else if ((aenderung.touches(Table::FreibetragAufteilung) ||
+              aenderung.touches(Table::FreibetragHinweise)) &&
+             _freibetrag) {
+    _ladeFreibetrag(_freibetrag->jahr());
+    _host.redraw();
+  }
 }
 
 void JahresUebersichtState::_ladeZeitraeume(std::optional<int> heute) {
@@ -239,8 +268,7 @@ void JahresUebersichtState::aufteilungUebernehmen(
     _host.showSnackBar("Die Aufteilung wurde nicht gespeichert. " + fehlerGrund(fehler));
     return;
   }
-  _ladeFreibetrag(_freibetrag->jahr());
-  _host.redraw();
+  // The allowance loads again from the write's announcement.
 }
 
 void JahresUebersichtState::aufteilungZuruecksetzen() {

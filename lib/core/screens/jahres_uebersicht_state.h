@@ -199,6 +199,7 @@ class JahresUebersichtState {
   void _ladeZeitraeume(std::optional<int> heute);
   void _ladeZahlen();
   void _ladeFreibetrag(int jahr);
+  void _datenGeaendert(const daten::Change& aenderung);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -215,6 +216,7 @@ class JahresUebersichtState {
   std::optional<FreibetragJahr> _freibetrag;
   // The services the allowance was computed from, for the workbook.
   std::vector<UebersichtDienst> _jahresDienste;
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

@@ -21,11 +21,10 @@ std::string rueckgaengigGrund(const std::exception& e) {
 
 SnackBarAction rueckgaengigAktion(ScreenHost& host, daten::Database& database,
                                   daten::DeletedRows geloescht, std::string wiederDa,
-                                  std::function<void()> neuLaden, const AliveGuard& alive) {
+                                  const AliveGuard& alive) {
   // A snack bar's action is copied around; the rows are shared, not copied with it.
   auto zeilen = std::make_shared<const daten::DeletedRows>(std::move(geloescht));
-  auto handeln = [&host, &database, zeilen, wiederDa = std::move(wiederDa),
-                  neuLaden = std::move(neuLaden)] {
+  auto handeln = [&host, &database, zeilen, wiederDa = std::move(wiederDa)] {
     try {
       daten::restore(database, *zeilen);
     } catch (const std::exception& e) {
@@ -33,7 +32,6 @@ SnackBarAction rueckgaengigAktion(ScreenHost& host, daten::Database& database,
       return;
     }
     host.showSnackBar(wiederDa);
-    if (neuLaden) neuLaden();
   };
   return {kRueckgaengig, alive.wrap(std::move(handeln))};
 }

@@ -28,11 +28,11 @@ std::string mitDiensteinsaetzen(std::size_t anzahl);
 // Why an undo was refused, worded for the message.
 std::string rueckgaengigGrund(const std::exception& e);
 
-// The button for a delete's message: it writes `geloescht` back, says `wiederDa` (or why that
-// was not possible, changing nothing) and then runs `neuLaden`. Nothing happens once the
-// owner of `alive` is gone.
+// The button for a delete's message: it writes `geloescht` back and says `wiederDa` (or why that
+// was not possible, changing nothing); the screens load again from the write's announcement.
+// Nothing happens once the owner of `alive` is gone.
 SnackBarAction rueckgaengigAktion(ScreenHost& host, daten::Database& database,
                                   daten::DeletedRows geloescht, std::string wiederDa,
-                                  std::function<void()> neuLaden, const AliveGuard& alive);
+                                  const AliveGuard& alive);
 
 }  // namespace orvel

@@ -62,13 +62,13 @@ void entferneVerwaiste(const fs::path& ordner) {
 
 }  // namespace
 
-void schreibeSicherung(const std::string& datenbankPfad, const fs::path& ziel,
+void schreibeSicherung(const daten::Database& database, const fs::path& ziel,
                        const std::function<void()>& zwischenSchritt) {
-  if (!fs::exists(datenbankPfad)) throw SicherungsFehler("Die Datenbank existiert nicht.");
+  if (!fs::exists(database.path())) throw SicherungsFehler("Die Datenbank existiert nicht.");
   try {
     AtomareDatei datei(ziel);
     {
-      auto quelle = db::Connection::openReadOnly(datenbankPfad);
+      auto quelle = database.openReadOnly();
       auto kopie = db::Connection::open(datei.temporaererPfad().string());
       daten::ohneJournal(kopie);
       daten::leseAnfang(quelle);
@@ -91,7 +91,7 @@ void schreibeSicherung(const std::string& datenbankPfad, const fs::path& ziel,
   }
 }
 
-AutoSicherungsErgebnis automatischeSicherung(const std::string& datenbankPfad,
+AutoSicherungsErgebnis automatischeSicherung(const daten::Database& database,
                                              const fs::path& ordner, const LocalDateTime& heute,
                                              const std::function<void()>& zwischenSchritt) {
   AutoSicherungsErgebnis ergebnis;
@@ -105,8 +105,8 @@ AutoSicherungsErgebnis automatischeSicherung(const std::string& datenbankPfad,
       return ergebnis;
     }
     entferneVerwaiste(ordner);
-    entferneVerwaiste(fs::path(datenbankPfad).parent_path());
-    schreibeSicherung(datenbankPfad, ergebnis.datei, zwischenSchritt);
+    entferneVerwaiste(fs::path(database.path()).parent_path());
+    schreibeSicherung(database, ergebnis.datei, zwischenSchritt);
     ergebnis.art = AutoSicherungsErgebnis::Art::erstellt;
   } catch (const std::exception& e) {
     ergebnis.art = AutoSicherungsErgebnis::Art::fehler;

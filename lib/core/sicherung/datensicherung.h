@@ -5,16 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "daten/database.h"
 #include "util/zeit.h"
 
 namespace orvel {
 
-// Writes a consistent copy of the database at `datenbankPfad` to `ziel`: SQLite's online
+// Writes a consistent copy of the database to `ziel`: SQLite's online
 // backup on connections of its own into a temporary file beside the target, synced and then
 // renamed, so the target appears complete or not at all. Writers of other connections wait
 // for the copy. zwischenSchritt: see kopiereDatenbank. Safe to run on a worker thread.
 // Throws SicherungsFehler with a German reason.
-void schreibeSicherung(const std::string& datenbankPfad, const std::filesystem::path& ziel,
+void schreibeSicherung(const daten::Database& database, const std::filesystem::path& ziel,
                        const std::function<void()>& zwischenSchritt = {});
 
 // What the automatic backup did. Plain data, so that a worker thread can hand it to the main
@@ -31,7 +32,7 @@ struct AutoSicherungsErgebnis {
 // killed copies left there and beside the database, writes the copy and then deletes the
 // copies that the keeping rule no longer wants among the older ones (see
 // abgelaufeneSicherungen). Creates the folder when missing. Never throws.
-AutoSicherungsErgebnis automatischeSicherung(const std::string& datenbankPfad,
+AutoSicherungsErgebnis automatischeSicherung(const daten::Database& database,
                                              const std::filesystem::path& ordner,
                                              const LocalDateTime& heute,
                                              const std::function<void()>& zwischenSchritt = {});

@@ -21,8 +21,7 @@ std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
 }  // namespace
 
 SicherungsAktionen::SicherungsAktionen(ScreenHost& host, AppZustand& app)
-    : datenbankPfad([&app] { return app.database().path(); }),
-      sicherungsOrdner([&app] { return app.einstellungen().sicherungsOrdner(); }),
+    : sicherungsOrdner([&app] { return app.einstellungen().sicherungsOrdner(); }),
       uhr([] { return now(); }),
       _host(host),
       _app(app) {}
@@ -37,7 +36,7 @@ void SicherungsAktionen::erstellen() {
                        [this](std::optional<std::string> pfad) {
                          if (!pfad) return;
                          try {
-                           schreibeSicherung(datenbankPfad(), *pfad);
+                           schreibeSicherung(_app.database(), *pfad);
                            _host.showSnackBar(kGespeichert);
                          } catch (const std::exception& e) {
                            _fehler(std::string(kNichtGespeichert) + e.what());
@@ -61,22 +60,22 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
     return;
   }
   const std::string text = frageText(sicherungsDatum(datei), sicherung,
-                                     Wiederherstellung::aktuellerBestand(datenbankPfad()));
+                                     Wiederherstellung::aktuellerBestand(_app.database()));
   _host.ask(
       kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
         if (knopf != 1) return;
         std::string meldung;
         try {
+          // The restore announces that everything was replaced, so that the screens have
+          // loaded the new data before the message below has the last word.
           const fs::path vorher = Wiederherstellung::stelleWiederHer(
-              datei, datenbankPfad(), sicherungsOrdner(), uhr(), haltepunkt);
+              datei, _app.database(), sicherungsOrdner(), uhr(), haltepunkt);
           meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
                     vorher.filename().string() + "“.";
         } catch (const std::exception& e) {
           _fehler(std::string(kNichtWiederhergestellt) + e.what());
           return;
         }
-        // After the screens have loaded the new data, so that the message is the last word.
-        _app.database().changes().notify(daten::Change::everythingReplaced());
         _host.showSnackBar(meldung);
       });
 }

@@ -35,7 +35,6 @@ class SicherungsAktionen {
   SicherungsAktionen(ScreenHost& host, AppZustand& app);
 
   // Where the actions work, asked anew at each use; tests and a second context set their own.
-  std::function<std::string()> datenbankPfad;
   std::function<std::filesystem::path()> sicherungsOrdner;
   std::function<LocalDateTime()> uhr;
 

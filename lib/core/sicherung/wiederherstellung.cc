@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "daten/migrationen.h"
+#include "daten/write_transaction.h"
 #include "db/connection.h"
 #include "db/datenbank_kopie.h"
 #include "db/db_error.h"
@@ -177,13 +178,13 @@ fs::path uebernehmeUnterFreiemNamen(AtomareDatei& datei, const fs::path& ordner,
 
 // The copy of the current data, taken while the caller holds the write lock, so that it is
 // exactly what the restore replaces.
-fs::path behalteAktuelle(const std::string& datenbankPfad, const fs::path& ordner,
+fs::path behalteAktuelle(const daten::Database& database, const fs::path& ordner,
                          const LocalDateTime& jetzt) {
   try {
     std::error_code fehler;
     fs::create_directories(ordner, fehler);
     if (fehler) throw DateiFehler(fehler.value());
-    auto aktuell = db::Connection::openReadOnly(datenbankPfad);
+    auto aktuell = database.openReadOnly();
     daten::leseAnfang(aktuell);
     AtomareDatei kopie(ordner / zwischenSicherungsName(jetzt.year, jetzt.month, jetzt.day,
                                                        jetzt.hour, jetzt.minute, jetzt.second));
@@ -216,19 +217,20 @@ daten::Bestand Wiederherstellung::pruefe(const fs::path& datei) {
   return pruefeUndLies(datei, nullptr);
 }
 
-daten::Bestand Wiederherstellung::aktuellerBestand(const std::string& datenbankPfad) {
+daten::Bestand Wiederherstellung::aktuellerBestand(const daten::Database& database) {
   try {
-    auto c = db::Connection::openReadOnly(datenbankPfad);
+    auto c = database.openReadOnly();
     return daten::zaehleBestand(c);
   } catch (const db::DbError&) {
     return {};
   }
 }
 
-fs::path Wiederherstellung::stelleWiederHer(const fs::path& datei, const std::string& datenbankPfad,
+fs::path Wiederherstellung::stelleWiederHer(const fs::path& datei, daten::Database& database,
                                             const fs::path& sicherungsOrdner,
                                             const LocalDateTime& jetzt,
                                             const std::function<void(Schritt)>& haltepunkt) {
+  const std::string datenbankPfad = database.path();
   std::error_code gleich;
   if (fs::equivalent(datei, datenbankPfad, gleich)) {
     throw SicherungsFehler("Die Datei ist die aktuelle Datenbank.");
@@ -243,22 +245,21 @@ fs::path Wiederherstellung::stelleWiederHer(const fs::path& datei, const std::st
     AtomareDatei gepruefte(sicherungsOrdner / kGepruefteKopie);
     pruefeUndLies(datei, &gepruefte.temporaererPfad());
 
-    auto live = db::Connection::open(datenbankPfad);
     try {
+      auto live = database.open();
       daten::mitRollbackJournal(live);
     } catch (const db::DbError&) {
       // A database left in WAL mode by an earlier version while another instance has it open:
       // the rows are replaced all the same, the mode changes at the next start.
     }
-    daten::anhaengen(live, gepruefte.temporaererPfad().string(), kSchema);
-    daten::sperreSchreiben(live);
-    const fs::path vorher = behalteAktuelle(datenbankPfad, sicherungsOrdner, jetzt);
+    daten::WriteTransaction schreiben(database, gepruefte.temporaererPfad().string(), kSchema);
+    const fs::path vorher = behalteAktuelle(database, sicherungsOrdner, jetzt);
     halt(haltepunkt, Schritt::kopieGeschrieben);
-    daten::ersetzeZeilen(live, kSchema);
+    daten::ersetzeZeilen(schreiben.connection(), kSchema);
+    schreiben.everythingReplaced();
     halt(haltepunkt, Schritt::zeilenErsetzt);
-    daten::festschreiben(live);
+    schreiben.commit();
     halt(haltepunkt, Schritt::uebernommen);
-    daten::abhaengen(live, kSchema);
     return vorher;
   } catch (const DateiFehler& e) {
     throw SicherungsFehler(e.what());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "daten/database.h"
 #include "daten/sicherung_abfragen.h"
 #include "util/zeit.h"
 
@@ -28,14 +29,15 @@ class Wiederherstellung {
   static daten::Bestand pruefe(const std::filesystem::path& datei);
 
   // What the current database holds; zero counts when it cannot be read.
-  static daten::Bestand aktuellerBestand(const std::string& datenbankPfad);
+  static daten::Bestand aktuellerBestand(const daten::Database& database);
 
   // Checks the file again, takes the database's write lock (another instance in the middle of
   // a change means a SicherungsFehler), keeps the current data in the backup folder under a
   // name no other copy has ("orveldienste-JJJJ-MM-TT-HHMMSS.db" of `jetzt`, then "…-2.db" and
-  // on), and replaces the rows. Returns the path of the kept copy.
+  // on), and replaces the rows in one write of the database's write path, which announces that
+  // everything was replaced. Returns the path of the kept copy.
   static std::filesystem::path stelleWiederHer(const std::filesystem::path& datei,
-                                               const std::string& datenbankPfad,
+                                               daten::Database& database,
                                                const std::filesystem::path& sicherungsOrdner,
                                                const LocalDateTime& jetzt,
                                                const std::function<void(Schritt)>& haltepunkt = {});

@@ -20,7 +20,9 @@ void AutoSicherung::starte(std::string datenbankPfad, std::filesystem::path ordn
   const LocalDateTime heute = now();
   _arbeiter =
       std::thread([this, pfad = std::move(datenbankPfad), ordner = std::move(ordner), heute] {
-        AutoSicherungsErgebnis ergebnis = automatischeSicherung(pfad, ordner, heute);
+        // A Database of its own on this thread, on the path the main thread resolved.
+        const daten::Database quelle([pfad] { return pfad; });
+        AutoSicherungsErgebnis ergebnis = automatischeSicherung(quelle, ordner, heute);
         {
           std::lock_guard<std::mutex> lock(_sperre);
           _ergebnis = std::move(ergebnis);

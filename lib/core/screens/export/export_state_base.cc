@@ -16,7 +16,33 @@ namespace orvel {
 
 template <class Screen>
 ExportStateBase<Screen>::ExportStateBase(ScreenHost& host, AppZustand& app)
-    : _host(host), _app(app), _benutzer(app.database()), _export(app.database()) {}
+    : _host(host), _app(app), _benutzer(app.database()), _export(app.database()) {
+  _aenderungen = app.database().changes().subscribe(
+      [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
+}
+
+template <class Screen>
+void ExportStateBase<Screen>::_datenGeaendert(const daten::Change& aenderung) {
+  if (aenderung.touches(daten::Table::Benutzer)) getBenutzerData();
+  if (aenderung.touches(daten::Table::Gemeinde) || aenderung.touches(daten::Table::Dienste) ||
+      aenderung.touches(daten::Table::EntgeltTabelle)) {
+    // The ticks stay on the employers that are still there.
+    std::vector<std::int64_t> angehakt;
+    for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
+      if (gemeindeChecked(i)) angehakt.push_back(_gemeindeListe[i].gemeindeId);
+    }
+    getGemeindeData();
+    for (std::size_t i = 0; i < _gemeindeListe.size() && i < _gemeindeChecked.size(); ++i) {
+      for (std::int64_t id : angehakt) {
+        if (_gemeindeListe[i].gemeindeId == id) _gemeindeChecked[i] = true;
+      }
+    }
+    getData();
+  } else if (aenderung.touches(daten::Table::StundenSaetze)) {
+    // The rate-change notice reads the history when it is shown.
+    _host.redraw();
+  }
+}
 
 template <class Screen>
 void ExportStateBase<Screen>::_ladeAlles() {

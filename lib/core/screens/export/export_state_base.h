@@ -107,6 +107,10 @@ class ExportStateBase {
   std::vector<daten::Benutzer> _benutzerListe;
   std::vector<daten::ExportGemeinde> _gemeindeListe;
   std::vector<daten::ExportDienst> _dienstListe;
+
+ private:
+  void _datenGeaendert(const daten::Change& aenderung);
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

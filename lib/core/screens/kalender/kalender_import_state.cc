@@ -49,6 +49,24 @@ KalenderImportState::KalenderImportState(ScreenHost& host, AppZustand& app, Abru
   _von = toEpochMillis({jahr, 1, 1, 0, 0, 0, 0});
   _bis = toEpochMillis({jahr + 1, 1, 1, 0, 0, 0, 0});
   _stammdatenLaden();
+  // What is already stored decides what the preview offers: after an import, its undo, or a
+  // change of the employers and items the rows are matched again.
+  _aenderungen = app.database().changes().subscribe([this](const daten::Change& aenderung) {
+    using daten::Table;
+    const bool stammdaten =
+        aenderung.touches(Table::Gemeinde) || aenderung.touches(Table::EntgeltTabelle);
+    if (stammdaten) {
+      try {
+        _stammdatenLaden();
+      } catch (const std::exception& e) {
+        _host.showSnackBar(fehlerGrund(e));
+      }
+    }
+    if (stammdaten || aenderung.touches(Table::Dienste) ||
+        aenderung.touches(Table::KalenderHerkunft) || aenderung.touches(Table::KalenderRegel)) {
+      if (!_letzterText.empty()) textLaden(_letzterText);
+    }
+  });
 }
 
 void KalenderImportState::_stammdatenLaden() {
@@ -254,8 +272,7 @@ void KalenderImportState::uebernehmen() {
   if (neu.empty() && verschoben.empty()) return;
   daten::KalenderRepository kalender(_app.database());
   try {
-    _protokoll = kalender.uebernehmen(neu, herkunft, verschoben);
-    for (const daten::KalenderRegel& r : regeln) kalender.regelMerken(r);
+    _protokoll = kalender.uebernehmen(neu, herkunft, verschoben, regeln);
   } catch (const std::exception& e) {
     _host.showSnackBar(std::string(kNichtUebernommen) + fehlerGrund(e));
     return;
@@ -266,7 +283,6 @@ void KalenderImportState::uebernehmen() {
                          : ", " + std::to_string(verschoben.size()) + " verschoben";
   }
   text += ".";
-  if (!_letzterText.empty()) textLaden(_letzterText);
   _host.showSnackBarWithAction(text, {kRueckgaengig, _alive.wrap([this] { rueckgaengig(); })});
 }
 
@@ -279,7 +295,6 @@ bool KalenderImportState::rueckgaengig() {
     return false;
   }
   _protokoll.reset();
-  if (!_letzterText.empty()) textLaden(_letzterText);
   _host.showSnackBar(kZurueckgenommen);
   return true;
 }

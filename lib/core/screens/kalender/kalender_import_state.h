@@ -118,6 +118,7 @@ class KalenderImportState {
   std::vector<daten::Entgelt> _entgelte;
   std::optional<daten::KalenderImportProtokoll> _protokoll;
   AliveGuard _alive;
+  Subscription _aenderungen;
 };
 
 }  // namespace orvel

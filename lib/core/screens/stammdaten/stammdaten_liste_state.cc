@@ -81,8 +81,8 @@ void StammdatenListeState::changeDefault(std::size_t index, std::int64_t id, boo
     _host.showSnackBar(_texte.defaultFehler + fehlerGrund(e));
     return;
   }
+  // The list loads again from the write's announcement.
   if (!meldung.empty()) _host.showSnackBar(meldung);
-  _updateList();
 }
 
 void StammdatenListeState::hinzufuegen() { _host.push(_texte.addRoute); }
@@ -133,10 +133,8 @@ void StammdatenListeState::_loeschenBestaetigt(std::int64_t id, const std::strin
   const std::string mit = mitDiensteinsaetzen(geloescht.count(daten::Table::Dienste));
   _host.showSnackBarWithAction(
       bezeichnung + " wurde" + mit + " gelöscht.",
-      rueckgaengigAktion(
-          _host, _database, std::move(geloescht),
-          bezeichnung + " wurde" + mit + " wiederhergestellt.", [this] { _updateList(); }, _alive));
-  _updateList();
+      rueckgaengigAktion(_host, _database, std::move(geloescht),
+                         bezeichnung + " wurde" + mit + " wiederhergestellt.", _alive));
 }
 
 }  // namespace orvel

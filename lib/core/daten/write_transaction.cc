@@ -1,0 +1,85 @@
+#include "daten/write_transaction.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "daten/sicherung_abfragen.h"
+#include "db/db_error.h"
+
+namespace orvel::daten {
+
+WriteTransaction::WriteTransaction(Database& database)
+    : _database(database), _connection(database.open()) {
+  sqlite3_update_hook(_connection.handle(), &WriteTransaction::_gemeldet, this);
+  try {
+    _connection.execute("BEGIN IMMEDIATE");
+  } catch (...) {
+    sqlite3_update_hook(_connection.handle(), nullptr, nullptr);
+    throw;
+  }
+  _offen = true;
+}
+
+WriteTransaction::WriteTransaction(Database& database, const std::string& anhangPfad,
+                                   const std::string& anhangSchema)
+    : _database(database), _connection(database.open()) {
+  anhaengen(_connection, anhangPfad, anhangSchema);
+  _anhang = anhangSchema;
+  sqlite3_update_hook(_connection.handle(), &WriteTransaction::_gemeldet, this);
+  try {
+    _connection.execute("BEGIN IMMEDIATE");
+  } catch (...) {
+    _beenden();
+    throw;
+  }
+  _offen = true;
+}
+
+WriteTransaction::~WriteTransaction() {
+  if (_offen) sqlite3_exec(_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  _offen = false;
+  _beenden();
+}
+
+void WriteTransaction::_beenden() {
+  sqlite3_update_hook(_connection.handle(), nullptr, nullptr);
+  if (!_anhang.empty()) {
+    try {
+      abhaengen(_connection, _anhang);
+    } catch (const db::DbError&) {
+      // The connection closes right after; the attachment goes with it.
+    }
+    _anhang.clear();
+  }
+}
+
+void WriteTransaction::_gemeldet(void* selbst, int art, const char* schema, const char* tabelle,
+                                 long long rowid) {
+  // Only the program's own file counts; an attached source and SQLite's own tables do not.
+  if (schema == nullptr || std::strcmp(schema, "main") != 0 || tabelle == nullptr) return;
+  const auto table = tableNamed(tabelle);
+  if (!table) return;
+  const ChangeKind kind = art == SQLITE_INSERT   ? ChangeKind::insert
+                          : art == SQLITE_DELETE ? ChangeKind::remove
+                                                 : ChangeKind::update;
+  static_cast<WriteTransaction*>(selbst)->_change.add(*table, kind, rowid);
+}
+
+void WriteTransaction::commit() {
+  for (const auto& hook : _database.writeHooks()) hook->imSchreiben(*this, _change);
+  _connection.execute("COMMIT");
+  _offen = false;
+  _beenden();
+  const Change change = _change;
+  for (const auto& hook : _database.writeHooks()) {
+    try {
+      hook->nachCommit(_database, change);
+    } catch (const std::exception&) {
+      // The change is committed; what the hook missed it catches up at the next start.
+    }
+  }
+  if (!change.empty()) _database.changes().notify(change);
+}
+
+}  // namespace orvel::daten
