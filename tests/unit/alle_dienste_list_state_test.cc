@@ -199,8 +199,11 @@ TEST_F(AlleDiensteListTest, NachDemBearbeitenStehenAlleZeilenDaTrotzSuchtext) {
   EXPECT_EQ(host.pushed, std::vector<std::string>{"/dienst_edit_seite"});
   EXPECT_EQ(host.pushedArguments.back(), ids[3]);
 
-  test::verbindung().execute("UPDATE Dienste SET gemeinde_id = ? WHERE dienste_id = ?",
-                             {sued, ids[3]});
+  // The edit screen saves through the repository, as every screen does.
+  daten::DienstRepository dienste(host.app.database());
+  daten::Dienst geaendert = *dienste.dienstMitNr(ids[3]);
+  geaendert.gemeindeId = sued;
+  ASSERT_EQ(dienste.aendern(geaendert), 1);
   host.closePushed();
   EXPECT_EQ(s.suchText(), "nord");
   EXPECT_EQ(gezeigt(s), ids);

@@ -322,11 +322,11 @@ TEST_F(RueckgaengigTest, DienstgeberListeBietetRueckgaengigAn) {
   s.loeschen(0);
   ASSERT_EQ(host.actions.size(), 2u);
   EXPECT_EQ(host.snacks.back(), geloescht);
-  {
-    auto c = test::verbindung();
-    const std::int64_t neu = test::fuegeDienstEin(c, organist, hollweide, taufe, 1, 2);
-    ASSERT_TRUE(neu == dienste[0] || neu == dienste[2] || neu == dienste[3]);
-  }
+  // A row written with one of the ids meanwhile (as a restore of a backup writes them).
+  test::verbindung().execute(
+      "INSERT INTO Dienste (dienste_id, benutzer_id, gemeinde_id, entgelt_id, datum_von, "
+      "datum_bis) VALUES (?, ?, ?, ?, 1, 2)",
+      {dienste[0], organist, hollweide, taufe});
   const Abbild danach = abbild();
   host.actions[1].onActivate();
   EXPECT_EQ(host.snacks.back(),

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "assets.h"
+#include "daten/benutzer_repository.h"
 #include "daten/database.h"
+#include "daten/dienst_repository.h"
 #include "daten/sicherung_abfragen.h"
 #include "daten/tables.h"
 #include "db/connection.h"
@@ -31,11 +33,13 @@ std::string dateiInhalt(const fs::path& p) {
 }
 
 // The rows of the named tables, each value with its storage class, and their declarations.
-std::vector<std::string> inhalt(db::Connection& c, const std::set<std::string>& tabellen) {
+std::vector<std::string> inhalt(db::Connection& c, const std::set<std::string>& tabellen,
+                                bool mitDeklaration = true) {
   std::vector<std::string> zeilen;
   for (const std::string& tabelle : tabellen) {
     auto deklaration = c.prepare("SELECT sql FROM sqlite_master WHERE name = ?").query({tabelle});
-    zeilen.push_back(tabelle + ": " + (deklaration.empty() ? "" : deklaration[0].text("sql")));
+    zeilen.push_back(tabelle + ": " +
+                     (deklaration.empty() || !mitDeklaration ? "" : deklaration[0].text("sql")));
     for (const db::Row& daten : c.select("SELECT * FROM \"" + tabelle + "\" ORDER BY 1")) {
       std::string text;
       for (std::size_t i = 0; i < daten.size(); ++i) {
@@ -116,6 +120,15 @@ fs::path dateiEinerFruehenVersion(const std::string& name) {
 // The first migration alone, as a file of version 1 has it.
 const std::vector<daten::Migration>& nurErste() {
   static const std::vector<daten::Migration> liste = {daten::migrationen().front()};
+  return liste;
+}
+
+// The migrations up to `version`, as a file of that version has them.
+std::vector<daten::Migration> bis(int version) {
+  std::vector<daten::Migration> liste;
+  for (const daten::Migration& m : daten::migrationen()) {
+    if (m.version <= version) liste.push_back(m);
+  }
   return liste;
 }
 
@@ -300,14 +313,71 @@ TEST(Migrationen, LegtDieKalenderTabellenAn) {
     vorher = inhalt(c, hatte);
   }
   auto c = db::Connection::open(pfad.string());
-  daten::migriere(c);
-  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+  daten::migriere(c, bis(3));
+  EXPECT_EQ(daten::schemaVersion(c), 3);
   EXPECT_EQ(inhalt(c, hatte), vorher);
   EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderHerkunft"),
             (std::vector<std::string>{"dienste_id", "uid", "recurrence_id", "beginn"}));
   EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderRegel"),
             (std::vector<std::string>{"regel_id", "art", "wort", "ziel_id"}));
   EXPECT_EQ(indizes(c).count("idx_kalenderherkunft_uid"), 1u);
+}
+
+// Files of every earlier version open and keep every row with its id; from then on no id is
+// handed out twice, and no calendar origin is left without its service.
+TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  for (int version = 0; version < 5; ++version) {
+    SCOPED_TRACE(version);
+    const fs::path pfad = dateiDesBisherigenProgramms("ids_" + std::to_string(version));
+    std::set<std::string> hatte;
+    std::vector<std::string> vorher;
+    {
+      auto c = db::Connection::open(pfad.string());
+      if (version > 0) daten::migriere(c, bis(version));
+      // Services 1 to 4, the second deleted: a gap the ids keep.
+      for (int i = 0; i < 3; ++i) c.executeScript(kDienst);
+      c.execute("DELETE FROM Dienste WHERE dienste_id = 2");
+      if (version >= 3) {
+        c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (4, 'a@b', 1)");
+        // An origin whose service a version before this one deleted and left behind.
+        c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (9, 'c@d', 1)");
+        c.execute("INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
+                  "'marien', 1)");
+      }
+      hatte = tabellen(c);
+      hatte.erase("KalenderHerkunft");
+      vorher = inhalt(c, hatte, false);
+    }
+    daten::Database database([&] { return pfad.string(); });
+    daten::DienstRepository dienste(database);
+    std::int64_t hoechste = 0;
+    {
+      auto c = database.open();
+      EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+      EXPECT_EQ(inhalt(c, hatte, false), vorher);
+      const db::Rows herkunft = c.select("SELECT dienste_id FROM KalenderHerkunft");
+      ASSERT_EQ(herkunft.size(), version >= 3 ? 1u : 0u);
+      if (version >= 3) {
+        EXPECT_EQ(herkunft[0].integer("dienste_id"), 4);
+      }
+      hoechste = c.select("SELECT max(dienste_id) AS n FROM Dienste").at(0).integer("n");
+      EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_beginn"), 1u);
+    }
+    daten::Dienst d = *dienste.dienstMitNr(hoechste);
+    d.diensteId = 0;
+    dienste.loeschen(hoechste);
+    const std::int64_t neu = dienste.einfuegen(d);
+    EXPECT_EQ(neu, hoechste + 1);
+    // The origin of a deleted service does not pass to the new one.
+    {
+      auto c = database.open();
+      EXPECT_TRUE(c.select("SELECT 1 FROM KalenderHerkunft WHERE dienste_id = ?", {neu}).empty());
+    }
+    daten::Benutzer b;
+    b.name = "Neu";
+    EXPECT_GT(daten::BenutzerRepository(database).einfuegen(b), 1);
+  }
 }
 
 }  // namespace

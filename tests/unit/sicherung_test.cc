@@ -634,7 +634,8 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
       "ORDER BY name");
   std::vector<std::string> namen;
   for (const auto& z : indexe) namen.push_back(z.text("name"));
-  EXPECT_EQ(namen, (std::vector<std::string>{"idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
+  EXPECT_EQ(namen, (std::vector<std::string>{"idx_dienste_benutzer_beginn",
+                                             "idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
                                              "idx_dienste_entgelt", "idx_dienste_gemeinde"}));
   EXPECT_EQ(daten::spaltenDerTabelle(c, "Dienste").size(), 9u);
 }
