@@ -12,6 +12,7 @@
 #include "db/connection.h"
 #include "reports/abrechnung.h"
 #include "reports/xlsx_schreiber.h"
+#include "util/kilometer.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ Vorlage laden(const std::string& pfad) {
   for (const auto& r : rows) {
     v.eintraege.push_back({r.text("artDesDienstes"), r.text("gruppe"), r.optReal("stundenFaktor"),
                            r.integer("datum_von"), r.integer("datum_bis"), r.optText("bemerkung"),
-                           r.optText("km")});
+                           Kilometer::aus(r.optText("km"))});
   }
   return v;
 }

@@ -13,6 +13,7 @@
 #include "reports/export_fehler.h"
 #include "reports/xlsx_schreiber.h"
 #include "test_home.h"
+#include "util/kilometer.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +58,8 @@ daten::Benutzer anna() {
 
 daten::AbrechnungsDienst dienst(std::string gruppe, std::string art, std::optional<double> stunden,
                                 std::int64_t von, std::optional<std::string> km) {
-  return {std::move(art), std::move(gruppe), stunden, von, von + 3600000, "Bemerkung", km};
+  return {std::move(art), std::move(gruppe), stunden,           von,
+          von + 3600000,  "Bemerkung",       Kilometer::aus(km)};
 }
 
 // Entries per employer id; records the order in which the employers were asked for.
@@ -361,34 +363,6 @@ TEST(Abrechnung, BlattName) {
     EXPECT_EQ(abrechnungsBlattName(gemeinde), blatt) << gemeinde;
     EXPECT_NO_THROW(Arbeitsmappe::blattNamePruefen(abrechnungsBlattName(gemeinde))) << gemeinde;
   }
-}
-
-TEST(Abrechnung, Kilometer) {
-  const std::vector<std::pair<std::string, std::optional<double>>> faelle = {
-      {"12,5", 12.5},
-      {"", 0.0},
-      {"  ", 0.0},
-      {"7", 7.0},
-      {" 3.25 ", 3.25},
-      {"-2", -2.0},
-      {"+1,5", 1.5},
-      {",5", 0.5},
-      {"5,", 5.0},
-      {"1e2", 100.0},
-      {"abc", std::nullopt},
-      {"12 km", std::nullopt},
-      {"1.234,5", std::nullopt},
-      {"1,2,3", std::nullopt},
-      {"inf", std::nullopt},
-      {"nan", std::nullopt},
-      {"0x10", std::nullopt},
-      {"1e999", std::nullopt},
-      {"-", std::nullopt},
-      {",", std::nullopt},
-      {"e5", std::nullopt},
-      {"1e", std::nullopt},
-  };
-  for (const auto& [text, km] : faelle) EXPECT_EQ(abrechnungsKilometer(text), km) << text;
 }
 
 }  // namespace

@@ -154,16 +154,16 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
       EXPECT_EQ(static_cast<double>(zeile.anzahl), lo.anzahl);
       EXPECT_NEAR(zeile.stunden, lo.stunden, 1e-9);
       ASSERT_TRUE(zeile.betrag);
-      EXPECT_EQ(*zeile.betrag, std::llround(lo.betrag * 100));
+      EXPECT_EQ(zeile.betrag->cent(), std::llround(lo.betrag * 100));
       EXPECT_NEAR(zeile.km, lo.km, 1e-9);
-      zeilenCent += *zeile.betrag;
+      zeilenCent += zeile.betrag->cent();
     }
     // The year's statement holds what the overview's rows hold, paid as they are shown.
     EXPECT_EQ(static_cast<double>(uebersicht.summe().anzahl), jahresSumme.anzahl);
     EXPECT_EQ(zeilenCent, std::llround(jahresSumme.betrag * 100));
     // The total is what the statements together pay.
     ASSERT_TRUE(uebersicht.summe().betrag);
-    EXPECT_EQ(*uebersicht.summe().betrag, zeilenCent);
+    EXPECT_EQ(uebersicht.summe().betrag->cent(), zeilenCent);
     if (jahr == 2024) {
       EXPECT_EQ(JahresUebersichtState::euro(*uebersicht.zeilen().at(2).betrag), "35,18\u00a0€");
     }

@@ -256,19 +256,19 @@ TEST_F(JahresUebersichtStateTest, TotalPayIsTheSumOfTheEmployersAsTheyAreShown) 
   }
   JahresUebersichtState state(host, host.app, 2024);
   ASSERT_EQ(state.zeilen().size(), 4u);
-  std::int64_t zeilenSumme = 0;
+  Geld zeilenSumme;
   for (const Zeile& z : state.zeilen()) {
     ASSERT_TRUE(z.betrag);
     EXPECT_EQ(JahresUebersichtState::euro(*z.betrag), "16,42\u00a0€") << z.name;
     zeilenSumme += *z.betrag;
   }
   ASSERT_TRUE(state.summe().betrag);
-  EXPECT_EQ(*state.summe().betrag, zeilenSumme);
+  EXPECT_EQ(state.summe().betrag->cent(), zeilenSumme.cent());
   EXPECT_EQ(JahresUebersichtState::euro(*state.summe().betrag), "65,68\u00a0€");
 }
 
 TEST(JahresUebersichtFormate, TextsOfTheScreen) {
-  EXPECT_EQ(JahresUebersichtState::euro(123456789), "1.234.567,89\u00a0€");
+  EXPECT_EQ(JahresUebersichtState::euro(Geld::ausCent(123456789)), "1.234.567,89\u00a0€");
   EXPECT_EQ(JahresUebersichtState::stunden(17), "17,00");
   EXPECT_EQ(JahresUebersichtState::kilometer(1250.5), "1.250,5");
   EXPECT_EQ(JahresUebersichtState::kilometer(300), "300");

@@ -46,12 +46,14 @@ std::int64_t ms(int jahr, int monat, int tag, int stunde = 10) {
 TEST(Freibetrag, BetragDesGesetzesAnDenJahresgrenzen) {
   const std::map<int, std::int64_t> faelle{
       {2019, 240000}, {2020, 240000}, {2021, 300000}, {2025, 300000}, {2026, 330000}};
-  for (const auto& [jahr, cent] : faelle) EXPECT_EQ(gesetzlicherFreibetrag(jahr), cent) << jahr;
+  for (const auto& [jahr, cent] : faelle) {
+    EXPECT_EQ(gesetzlicherFreibetrag(jahr).cent(), cent) << jahr;
+  }
   // A year set on the settings page wins over the table; the others keep it.
   Einstellungen einstellungen;
-  einstellungen.freibetraege[2027] = 360000;
-  EXPECT_EQ(freibetragFuer(2027, einstellungen), 360000);
-  EXPECT_EQ(freibetragFuer(2026, einstellungen), 330000);
+  einstellungen.freibetraege[2027] = Geld::ausCent(360000);
+  EXPECT_EQ(freibetragFuer(2027, einstellungen).cent(), 360000);
+  EXPECT_EQ(freibetragFuer(2026, einstellungen).cent(), 330000);
 }
 
 UebersichtDienst dienst(int monat, std::int64_t gemeinde, double stunden, double satz = 100) {
@@ -81,37 +83,40 @@ TEST(Freibetrag, ErsterKommtZuerstUeberDreiDienstgeber) {
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
     // Played up to mid-February, the rest planned.
-    const FreibetragJahr jahr(2025, 300000, fall.dienste, ms(2025, 2, 15));
+    const FreibetragJahr jahr(2025, Geld::ausCent(300000), fall.dienste, ms(2025, 2, 15));
     ASSERT_LT(jahr.gespielt(), jahr.einnahmen());
     std::int64_t summe = 0, anteile = 0;
     for (const UebersichtDienst& d : fall.dienste) summe += gerundet(d.stunden * *d.satz, 2);
-    EXPECT_EQ(jahr.einnahmen(), summe);
-    EXPECT_EQ(jahr.genutzt(), std::min<std::int64_t>(summe, 300000));
-    EXPECT_EQ(jahr.rest(), 300000 - jahr.genutzt());
-    EXPECT_EQ(jahr.gespielt() + jahr.geplant(), summe);
+    EXPECT_EQ(jahr.einnahmen().cent(), summe);
+    EXPECT_EQ(jahr.genutzt().cent(), std::min<std::int64_t>(summe, 300000));
+    EXPECT_EQ(jahr.rest().cent(), 300000 - jahr.genutzt().cent());
+    EXPECT_EQ((jahr.gespielt() + jahr.geplant()).cent(), summe);
     std::int64_t gespielt = 0;
     for (const UebersichtDienst& d : fall.dienste) {
       if (d.beginn < ms(2025, 2, 15)) gespielt += gerundet(d.stunden * *d.satz, 2);
     }
-    EXPECT_EQ(jahr.gespielt(), gespielt);
+    EXPECT_EQ(jahr.gespielt().cent(), gespielt);
     ASSERT_EQ(jahr.dienstgeber().size(), fall.anteile.size());
     for (const auto& g : jahr.dienstgeber()) {
-      EXPECT_EQ(jahr.anteil(g), fall.anteile.at(g.nr)) << g.name;
-      anteile += jahr.anteil(g);
+      EXPECT_EQ(jahr.anteil(g).cent(), fall.anteile.at(g.nr)) << g.name;
+      anteile += jahr.anteil(g).cent();
     }
-    EXPECT_EQ(anteile, jahr.genutzt());
+    EXPECT_EQ(anteile, jahr.genutzt().cent());
     EXPECT_EQ(jahr.ausgeschoepftImMonat(), fall.monat);
   }
 }
 
 TEST(Freibetrag, AufteilungUeberDemFreibetragWirdAbgelehnt) {
-  EXPECT_FALSE(FreibetragJahr::aufteilungFehler(2025, 300000, {{1, 200000}, {2, 100000}}));
-  const auto fehler = FreibetragJahr::aufteilungFehler(2025, 300000, {{1, 200000}, {2, 100001}});
+  const auto cent = Geld::ausCent;
+  EXPECT_FALSE(
+      FreibetragJahr::aufteilungFehler(2025, cent(300000), {{1, cent(200000)}, {2, cent(100000)}}));
+  const auto fehler =
+      FreibetragJahr::aufteilungFehler(2025, cent(300000), {{1, cent(200000)}, {2, cent(100001)}});
   ASSERT_TRUE(fehler);
   EXPECT_EQ(*fehler, "Die Anteile ergeben zusammen " + euroText(300001) +
                          " und damit mehr als der Übungsleiterfreibetrag 2025 von " +
                          euroText(300000) + ". Die Aufteilung wurde nicht übernommen.");
-  EXPECT_TRUE(FreibetragJahr::aufteilungFehler(2025, 300000, {{1, -1}}));
+  EXPECT_TRUE(FreibetragJahr::aufteilungFehler(2025, cent(300000), {{1, cent(-1)}}));
 }
 
 TEST(Freibetrag, BetragDesJahresAufDerEinstellungsseite) {
@@ -121,17 +126,17 @@ TEST(Freibetrag, BetragDesJahresAufDerEinstellungsseite) {
   EXPECT_TRUE(seite.freibetragVomProgramm());
   EXPECT_EQ(seite.freibetragText(), "3.300,00");
   seite.setzeFreibetrag("3.500");
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()), 350000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 350000);
   // Kept in the settings file, as every setting.
   host.app.einstellungen().laden();
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()), 350000);
-  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte()), 300000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 350000);
+  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte()).cent(), 300000);
   seite.setzeFreibetrag("viel");
   EXPECT_EQ(host.snacks.back(), "„viel“ ist kein Betrag. Der Freibetrag bleibt, wie er war.");
   EXPECT_EQ(seite.freibetragText(), "3.500,00");
   seite.setzeFreibetrag("");
   EXPECT_TRUE(seite.freibetragVomProgramm());
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()), 330000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 330000);
 }
 
 // Clara, rate 20 € from always and 25 € from 1 July 2025 on, plays for three parishes.
@@ -191,9 +196,10 @@ TEST_F(SteuerjahrTest, DienstVorAmUndNachDemTagDesNeuenSatzes) {
   JahresUebersichtState uebersicht(host, host.app, 2025);
   ASSERT_EQ(uebersicht.zeilen().size(), 1u);
   // 2 hours at 20 € and 4 hours at 25 €.
-  EXPECT_EQ(uebersicht.zeilen()[0].betrag, 2 * 2000 + 4 * 2500);
+  ASSERT_TRUE(uebersicht.zeilen()[0].betrag);
+  EXPECT_EQ(uebersicht.zeilen()[0].betrag->cent(), 2 * 2000 + 4 * 2500);
   ASSERT_TRUE(uebersicht.freibetrag());
-  EXPECT_EQ(uebersicht.freibetrag()->einnahmen(), 14000);
+  EXPECT_EQ(uebersicht.freibetrag()->einnahmen().cent(), 14000);
 
   // The user's one rate cell holds the new rate; an unchanged rate asks nothing.
   EXPECT_EQ(daten::BenutzerRepository(host.app.database()).mitNr(clara)->stundenSatz, 25.0);
@@ -224,12 +230,14 @@ TEST_F(SteuerjahrTest, DreiGemeindenMitSatzwechselWieVonHandGerechnet) {
   ASSERT_TRUE(uebersicht.freibetrag());
   const FreibetragJahr& jahr = *uebersicht.freibetrag();
   std::map<std::string, std::pair<std::int64_t, std::int64_t>> jeGemeinde;
-  for (const auto& g : jahr.dienstgeber()) jeGemeinde[g.name] = {g.einnahmen, jahr.anteil(g)};
+  for (const auto& g : jahr.dienstgeber()) {
+    jeGemeinde[g.name] = {g.einnahmen.cent(), jahr.anteil(g).cent()};
+  }
   EXPECT_EQ(jeGemeinde, (std::map<std::string, std::pair<std::int64_t, std::int64_t>>{
                             {"St. Marien", {120000, 120000}},
                             {"St. Jakob", {69000, 69000}},
                             {"St. Petri", {150000, 111000}}}));
-  EXPECT_EQ(jahr.einnahmen(), 339000);
+  EXPECT_EQ(jahr.einnahmen().cent(), 339000);
   EXPECT_EQ(jahr.ausgeschoepftImMonat(), 11);
   EXPECT_EQ(uebersicht.genutztText(), "Freibetrag " + euroText(300000) + ": genutzt " +
                                           euroText(300000) + " (113 %), frei " + euroText(0));
@@ -327,12 +335,15 @@ TEST_F(SteuerjahrTest, EigeneAufteilungNurBisZumFreibetrag) {
   uebersicht.aufteilungUebernehmen({{marien, "2.000"}, {jakob, "1.000,01"}});
   ASSERT_FALSE(host.snacks.empty());
   EXPECT_EQ(host.snacks.back(),
-            *FreibetragJahr::aufteilungFehler(2025, 300000, {{marien, 200000}, {jakob, 100001}}));
+            *FreibetragJahr::aufteilungFehler(
+                2025, Geld::ausCent(300000),
+                {{marien, Geld::ausCent(200000)}, {jakob, Geld::ausCent(100001)}}));
   EXPECT_TRUE(daten::FreibetragRepository(host.app.database()).aufteilung(clara, 2025).empty());
 
   uebersicht.aufteilungUebernehmen({{marien, "2.000,00 €"}, {jakob, "1.000"}});
   const auto gespeichert = daten::FreibetragRepository(host.app.database()).aufteilung(clara, 2025);
-  EXPECT_EQ(gespeichert, (std::map<std::int64_t, std::int64_t>{{marien, 200000}, {jakob, 100000}}));
+  EXPECT_EQ(gespeichert, (std::map<std::int64_t, Geld>{{marien, Geld::ausCent(200000)},
+                                                       {jakob, Geld::ausCent(100000)}}));
   for (const auto& g : uebersicht.freibetrag()->dienstgeber()) {
     EXPECT_EQ(uebersicht.freibetrag()->anteil(g), gespeichert.at(g.nr));
   }
@@ -413,14 +424,15 @@ TEST_F(SteuerjahrTest, JahresmappeVonLibreOfficeNachgerechnetGleichDerUebersicht
     EXPECT_EQ(werte.count(zeile), 1u) << zeile;
     return werte.count(zeile) ? gerundet(werte.at(zeile), 2) : -1;
   };
-  EXPECT_EQ(euro(SteuerjahrMappe::kEinnahmen), jahr.einnahmen());
-  EXPECT_EQ(euro(SteuerjahrMappe::kGenutzt), jahr.genutzt());
-  EXPECT_EQ(euro(SteuerjahrMappe::kFrei), jahr.rest());
+  EXPECT_EQ(euro(SteuerjahrMappe::kEinnahmen), jahr.einnahmen().cent());
+  EXPECT_EQ(euro(SteuerjahrMappe::kGenutzt), jahr.genutzt().cent());
+  EXPECT_EQ(euro(SteuerjahrMappe::kFrei), jahr.rest().cent());
   for (const auto& zeile : uebersicht.zeilen()) {
-    EXPECT_EQ(euro("Summe " + zeile.name), *zeile.betrag) << zeile.name;
+    ASSERT_TRUE(zeile.betrag) << zeile.name;
+    EXPECT_EQ(euro("Summe " + zeile.name), zeile.betrag->cent()) << zeile.name;
   }
   for (const auto& g : jahr.dienstgeber()) {
-    EXPECT_EQ(euro("Anteil am Freibetrag: " + g.name), jahr.anteil(g)) << g.name;
+    EXPECT_EQ(euro("Anteil am Freibetrag: " + g.name), jahr.anteil(g).cent()) << g.name;
   }
 }
 

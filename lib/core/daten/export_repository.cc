@@ -158,7 +158,8 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
   for (const db::Row& row : rows) {
     ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
                         row.optReal("stundenFaktor"), row.integer("datum_von"),
-                        row.optInteger("datum_bis"), row.optText("bemerkung"), row.optText("km")});
+                        row.optInteger("datum_bis"), row.optText("bemerkung"),
+                        Kilometer::aus(row.optText("km"))});
   }
   return ergebnis;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "daten/database.h"
+#include "util/kilometer.h"
 
 namespace orvel::daten {
 
@@ -37,7 +38,7 @@ struct AbrechnungsDienst {
   std::int64_t datumVon = 0;
   std::optional<std::int64_t> datumBis;
   std::optional<std::string> bemerkung;
-  std::optional<std::string> km;
+  std::optional<Kilometer> km;
 };
 
 // How many of an employer's services in the period have an item of one pay group.

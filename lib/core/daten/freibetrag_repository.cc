@@ -2,14 +2,14 @@
 
 namespace orvel::daten {
 
-std::map<std::int64_t, std::int64_t> FreibetragRepository::aufteilung(std::int64_t benutzerNr,
-                                                                      int jahr) const {
-  std::map<std::int64_t, std::int64_t> anteile;
+std::map<std::int64_t, Geld> FreibetragRepository::aufteilung(std::int64_t benutzerNr,
+                                                              int jahr) const {
+  std::map<std::int64_t, Geld> anteile;
   for (const db::Row& zeile :
        _database.open().select("SELECT gemeinde_id, cent FROM FreibetragAufteilung"
                                " WHERE benutzer_id = ? AND jahr = ?",
                                {benutzerNr, std::int64_t{jahr}})) {
-    anteile[zeile.integer("gemeinde_id")] = zeile.integer("cent");
+    anteile[zeile.integer("gemeinde_id")] = Geld::ausCent(zeile.integer("cent"));
   }
   return anteile;
 }

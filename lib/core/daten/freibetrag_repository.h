@@ -6,6 +6,7 @@
 
 #include "daten/database.h"
 #include "daten/write_transaction.h"
+#include "util/geld.h"
 
 namespace orvel::daten {
 
@@ -15,8 +16,8 @@ class FreibetragRepository {
  public:
   explicit FreibetragRepository(Database& database) : _database(database) {}
 
-  // Cents per employer number; empty when the year takes the allowance first come.
-  std::map<std::int64_t, std::int64_t> aufteilung(std::int64_t benutzerNr, int jahr) const;
+  // The part per employer number; empty when the year takes the allowance first come.
+  std::map<std::int64_t, Geld> aufteilung(std::int64_t benutzerNr, int jahr) const;
   // Replaces the year's split; an empty one returns the year to first come.
   void setzeAufteilung(std::int64_t benutzerNr, int jahr,
                        const std::map<std::int64_t, std::int64_t>& aufteilung);

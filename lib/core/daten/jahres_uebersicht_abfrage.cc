@@ -93,7 +93,7 @@ std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benut
   for (const db::Row& zeile : zeilen) {
     posten.push_back({zeile.integer("gemeinde_id"), zeile.optText("name").value_or(""),
                       static_cast<int>(zeile.optInteger("abschnitt").value_or(0)),
-                      zeile.optText("gruppe").value_or(""), zeile.optText("km"),
+                      zeile.optText("gruppe").value_or(""), Kilometer::aus(zeile.optText("km")),
                       zeile.integer("anzahl"), zeile.real("stunden"), zeile.optReal("satz")});
   }
   return posten;
@@ -111,7 +111,8 @@ std::vector<UebersichtDienst> JahresUebersichtAbfrage::dienste(std::int64_t benu
     dienste.push_back({zeile.integer("datum_von"), zeile.integer("gemeinde_id"),
                        zeile.optText("name").value_or(""),
                        zeile.optReal("stundenFaktor").value_or(0), zeile.optReal("satz"),
-                       zeile.optText("artDesDienstes").value_or(""), zeile.optText("km")});
+                       zeile.optText("artDesDienstes").value_or(""),
+                       Kilometer::aus(zeile.optText("km"))});
   }
   return dienste;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "daten/database.h"
+#include "util/kilometer.h"
 
 namespace orvel {
 
@@ -18,7 +19,7 @@ struct UebersichtBenutzer {
 
 // Services alike in employer, period section, pay group and kilometre text, counted
 // together. The kilometre text stays as typed: only the program's own reading of it
-// (as the statement reads it) decides what it is worth.
+// (as the statement reads it, util/kilometer.h) decides what it is worth.
 struct UebersichtPosten {
   std::int64_t gemeindeNr = 0;
   std::string gemeindeName;
@@ -26,7 +27,7 @@ struct UebersichtPosten {
   // whole period the local calendar year.
   int abschnitt = 0;
   std::string gruppe;
-  std::optional<std::string> km;
+  std::optional<Kilometer> km;
   std::int64_t anzahl = 0;
   // Sum of the pay-rate items' hour factors; a missing factor counts 0.
   double stunden = 0;
@@ -41,8 +42,8 @@ struct UebersichtDienst {
   std::string gemeindeName;
   double stunden = 0;
   std::optional<double> satz;
-  std::string art;                // the pay-rate item's kind of service
-  std::optional<std::string> km;  // as typed
+  std::string art;  // the pay-rate item's kind of service
+  std::optional<Kilometer> km;
 };
 
 // The statements of the year overview. Like the statement export, it sees only services

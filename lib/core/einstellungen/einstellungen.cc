@@ -135,7 +135,7 @@ void EinstellungenSpeicher::laden() {
         falsch = true;
         continue;
       }
-      _werte.freibetraege[static_cast<int>(j)] = cent;
+      _werte.freibetraege[static_cast<int>(j)] = Geld::ausCent(cent);
     }
     g_strfreev(jahre);
     if (falsch) verwerfen("Übungsleiterfreibetrag");
@@ -168,8 +168,9 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   g_key_file_set_string(datei.get(), kGruppeSicherung, kOrdner, _werte.sicherungsOrdner.c_str());
   g_key_file_set_string(datei.get(), kGruppeDarstellung, kThema, themaText(_werte.thema));
   g_key_file_remove_group(datei.get(), kGruppeFreibetrag, nullptr);
-  for (const auto& [jahr, cent] : _werte.freibetraege) {
-    g_key_file_set_int64(datei.get(), kGruppeFreibetrag, std::to_string(jahr).c_str(), cent);
+  for (const auto& [jahr, betrag] : _werte.freibetraege) {
+    g_key_file_set_int64(datei.get(), kGruppeFreibetrag, std::to_string(jahr).c_str(),
+                         betrag.cent());
   }
 
   if (g_mkdir_with_parents(pfad.parent_path().c_str(), 0700) != 0) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "util/geld.h"
 #include "util/signal.h"
 
 namespace orvel {
@@ -19,9 +20,9 @@ struct Einstellungen {
   // Empty: the default folder beside the database.
   std::string sicherungsOrdner;
   Thema thema = Thema::system;
-  // The Übungsleiter allowance of a year in cents, where the person set it for a change of
-  // the law; the other years take the program's table.
-  std::map<int, std::int64_t> freibetraege;
+  // The Übungsleiter allowance of a year, where the person set it for a change of the law;
+  // the other years take the program's table. The file keeps it in cents.
+  std::map<int, Geld> freibetraege;
 };
 
 // The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib

@@ -3,8 +3,6 @@
 #include <unicode/utf8.h>
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -50,12 +48,11 @@ double kilometer(const daten::AbrechnungsDienst& eintrag, const Datum& datum,
   if (!eintrag.km) {
     throw ExportFehler("Export abgebrochen: Die Kilometerangabe fehlt " + dienst + ".");
   }
-  std::optional<double> km = abrechnungsKilometer(*eintrag.km);
-  if (!km) {
-    throw ExportFehler("Export abgebrochen: Die Kilometerangabe " + inAnfuehrung(*eintrag.km) +
-                       " " + dienst + " ist keine Zahl.");
+  if (!eintrag.km->wert()) {
+    throw ExportFehler("Export abgebrochen: Die Kilometerangabe " +
+                       inAnfuehrung(eintrag.km->text()) + " " + dienst + " ist keine Zahl.");
   }
-  return *km;
+  return *eintrag.km->wert();
 }
 
 // Group and description of an entry's pay-rate item; a part another tool left empty (NULL) is
@@ -163,10 +160,6 @@ bool blattNamenZeichen(UChar32 c) {
          c == '.' || c == ',' || c == '!' || c == U'ß' || c == U'ö' || c == U'ä' || c == U'ü';
 }
 
-bool leerzeichen(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 }  // namespace
 
 std::string abrechnungsBlattName(std::string_view gemeindeName) {
@@ -189,46 +182,6 @@ std::string abrechnungsBlattName(std::string_view gemeindeName) {
   std::string klein = name;
   for (char& c : klein) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return nurLeerzeichen || klein == "history" ? kErsatzBlattName : name;
-}
-
-std::optional<double> abrechnungsKilometer(std::string_view text) {
-  while (!text.empty() && leerzeichen(text.front())) text.remove_prefix(1);
-  while (!text.empty() && leerzeichen(text.back())) text.remove_suffix(1);
-  if (text.empty()) return 0.0;
-
-  std::string zahl(text);
-  for (char& c : zahl) {
-    if (c == ',') c = '.';
-  }
-  // from_chars would also take "inf", "nan" and hexadecimal forms; only plain
-  // decimal notation is a kilometre figure.
-  std::size_t i = 0;
-  if (zahl[i] == '+' || zahl[i] == '-') ++i;
-  const auto ziffern = [&] {
-    std::size_t start = i;
-    while (i < zahl.size() && zahl[i] >= '0' && zahl[i] <= '9') ++i;
-    return i - start;
-  };
-  std::size_t stellen = ziffern();
-  if (i < zahl.size() && zahl[i] == '.') {
-    ++i;
-    stellen += ziffern();
-  }
-  if (stellen == 0) return std::nullopt;
-  if (i < zahl.size() && (zahl[i] == 'e' || zahl[i] == 'E')) {
-    ++i;
-    if (i < zahl.size() && (zahl[i] == '+' || zahl[i] == '-')) ++i;
-    if (ziffern() == 0) return std::nullopt;
-  }
-  if (i != zahl.size()) return std::nullopt;
-
-  const char* anfang = zahl.data() + (zahl[0] == '+' ? 1 : 0);
-  double wert = 0;
-  auto [ende, fehler] = std::from_chars(anfang, zahl.data() + zahl.size(), wert);
-  if (fehler != std::errc() || ende != zahl.data() + zahl.size() || !std::isfinite(wert)) {
-    return std::nullopt;
-  }
-  return wert;
 }
 
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,

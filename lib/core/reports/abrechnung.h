@@ -25,7 +25,8 @@ using AbrechnungsEintraegeLaden =
 //
 // Throws ExportFehler, before anything is written, when the user lacks name,
 // street or town, when an entry has no kilometre text, or when a kilometre
-// text is not a number; the message names the employer and the text.
+// text is not a number (util/kilometer.h); the message names the employer and
+// the text.
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
@@ -39,11 +40,5 @@ Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
 // sheet names and become "Dienstgeber"; the kept characters include no
 // apostrophe, so none can begin or end the name.
 std::string abrechnungsBlattName(std::string_view gemeindeName);
-
-// The kilometres of an entry: "," counts as the decimal point; a text that is
-// empty or only blanks gives 0. Accepts an optional sign, digits with an
-// optional fraction and exponent, and surrounding blanks. std::nullopt for
-// anything else, including values too large to be finite.
-std::optional<double> abrechnungsKilometer(std::string_view text);
 
 }  // namespace orvel

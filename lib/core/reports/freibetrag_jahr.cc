@@ -5,46 +5,38 @@
 #include <utility>
 
 #include "reports/verguetung.h"
-#include "util/deutsche_zahlen.h"
 #include "util/zeit.h"
 
 namespace orvel {
 
 namespace {
 
-// What one employer pays for the given services: hours per rate, then the pay rule.
+// What one employer pays for the given services, nothing when none of them has a rate.
 class Zahlung {
  public:
-  void dazu(const UebersichtDienst& d) {
-    if (d.satz && *d.satz != 0) _stundenJeSatz[*d.satz] += d.stunden;
-  }
-  std::int64_t cent() const {
-    if (_stundenJeSatz.empty()) return 0;
-    std::vector<Verguetung::StundenZuSatz> teile;
-    for (const auto& [satz, stunden] : _stundenJeSatz) teile.push_back({stunden, satz});
-    return Verguetung::fuerStundenZuSaetzen(teile);
-  }
+  void dazu(const UebersichtDienst& d) { _verguetung.dazu(d.stunden, d.satz); }
+  Geld betrag() const { return _verguetung.betrag().value_or(Geld()); }
 
  private:
-  std::map<double, double> _stundenJeSatz;
+  Verguetung::JeDienstgeber _verguetung;
 };
 
 }  // namespace
 
-std::int64_t gesetzlicherFreibetrag(int jahr) {
-  if (jahr <= 2020) return 240000;
-  if (jahr <= 2025) return 300000;
-  return 330000;
+Geld gesetzlicherFreibetrag(int jahr) {
+  if (jahr <= 2020) return Geld::ausCent(240000);
+  if (jahr <= 2025) return Geld::ausCent(300000);
+  return Geld::ausCent(330000);
 }
 
-std::int64_t freibetragFuer(int jahr, const Einstellungen& einstellungen) {
+Geld freibetragFuer(int jahr, const Einstellungen& einstellungen) {
   const auto it = einstellungen.freibetraege.find(jahr);
   return it == einstellungen.freibetraege.end() ? gesetzlicherFreibetrag(jahr) : it->second;
 }
 
-FreibetragJahr::FreibetragJahr(int jahr, std::int64_t freibetrag,
+FreibetragJahr::FreibetragJahr(int jahr, Geld freibetrag,
                                const std::vector<UebersichtDienst>& dienste, std::int64_t jetzt,
-                               const std::map<std::int64_t, std::int64_t>& aufteilung)
+                               const std::map<std::int64_t, Geld>& aufteilung)
     : _jahr(jahr), _freibetrag(freibetrag) {
   std::map<std::int64_t, std::size_t> index;
   std::vector<Zahlung> alle, gespielt, geplant, vorDemRand;
@@ -63,12 +55,12 @@ FreibetragJahr::FreibetragJahr(int jahr, std::int64_t freibetrag,
     alle[i].dazu(d);
     (d.beginn < jetzt ? gespielt : geplant)[i].dazu(d);
   }
-  std::vector<std::int64_t> summen, summenGespielt, summenGeplant;
+  std::vector<Geld> summen, summenGespielt, summenGeplant;
   for (std::size_t i = 0; i < _dienstgeber.size(); ++i) {
     Dienstgeber& g = _dienstgeber[i];
-    g.einnahmen = alle[i].cent();
-    g.gespielt = gespielt[i].cent();
-    g.geplant = geplant[i].cent();
+    g.einnahmen = alle[i].betrag();
+    g.gespielt = gespielt[i].betrag();
+    g.geplant = geplant[i].betrag();
     summen.push_back(g.einnahmen);
     summenGespielt.push_back(g.gespielt);
     summenGeplant.push_back(g.geplant);
@@ -88,39 +80,39 @@ FreibetragJahr::FreibetragJahr(int jahr, std::int64_t freibetrag,
   double laufend = 0;
   for (std::size_t k = 0; k < dienste.size(); ++k) {
     if (dienste[k].satz) laufend += dienste[k].stunden * *dienste[k].satz;
-    if (gerundet(laufend, 2) >= _freibetrag) {
+    if (Geld::ausEuro(laufend) >= _freibetrag) {
       rand = k;
       break;
     }
   }
   for (std::size_t k = 0; k < rand; ++k) vorDemRand[index[dienste[k].gemeindeNr]].dazu(dienste[k]);
   const std::size_t randGeber = index[dienste[rand].gemeindeNr];
-  std::int64_t andere = 0;
+  Geld andere;
   for (std::size_t i = 0; i < _dienstgeber.size(); ++i) {
     if (i == randGeber) continue;
     _dienstgeber[i].anteilNachReihenfolge =
-        std::min(vorDemRand[i].cent(), _dienstgeber[i].einnahmen);
+        std::min(vorDemRand[i].betrag(), _dienstgeber[i].einnahmen);
     andere += _dienstgeber[i].anteilNachReihenfolge;
   }
   _dienstgeber[randGeber].anteilNachReihenfolge =
-      std::clamp(_freibetrag - andere, std::int64_t{0}, _dienstgeber[randGeber].einnahmen);
+      std::clamp(_freibetrag - andere, Geld(), _dienstgeber[randGeber].einnahmen);
   if (const auto beginn = fromEpochMillis(dienste[rand].beginn)) _ausgeschoepft = beginn->month;
 }
 
 int FreibetragJahr::prozent() const {
-  if (_freibetrag <= 0) return 0;
-  const int gerundet = static_cast<int>(
-      std::lround(static_cast<double>(_einnahmen) * 100 / static_cast<double>(_freibetrag)));
+  if (_freibetrag <= Geld()) return 0;
+  const int gerundet = static_cast<int>(std::lround(static_cast<double>(_einnahmen.cent()) * 100 /
+                                                    static_cast<double>(_freibetrag.cent())));
   // Just below the allowance is not yet all of it.
   return _einnahmen < _freibetrag ? std::min(gerundet, 99) : gerundet;
 }
 
-std::int64_t FreibetragJahr::anteil(const Dienstgeber& d) const {
+Geld FreibetragJahr::anteil(const Dienstgeber& d) const {
   return d.anteilAufgeteilt.value_or(d.anteilNachReihenfolge);
 }
 
-std::int64_t FreibetragJahr::anteilAndere(const Dienstgeber& d) const {
-  std::int64_t summe = 0;
+Geld FreibetragJahr::anteilAndere(const Dienstgeber& d) const {
+  Geld summe;
   for (const Dienstgeber& g : _dienstgeber) {
     if (g.nr != d.nr) summe += anteil(g);
   }
@@ -128,21 +120,21 @@ std::int64_t FreibetragJahr::anteilAndere(const Dienstgeber& d) const {
 }
 
 std::optional<std::string> FreibetragJahr::aufteilungFehler(
-    int jahr, std::int64_t freibetrag, const std::map<std::int64_t, std::int64_t>& aufteilung) {
-  std::int64_t summe = 0;
-  for (const auto& [nr, cent] : aufteilung) {
-    if (cent < 0) return std::string("Ein Anteil am Freibetrag kann nicht negativ sein.");
-    summe += cent;
+    int jahr, Geld freibetrag, const std::map<std::int64_t, Geld>& aufteilung) {
+  Geld summe;
+  for (const auto& [nr, anteil] : aufteilung) {
+    if (anteil < Geld()) return std::string("Ein Anteil am Freibetrag kann nicht negativ sein.");
+    summe += anteil;
   }
   if (summe <= freibetrag) return std::nullopt;
-  return "Die Anteile ergeben zusammen " + euroText(summe) + " und damit mehr als der " +
-         "Übungsleiterfreibetrag " + std::to_string(jahr) + " von " + euroText(freibetrag) +
+  return "Die Anteile ergeben zusammen " + summe.text() + " und damit mehr als der " +
+         "Übungsleiterfreibetrag " + std::to_string(jahr) + " von " + freibetrag.text() +
          ". Die Aufteilung wurde nicht übernommen.";
 }
 
 std::string FreibetragJahr::hinweisText(std::size_t dienste) const {
   return std::string(dienste == 1 ? "Mit diesem Dienst sind " : "Mit diesen Diensten sind ") +
-         euroText(_einnahmen) + " von " + euroText(_freibetrag) + " Übungsleiterfreibetrag " +
+         _einnahmen.text() + " von " + _freibetrag.text() + " Übungsleiterfreibetrag " +
          std::to_string(_jahr) + " erreicht (" + std::to_string(prozent()) + " %).";
 }
 

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "reports/abrechnung.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -33,7 +32,8 @@ Arbeitsmappe SteuerjahrMappe::erstellen(const std::string& benutzerName, const F
       if (d.gemeindeNr != geber.nr) continue;
       const auto beginn = fromEpochMillis(d.beginn);
       const double satz = d.satz.value_or(0);
-      const double kmWert = d.km ? abrechnungsKilometer(*d.km).value_or(0) : 0;
+      // A text that is no number counts 0 here, as on the overview.
+      const double kmWert = d.km ? d.km->wert().value_or(0) : 0;
       const std::size_t z = blatt.benutzteZeilen();
       blatt.zeileAnhaengen({geber.name,
                             beginn ? ZellWert(Datum{beginn->year, beginn->month, beginn->day})
@@ -52,12 +52,12 @@ Arbeitsmappe SteuerjahrMappe::erstellen(const std::string& benutzerName, const F
         {"Summe " + geber.name, std::monostate{}, std::monostate{},
          Formel{"=SUM(" + bereich + ")", stunden}, std::monostate{},
          Formel{"=ROUND(SUM(" + zelle('F', erste) + ":" + zelle('F', letzte) + "),2)",
-                static_cast<double>(geber.einnahmen) / 100},
+                geber.einnahmen.euro()},
          Formel{"=SUM(" + zelle('G', erste) + ":" + zelle('G', letzte) + ")", km}});
     blatt.stilSetzen(summe, 3, ZellStil::ZweiNachkommastellen);
     blatt.stilSetzen(summe, 5, ZellStil::Euro);
     summenZellen.push_back(zelle('F', summe));
-    gesamtWert += static_cast<double>(geber.einnahmen) / 100;
+    gesamtWert += geber.einnahmen.euro();
     blatt.zeileAnhaengen({});
   }
 
@@ -74,17 +74,16 @@ Arbeitsmappe SteuerjahrMappe::erstellen(const std::string& benutzerName, const F
     blatt.stilSetzen(z, 5, ZellStil::Euro);
     return z;
   };
-  const double freibetrag = static_cast<double>(jahr.freibetrag()) / 100;
+  const double freibetrag = jahr.freibetrag().euro();
   const std::size_t einnahmen = zeile(kEinnahmen, Formel{gesamtFormel, gesamtWert});
   const std::size_t betrag = zeile("Übungsleiterfreibetrag " + jahrText, freibetrag);
   const std::size_t genutzt =
       zeile(kGenutzt, Formel{"=MIN(" + zelle('F', einnahmen) + "," + zelle('F', betrag) + ")",
-                             static_cast<double>(jahr.genutzt()) / 100});
-  zeile(kFrei, Formel{"=" + zelle('F', betrag) + "-" + zelle('F', genutzt),
-                      static_cast<double>(jahr.rest()) / 100});
+                             jahr.genutzt().euro()});
+  zeile(kFrei, Formel{"=" + zelle('F', betrag) + "-" + zelle('F', genutzt), jahr.rest().euro()});
   blatt.zeileAnhaengen({});
   for (const FreibetragJahr::Dienstgeber& geber : jahr.dienstgeber()) {
-    zeile("Anteil am Freibetrag: " + geber.name, static_cast<double>(jahr.anteil(geber)) / 100);
+    zeile("Anteil am Freibetrag: " + geber.name, jahr.anteil(geber).euro());
   }
   for (std::size_t s : {std::size_t{0}, std::size_t{2}}) blatt.automatischeBreiteSetzen(s);
   blatt.spaltenBreiteSetzen(1, 11);

@@ -1,7 +1,5 @@
 #include "reports/verguetung.h"
 
-#include "util/deutsche_zahlen.h"
-
 namespace orvel {
 
 std::optional<Verguetung> Verguetung::mitSatz(std::optional<double> stundenSatz) {
@@ -9,23 +7,35 @@ std::optional<Verguetung> Verguetung::mitSatz(std::optional<double> stundenSatz)
   return Verguetung(*stundenSatz);
 }
 
-std::int64_t Verguetung::fuerStunden(double stunden) const {
+Geld Verguetung::fuerStunden(double stunden) const {
   // Hours times rate is the sum of the rows' values up to the last binary digit; the
   // spreadsheet's 15 significant digits leave that digit out before it rounds.
-  return gerundet(stunden * _stundenSatz, 2);
+  return Geld::ausEuro(stunden * _stundenSatz);
 }
 
-std::int64_t Verguetung::fuerStundenZuSaetzen(const std::vector<StundenZuSatz>& teile) {
+Geld Verguetung::fuerStundenZuSaetzen(const std::vector<StundenZuSatz>& teile) {
   // One rate alone is exactly fuerStunden, so a history of one entry changes no amount.
   if (teile.size() == 1) return Verguetung(teile.front().satz).fuerStunden(teile.front().stunden);
   double wert = 0;
   for (const StundenZuSatz& teil : teile) wert += teil.stunden * teil.satz;
-  return gerundet(wert, 2);
+  return Geld::ausEuro(wert);
 }
 
-std::int64_t Verguetung::summe(const std::vector<std::int64_t>& centJeDienstgeber) {
-  std::int64_t gesamt = 0;
-  for (std::int64_t cent : centJeDienstgeber) gesamt += cent;
+void Verguetung::JeDienstgeber::dazu(double stunden, std::optional<double> satz) {
+  if (satz && *satz != 0) _stundenJeSatz[*satz] += stunden;
+}
+
+std::optional<Geld> Verguetung::JeDienstgeber::betrag() const {
+  if (_stundenJeSatz.empty()) return std::nullopt;
+  std::vector<StundenZuSatz> teile;
+  teile.reserve(_stundenJeSatz.size());
+  for (const auto& [satz, stunden] : _stundenJeSatz) teile.push_back({stunden, satz});
+  return fuerStundenZuSaetzen(teile);
+}
+
+Geld Verguetung::summe(const std::vector<Geld>& jeDienstgeber) {
+  Geld gesamt;
+  for (Geld betrag : jeDienstgeber) gesamt += betrag;
   return gesamt;
 }
 

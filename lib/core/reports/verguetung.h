@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
+
+#include "util/geld.h"
 
 namespace orvel {
 
@@ -20,8 +22,8 @@ class Verguetung {
   explicit Verguetung(double stundenSatz) : _stundenSatz(stundenSatz) {}
   double stundenSatz() const { return _stundenSatz; }
 
-  // What one employer pays for services of `stunden` hours in all, in cents.
-  std::int64_t fuerStunden(double stunden) const;
+  // What one employer pays for services of `stunden` hours in all.
+  Geld fuerStunden(double stunden) const;
 
   // Hours paid at one rate; a rate changes on a day, and each service keeps the rate valid on
   // the day it begins.
@@ -29,12 +31,26 @@ class Verguetung {
     double stunden = 0;
     double satz = 0;
   };
-  // What one employer pays for services at different rates, in cents: each service is worth
-  // its hours times its own rate, and the sum is rounded once, as for a single rate.
-  static std::int64_t fuerStundenZuSaetzen(const std::vector<StundenZuSatz>& teile);
+  // What one employer pays for services at different rates: each service is worth its hours
+  // times its own rate, and the sum is rounded once, as for a single rate.
+  static Geld fuerStundenZuSaetzen(const std::vector<StundenZuSatz>& teile);
 
-  // The total of what several employers pay, in cents.
-  static std::int64_t summe(const std::vector<std::int64_t>& centJeDienstgeber);
+  // One employer's services gathered hours per rate, then paid by fuerStundenZuSaetzen.
+  // Whoever pays an employer's services collects them here.
+  class JeDienstgeber {
+   public:
+    // A service without a rate, or at a rate of 0, is paid nothing.
+    void dazu(double stunden, std::optional<double> satz);
+    // None when no service had a rate.
+    std::optional<Geld> betrag() const;
+
+   private:
+    // Ordered by rate, so that the same services give the same sum in any order.
+    std::map<double, double> _stundenJeSatz;
+  };
+
+  // The total of what several employers pay.
+  static Geld summe(const std::vector<Geld>& jeDienstgeber);
 
  private:
   double _stundenSatz;

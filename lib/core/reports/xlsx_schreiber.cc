@@ -17,7 +17,7 @@
 #include "reports/export_fehler.h"
 #include "util/atomare_datei.h"
 #include "util/datei_fehler.h"
-#include "util/deutsche_zahlen.h"
+#include "util/geld.h"
 
 namespace fs = std::filesystem;
 
@@ -107,7 +107,7 @@ std::size_t formatierteLaenge(double wert, Zahlenformat format) {
       return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.2f", wert));
     case Zahlenformat::Euro:
       // The euro format of the German spreadsheet shows what the program shows: "1.234,56 €".
-      return zeichenZahl(euroText(gerundet(wert, 2)));
+      return zeichenZahl(Geld::ausEuro(wert).text());
     case Zahlenformat::Datum:
       return 10;
     case Zahlenformat::Allgemein:

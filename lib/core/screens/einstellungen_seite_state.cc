@@ -11,6 +11,7 @@
 #include "sicherung/sicherungs_datei.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_zahlen.h"
+#include "util/geld.h"
 #include "util/zeit.h"
 
 namespace fs = std::filesystem;
@@ -45,8 +46,7 @@ void EinstellungenSeiteState::waehleFreibetragJahr(int jahr) {
 }
 
 std::string EinstellungenSeiteState::freibetragText() const {
-  return deutscheZahl(
-      static_cast<double>(freibetragFuer(_freibetragJahr, _app.einstellungen().werte())) / 100, 2);
+  return freibetragFuer(_freibetragJahr, _app.einstellungen().werte()).zahlText();
 }
 
 bool EinstellungenSeiteState::freibetragVomProgramm() const {
@@ -60,17 +60,17 @@ void EinstellungenSeiteState::setzeFreibetrag(const std::string& text) {
       _aendere([jahr](Einstellungen& e) { e.freibetraege.erase(jahr); });
     return;
   }
-  const std::optional<std::int64_t> cent = centAusEuroText(text);
-  if (!cent) {
+  const std::optional<Geld> betrag = Geld::ausEingabe(text);
+  if (!betrag) {
     _host.showSnackBar("„" + text + "“ ist kein Betrag. Der Freibetrag bleibt, wie er war.");
     return;
   }
-  _aendere([jahr, cent](Einstellungen& e) {
+  _aendere([jahr, betrag](Einstellungen& e) {
     // The program's own amount needs no entry of its own.
-    if (*cent == gesetzlicherFreibetrag(jahr)) {
+    if (*betrag == gesetzlicherFreibetrag(jahr)) {
       e.freibetraege.erase(jahr);
     } else {
-      e.freibetraege[jahr] = *cent;
+      e.freibetraege[jahr] = *betrag;
     }
   });
 }

@@ -28,7 +28,7 @@ std::optional<std::string> FreibetragHinweis::nachDemSpeichern(
       const std::set<int> schon = gemerkt.gemeldeteSchwellen(benutzerNr, jahr);
       bool neu = false;
       for (int schwelle : kSchwellen) {
-        if (jahrStand.einnahmen() * 100 < jahrStand.freibetrag() * schwelle) continue;
+        if (jahrStand.einnahmen().cent() * 100 < jahrStand.freibetrag().cent() * schwelle) continue;
         if (schon.count(schwelle) != 0) continue;
         neuGemeldet[jahr].insert(schwelle);
         neu = true;

@@ -12,7 +12,6 @@
 #include "daten/benutzer_repository.h"
 #include "daten/freibetrag_repository.h"
 #include "db/db_error.h"
-#include "reports/abrechnung.h"
 #include "reports/export_modul.h"
 #include "reports/steuerjahr_mappe.h"
 #include "reports/verguetung.h"
@@ -119,22 +118,21 @@ void JahresUebersichtState::_ladeZahlen() {
   std::map<std::string, Gruppe> jeGruppe;
   std::map<int, std::map<std::int64_t, std::int64_t>> jeAbschnitt;
   std::map<int, double> stundenJeAbschnitt;
-  // Hours per employer and rate: a rate that changes within the period pays each service by
-  // its own day.
-  std::map<std::int64_t, std::map<double, double>> stundenJeSatz;
+  // A rate that changes within the period pays each service by its own day.
+  std::map<std::int64_t, Verguetung::JeDienstgeber> verguetung;
   for (const UebersichtPosten& p : posten) {
-    if (p.satz && *p.satz != 0) stundenJeSatz[p.gemeindeNr][*p.satz] += p.stunden;
+    verguetung[p.gemeindeNr].dazu(p.stunden, p.satz);
     Zeile& zeile = jeGemeinde[p.gemeindeNr];
     zeile.gemeindeNr = p.gemeindeNr;
     zeile.name = p.gemeindeName;
     zeile.anzahl += p.anzahl;
     zeile.stunden += p.stunden;
     if (p.km) {
-      if (const std::optional<double> km = abrechnungsKilometer(*p.km)) {
+      if (const std::optional<double>& km = p.km->wert()) {
         zeile.km += *km * static_cast<double>(p.anzahl);
-      } else if (std::find(zeile.ungueltigeKm.begin(), zeile.ungueltigeKm.end(), *p.km) ==
+      } else if (std::find(zeile.ungueltigeKm.begin(), zeile.ungueltigeKm.end(), p.km->text()) ==
                  zeile.ungueltigeKm.end()) {
-        zeile.ungueltigeKm.push_back(*p.km);
+        zeile.ungueltigeKm.push_back(p.km->text());
       }
     }
     Gruppe& gruppe = jeGruppe[p.gruppe];
@@ -145,13 +143,9 @@ void JahresUebersichtState::_ladeZahlen() {
     stundenJeAbschnitt[p.abschnitt] += p.stunden;
   }
 
-  std::vector<std::int64_t> betraege;
+  std::vector<Geld> betraege;
   for (auto& [nr, zeile] : jeGemeinde) {
-    if (auto it = stundenJeSatz.find(nr); it != stundenJeSatz.end()) {
-      std::vector<Verguetung::StundenZuSatz> teile;
-      for (const auto& [satz, stunden] : it->second) teile.push_back({stunden, satz});
-      zeile.betrag = Verguetung::fuerStundenZuSaetzen(teile);
-    }
+    zeile.betrag = verguetung[nr].betrag();
     _zeilen.push_back(std::move(zeile));
   }
   deutschSortieren(_zeilen, [](const Zeile& z) -> const std::string& { return z.name; });
@@ -223,22 +217,22 @@ std::string JahresUebersichtState::ausgeschoepftText() const {
 }
 
 double JahresUebersichtState::balkenGespielt() const {
-  if (!_freibetrag || _freibetrag->freibetrag() <= 0) return 0;
-  return std::min(1.0, static_cast<double>(_freibetrag->gespielt()) /
-                           static_cast<double>(_freibetrag->freibetrag()));
+  if (!_freibetrag || _freibetrag->freibetrag() <= Geld()) return 0;
+  return std::min(1.0, static_cast<double>(_freibetrag->gespielt().cent()) /
+                           static_cast<double>(_freibetrag->freibetrag().cent()));
 }
 
 double JahresUebersichtState::balkenGeplant() const {
-  if (!_freibetrag || _freibetrag->freibetrag() <= 0) return 0;
-  return std::min(1.0 - balkenGespielt(), static_cast<double>(_freibetrag->geplant()) /
-                                              static_cast<double>(_freibetrag->freibetrag()));
+  if (!_freibetrag || _freibetrag->freibetrag() <= Geld()) return 0;
+  return std::min(1.0 - balkenGespielt(),
+                  static_cast<double>(_freibetrag->geplant().cent()) /
+                      static_cast<double>(_freibetrag->freibetrag().cent()));
 }
 
 std::string JahresUebersichtState::aufteilungText(std::int64_t gemeindeNr) const {
   if (!_freibetrag) return "";
   for (const FreibetragJahr::Dienstgeber& d : _freibetrag->dienstgeber()) {
-    if (d.nr == gemeindeNr && d.anteilAufgeteilt)
-      return deutscheZahl(*d.anteilAufgeteilt / 100.0, 2);
+    if (d.nr == gemeindeNr && d.anteilAufgeteilt) return d.anteilAufgeteilt->zahlText();
   }
   return "";
 }
@@ -246,24 +240,26 @@ std::string JahresUebersichtState::aufteilungText(std::int64_t gemeindeNr) const
 void JahresUebersichtState::aufteilungUebernehmen(
     const std::map<std::int64_t, std::string>& texte) {
   if (!_freibetrag || !_benutzer) return;
-  std::map<std::int64_t, std::int64_t> anteile;
+  std::map<std::int64_t, Geld> anteile;
   for (const auto& [nr, text] : texte) {
     if (text.find_first_not_of(' ') == std::string::npos) continue;
-    const std::optional<std::int64_t> cent = centAusEuroText(text);
-    if (!cent) {
+    const std::optional<Geld> anteil = Geld::ausEingabe(text);
+    if (!anteil) {
       _host.showSnackBar("„" + text + "“ ist kein Betrag. Die Aufteilung wurde nicht übernommen.");
       return;
     }
-    anteile[nr] = *cent;
+    anteile[nr] = *anteil;
   }
   if (auto fehler = FreibetragJahr::aufteilungFehler(_freibetrag->jahr(), _freibetrag->freibetrag(),
                                                      anteile)) {
     _host.showSnackBar(*fehler);
     return;
   }
+  std::map<std::int64_t, std::int64_t> cent;
+  for (const auto& [nr, anteil] : anteile) cent[nr] = anteil.cent();
   try {
     daten::FreibetragRepository(_app.database())
-        .setzeAufteilung(_benutzer->nr, _freibetrag->jahr(), anteile);
+        .setzeAufteilung(_benutzer->nr, _freibetrag->jahr(), cent);
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Die Aufteilung wurde nicht gespeichert. " + fehlerGrund(fehler));
     return;
@@ -464,7 +460,7 @@ std::string JahresUebersichtState::gruppenBeschreibung() const {
   return text + ".";
 }
 
-std::string JahresUebersichtState::euro(std::int64_t cent) { return euroText(cent); }
+std::string JahresUebersichtState::euro(Geld betrag) { return betrag.text(); }
 
 std::string JahresUebersichtState::stunden(double wert) { return deutscheZahl(wert, 2); }
 

@@ -18,6 +18,7 @@
 #include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
+#include "util/geld.h"
 
 namespace orvel {
 
@@ -72,9 +73,9 @@ class JahresUebersichtState {
     std::string name;
     std::int64_t anzahl = 0;
     double stunden = 0;
-    // What is paid, in cents (Verguetung); none without a rate. The total row holds the sum
-    // of the employers' cents, so it equals the rows as they are shown.
-    std::optional<std::int64_t> betrag;
+    // What is paid (Verguetung); none without a rate. The total row holds the sum of the
+    // employers' amounts, so it equals the rows as they are shown.
+    std::optional<Geld> betrag;
     double km = 0;
     // Kilometre texts of this employer's services that are no number, each once.
     std::vector<std::string> ungueltigeKm;
@@ -169,8 +170,8 @@ class JahresUebersichtState {
   void jahresMappeSpeichern();
 
   // ---- formats (util/deutsche_zahlen)
-  // An amount in cents: "1.234,50 €".
-  static std::string euro(std::int64_t cent);
+  // "1.234,50 €".
+  static std::string euro(Geld betrag);
   // Two decimals, as the statement's hour sum: "17,50".
   static std::string stunden(double wert);
   // At most two decimals, no trailing zeros: "12,5", "300".

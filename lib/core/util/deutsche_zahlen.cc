@@ -105,25 +105,4 @@ std::string kuerzesteDezimalMitKomma(double wert) {
   return text;
 }
 
-std::optional<std::int64_t> centAusEuroText(const std::string& text) {
-  std::string zahl;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.' || c == ' ') continue;
-    if (c == ',') {
-      zahl += '.';
-    } else if (text.compare(i, 3, "€") == 0) {
-      i += 2;
-    } else if (text.compare(i, 2, "\u00a0") == 0) {
-      i += 1;
-    } else {
-      zahl += c;
-    }
-  }
-  if (zahl.empty()) return std::nullopt;
-  const std::optional<double> wert = parseDouble(zahl);
-  if (!wert || *wert < 0) return std::nullopt;
-  return gerundet(*wert, 2);
-}
-
 }  // namespace orvel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace orvel {
@@ -24,12 +23,8 @@ std::string deutscheZahl(double wert, int stellen);
 std::string deutscheZahlOhneNullen(double wert, int stellen);
 
 // An amount in cents: "1.234,50 €", with a no-break space so that the sign stays with the
-// number when a line breaks.
+// number when a line breaks. Amounts are Geld (util/geld.h), which shows itself through this.
 std::string euroText(std::int64_t cent);
-
-// An amount as a person types it ("1.234,50", "1234,5 €", "0") in cents, rounded as the
-// statement rounds; none for an empty text, a negative amount or no number.
-std::optional<std::int64_t> centAusEuroText(const std::string& text);
 
 // The shortest text that reads back as exactly the same double, with a comma for the point
 // and no thousands dots, since a form field reads it back: "19,2", "20,0", "1234,5".

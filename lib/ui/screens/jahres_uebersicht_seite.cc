@@ -199,8 +199,8 @@ void JahresUebersichtSeite::_zeigeFreibetrag() {
 
   std::string schluessel = std::to_string(jahr->jahr());
   for (const auto& g : jahr->dienstgeber()) {
-    schluessel += "|" + std::to_string(g.nr) + ":" + std::to_string(g.einnahmen) + ":" +
-                  std::to_string(jahr->anteil(g)) + ":" + _state.aufteilungText(g.nr);
+    schluessel += "|" + std::to_string(g.nr) + ":" + std::to_string(g.einnahmen.cent()) + ":" +
+                  std::to_string(jahr->anteil(g).cent()) + ":" + _state.aufteilungText(g.nr);
   }
   if (schluessel == _gezeigteAnteile) return;
   _gezeigteAnteile = schluessel;

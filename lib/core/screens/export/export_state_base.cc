@@ -8,7 +8,7 @@
 #include "screens/fehler_grund.h"
 #include "screens/kalender/kalender_export_state.h"
 #include "util/deutsche_datumsformate.h"
-#include "util/deutsche_zahlen.h"
+#include "util/geld.h"
 #include "util/zeit.h"
 #include "widgets/datum_eingabe_formatierer.h"
 
@@ -182,7 +182,7 @@ std::optional<std::string> ExportStateBase<Screen>::satzWechselHinweis() const {
   };
   const std::optional<std::int64_t> von = tag(_datumVon), bis = tag(_datumBis);
   const auto satzText = [](std::optional<double> satz) {
-    return satz ? euroText(gerundet(*satz, 2)) : std::string("kein Satz");
+    return satz ? Geld::ausEuro(*satz).text() : std::string("kein Satz");
   };
   for (std::size_t i = 1; i < verlauf.size(); ++i) {
     const daten::SatzAb& neu = verlauf[i];

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace orvel {
+
+// A service's kilometres: the text as it was typed and stored ("12", "12,5"), read once where
+// its row is read, as the statement's km column reads it. The stored column keeps the text.
+class Kilometer {
+ public:
+  explicit Kilometer(std::string text) : _text(std::move(text)), _wert(lesen(_text)) {}
+  // A row's column, which may be NULL.
+  static std::optional<Kilometer> aus(std::optional<std::string> text) {
+    if (!text) return std::nullopt;
+    return Kilometer(std::move(*text));
+  }
+
+  const std::string& text() const { return _text; }
+  // The number; none when the text is no number. Empty or blank: 0.
+  const std::optional<double>& wert() const { return _wert; }
+
+ private:
+  // "," counts as the decimal point; a text that is empty or only blanks gives 0. Accepts an
+  // optional sign, digits with an optional fraction and exponent, and surrounding blanks. None
+  // for anything else, including values too large to be finite.
+  static std::optional<double> lesen(std::string_view text);
+
+  std::string _text;
+  std::optional<double> _wert;
+};
+
+}  // namespace orvel
