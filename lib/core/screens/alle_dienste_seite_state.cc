@@ -457,14 +457,14 @@ void AlleDiensteSeiteState::resetAll() {
   _updateDiensteList();
 }
 
-void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(kRouteAddBenutzer); }
+void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(routen::kAddBenutzer); }
 
 void AlleDiensteSeiteState::gemeindeHinzufuegen() {
-  _host.push(kRouteAddGemeinde, [this] { _host.popAndPush(kRouteHome); });
+  _host.push(routen::kAddGemeinde, [this] { _host.popAndPush(routen::kHome); });
 }
 
 void AlleDiensteSeiteState::entgeltZufuegen() {
-  _host.push(kRouteAddEntgelt, [this] { _host.popAndPush(kRouteHome); });
+  _host.push(routen::kAddEntgelttabelle, [this] { _host.popAndPush(routen::kHome); });
 }
 
 void AlleDiensteSeiteState::importieren() {
@@ -478,7 +478,7 @@ void AlleDiensteSeiteState::importieren() {
 }
 
 void AlleDiensteSeiteState::diensteVerwalten() {
-  _host.pushForResult(kRouteDiensteListe, [this](std::optional<std::int64_t> uebernehmen) {
+  _host.pushForResult(routen::kAlleDiensteList, [this](std::optional<std::int64_t> uebernehmen) {
     if (uebernehmen) {
       uebernimmDienst(*uebernehmen);
     } else {
@@ -536,13 +536,13 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
 void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
   switch (eintrag.aktion) {
     case DrawerAktion::seite:
-      _oeffne(eintrag.route);
+      _oeffne(*eintrag.route);
       break;
     case DrawerAktion::exportSeite:
       if (!_app.aktuelleBenutzerNr()) {
         _host.showSnackBar(kKeineExportDaten);
       } else {
-        _oeffne(eintrag.route);
+        _oeffne(*eintrag.route);
       }
       break;
     case DrawerAktion::sicherungErstellen:
@@ -560,8 +560,8 @@ void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
   }
 }
 
-void AlleDiensteSeiteState::_oeffne(const char* route) { _host.push(route); }
+void AlleDiensteSeiteState::_oeffne(Route route) { _host.push(route); }
 
-void AlleDiensteSeiteState::oeffneJahresUebersicht() { _oeffne(kRouteJahresUebersicht); }
+void AlleDiensteSeiteState::oeffneJahresUebersicht() { _oeffne(routen::kGotoJahresUebersicht); }
 
 }  // namespace orvel
