@@ -41,18 +41,6 @@ AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
       [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
 }
 
-std::optional<std::string> AlleDiensteSeiteState::setEntgeltgruppeStyle(const std::string& gruppe) {
-  if (gruppe == "A") return "#9C27B0";
-  if (gruppe == "B") return "#FF9800";
-  if (gruppe == "C") return "#4CAF50";
-  if (gruppe == "D") return "#795548";
-  if (gruppe == "I") return "#FFC107";
-  if (gruppe == "M") return "#F44336";
-  if (gruppe == "U") return "#7C4DFF";
-  if (gruppe == "V") return "#00BCD4";
-  return std::nullopt;
-}
-
 // ---------------------------------------------------------------- loading
 
 void AlleDiensteSeiteState::_initDatabase() {

@@ -154,10 +154,6 @@ class AlleDiensteSeiteState {
   // What "Speichern" says after storing `anzahl` entries: a series of one is a single entry.
   static std::string gespeichertText(std::size_t anzahl);
 
-  // The text colour of a pay-rate item by its group, as "#RRGGBB"; none means the theme's
-  // normal text colour. The comparison is exact and case-sensitive.
-  static std::optional<std::string> setEntgeltgruppeStyle(const std::string& gruppe);
-
   // ---- what the screen shows
   // Rows whose name (user, employer) or group and description (item) hold text.
   const std::vector<daten::Benutzer>& benutzerListe() const { return _benutzerListe; }
