@@ -21,6 +21,7 @@
 #include "screens/dienst_serie.h"
 #include "screens/routen.h"
 #include "screens/screen_host.h"
+#include "screens/sicherung_am_host.h"
 #include "sicherung/sicherungs_aktionen.h"
 
 namespace orvel {
@@ -285,7 +286,7 @@ class AlleDiensteSeiteState {
   daten::GemeindeRepository _gemeinden;
   daten::EntgeltRepository _entgelte;
   daten::DienstRepository _dienste;
-  SicherungsAktionen _sicherung{_host, _app};
+  SicherungsAktionen _sicherung{sicherungAmHost(_host), _app};
   std::vector<daten::Benutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<daten::Gemeinde> _gemeindeListe;
