@@ -22,12 +22,12 @@ class StillerHost : public ScreenHost {
   void redraw() override {}
   void showSnackBar(const std::string& text) override { meldung = text; }
   void showSnackBarWithAction(const std::string& text, SnackBarAction) override { meldung = text; }
-  void push(const std::string&, std::function<void()>, std::optional<std::int64_t>) override {}
-  void pushForResult(const std::string&, std::function<void(std::optional<std::int64_t>)>,
+  void push(Route, std::function<void()>, std::optional<std::int64_t>) override {}
+  void pushForResult(Route, std::function<void(std::optional<std::int64_t>)>,
                      std::optional<std::int64_t>) override {}
   void pop() override {}
   void popWithResult(std::int64_t) override {}
-  void popAndPush(const std::string&) override {}
+  void popAndPush(Route) override {}
   bool isMounted() const override { return true; }
   void confirmDelete(const std::string&, const std::string&, std::function<void(bool)>) override {}
   void chooseSavePath(const std::string&, const std::string&,

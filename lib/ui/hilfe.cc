@@ -2,6 +2,7 @@
 
 #include "assets.h"
 #include "navigator.h"
+#include "screens/routen.h"
 
 namespace orvel {
 
@@ -50,8 +51,8 @@ bool Hilfe::_imBetrachter(Gtk::Window* fenster) {
 
 void Hilfe::zeige(Navigator& navigator, Gtk::Window* fenster) {
   if (_imBetrachter(fenster)) return;
-  if (navigator.topRoute() == kRoute) return;
-  navigator.push(kRoute, {});
+  if (navigator.topRoute() == routen::kHilfe) return;
+  navigator.push(routen::kHilfe, {});
 }
 
 }  // namespace orvel

@@ -14,7 +14,6 @@ class Navigator;
 class Hilfe {
  public:
   static constexpr const char* kName = "orvel-dienst";
-  static constexpr const char* kRoute = "/hilfe";
 
   static void zeige(Navigator& navigator, Gtk::Window* fenster);
   // The folder with the pages: beside the program first (a build that is not installed), then

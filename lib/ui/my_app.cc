@@ -39,30 +39,31 @@ ScreenFactory seite() {
 
 }  // namespace
 
-std::vector<Route> routenTabelle() {
+std::vector<RouteDefinition> routenTabelle() {
+  using namespace routen;
   return {
-      {"/", "", seite<AlleDiensteSeite>()},
-      {"/add_benutzer", "Benutzer hinzufügen", seite<BenutzerAddSeite>()},
-      {"/edit_benutzer", "Benutzer bearbeiten", seite<BenutzerAddSeite>()},
-      {"/goto_benutzer", "Benutzer verwalten", StammdatenListeSeite::fabrik<BenutzerSeiteState>()},
-      {"/add_gemeinde", "Dienstgeber hinzufügen", seite<DienstgeberAddSeite>()},
-      {"/edit_gemeinde", "Dienstgeber bearbeiten", seite<DienstgeberAddSeite>()},
-      {"/goto_gemeinde", "Dienstgeber verwalten",
+      {kHome, "", seite<AlleDiensteSeite>()},
+      {kAddBenutzer, "Benutzer hinzufügen", seite<BenutzerAddSeite>()},
+      {kEditBenutzer, "Benutzer bearbeiten", seite<BenutzerAddSeite>()},
+      {kGotoBenutzer, "Benutzer verwalten", StammdatenListeSeite::fabrik<BenutzerSeiteState>()},
+      {kAddGemeinde, "Dienstgeber hinzufügen", seite<DienstgeberAddSeite>()},
+      {kEditGemeinde, "Dienstgeber bearbeiten", seite<DienstgeberAddSeite>()},
+      {kGotoGemeinde, "Dienstgeber verwalten",
        StammdatenListeSeite::fabrik<DienstgeberSeiteState>(DienstgeberSeiteState::kInfoText)},
-      {"/add_entgelttabelle", "Entgelt/Vergütung hinzufügen", seite<EntgeltTabelleAddSeite>()},
-      {"/edit_entgelttabelle", "Entgelt/Vergütung bearbeiten", seite<EntgeltTabelleAddSeite>()},
-      {"/goto_entgelttabelle", "Entgelt/Vergütung verwalten",
+      {kAddEntgelttabelle, "Entgelt/Vergütung hinzufügen", seite<EntgeltTabelleAddSeite>()},
+      {kEditEntgelttabelle, "Entgelt/Vergütung bearbeiten", seite<EntgeltTabelleAddSeite>()},
+      {kGotoEntgelttabelle, "Entgelt/Vergütung verwalten",
        StammdatenListeSeite::fabrik<EntgeltTabelleSeiteState>()},
-      {"/alle_dienste_list", "", seite<AlleDiensteListSeite>()},
-      {"/dienst_edit_seite", "", seite<DienstEditSeite>()},
-      {"/goto_excelexport", "", seite<ExcelExport>()},
-      {"/goto_pdf_wendholm_export", "", seite<PdfWendholmExport>()},
-      {"/goto_ueber_mich", "", seite<UeberMichSeite>()},
-      {"/goto_jahres_uebersicht", "", seite<JahresUebersichtSeite>()},
-      {"/goto_kalender_export", "", seite<KalenderExportSeite>()},
-      {"/goto_kalender_import", "", seite<KalenderImportSeite>()},
-      {"/einstellungen", EinstellungenSeiteState::kTitel, seite<EinstellungenSeite>()},
-      {Hilfe::kRoute, "", seite<HilfeSeite>()},
+      {kAlleDiensteList, "", seite<AlleDiensteListSeite>()},
+      {kDienstEditSeite, "", seite<DienstEditSeite>()},
+      {kGotoExcelexport, "", seite<ExcelExport>()},
+      {kGotoPdfWendholmExport, "", seite<PdfWendholmExport>()},
+      {kGotoUeberMich, "", seite<UeberMichSeite>()},
+      {kGotoJahresUebersicht, "", seite<JahresUebersichtSeite>()},
+      {kGotoKalenderExport, "", seite<KalenderExportSeite>()},
+      {kGotoKalenderImport, "", seite<KalenderImportSeite>()},
+      {kEinstellungen, EinstellungenSeiteState::kTitel, seite<EinstellungenSeite>()},
+      {kHilfe, "", seite<HilfeSeite>()},
   };
 }
 
@@ -79,7 +80,7 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   _navigator->saveDialog = std::make_shared<NativeSaveDialog>(*_app);
   _navigator->openDialog = std::make_shared<NativeOpenDialog>(*_app);
   signal_key_press_event().connect(sigc::mem_fun(*this, &MyApp::_onKey), false);
-  _navigator->start("/");
+  _navigator->start(routen::kHome);
   _einstellungenBeobachter = _app->einstellungen().beobachte([this] { _wendeThemaAn(); });
   _followDesktopTheme();
   _wendeThemaAn();

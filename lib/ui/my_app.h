@@ -68,7 +68,7 @@ class MyApp : public Gtk::Overlay {
   AliveGuard _alive;
 };
 
-// Route names and titles, in one table.
-std::vector<Route> routenTabelle();
+// The screen and title of every route, in one table.
+std::vector<RouteDefinition> routenTabelle();
 
 }  // namespace orvel

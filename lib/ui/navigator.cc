@@ -11,33 +11,35 @@
 namespace orvel {
 
 Navigator::Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs, AppZustand& app,
-                     std::vector<Route> routes)
+                     std::vector<RouteDefinition> routes)
     : _stack(stack), _snackBar(snackBar), _dialogs(dialogs), _app(app) {
-  for (auto& r : routes) _routes.emplace(r.name, std::move(r));
+  for (auto& r : routes) _routes.emplace(r.route.path(), std::move(r));
 }
 
 Navigator::~Navigator() {
   for (auto& e : _entries) e->host->unmount();
 }
 
-const Route* Navigator::route(const std::string& name) const {
-  auto it = _routes.find(name);
+const RouteDefinition* Navigator::route(Route route) const {
+  auto it = _routes.find(std::string_view(route.path()));
   return it == _routes.end() ? nullptr : &it->second;
 }
 
 Screen* Navigator::top() const { return _entries.empty() ? nullptr : _entries.back()->screen; }
 
-std::string Navigator::topRoute() const { return _entries.empty() ? "" : _entries.back()->route; }
+std::optional<Route> Navigator::topRoute() const {
+  if (_entries.empty()) return std::nullopt;
+  return _entries.back()->route;
+}
 
-std::unique_ptr<Navigator::Entry> Navigator::_build(const std::string& name,
+std::unique_ptr<Navigator::Entry> Navigator::_build(Route name,
                                                     std::optional<std::int64_t> argument) {
-  const Route* r = route(name);
+  const RouteDefinition* r = route(name);
   if (!r) {
-    g_warning("Unbekannte Route %s", name.c_str());
+    g_warning("Unbekannte Route %s", name.path());
     return nullptr;
   }
-  auto entry = std::make_unique<Entry>();
-  entry->route = name;
+  auto entry = std::make_unique<Entry>(name);
   entry->host = std::make_shared<UiHost>(*this, argument);
   auto screen = r->build(*entry->host, r->title);
   entry->screen = screen.get();
@@ -82,21 +84,21 @@ void Navigator::_show(Entry& entry) {
   });
 }
 
-void Navigator::start(const std::string& name) {
+void Navigator::start(Route name) {
   auto entry = _build(name, std::nullopt);
   if (!entry) return;
   _show(*entry);
   _entries.push_back(std::move(entry));
 }
 
-void Navigator::push(const std::string& name, std::function<void()> onClosed,
+void Navigator::push(Route name, std::function<void()> onClosed,
                      std::optional<std::int64_t> argument) {
   ClosedHandler ohneErgebnis;
   if (onClosed) ohneErgebnis = [f = std::move(onClosed)](std::optional<std::int64_t>) { f(); };
   pushForResult(name, std::move(ohneErgebnis), argument);
 }
 
-void Navigator::pushForResult(const std::string& name, ClosedHandler onClosed,
+void Navigator::pushForResult(Route name, ClosedHandler onClosed,
                               std::optional<std::int64_t> argument) {
   std::weak_ptr<UiHost> opener = _entries.empty() ? std::weak_ptr<UiHost>() : _entries.back()->host;
   auto entry = _build(name, argument);
@@ -135,7 +137,7 @@ void Navigator::pop(UiHost& host, std::optional<std::int64_t> result) {
   _closeTop(true, result);
 }
 
-void Navigator::popAndPush(UiHost& host, const std::string& name) {
+void Navigator::popAndPush(UiHost& host, Route name) {
   if (_entries.empty() || _entries.back()->host.get() != &host) return;
   if (_entries.size() == 1) {
     // Replacing the home screen: build the new one first so the window is never empty.
@@ -220,13 +222,12 @@ void UiHost::printPdf(const std::string& path, const std::string& jobTitle,
             _whileMounted(std::move(done)));
 }
 
-void UiHost::push(const std::string& route, std::function<void()> onClosed,
+void UiHost::push(Route route, std::function<void()> onClosed,
                   std::optional<std::int64_t> argument) {
   if (_mounted) _navigator.push(route, std::move(onClosed), argument);
 }
 
-void UiHost::pushForResult(const std::string& route,
-                           std::function<void(std::optional<std::int64_t>)> onClosed,
+void UiHost::pushForResult(Route route, std::function<void(std::optional<std::int64_t>)> onClosed,
                            std::optional<std::int64_t> argument) {
   if (_mounted) _navigator.pushForResult(route, std::move(onClosed), argument);
 }
@@ -239,7 +240,7 @@ void UiHost::popWithResult(std::int64_t result) {
   if (_mounted) _navigator.pop(*this, result);
 }
 
-void UiHost::popAndPush(const std::string& route) {
+void UiHost::popAndPush(Route route) {
   if (_mounted) _navigator.popAndPush(*this, route);
 }
 

@@ -25,8 +25,9 @@ using ScreenFactory =
 
 using ClosedHandler = std::function<void(std::optional<std::int64_t>)>;
 
-struct Route {
-  std::string name;
+// One row of the route table: the screen a route opens, and its app bar's title.
+struct RouteDefinition {
+  Route route;
   std::string title;
   ScreenFactory build;
 };
@@ -36,20 +37,20 @@ struct Route {
 class Navigator {
  public:
   Navigator(Gtk::Stack& stack, SnackBar& snackBar, DialogLayer& dialogs, AppZustand& app,
-            std::vector<Route> routes);
+            std::vector<RouteDefinition> routes);
   ~Navigator();
 
-  void start(const std::string& route);
+  void start(Route route);
   // The argument goes to the new screen's host (UiHost::routeArgument).
-  void push(const std::string& route, std::function<void()> onClosed,
+  void push(Route route, std::function<void()> onClosed,
             std::optional<std::int64_t> argument = std::nullopt);
   // onClosed gets the result the pushed screen closed with (none when closed without one).
-  void pushForResult(const std::string& route, ClosedHandler onClosed,
+  void pushForResult(Route route, ClosedHandler onClosed,
                      std::optional<std::int64_t> argument = std::nullopt);
   // Closes the screen of the given host, if it is the top one, with an optional result for
   // the screen that opened it.
   void pop(UiHost& host, std::optional<std::int64_t> result = std::nullopt);
-  void popAndPush(UiHost& host, const std::string& route);
+  void popAndPush(UiHost& host, Route route);
   // The back arrow, Alt+Left or Escape on a pushed screen.
   bool back();
   bool escape();
@@ -58,10 +59,11 @@ class Navigator {
   AppZustand& app() { return _app; }
   DialogLayer& dialogs() { return _dialogs; }
   Screen* top() const;
-  // The route of the screen on top; empty before the start.
-  std::string topRoute() const;
+  // The route of the screen on top; none before the start.
+  std::optional<Route> topRoute() const;
   std::size_t depth() const { return _entries.size(); }
-  const Route* route(const std::string& name) const;
+  // The table's row of a route; none when the table gives it no screen.
+  const RouteDefinition* route(Route route) const;
 
   // Hands addresses to the desktop; set by the app from the engine's URL launcher plug-in.
   std::function<bool(const std::string&)> urlLauncher;
@@ -72,7 +74,8 @@ class Navigator {
 
  private:
   struct Entry {
-    std::string route;
+    explicit Entry(Route r) : route(r) {}
+    Route route;
     std::shared_ptr<UiHost> host;
     std::unique_ptr<Gtk::Box> page;
     Screen* screen = nullptr;
@@ -81,7 +84,7 @@ class Navigator {
     std::weak_ptr<UiHost> opener;
   };
 
-  std::unique_ptr<Entry> _build(const std::string& route, std::optional<std::int64_t> argument);
+  std::unique_ptr<Entry> _build(Route route, std::optional<std::int64_t> argument);
   void _show(Entry& entry);
   void _closeTop(bool runOnClosed, std::optional<std::int64_t> result = std::nullopt);
 
@@ -89,7 +92,7 @@ class Navigator {
   SnackBar& _snackBar;
   DialogLayer& _dialogs;
   AppZustand& _app;
-  std::map<std::string, Route> _routes;
+  std::map<std::string, RouteDefinition, std::less<>> _routes;
   std::vector<std::unique_ptr<Entry>> _entries;
   int _pageCounter = 0;
 };

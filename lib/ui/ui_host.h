@@ -34,14 +34,13 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void redraw() override;
   void showSnackBar(const std::string& text) override;
   void showSnackBarWithAction(const std::string& text, SnackBarAction action) override;
-  void push(const std::string& route, std::function<void()> onClosed = {},
+  void push(Route route, std::function<void()> onClosed = {},
             std::optional<std::int64_t> argument = std::nullopt) override;
-  void pushForResult(const std::string& route,
-                     std::function<void(std::optional<std::int64_t>)> onClosed,
+  void pushForResult(Route route, std::function<void(std::optional<std::int64_t>)> onClosed,
                      std::optional<std::int64_t> argument = std::nullopt) override;
   void pop() override;
   void popWithResult(std::int64_t result) override;
-  void popAndPush(const std::string& route) override;
+  void popAndPush(Route route) override;
   bool isMounted() const override { return _mounted; }
   void confirmDelete(const std::string& title, const std::string& content,
                      std::function<void(bool)> done) override;

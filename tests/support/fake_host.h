@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_zustand.h"
+#include "screens/routen.h"
 #include "screens/screen_host.h"
 
 namespace orvel::test {
@@ -30,7 +31,7 @@ class FakeHost : public ScreenHost {
     snacks.push_back(text);
     actions.push_back(std::move(action));
   }
-  void push(const std::string& route, std::function<void()> onClosed,
+  void push(Route route, std::function<void()> onClosed,
             std::optional<std::int64_t> argument) override {
     pushed.push_back(route);
     pushedArguments.push_back(argument);
@@ -38,8 +39,7 @@ class FakeHost : public ScreenHost {
       if (f) f();
     });
   }
-  void pushForResult(const std::string& route,
-                     std::function<void(std::optional<std::int64_t>)> onClosed,
+  void pushForResult(Route route, std::function<void(std::optional<std::int64_t>)> onClosed,
                      std::optional<std::int64_t> argument) override {
     pushed.push_back(route);
     pushedArguments.push_back(argument);
@@ -54,7 +54,7 @@ class FakeHost : public ScreenHost {
     poppedWith = result;
     mounted = false;
   }
-  void popAndPush(const std::string& route) override {
+  void popAndPush(Route route) override {
     replacedBy = route;
     mounted = false;
   }
@@ -131,9 +131,11 @@ class FakeHost : public ScreenHost {
   int pops = 0;
   std::optional<std::int64_t> poppedWith;
   int helpShown = 0;
-  std::optional<std::string> replacedBy;
-  std::vector<std::string> snacks, pushed, dialogTitles, dialogContents, saveTitles, saveNames,
-      launched, opened, printed, printTitles;
+  std::optional<Route> replacedBy;
+  // The routes opened, in order.
+  std::vector<Route> pushed;
+  std::vector<std::string> snacks, dialogTitles, dialogContents, saveTitles, saveNames, launched,
+      opened, printed, printTitles;
   std::vector<std::optional<std::int64_t>> pushedArguments;
   // What the print dialog answers.
   PrintResult printAnswer;

@@ -150,7 +150,7 @@ std::string schwache(const std::vector<Befund>& befunde) {
 }
 
 struct Bildschirm {
-  const char* route;
+  Route route;
   // Which of the seeded rows the screen opens on.
   enum class Zeile { keine, benutzer, gemeinde, entgelt, dienst } zeile;
   // The name of the button the screen is there for; none where it has no main button.
@@ -158,22 +158,22 @@ struct Bildschirm {
 };
 
 const Bildschirm kBildschirme[] = {
-    {"/", Bildschirm::Zeile::keine, "Speichern"},
-    {"/goto_benutzer", Bildschirm::Zeile::keine, "Hinzufügen"},
-    {"/edit_benutzer", Bildschirm::Zeile::benutzer, "Aktualisieren"},
-    {"/goto_gemeinde", Bildschirm::Zeile::keine, "Hinzufügen"},
-    {"/edit_gemeinde", Bildschirm::Zeile::gemeinde, "Aktualisieren"},
-    {"/goto_entgelttabelle", Bildschirm::Zeile::keine, "Hinzufügen"},
-    {"/edit_entgelttabelle", Bildschirm::Zeile::entgelt, "Aktualisieren"},
-    {"/alle_dienste_list", Bildschirm::Zeile::keine, nullptr},
-    {"/dienst_edit_seite", Bildschirm::Zeile::dienst, "Änderungen\n Speichern"},
-    {"/goto_excelexport", Bildschirm::Zeile::keine, "Daten exportieren"},
-    {"/goto_pdf_wendholm_export", Bildschirm::Zeile::keine, "Daten exportieren"},
-    {"/goto_jahres_uebersicht", Bildschirm::Zeile::keine, "Als PDF speichern"},
-    {"/goto_kalender_export", Bildschirm::Zeile::keine, "Daten exportieren"},
-    {"/goto_kalender_import", Bildschirm::Zeile::keine, "Übernehmen"},
-    {"/einstellungen", Bildschirm::Zeile::keine, nullptr},
-    {"/goto_ueber_mich", Bildschirm::Zeile::keine, nullptr},
+    {routen::kHome, Bildschirm::Zeile::keine, "Speichern"},
+    {routen::kGotoBenutzer, Bildschirm::Zeile::keine, "Hinzufügen"},
+    {routen::kEditBenutzer, Bildschirm::Zeile::benutzer, "Aktualisieren"},
+    {routen::kGotoGemeinde, Bildschirm::Zeile::keine, "Hinzufügen"},
+    {routen::kEditGemeinde, Bildschirm::Zeile::gemeinde, "Aktualisieren"},
+    {routen::kGotoEntgelttabelle, Bildschirm::Zeile::keine, "Hinzufügen"},
+    {routen::kEditEntgelttabelle, Bildschirm::Zeile::entgelt, "Aktualisieren"},
+    {routen::kAlleDiensteList, Bildschirm::Zeile::keine, nullptr},
+    {routen::kDienstEditSeite, Bildschirm::Zeile::dienst, "Änderungen\n Speichern"},
+    {routen::kGotoExcelexport, Bildschirm::Zeile::keine, "Daten exportieren"},
+    {routen::kGotoPdfWendholmExport, Bildschirm::Zeile::keine, "Daten exportieren"},
+    {routen::kGotoJahresUebersicht, Bildschirm::Zeile::keine, "Als PDF speichern"},
+    {routen::kGotoKalenderExport, Bildschirm::Zeile::keine, "Daten exportieren"},
+    {routen::kGotoKalenderImport, Bildschirm::Zeile::keine, "Übernehmen"},
+    {routen::kEinstellungen, Bildschirm::Zeile::keine, nullptr},
+    {routen::kGotoUeberMich, Bildschirm::Zeile::keine, nullptr},
 };
 
 class AnsichtTest : public UiTest {
@@ -222,14 +222,14 @@ class AnsichtTest : public UiTest {
 
   // Opens the screen above the main screen (the main screen itself stays).
   void oeffne(const Bildschirm& b) {
-    if (std::string(b.route) == "/") return;
+    if (b.route == routen::kHome) return;
     app->navigator().push(b.route, {}, argument(b.zeile));
     ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; })) << b.route;
     pump(60);
   }
 
   void schliesse(const Bildschirm& b) {
-    if (std::string(b.route) == "/") return;
+    if (b.route == routen::kHome) return;
     app->navigator().back();
     ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; })) << b.route;
     pump(30);
@@ -303,7 +303,7 @@ TEST_F(AnsichtTest, HauptknopfOhneRollenImFenster) {
       EXPECT_GT(sichtbar.hoehe, 0) << b.route;
 
       // A message takes its own room: it never lies over the button.
-      if (std::string(b.route) == "/") {
+      if (b.route == routen::kHome) {
         app->snackBar().show("Diensteinsatz wurde gespeichert");
         ASSERT_TRUE(warteBis([&] { return app->snackBar().get_child_revealed(); }));
         pump(100);

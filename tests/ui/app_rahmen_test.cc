@@ -15,24 +15,28 @@ TEST_F(UiTest, StartseiteZeigtTitelUndJedeRouteLaesstSichOeffnen) {
   starteApp();
   EXPECT_TRUE(sichtbar("Orvel - Dienste")) << sichtbareTexte();
   auto& nav = app->navigator();
-  for (const auto& route : routenTabelle()) {
-    if (route.name == "/") continue;
-    nav.push(route.name, {});
+  // Every route the states may open has one row of the table.
+  EXPECT_EQ(routenTabelle().size(), routen::kAlle.size());
+  for (const Route route : routen::kAlle) {
+    const RouteDefinition* zeile = nav.route(route);
+    ASSERT_NE(zeile, nullptr) << route;
+    if (route == routen::kHome) continue;
+    nav.push(route, {});
     pump(30);
-    ASSERT_EQ(nav.depth(), 2u) << route.name;
-    if (!route.title.empty()) {
-      EXPECT_TRUE(sichtbar(route.title)) << route.name;
+    ASSERT_EQ(nav.depth(), 2u) << route;
+    if (!zeile->title.empty()) {
+      EXPECT_TRUE(sichtbar(zeile->title)) << route;
     }
     klicke("Zurück");
     pump(30);
-    EXPECT_EQ(nav.depth(), 1u) << route.name;
+    EXPECT_EQ(nav.depth(), 1u) << route;
   }
 }
 
 TEST_F(UiTest, ZurueckMeldetDemOeffnendenBildschirmDasSchliessen) {
   starteApp();
   int geschlossen = 0;
-  app->navigator().push("/goto_benutzer", [&] { ++geschlossen; });
+  app->navigator().push(routen::kGotoBenutzer, [&] { ++geschlossen; });
   pump(30);
   EXPECT_TRUE(sichtbar("Benutzer verwalten"));
   taste(*app, GDK_KEY_Escape);

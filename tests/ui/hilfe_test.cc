@@ -37,7 +37,7 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   klicke("Export-Menü öffnen");
   ASSERT_TRUE(warteBis([&] { return sichtbar("Hilfe"); })) << sichtbareTexte();
   klicke("Hilfe");
-  ASSERT_TRUE(warteBis([&] { return app->navigator().topRoute() == Hilfe::kRoute; }))
+  ASSERT_TRUE(warteBis([&] { return app->navigator().topRoute() == routen::kHilfe; }))
       << sichtbareTexte();
   EXPECT_EQ(app->navigator().depth(), 2u);
   // The guide page first, every topic in the list, a step and a key combination as written.
@@ -61,7 +61,7 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
   ASSERT_TRUE(app->navigator().back());
   ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
   drueckeF1();
-  EXPECT_TRUE(warteBis([&] { return app->navigator().topRoute() == Hilfe::kRoute; }));
+  EXPECT_TRUE(warteBis([&] { return app->navigator().topRoute() == routen::kHilfe; }));
 }
 
 // Arrows move through the list of pages without opening them, so that Tab can leave the list
@@ -71,7 +71,7 @@ TEST_F(HilfeTest, ListeOeffnetErstMitEnterUndVerweiseFuehrenZuIhrerSeite) {
   UiTest::SetUp();
   starteApp();
   drueckeF1();
-  ASSERT_TRUE(warteBis([&] { return app->navigator().topRoute() == Hilfe::kRoute; }));
+  ASSERT_TRUE(warteBis([&] { return app->navigator().topRoute() == routen::kHilfe; }));
   const auto fokus = [&]() -> Gtk::Widget& { return *fenster->get_focus(); };
   ASSERT_NE(fenster->get_focus(), nullptr);
   ASSERT_NE(dynamic_cast<Gtk::ListBoxRow*>(&fokus()), nullptr);

@@ -57,7 +57,7 @@ class KalenderSeitenTest : public UiTest {
 TEST_F(KalenderSeitenTest, ImportVorschauUndUebernehmen) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffne("Dienste aus Kalender übernehmen…"));
-  EXPECT_EQ(app->navigator().topRoute(), "/goto_kalender_import");
+  EXPECT_EQ(app->navigator().topRoute(), routen::kGotoKalenderImport);
   ASSERT_NO_FATAL_FAILURE(setzeTag(KalenderImportState::kZeitraumVon, 2024, 1, 1));
   pump(50);
   oeffnen->datei = std::string(ORVEL_SOURCE_DIR) + "/tests/kalender/google_utc.ics";
@@ -83,7 +83,7 @@ TEST_F(KalenderSeitenTest, ImportVorschauUndUebernehmen) {
 TEST_F(KalenderSeitenTest, ExportSchreibtEineKalenderdatei) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffne("Dienste als Kalender exportieren…"));
-  EXPECT_EQ(app->navigator().topRoute(), "/goto_kalender_export");
+  EXPECT_EQ(app->navigator().topRoute(), routen::kGotoKalenderExport);
   const fs::path ziel = test::freshDir("kalender_ui") / "dienste.ics";
   speichern->answer = ziel.string();
   klicke("Daten exportieren");

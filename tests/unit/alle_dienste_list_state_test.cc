@@ -196,7 +196,7 @@ TEST_F(AlleDiensteListTest, NachDemBearbeitenStehenAlleZeilenDaTrotzSuchtext) {
   s.setSuchText("nord");
   ASSERT_EQ(s.shownCount(), 1u);
   s.bearbeiten(0);
-  EXPECT_EQ(host.pushed, std::vector<std::string>{"/dienst_edit_seite"});
+  EXPECT_EQ(host.pushed, std::vector<Route>{routen::kDienstEditSeite});
   EXPECT_EQ(host.pushedArguments.back(), ids[3]);
 
   // The edit screen saves through the repository, as every screen does.

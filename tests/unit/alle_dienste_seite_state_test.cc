@@ -268,22 +268,11 @@ TEST_F(AlleDiensteSeiteTest, DerButtonZaehltEinzahlUndMehrzahl) {
   }
 }
 
-TEST_F(AlleDiensteSeiteTest, FarbeDerEntgeltgruppe) {
-  const std::pair<const char*, std::optional<std::string>> faelle[] = {
-      {"A", "#9C27B0"},    {"B", "#FF9800"},     {"C", "#4CAF50"},   {"D", "#795548"},
-      {"I", "#FFC107"},    {"M", "#F44336"},     {"U", "#7C4DFF"},   {"V", "#00BCD4"},
-      {"a", std::nullopt}, {"AB", std::nullopt}, {"", std::nullopt},
-  };
-  for (const auto& [gruppe, farbe] : faelle) {
-    EXPECT_EQ(State::setEntgeltgruppeStyle(gruppe), farbe) << gruppe;
-  }
-}
-
 TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeOeffnenLeereFormulareUndDerNeueBenutzerIstGewaehlt) {
   State s(host, host.app);
 
   s.benutzerHinzufuegen();
-  EXPECT_EQ(host.pushed.back(), "/add_benutzer");
+  EXPECT_EQ(host.pushed.back(), routen::kAddBenutzer);
   EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
   // The form saves through its repository; the main screen below hears of it at once.
   daten::Benutzer neu;
@@ -297,18 +286,18 @@ TEST_F(AlleDiensteSeiteTest, AnlegenKnoepfeOeffnenLeereFormulareUndDerNeueBenutz
 
   // After adding an employer or a pay-rate item a fresh main screen takes over.
   s.gemeindeHinzufuegen();
-  EXPECT_EQ(host.pushed.back(), "/add_gemeinde");
+  EXPECT_EQ(host.pushed.back(), routen::kAddGemeinde);
   EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
   EXPECT_FALSE(host.replacedBy);
   host.closePushed();
-  EXPECT_EQ(host.replacedBy, "/");
+  EXPECT_EQ(host.replacedBy, routen::kHome);
 
   host.replacedBy.reset();
   s.entgeltZufuegen();
-  EXPECT_EQ(host.pushed.back(), "/add_entgelttabelle");
+  EXPECT_EQ(host.pushed.back(), routen::kAddEntgelttabelle);
   EXPECT_EQ(host.pushedArguments.back(), std::nullopt);
   host.closePushed();
-  EXPECT_EQ(host.replacedBy, "/");
+  EXPECT_EQ(host.replacedBy, routen::kHome);
 }
 
 // A restore announces everything as replaced: all lists load anew and the form is reset.
@@ -332,7 +321,7 @@ TEST_F(AlleDiensteSeiteTest, WasDieStammdatenlistenSchreibenLaedtDerHauptbildsch
   // "Persönliche Daten": a new default user and that user's count.
   s.oeffneLinkenDrawer();
   s.waehleLinkenEintrag(0);
-  EXPECT_EQ(host.pushed.back(), "/goto_benutzer");
+  EXPECT_EQ(host.pushed.back(), routen::kGotoBenutzer);
   EXPECT_FALSE(s.linkerDrawerOffen());
   {
     auto c = db();
@@ -348,7 +337,7 @@ TEST_F(AlleDiensteSeiteTest, WasDieStammdatenlistenSchreibenLaedtDerHauptbildsch
   // "Dienststelle(n) verwalten": the new default employer with its km and remark.
   s.oeffneLinkenDrawer();
   s.waehleLinkenEintrag(1);
-  EXPECT_EQ(host.pushed.back(), "/goto_gemeinde");
+  EXPECT_EQ(host.pushed.back(), routen::kGotoGemeinde);
   EXPECT_EQ(s.menuIndexLinks(), 1);
   db().execute("UPDATE Gemeinde SET km = '30' WHERE gemeinde_id = ?", {st.gemeinde1});
   s.setDienstBeginn(kBeginn);
@@ -363,7 +352,7 @@ TEST_F(AlleDiensteSeiteTest, WasDieStammdatenlistenSchreibenLaedtDerHauptbildsch
   // "Vergütungstabelle festlegen": everything anew, and the form is reset.
   s.oeffneLinkenDrawer();
   s.waehleLinkenEintrag(2);
-  EXPECT_EQ(host.pushed.back(), "/goto_entgelttabelle");
+  EXPECT_EQ(host.pushed.back(), routen::kGotoEntgelttabelle);
   std::int64_t neu;
   {
     auto c = db();
@@ -383,7 +372,7 @@ TEST_F(AlleDiensteSeiteTest, InfoLaesstDenDrawerOffenUndGesperrteEintraegeTunNic
   State s(host, host.app);
   s.oeffneLinkenDrawer();
   s.waehleLinkenEintrag(7);
-  EXPECT_EQ(host.pushed, std::vector<std::string>{"/goto_ueber_mich"});
+  EXPECT_EQ(host.pushed, std::vector<Route>{routen::kGotoUeberMich});
   EXPECT_EQ(s.menuIndexLinks(), 7);
   EXPECT_TRUE(s.linkerDrawerOffen());
   s.setKmText("getippt");
@@ -404,7 +393,7 @@ TEST_F(AlleDiensteSeiteTest, JederDrawerEintragOeffnetDieRouteSeinerZeile) {
           e.aktion == State::DrawerAktion::seite || e.aktion == State::DrawerAktion::exportSeite;
       if (!oeffnet) continue;
       SCOPED_TRACE(e.label);
-      ASSERT_NE(e.route, nullptr);
+      ASSERT_TRUE(e.route.has_value());
       const std::size_t vorher = host.pushed.size();
       if (links) {
         s.oeffneLinkenDrawer();
@@ -444,9 +433,9 @@ TEST_F(AlleDiensteSeiteTest, HilfeOeffnetDieHilfe) {
 TEST_F(AlleDiensteSeiteTest, ExportNurMitBenutzer) {
   struct Fall {
     int eintrag;
-    const char* route;
+    Route route;
   };
-  const Fall faelle[] = {{1, "/goto_excelexport"}, {2, "/goto_pdf_wendholm_export"}};
+  const Fall faelle[] = {{1, routen::kGotoExcelexport}, {2, routen::kGotoPdfWendholmExport}};
 
   {
     State ohne(host, host.app);
@@ -484,7 +473,7 @@ TEST_F(AlleDiensteSeiteTest, JahresuebersichtAuchOhneBenutzer) {
   EXPECT_FALSE(s.rechterDrawerOffen());
   EXPECT_EQ(s.menuIndexRechts(), 3);
   s.oeffneJahresUebersicht();
-  EXPECT_EQ(host.pushed, std::vector<std::string>(2, "/goto_jahres_uebersicht"));
+  EXPECT_EQ(host.pushed, std::vector<Route>(2, routen::kGotoJahresUebersicht));
   EXPECT_TRUE(host.snacks.empty());
 }
 
@@ -719,7 +708,7 @@ TEST_F(SerieTest, DieEintragslisteGibtDenZuUebernehmendenDienstZurueck) {
   }
   State s(host, host.app);
   s.diensteVerwalten();
-  EXPECT_EQ(host.pushed.back(), "/alle_dienste_list");
+  EXPECT_EQ(host.pushed.back(), routen::kAlleDiensteList);
   host.closePushed(dienst);
   EXPECT_EQ(s.gemeindeNr(), st.gemeinde1);
   EXPECT_EQ(s.entgeltNr(), st.entgelt1);

@@ -242,7 +242,7 @@ TEST_F(EinstellungenTest, DrawerErstelltSicherungUndOeffnetDenDateiDialog) {
   EXPECT_TRUE(host.dialogContents.empty());
 
   seite.waehleLinkenEintrag(AlleDiensteSeiteState::kEinstellungen);
-  EXPECT_EQ(host.pushed, std::vector<std::string>{"/einstellungen"});
+  EXPECT_EQ(host.pushed, std::vector<Route>{routen::kEinstellungen});
 }
 
 }  // namespace

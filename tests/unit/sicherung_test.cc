@@ -30,6 +30,7 @@
 #include "fixture_db.h"
 #include "fremde_schreibsperre.h"
 #include "screens/alle_dienste_seite_state.h"
+#include "screens/sicherung_am_host.h"
 #include "sicherung/aufbewahrung.h"
 #include "sicherung/datensicherung.h"
 #include "sicherung/sicherungs_aktionen.h"
@@ -290,7 +291,7 @@ TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
   } host;
   host.ordner = ordner;
   const LocalDateTime heute = now();
-  SicherungsAktionen aktionen(host, host.app);
+  SicherungsAktionen aktionen(sicherungAmHost(host), host.app);
   aktionen.uhr = [heute] { return heute; };
   aktionen.erstellen();
   ASSERT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
@@ -446,7 +447,7 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
   const fs::path datei = sicherung();
   const std::string vorher = inhalt(datenbank());
   test::FakeHost host;
-  SicherungsAktionen aktionen(host, host.app);
+  SicherungsAktionen aktionen(sicherungAmHost(host), host.app);
 
   host.askAnswers = {0};  // "Abbrechen"
   aktionen.wiederherstellen(datei.string());
@@ -553,7 +554,7 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     fall.mache(datei);
     test::FakeHost host;
     host.askAnswers = {1};
-    SicherungsAktionen(host, host.app).wiederherstellen(datei.string());
+    SicherungsAktionen(sicherungAmHost(host), host.app).wiederherstellen(datei.string());
     EXPECT_TRUE(host.dialogContents.empty());
     ASSERT_EQ(host.snacks.size(), 1u);
     EXPECT_EQ(host.snacks[0].rfind(SicherungsAktionen::kNichtWiederhergestellt, 0), 0u);
@@ -647,7 +648,7 @@ TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {
   host.askAnswers = {1};
   {
     test::FremdeSchreibsperre sperre(datenbank());
-    SicherungsAktionen(host, host.app).wiederherstellen(datei.string());
+    SicherungsAktionen(sicherungAmHost(host), host.app).wiederherstellen(datei.string());
   }
   ASSERT_FALSE(host.snacks.empty());
   EXPECT_EQ(host.snacks.back(),
@@ -685,7 +686,7 @@ TEST_F(WiederherstellungTest, WalSicherungUndAbbruchBeiJedemSchritt) {
     if (kind == 0) {
       test::FakeHost host;
       host.askAnswers = {1};
-      SicherungsAktionen aktionen(host, host.app);
+      SicherungsAktionen aktionen(sicherungAmHost(host), host.app);
       aktionen.haltepunkt = [schritt](Wiederherstellung::Schritt s) {
         if (s == schritt) ::kill(::getpid(), SIGKILL);
       };

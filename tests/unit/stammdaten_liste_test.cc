@@ -35,8 +35,8 @@ struct ListenArt {
   std::function<std::int64_t(db::Connection&, const std::string&, int)> einfuegen;
   std::function<std::string(const std::string&)> defaultMeldung;
   const char* dienstSpalte;
-  const char* addRoute;
-  const char* editRoute;
+  Route addRoute;
+  Route editRoute;
   // How a write to the table is announced.
   daten::Table table;
 };
@@ -55,8 +55,8 @@ const ListenArt kBenutzer{
              " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
     },
     "benutzer_id",
-    "/add_benutzer",
-    "/edit_benutzer",
+    routen::kAddBenutzer,
+    routen::kEditBenutzer,
     daten::Table::Benutzer};
 
 const ListenArt kDienstgeber{
@@ -73,8 +73,8 @@ const ListenArt kDienstgeber{
              " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
     },
     "gemeinde_id",
-    "/add_gemeinde",
-    "/edit_gemeinde",
+    routen::kAddGemeinde,
+    routen::kEditGemeinde,
     daten::Table::Gemeinde};
 
 const ListenArt kEntgelt{
@@ -93,8 +93,8 @@ const ListenArt kEntgelt{
              " wird auf der Seite zur Erfassung der Diensteinsätze vorausgewählt angezeigt.";
     },
     "entgelt_id",
-    "/add_entgelttabelle",
-    "/edit_entgelttabelle",
+    routen::kAddEntgelttabelle,
+    routen::kEditEntgelttabelle,
     daten::Table::EntgeltTabelle};
 
 class ListenTest : public ::testing::Test {
@@ -210,7 +210,7 @@ TEST_P(AlleListen, PlusOeffnetOhneUndStiftMitNummerUndDieListeFolgtIhrerTabelle)
 
   state->hinzufuegen();
   state->bearbeiten(0);
-  EXPECT_EQ(host.pushed, (std::vector<std::string>{art.addRoute, art.editRoute}));
+  EXPECT_EQ(host.pushed, (std::vector<Route>{art.addRoute, art.editRoute}));
   EXPECT_EQ(host.pushedArguments, (std::vector<std::optional<std::int64_t>>{std::nullopt, id}));
 
   // The form's save is announced on the database: the list loads again while the form is

@@ -129,7 +129,7 @@ void AlleDiensteListState::bearbeiten(std::size_t index) {
   // Back from the edit screen every row is shown again, although the search text stays;
   // the filter applies again at the next change of the search field.
   _host.pushForResult(
-      kRouteEdit,
+      routen::kDienstEditSeite,
       [this](std::optional<std::int64_t> uebernehmen) {
         // The edit screen's take-over goes on to the main screen.
         if (uebernehmen) {

@@ -27,7 +27,6 @@ class AlleDiensteListState {
   static constexpr const char* kMenuUebernehmen = "Als neuen Dienst übernehmen";
   static constexpr const char* kLoeschenTitel = "Soll der Diensteinsatz gelöscht werden?";
   static constexpr const char* kAbbruch = "Abbruch";
-  static constexpr const char* kRouteEdit = "/dienst_edit_seite";
 
   // Runs diensteListe.
   AlleDiensteListState(ScreenHost& host, AppZustand& app);

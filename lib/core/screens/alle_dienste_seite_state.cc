@@ -41,18 +41,6 @@ AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
       [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
 }
 
-std::optional<std::string> AlleDiensteSeiteState::setEntgeltgruppeStyle(const std::string& gruppe) {
-  if (gruppe == "A") return "#9C27B0";
-  if (gruppe == "B") return "#FF9800";
-  if (gruppe == "C") return "#4CAF50";
-  if (gruppe == "D") return "#795548";
-  if (gruppe == "I") return "#FFC107";
-  if (gruppe == "M") return "#F44336";
-  if (gruppe == "U") return "#7C4DFF";
-  if (gruppe == "V") return "#00BCD4";
-  return std::nullopt;
-}
-
 // ---------------------------------------------------------------- loading
 
 void AlleDiensteSeiteState::_initDatabase() {
@@ -453,14 +441,14 @@ void AlleDiensteSeiteState::resetAll() {
   if (_app.aktuelleBenutzerNr() != vorher) _updateDiensteList();
 }
 
-void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(kRouteAddBenutzer); }
+void AlleDiensteSeiteState::benutzerHinzufuegen() { _host.push(routen::kAddBenutzer); }
 
 void AlleDiensteSeiteState::gemeindeHinzufuegen() {
-  _host.push(kRouteAddGemeinde, [this] { _host.popAndPush(kRouteHome); });
+  _host.push(routen::kAddGemeinde, [this] { _host.popAndPush(routen::kHome); });
 }
 
 void AlleDiensteSeiteState::entgeltZufuegen() {
-  _host.push(kRouteAddEntgelt, [this] { _host.popAndPush(kRouteHome); });
+  _host.push(routen::kAddEntgelttabelle, [this] { _host.popAndPush(routen::kHome); });
 }
 
 void AlleDiensteSeiteState::importieren() {
@@ -474,7 +462,7 @@ void AlleDiensteSeiteState::importieren() {
 }
 
 void AlleDiensteSeiteState::diensteVerwalten() {
-  _host.pushForResult(kRouteDiensteListe, [this](std::optional<std::int64_t> uebernehmen) {
+  _host.pushForResult(routen::kAlleDiensteList, [this](std::optional<std::int64_t> uebernehmen) {
     if (uebernehmen) {
       uebernimmDienst(*uebernehmen);
     } else {
@@ -532,13 +520,13 @@ void AlleDiensteSeiteState::waehleRechtenEintrag(int index) {
 void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
   switch (eintrag.aktion) {
     case DrawerAktion::seite:
-      _oeffne(eintrag.route);
+      _oeffne(*eintrag.route);
       break;
     case DrawerAktion::exportSeite:
       if (!_app.aktuelleBenutzerNr()) {
         _host.showSnackBar(kKeineExportDaten);
       } else {
-        _oeffne(eintrag.route);
+        _oeffne(*eintrag.route);
       }
       break;
     case DrawerAktion::sicherungErstellen:
@@ -556,8 +544,8 @@ void AlleDiensteSeiteState::_fuehreAus(const DrawerEintrag& eintrag) {
   }
 }
 
-void AlleDiensteSeiteState::_oeffne(const char* route) { _host.push(route); }
+void AlleDiensteSeiteState::_oeffne(Route route) { _host.push(route); }
 
-void AlleDiensteSeiteState::oeffneJahresUebersicht() { _oeffne(kRouteJahresUebersicht); }
+void AlleDiensteSeiteState::oeffneJahresUebersicht() { _oeffne(routen::kGotoJahresUebersicht); }
 
 }  // namespace orvel

@@ -19,7 +19,9 @@
 #include "screens/app_texte.h"
 #include "screens/dienst_formular.h"
 #include "screens/dienst_serie.h"
+#include "screens/routen.h"
 #include "screens/screen_host.h"
+#include "screens/sicherung_am_host.h"
 #include "sicherung/sicherungs_aktionen.h"
 
 namespace orvel {
@@ -83,13 +85,6 @@ class AlleDiensteSeiteState {
       "\netc.\n\nDiese Importmöglichkeit besteht solange keinerlei Pauschalvergütung angelegt ist "
       "bzw besteht!😎";
 
-  // ---- routes
-  static constexpr const char* kRouteAddBenutzer = "/add_benutzer";
-  static constexpr const char* kRouteAddGemeinde = "/add_gemeinde";
-  static constexpr const char* kRouteAddEntgelt = "/add_entgelttabelle";
-  static constexpr const char* kRouteDiensteListe = "/alle_dienste_list";
-  static constexpr const char* kRouteHome = "/";
-
   // ---- drawers: the one table of their items, which the view shows and this state runs.
   // Items count from 0 over the items alone, disabled ones included.
   enum class DrawerAktion {
@@ -109,29 +104,28 @@ class AlleDiensteSeiteState {
     bool aktiv;
     bool trennerDavor;
     DrawerAktion aktion;
-    const char* route;  // for seite and exportSeite
+    std::optional<Route> route;  // for seite and exportSeite
     // The drawer stays open where the person sees the change, or the screen changes nothing.
     bool bleibtOffen;
   };
-  static constexpr const char* kRouteJahresUebersicht = "/goto_jahres_uebersicht";
   static constexpr std::array<DrawerEintrag, 8> kLinkeEintraege = {{
       {"Persönliche Daten", "contact-new-symbolic", "audio-x-generic-symbolic", true, false,
-       DrawerAktion::seite, "/goto_benutzer", false},
+       DrawerAktion::seite, routen::kGotoBenutzer, false},
       {"Dienststelle(n) verwalten", "assets/icon/kirche_icon.png", "", true, false,
-       DrawerAktion::seite, "/goto_gemeinde", false},
+       DrawerAktion::seite, routen::kGotoGemeinde, false},
       {"Vergütungstabelle festlegen", "view-list-symbolic", "dialog-information-symbolic", true,
-       false, DrawerAktion::seite, "/goto_entgelttabelle", false},
+       false, DrawerAktion::seite, routen::kGotoEntgelttabelle, false},
       {"Datensicherung erstellen…", "document-save-symbolic", "", true, false,
-       DrawerAktion::sicherungErstellen, nullptr, false},
+       DrawerAktion::sicherungErstellen, std::nullopt, false},
       // A restore is announced as a change of everything; the listener loads it.
       {"Datensicherung wiederherstellen…", "document-revert-symbolic", "", true, false,
-       DrawerAktion::sicherungWiederherstellen, nullptr, false},
+       DrawerAktion::sicherungWiederherstellen, std::nullopt, false},
       {"Einstellungen", "preferences-system-symbolic", "", true, true, DrawerAktion::seite,
-       "/einstellungen", false},
+       routen::kEinstellungen, false},
       {"Heller/Dunkler Modus", "weather-clear-night-symbolic", "help-browser-symbolic", true, false,
-       DrawerAktion::hellDunkel, nullptr, true},
+       DrawerAktion::hellDunkel, std::nullopt, true},
       {"Info", "dialog-information-symbolic", "help-browser-symbolic", true, false,
-       DrawerAktion::seite, "/goto_ueber_mich", true},
+       DrawerAktion::seite, routen::kGotoUeberMich, true},
   }};
   static constexpr int kSicherungErstellen = 3;
   static constexpr int kSicherungWiederherstellen = 4;
@@ -140,17 +134,17 @@ class AlleDiensteSeiteState {
   static constexpr const char* kLinkerFuss = kVersionText;
   static constexpr std::array<DrawerEintrag, 6> kRechteEintraege = {{
       {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false, DrawerAktion::hilfe,
-       nullptr, false},
+       std::nullopt, false},
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
-       false, DrawerAktion::exportSeite, "/goto_excelexport", false},
+       false, DrawerAktion::exportSeite, routen::kGotoExcelexport, false},
       {"Drucken (Wendholm)...", "x-office-document-symbolic", "printer-symbolic", true, false,
-       DrawerAktion::exportSeite, "/goto_pdf_wendholm_export", false},
+       DrawerAktion::exportSeite, routen::kGotoPdfWendholmExport, false},
       {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false,
-       DrawerAktion::seite, kRouteJahresUebersicht, false},
+       DrawerAktion::seite, routen::kGotoJahresUebersicht, false},
       {"Dienste als Kalender exportieren…", "x-office-calendar-symbolic", "", true, true,
-       DrawerAktion::exportSeite, "/goto_kalender_export", false},
+       DrawerAktion::exportSeite, routen::kGotoKalenderExport, false},
       {"Dienste aus Kalender übernehmen…", "document-open-symbolic", "", true, false,
-       DrawerAktion::exportSeite, "/goto_kalender_import", false},
+       DrawerAktion::exportSeite, routen::kGotoKalenderImport, false},
   }};
   static constexpr int kHilfeEintrag = 0;
   static constexpr const char* kKeineExportDaten = "Es sind keine Daten für den Export verfügbar!";
@@ -160,10 +154,6 @@ class AlleDiensteSeiteState {
 
   // What "Speichern" says after storing `anzahl` entries: a series of one is a single entry.
   static std::string gespeichertText(std::size_t anzahl);
-
-  // The text colour of a pay-rate item by its group, as "#RRGGBB"; none means the theme's
-  // normal text colour. The comparison is exact and case-sensitive.
-  static std::optional<std::string> setEntgeltgruppeStyle(const std::string& gruppe);
 
   // ---- what the screen shows
   // Rows whose name (user, employer) or group and description (item) hold text.
@@ -288,7 +278,7 @@ class AlleDiensteSeiteState {
   bool _addSerie(const std::vector<DienstTermin>& termine);
   void _meldeFehler(const std::string& was, const std::exception& e);
   void _fuehreAus(const DrawerEintrag& eintrag);
-  void _oeffne(const char* route);
+  void _oeffne(Route route);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -296,7 +286,7 @@ class AlleDiensteSeiteState {
   daten::GemeindeRepository _gemeinden;
   daten::EntgeltRepository _entgelte;
   daten::DienstRepository _dienste;
-  SicherungsAktionen _sicherung{_host, _app};
+  SicherungsAktionen _sicherung{sicherungAmHost(_host), _app};
   std::vector<daten::Benutzer> _benutzerListe;
   std::optional<std::int64_t> _defaultBenutzerNr;
   std::vector<daten::Gemeinde> _gemeindeListe;

@@ -7,6 +7,7 @@
 #include "app_zustand.h"
 #include "einstellungen/einstellungen.h"
 #include "screens/screen_host.h"
+#include "screens/sicherung_am_host.h"
 #include "sicherung/sicherungs_aktionen.h"
 
 namespace orvel {
@@ -88,7 +89,7 @@ class EinstellungenSeiteState {
 
   ScreenHost& _host;
   AppZustand& _app;
-  SicherungsAktionen _aktionen{_host, _app};
+  SicherungsAktionen _aktionen{sicherungAmHost(_host), _app};
   std::vector<SicherungsZeile> _sicherungen;
   int _freibetragJahr;
   Subscription _aenderungen;

@@ -15,13 +15,13 @@
 #include "reports/export_modul.h"
 #include "reports/steuerjahr_mappe.h"
 #include "reports/verguetung.h"
-#include "screens/alle_dienste_seite_state.h"
 #include "screens/fehler_grund.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_sortierung.h"
 #include "util/deutsche_zahlen.h"
 #include "util/dezimal.h"
 #include "util/farb_kontrast.h"
+#include "util/gruppen_farben.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -520,8 +520,7 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
   }
   daten.gruppenTitel = kGruppenTitel;
   for (const Gruppe& g : _gruppen) {
-    daten.gruppen.push_back(
-        {g.gruppe, g.anzahl, AlleDiensteSeiteState::setEntgeltgruppeStyle(g.gruppe)});
+    daten.gruppen.push_back({g.gruppe, g.anzahl, setEntgeltgruppeStyle(g.gruppe)});
   }
   return daten;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/routen.h"
+
 namespace orvel {
 
 // The one button a short message may offer ("Öffnen", later perhaps "Rückgängig").
@@ -36,19 +38,18 @@ class ScreenHost {
   virtual void showSnackBarWithAction(const std::string& text, SnackBarAction action) = 0;
   // Opens a route; onClosed runs when that screen has been closed again. The argument names
   // the record a screen works on (the form edits it; without one the form adds a record).
-  virtual void push(const std::string& route, std::function<void()> onClosed = {},
+  virtual void push(Route route, std::function<void()> onClosed = {},
                     std::optional<std::int64_t> argument = std::nullopt) = 0;
   // Like push, for a screen that may close with a result: onClosed gets the record that
   // screen closed with (popWithResult), or none when it was closed any other way.
-  virtual void pushForResult(const std::string& route,
-                             std::function<void(std::optional<std::int64_t>)> onClosed,
+  virtual void pushForResult(Route route, std::function<void(std::optional<std::int64_t>)> onClosed,
                              std::optional<std::int64_t> argument = std::nullopt) = 0;
   // Closes this screen.
   virtual void pop() = 0;
   // Closes this screen and hands the record to the screen that opened it.
   virtual void popWithResult(std::int64_t result) = 0;
   // Closes this screen and opens the route in its place, in one step.
-  virtual void popAndPush(const std::string& route) = 0;
+  virtual void popAndPush(Route route) = 0;
   // True while this screen is still open.
   virtual bool isMounted() const = 0;
   // The delete confirmation: done(true) only for "Löschen".

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "sicherung/datensicherung.h"
 #include "sicherung/sicherungs_datei.h"
 #include "sicherung/sicherungs_fehler.h"
@@ -20,35 +22,36 @@ std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
 
 }  // namespace
 
-SicherungsAktionen::SicherungsAktionen(ScreenHost& host, AppZustand& app)
+SicherungsAktionen::SicherungsAktionen(SicherungsOberflaeche oberflaeche, AppZustand& app)
     : sicherungsOrdner([&app] { return app.einstellungen().sicherungsOrdner(); }),
       uhr([] { return now(); }),
-      _host(host),
+      _oberflaeche(std::move(oberflaeche)),
       _app(app) {}
 
 void SicherungsAktionen::_fehler(const std::string& text) {
-  _host.showSnackBarWithAction(text, SnackBarAction{kSchliessen, {}});
+  _oberflaeche.meldenMitKnopf(text, kSchliessen);
 }
 
 void SicherungsAktionen::erstellen() {
   const LocalDateTime heute = uhr();
-  _host.chooseSavePath(kErstellenTitel, handSicherungsName(heute.year, heute.month, heute.day),
-                       [this](std::optional<std::string> pfad) {
-                         if (!pfad) return;
-                         try {
-                           schreibeSicherung(_app.database(), *pfad);
-                           _host.showSnackBar(kGespeichert);
-                         } catch (const std::exception& e) {
-                           _fehler(std::string(kNichtGespeichert) + e.what());
-                         }
-                       });
+  _oberflaeche.speicherortWaehlen(kErstellenTitel,
+                                  handSicherungsName(heute.year, heute.month, heute.day),
+                                  [this](std::optional<std::string> pfad) {
+                                    if (!pfad) return;
+                                    try {
+                                      schreibeSicherung(_app.database(), *pfad);
+                                      _oberflaeche.melden(kGespeichert);
+                                    } catch (const std::exception& e) {
+                                      _fehler(std::string(kNichtGespeichert) + e.what());
+                                    }
+                                  });
 }
 
 void SicherungsAktionen::wiederherstellenAuswaehlen() {
-  _host.chooseOpenPath(kWiederherstellenTitel, kFilterName, kFilterMuster,
-                       [this](std::optional<std::string> pfad) {
-                         if (pfad) wiederherstellen(*pfad);
-                       });
+  _oberflaeche.dateiWaehlen(kWiederherstellenTitel, kFilterName, kFilterMuster,
+                            [this](std::optional<std::string> pfad) {
+                              if (pfad) wiederherstellen(*pfad);
+                            });
 }
 
 void SicherungsAktionen::wiederherstellen(const std::string& datei) {
@@ -61,7 +64,7 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
   }
   const std::string text = frageText(sicherungsDatum(datei), sicherung,
                                      Wiederherstellung::aktuellerBestand(_app.database()));
-  _host.ask(
+  _oberflaeche.fragen(
       kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
         if (knopf != 1) return;
         std::string meldung;
@@ -76,7 +79,7 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
           _fehler(std::string(kNichtWiederhergestellt) + e.what());
           return;
         }
-        _host.showSnackBar(meldung);
+        _oberflaeche.melden(meldung);
       });
 }
 

@@ -6,7 +6,7 @@
 
 #include "app_zustand.h"
 #include "daten/sicherung_abfragen.h"
-#include "screens/screen_host.h"
+#include "sicherung/sicherungs_oberflaeche.h"
 #include "sicherung/wiederherstellung.h"
 #include "util/zeit.h"
 
@@ -31,8 +31,9 @@ class SicherungsAktionen {
   // success message would).
   static constexpr const char* kSchliessen = "Schließen";
 
-  // Works on the database and backup folder of the app's context, as they are at each use.
-  SicherungsAktionen(ScreenHost& host, AppZustand& app);
+  // Works on the database and backup folder of the app's context, as they are at each use, and
+  // shows its dialogs and messages through `oberflaeche`.
+  SicherungsAktionen(SicherungsOberflaeche oberflaeche, AppZustand& app);
 
   // Where the actions work, asked anew at each use; tests and a second context set their own.
   std::function<std::filesystem::path()> sicherungsOrdner;
@@ -62,7 +63,7 @@ class SicherungsAktionen {
  private:
   void _fehler(const std::string& text);
 
-  ScreenHost& _host;
+  SicherungsOberflaeche _oberflaeche;
   AppZustand& _app;
 };
 

@@ -5,6 +5,7 @@
 #include "assets.h"
 #include "screens/app_texte.h"
 #include "screens/dienst_felder.h"
+#include "util/gruppen_farben.h"
 #include "widgets/aktions_leiste.h"
 #include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
@@ -211,9 +212,8 @@ void AlleDiensteSeite::_redraw() {
   }
   for (std::size_t i = 0; i < _state.entgelteListe().size(); ++i) {
     const auto& e = _state.entgelteListe()[i];
-    entgelte.push_back({e.entgeltId, _state.entgeltText(i),
-                        AlleDiensteSeiteState::setEntgeltgruppeStyle(e.gruppe.value_or("")),
-                        false});
+    entgelte.push_back(
+        {e.entgeltId, _state.entgeltText(i), setEntgeltgruppeStyle(e.gruppe.value_or("")), false});
   }
   _benutzer.setEintraege(benutzer);
   _benutzer.setAuswahl(_state.benutzerNr());

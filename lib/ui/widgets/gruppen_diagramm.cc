@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "screens/alle_dienste_seite_state.h"
+#include "util/gruppen_farben.h"
 
 namespace orvel {
 
@@ -43,7 +43,7 @@ void GruppenDiagramm::zeichne(const Cairo::RefPtr<Cairo::Context>& cr, double br
   for (std::size_t i = 0; i < gruppen.size(); ++i) {
     const auto& g = gruppen[i];
     const double y = i * zeilenHoehe;
-    const auto farbe = AlleDiensteSeiteState::setEntgeltgruppeStyle(g.gruppe);
+    const auto farbe = setEntgeltgruppeStyle(g.gruppe);
     const Gdk::RGBA f = farbe ? farbeAus(*farbe) : thema.text;
 
     const auto [nw, nh] = groesse(g.gruppe.empty() ? "–" : g.gruppe);

@@ -16,8 +16,8 @@ std::string text(const std::optional<std::string>& wert) { return wert.value_or(
 const StammdatenListeState::Texte BenutzerSeiteState::kTexte{
     .seitenTitel = "Benutzer verwalten",
     .dichteKarten = false,
-    .addRoute = "/add_benutzer",
-    .editRoute = "/edit_benutzer",
+    .addRoute = routen::kAddBenutzer,
+    .editRoute = routen::kEditBenutzer,
     .ladeFehler = "Die Benutzer wurden nicht geladen. ",
     .defaultFehler = "Die Voreinstellung des Benutzers wurde nicht geändert. ",
     .loeschFehler = "Der Benutzer wurde nicht gelöscht. ",

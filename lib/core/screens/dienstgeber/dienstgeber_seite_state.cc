@@ -16,8 +16,8 @@ std::string text(const std::optional<std::string>& wert) { return wert.value_or(
 const StammdatenListeState::Texte DienstgeberSeiteState::kTexte{
     .seitenTitel = "Dienstgeber verwalten",
     .dichteKarten = true,
-    .addRoute = "/add_gemeinde",
-    .editRoute = "/edit_gemeinde",
+    .addRoute = routen::kAddGemeinde,
+    .editRoute = routen::kEditGemeinde,
     .ladeFehler = "Die Dienstgeber wurden nicht geladen. ",
     .defaultFehler = "Die Voreinstellung des Dienstgebers wurde nicht geändert. ",
     .loeschFehler = "Der Dienstgeber wurde nicht gelöscht. ",

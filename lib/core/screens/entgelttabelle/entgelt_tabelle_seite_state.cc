@@ -17,8 +17,8 @@ std::string text(const std::optional<std::string>& wert) { return wert.value_or(
 const StammdatenListeState::Texte EntgeltTabelleSeiteState::kTexte{
     .seitenTitel = "Entgelt/Vergütung verwalten",
     .dichteKarten = false,
-    .addRoute = "/add_entgelttabelle",
-    .editRoute = "/edit_entgelttabelle",
+    .addRoute = routen::kAddEntgelttabelle,
+    .editRoute = routen::kEditEntgelttabelle,
     .ladeFehler = "Die Vergütungssätze wurden nicht geladen. ",
     .defaultFehler = "Die Voreinstellung des Vergütungssatzes wurde nicht geändert. ",
     .loeschFehler = "Der Vergütungssatz wurde nicht gelöscht. ",

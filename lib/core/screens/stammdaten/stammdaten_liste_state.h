@@ -9,6 +9,7 @@
 #include "daten/database.h"
 #include "daten/deleted_rows.h"
 #include "daten/dienst_zaehlung.h"
+#include "screens/routen.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
 
@@ -33,8 +34,8 @@ class StammdatenListeState {
     // The employer list shows its cards with the compact row height.
     bool dichteKarten;
     // The form opens on addRoute without an argument, on editRoute with the row's identifier.
-    const char* addRoute;
-    const char* editRoute;
+    Route addRoute;
+    Route editRoute;
     // What failed, put in front of the reason in the message at the bottom of the window.
     const char* ladeFehler;
     const char* defaultFehler;
