@@ -130,18 +130,7 @@ void DienstRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zei
 std::optional<Dienst> DienstRepository::lies(db::Connection& c, std::int64_t diensteId) {
   const db::Rows rows = c.prepare(kDienstMitNr).query({diensteId});
   if (rows.empty()) return std::nullopt;
-  const db::Row& row = rows.front();
-  Dienst d;
-  d.diensteId = row.integer("dienste_id");
-  d.benutzerId = row.optInteger("benutzer_id");
-  d.gemeindeId = row.optInteger("gemeinde_id");
-  d.entgeltId = row.optInteger("entgelt_id");
-  d.datumVon = row.optInteger("datum_von");
-  d.datumBis = row.optInteger("datum_bis");
-  d.stundenGenau = row.optInteger("stundenGenau");
-  d.km = row.optText("km");
-  d.bemerkung = row.optText("bemerkung");
-  return d;
+  return readDienst(rows.front());
 }
 
 std::int64_t DienstRepository::einfuegen(const Dienst& d) {

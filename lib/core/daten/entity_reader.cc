@@ -66,4 +66,18 @@ Entgelt readEntgelt(const db::Row& row) {
   return e;
 }
 
+Dienst readDienst(const db::Row& row) {
+  Dienst d;
+  d.diensteId = row.integer("dienste_id");
+  d.benutzerId = row.optInteger("benutzer_id");
+  d.gemeindeId = row.optInteger("gemeinde_id");
+  d.entgeltId = row.optInteger("entgelt_id");
+  d.datumVon = row.optInteger("datum_von");
+  d.datumBis = row.optInteger("datum_bis");
+  d.stundenGenau = row.optInteger("stundenGenau");
+  d.km = row.optText("km");
+  d.bemerkung = row.optText("bemerkung");
+  return d;
+}
+
 }  // namespace orvel::daten

@@ -14,6 +14,7 @@ namespace orvel::daten {
 Benutzer readBenutzer(const db::Row& row);
 Gemeinde readGemeinde(const db::Row& row);
 Entgelt readEntgelt(const db::Row& row);
+Dienst readDienst(const db::Row& row);
 
 // An optional as a bound parameter: empty binds NULL.
 template <typename T>

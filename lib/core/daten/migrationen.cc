@@ -12,14 +12,7 @@ void skript(db::Connection& connection, const char* asset) {
   connection.executeScript(ladeAssetText(asset));
 }
 
-std::string bezeichner(const std::string& name) {
-  std::string text = "\"";
-  for (char z : name) {
-    if (z == '"') text += '"';
-    text += z;
-  }
-  return text + "\"";
-}
+using db::bezeichner;
 
 // Rebuilds a table under the declaration `neu` (the table's own name, every column of the
 // program's), keeping every row with its id and every column of the file: one the declaration

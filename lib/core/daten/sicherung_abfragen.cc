@@ -91,14 +91,7 @@ db::Connection neueDatenbank(const std::string& pfad) {
 
 namespace {
 
-std::string bezeichner(const std::string& name) {
-  std::string text = "\"";
-  for (char z : name) {
-    if (z == '"') text += '"';
-    text += z;
-  }
-  return text + "\"";
-}
+using db::bezeichner;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "daten/tables.h"
 
 #include <cctype>
+#include <iterator>
 
 namespace orvel::daten {
 
@@ -36,27 +37,13 @@ const std::array<TableInfo, kTableCount>& allTables() {
 }
 
 const char* tableName(Table table) {
-  switch (table) {
-    case Table::Benutzer:
-      return "Benutzer";
-    case Table::Gemeinde:
-      return "Gemeinde";
-    case Table::EntgeltTabelle:
-      return "EntgeltTabelle";
-    case Table::Dienste:
-      return "Dienste";
-    case Table::StundenSaetze:
-      return "StundenSaetze";
-    case Table::FreibetragAufteilung:
-      return "FreibetragAufteilung";
-    case Table::FreibetragHinweise:
-      return "FreibetragHinweise";
-    case Table::KalenderHerkunft:
-      return "KalenderHerkunft";
-    case Table::KalenderRegel:
-      return "KalenderRegel";
-  }
-  return "";
+  // In the order of the enumerators.
+  static constexpr const char* kNamen[] = {
+      "Benutzer",      "Gemeinde",           "EntgeltTabelle",
+      "Dienste",       "StundenSaetze",      "FreibetragAufteilung",
+      "FreibetragHinweise", "KalenderHerkunft", "KalenderRegel"};
+  static_assert(std::size(kNamen) == kJedeTabelle.size());
+  return kNamen[static_cast<std::size_t>(table)];
 }
 
 std::optional<Table> tableNamed(std::string_view name) {

@@ -299,4 +299,13 @@ void Transaction::commit() {
   _done = true;
 }
 
+std::string bezeichner(const std::string& name) {
+  std::string text = "\"";
+  for (char z : name) {
+    if (z == '"') text += '"';
+    text += z;
+  }
+  return text + "\"";
+}
+
 }  // namespace orvel::db

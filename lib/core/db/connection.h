@@ -115,4 +115,8 @@ class Transaction {
 
 [[noreturn]] void throwError(sqlite3* db, int code, const std::string& context);
 
+// A table, column or schema name as SQL text, in double quotes, so that no name can be read as
+// SQL. Only for names the program takes from its own tables or SQLite's answers.
+std::string bezeichner(const std::string& name);
+
 }  // namespace orvel::db
