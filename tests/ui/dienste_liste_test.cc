@@ -265,11 +265,12 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
 
 // The time of day of a date-time field's value on today's date, as the field shows it.
 std::string heuteUm(int stunde, int minute) {
-  const LocalDateTime h = now();
-  return langesDatumMitZeit(LocalDateTime{h.year, h.month, h.day, stunde, minute});
+  return langesDatumMitZeit(LocalDateTime{2026, 7, 14, stunde, minute});
 }
 
 TEST_F(DiensteListeTest, UebernehmenAusDemKartenmenueFuelltDieHauptseite) {
+  // Today is the day of the context's clock.
+  app->app().uhr().stelle(LocalDateTime{2026, 7, 14, 9, 0});
   oeffneMenue("Zionskirche Nord");
   klicke("Als neuen Dienst übernehmen");
   ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));

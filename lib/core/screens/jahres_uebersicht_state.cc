@@ -27,14 +27,13 @@
 
 namespace orvel {
 
-JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app,
-                                             std::optional<int> heute)
+JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app)
     : _host(host), _app(app) {
-  _ladeZeitraeume(heute);
+  _ladeZeitraeume();
   _ladeZahlen();
 }
 
-void JahresUebersichtState::_ladeZeitraeume(std::optional<int> heute) {
+void JahresUebersichtState::_ladeZeitraeume() {
   if (!_app.aktuelleBenutzerNr()) return;
   try {
     JahresUebersichtAbfrage abfrage(_app.database());
@@ -42,7 +41,7 @@ void JahresUebersichtState::_ladeZeitraeume(std::optional<int> heute) {
     if (!_benutzer) return;
     const std::vector<int> jahre = abfrage.jahreMitDiensten(_benutzer->nr);
     _hatDienste = !jahre.empty();
-    const int diesesJahr = heute ? *heute : currentYear();
+    const int diesesJahr = _app.uhr().jahr();
     for (int jahr : jahre) {
       if (jahr == diesesJahr) _zeitraumIndex = _zeitraeume.size();
       _zeitraeume.push_back({std::to_string(jahr), jahr});
@@ -162,7 +161,7 @@ void JahresUebersichtState::_ladeFreibetrag(int jahr) {
     _jahresDienste = JahresUebersichtAbfrage(_app.database()).dienste(_benutzer->nr, jahr);
     _freibetrag.emplace(
         jahr, freibetragFuer(jahr, _app.einstellungen().werte()), _jahresDienste,
-        toEpochMillis(now()),
+        _app.uhr().jetztMs(),
         daten::FreibetragRepository(_app.database()).aufteilung(_benutzer->nr, jahr));
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Der Übungsleiterfreibetrag konnte nicht berechnet werden. " +
@@ -268,7 +267,7 @@ std::optional<ErklaerungDaten> JahresUebersichtState::erklaerungDaten(
     daten.freibetrag = euro(_freibetrag->freibetrag());
     daten.andere = euro(_freibetrag->anteilAndere(d));
     daten.hier = euro(_freibetrag->anteil(d));
-    daten.erstellt = std::chrono::system_clock::now();
+    daten.erstellt = _app.uhr().zeitpunkt();
     return daten;
   }
   return std::nullopt;
@@ -471,7 +470,7 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
   daten.datenVerzeichnis = datenVerzeichnis();
   daten.dokumentTitel = std::string(kTitel) + " " + zeitraumText();
   daten.autor = benutzerName();
-  daten.erstellt = std::chrono::system_clock::now();
+  daten.erstellt = _app.uhr().zeitpunkt();
   daten.titel = std::string(kTitel) + " – " + zeitraumText();
   daten.unterzeile = benutzerName() + " · Stand " + heute;
   daten.spalten = {kSpalteDienstgeber, kSpalteDienste, kSpalteStunden, kSpalteVerguetung,
@@ -503,7 +502,7 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
 }
 
 void JahresUebersichtState::alsPdfSpeichern() {
-  const LocalDateTime jetzt = now();
+  const LocalDateTime jetzt = _app.uhr().jetzt();
   char heute[16];
   std::snprintf(heute, sizeof heute, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
   alsPdfSpeichern(

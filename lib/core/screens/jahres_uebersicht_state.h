@@ -96,8 +96,8 @@ class JahresUebersichtState {
     double stunden = 0;
   };
 
-  // heute: the year that counts as the current one (the clock's when none).
-  JahresUebersichtState(ScreenHost& host, AppZustand& app, std::optional<int> heute = std::nullopt);
+  // Opens on the year of the context's clock when it has services, else on the newest.
+  JahresUebersichtState(ScreenHost& host, AppZustand& app);
 
   // ---- the period
   const std::vector<Zeitraum>& zeitraeume() const { return _zeitraeume; }
@@ -196,7 +196,7 @@ class JahresUebersichtState {
   void drucken() { _datei.drucken(); }
 
  private:
-  void _ladeZeitraeume(std::optional<int> heute);
+  void _ladeZeitraeume();
   void _ladeZahlen();
   void _ladeFreibetrag(int jahr);
 

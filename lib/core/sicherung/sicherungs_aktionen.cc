@@ -23,7 +23,6 @@ std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
 SicherungsAktionen::SicherungsAktionen(ScreenHost& host, AppZustand& app)
     : datenbankPfad([&app] { return app.database().path(); }),
       sicherungsOrdner([&app] { return app.einstellungen().sicherungsOrdner(); }),
-      uhr([] { return now(); }),
       _host(host),
       _app(app) {}
 
@@ -32,7 +31,7 @@ void SicherungsAktionen::_fehler(const std::string& text) {
 }
 
 void SicherungsAktionen::erstellen() {
-  const LocalDateTime heute = uhr();
+  const LocalDateTime heute = _app.uhr().jetzt();
   _host.chooseSavePath(kErstellenTitel, handSicherungsName(heute.year, heute.month, heute.day),
                        [this](std::optional<std::string> pfad) {
                          if (!pfad) return;
@@ -60,25 +59,25 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
     _fehler(std::string(kNichtWiederhergestellt) + e.what());
     return;
   }
-  const std::string text = frageText(sicherungsDatum(datei), sicherung,
+  const std::string text = frageText(sicherungsDatum(datei, _app.uhr()), sicherung,
                                      Wiederherstellung::aktuellerBestand(datenbankPfad()));
-  _host.ask(
-      kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
-        if (knopf != 1) return;
-        std::string meldung;
-        try {
-          const fs::path vorher = Wiederherstellung::stelleWiederHer(
-              datei, datenbankPfad(), sicherungsOrdner(), uhr(), haltepunkt);
-          meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
-                    vorher.filename().string() + "“.";
-        } catch (const std::exception& e) {
-          _fehler(std::string(kNichtWiederhergestellt) + e.what());
-          return;
-        }
-        // After the screens have loaded the new data, so that the message is the last word.
-        _app.database().changes().notify(daten::Change::everythingReplaced());
-        _host.showSnackBar(meldung);
-      });
+  _host.ask(kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen},
+            [this, datei](int knopf) {
+              if (knopf != 1) return;
+              std::string meldung;
+              try {
+                const fs::path vorher = Wiederherstellung::stelleWiederHer(
+                    datei, datenbankPfad(), sicherungsOrdner(), _app.uhr().jetzt(), haltepunkt);
+                meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
+                          vorher.filename().string() + "“.";
+              } catch (const std::exception& e) {
+                _fehler(std::string(kNichtWiederhergestellt) + e.what());
+                return;
+              }
+              // After the screens have loaded the new data, so that the message is the last word.
+              _app.database().changes().notify(daten::Change::everythingReplaced());
+              _host.showSnackBar(meldung);
+            });
 }
 
 std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {
@@ -93,7 +92,7 @@ std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {
   return text;
 }
 
-LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei) {
+LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei, const Uhr& uhr) {
   if (auto d = leseSicherungsName(datei)) {
     LocalDateTime t;
     t.year = d->jahr;
@@ -105,7 +104,7 @@ LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei) {
   if (::stat(datei.c_str(), &info) == 0) {
     if (auto t = fromEpochMillis(static_cast<std::int64_t>(info.st_mtime) * 1000)) return *t;
   }
-  return now();
+  return uhr.jetzt();
 }
 
 std::string SicherungsAktionen::frageText(const LocalDateTime& datum,
