@@ -196,13 +196,13 @@ void MyApp::_starteAutoSicherung() {
   } catch (const std::exception&) {
     return;
   }
-  _autoSicherung.starte(
-      pfad, e.sicherungsOrdner(), _app->uhr().jetzt(), [this](const AutoSicherungsErgebnis& r) {
-        // A failure stays until it is read: longer than a success message, and with a button.
-        if (r.art == AutoSicherungsErgebnis::Art::fehler) {
-          _snackBar.show(r.meldung, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);
-        }
-      });
+  const LocalDateTime heute = _app->uhr().jetzt();
+  _autoSicherung.starte(pfad, e.sicherungsOrdner(), heute, [this](const AutoSicherungsErgebnis& r) {
+    // A failure stays until it is read: longer than a success message, and with a button.
+    if (r.art == AutoSicherungsErgebnis::Art::fehler) {
+      _snackBar.show(r.meldung, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);
+    }
+  });
 }
 
 void MyApp::_applyPortalColorScheme(const Glib::VariantBase& value) {

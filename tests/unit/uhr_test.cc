@@ -44,8 +44,7 @@ TEST(Uhr, UngestelltLiestSieDieSystemuhr) {
 TEST(Uhr, GestelltStehtSieBisSieWiederLaeuft) {
   test::FesteZeitzone zone("Europe/Berlin");
   Uhr uhr;
-  // 31 December 2024, 23:30 in Berlin is already 2024 in UTC too, but 2025 in Tokyo: the year
-  // is the local one.
+  // 31 December 2024, 23:30 in Berlin is already New Year in Tokyo: the year is the local one.
   uhr.stelle(LocalDateTime{2024, 12, 31, 23, 30, 15, 250});
   EXPECT_TRUE(uhr.gestellt());
   const std::int64_t gestellt = 1'735'684'215'250;

@@ -35,8 +35,8 @@ void EinstellungenSeiteState::_aendere(const std::function<void(Einstellungen&)>
 
 std::vector<int> EinstellungenSeiteState::freibetragJahre() const {
   std::vector<int> jahre;
-  for (int jahr = 2020; jahr <= std::max(_app.uhr().jahr(), 2020) + 2; ++jahr)
-    jahre.push_back(jahr);
+  const int bis = std::max(_app.uhr().jahr(), 2020) + 2;
+  for (int jahr = 2020; jahr <= bis; ++jahr) jahre.push_back(jahr);
   return jahre;
 }
 

@@ -61,23 +61,23 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
   }
   const std::string text = frageText(sicherungsDatum(datei, _app.uhr()), sicherung,
                                      Wiederherstellung::aktuellerBestand(datenbankPfad()));
-  _host.ask(kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen},
-            [this, datei](int knopf) {
-              if (knopf != 1) return;
-              std::string meldung;
-              try {
-                const fs::path vorher = Wiederherstellung::stelleWiederHer(
-                    datei, datenbankPfad(), sicherungsOrdner(), _app.uhr().jetzt(), haltepunkt);
-                meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
-                          vorher.filename().string() + "“.";
-              } catch (const std::exception& e) {
-                _fehler(std::string(kNichtWiederhergestellt) + e.what());
-                return;
-              }
-              // After the screens have loaded the new data, so that the message is the last word.
-              _app.database().changes().notify(daten::Change::everythingReplaced());
-              _host.showSnackBar(meldung);
-            });
+  _host.ask(
+      kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
+        if (knopf != 1) return;
+        std::string meldung;
+        try {
+          const fs::path vorher = Wiederherstellung::stelleWiederHer(
+              datei, datenbankPfad(), sicherungsOrdner(), _app.uhr().jetzt(), haltepunkt);
+          meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
+                    vorher.filename().string() + "“.";
+        } catch (const std::exception& e) {
+          _fehler(std::string(kNichtWiederhergestellt) + e.what());
+          return;
+        }
+        // After the screens have loaded the new data, so that the message is the last word.
+        _app.database().changes().notify(daten::Change::everythingReplaced());
+        _host.showSnackBar(meldung);
+      });
 }
 
 std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {

@@ -22,7 +22,7 @@ class Uhr {
   // Milliseconds since 1970-01-01 00:00 UTC, as the program stores points in time.
   std::int64_t jetztMs() const;
   // The same moment in the process's local time zone. Throws when the system's time lies
-  // outside the range a stored value may span.
+  // outside the range a stored value may span (a set clock never does).
   LocalDateTime jetzt() const;
   // The local calendar year of the moment.
   int jahr() const { return jetzt().year; }
@@ -43,7 +43,7 @@ class Uhr {
   // No stored value reaches it (kMaxEpochMillis lies far inside), so it can mean "not set".
   static constexpr std::int64_t kLaeuft = std::numeric_limits<std::int64_t>::min();
 
-  // Atomic because a worker thread may read it while the main thread sets it.
+  // Atomic, so that a reading on another thread never sees half of a setting.
   std::atomic<std::int64_t> _gestellt{kLaeuft};
 };
 
