@@ -141,7 +141,8 @@ void pdfExport(benchmark::State& state, int anzahl) {
   for (auto _ : state) {
     datei.speichern(DateiExport::pdf("mitteilung.pdf"), [&] {
       return DateiExport::ausBytes(PdfService().createContent(eintraege, benutzer, gemeinden, alle,
-                                                              std::nullopt, std::nullopt, daten));
+                                                              std::nullopt, std::nullopt, daten,
+                                                              app.uhr().zeitpunkt()));
     });
   }
   if (host.meldung.rfind("PDF-Datei in ", 0) != 0) state.SkipWithError(host.meldung.c_str());

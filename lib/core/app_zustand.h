@@ -8,12 +8,13 @@
 #include "daten/database.h"
 #include "einstellungen/einstellungen.h"
 #include "util/signal.h"
+#include "util/uhr.h"
 
 namespace orvel {
 
 // What the whole running program shares, made once at start-up and handed to every screen
 // state and service that needs it (or the part it needs): the database with its change
-// notifications, the settings, and the current user. Nothing else is shared.
+// notifications, the settings, the clock, and the current user. Nothing else is shared.
 class AppZustand {
  public:
   // The program's own files: the database in the documents folder, the settings in the
@@ -30,6 +31,9 @@ class AppZustand {
   const EinstellungenSpeicher& einstellungen() const { return _einstellungen; }
   // The folder the database lies in; dialogs for the person's own files start there.
   std::filesystem::path dokumentenOrdner() const;
+  // What "now" is for this run: the system clock, unless a test has set it.
+  Uhr& uhr() { return _uhr; }
+  const Uhr& uhr() const { return _uhr; }
 
   // The user whose services the main screen counts and the entry list and both exports show.
   // Only the main screen chooses it; it lives for the run and is never saved.
@@ -43,6 +47,7 @@ class AppZustand {
  private:
   daten::Database _database;
   EinstellungenSpeicher _einstellungen;
+  Uhr _uhr;
   std::optional<std::int64_t> _aktuelleBenutzerNr;
   Signal<> _benutzerGewechselt;
 };

@@ -11,7 +11,7 @@
 #include "sicherung/wiederherstellung.h"
 #include "sprache.h"
 #include "start.h"
-#include "util/zeit.h"
+#include "util/uhr.h"
 #include "vars_und_consts.h"
 
 namespace {
@@ -34,7 +34,8 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
 // it in place of the damaged file. Returns true once the backup is in place; "Beenden" ends
 // the program. Runs before anything else of the program exists, so it may wait here.
 bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
-                      const orvel::StartSicherung& sicherung, const std::string& datenbankPfad) {
+                      const orvel::StartSicherung& sicherung, const std::string& datenbankPfad,
+                      const orvel::Uhr& uhr) {
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << "\n" << sicherung.text << std::endl;
   Gtk::MessageDialog dialog("Orvel Dienst kann nicht starten", false, Gtk::MESSAGE_ERROR,
                             Gtk::BUTTONS_NONE, true);
@@ -49,7 +50,7 @@ bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
   if (dialog.run() != wiederherstellen) std::exit(1);
   dialog.hide();
   try {
-    orvel::Wiederherstellung::ersetzeBeschaedigte(sicherung.datei, datenbankPfad, orvel::now());
+    orvel::Wiederherstellung::ersetzeBeschaedigte(sicherung.datei, datenbankPfad, uhr.jetzt());
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string(orvel::SicherungsAktionen::kNichtWiederhergestellt) +
                              e.what());
@@ -81,7 +82,7 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
     }
     try {
       if (!sicherung || !bieteSicherungAn(context->container, e.what(), *sicherung,
-                                        kontext->database().path())) {
+                                          kontext->database().path(), kontext->uhr())) {
         throw;
       }
       orvel::datenbankVorbereiten(kontext->database());

@@ -197,7 +197,8 @@ void MyApp::_starteAutoSicherung() {
   } catch (const std::exception&) {
     return;
   }
-  _autoSicherung.starte(pfad, e.sicherungsOrdner(), [this](const AutoSicherungsErgebnis& r) {
+  const LocalDateTime heute = _app->uhr().jetzt();
+  _autoSicherung.starte(pfad, e.sicherungsOrdner(), heute, [this](const AutoSicherungsErgebnis& r) {
     // A failure stays until it is read: longer than a success message, and with a button.
     if (r.art == AutoSicherungsErgebnis::Art::fehler) {
       _snackBar.show(r.meldung, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);

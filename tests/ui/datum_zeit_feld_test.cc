@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "util/deutsche_datumsformate.h"
+#include "util/uhr.h"
 #include "widget_fenster.h"
 
 namespace orvel::test {
@@ -43,9 +44,10 @@ class DatumZeitFeldTest : public WidgetTest {
 };
 
 TEST_F(DatumZeitFeldTest, LeeresFeldBekommtBeimAntippenDieGegenwartUndBehaeltSieBeimAbbrechen) {
-  const auto vorher = toEpochMillis(now());
+  // The field has no context: it takes the system clock's present.
+  const auto vorher = Uhr().jetztMs();
   klicke("Dienstbeginn");
-  const auto nachher = toEpochMillis(now());
+  const auto nachher = Uhr().jetztMs();
   ASSERT_TRUE(feld->wert().has_value());
   EXPECT_GE(*feld->wert(), vorher);
   EXPECT_LE(*feld->wert(), nachher);

@@ -42,6 +42,8 @@ class DiensteListeTest : public UiTest {
     fuegeDienstEin(c, kantor, marien, trauung, um(9, 14), um(9, 15), "12", "");
     zionDienst = fuegeDienstEin(c, kantor, zion, trauung, um(16, 15), um(16, 16), "7,5", "Chor");
     starteApp();
+    // Today, onto which a service is taken over, is the day of the context's clock.
+    app->app().uhr().stelle(LocalDateTime{2026, 7, 14, 9, 0});
     klicke("3 Diensteinsätze verwalten.");
     ASSERT_EQ(app->navigator().depth(), 2u) << sichtbareTexte();
     ASSERT_TRUE(warteBis([&] { return kartenMenues().size() == 3u; })) << sichtbareTexte();
@@ -263,10 +265,9 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   EXPECT_TRUE(sichtbar("B Taufe\nZionskirche Nord")) << sichtbareTexte();
 }
 
-// The time of day of a date-time field's value on today's date, as the field shows it.
+// The time of day of a date-time field's value on the clock's today, as the field shows it.
 std::string heuteUm(int stunde, int minute) {
-  const LocalDateTime h = now();
-  return langesDatumMitZeit(LocalDateTime{h.year, h.month, h.day, stunde, minute});
+  return langesDatumMitZeit(LocalDateTime{2026, 7, 14, stunde, minute});
 }
 
 TEST_F(DiensteListeTest, UebernehmenAusDemKartenmenueFuelltDieHauptseite) {

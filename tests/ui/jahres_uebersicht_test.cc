@@ -60,6 +60,7 @@ class JahresUebersichtTest : public UiTest {
 TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   legeDiensteAn();
   starteApp();
+  app->app().uhr().stelle(LocalDateTime{2026, 5, 1, 12, 0});
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue());
   // No service in the current year: the newest year is shown.
   for (const char* text : {"Jahresübersicht", "St. Marien", "St. Jakob", "Summe", "100,00\u00a0€",

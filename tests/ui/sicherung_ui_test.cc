@@ -169,12 +169,12 @@ TEST_F(SicherungUiTest, WiederherstellenAusDemDrawerFragtErst) {
 
 TEST_F(SicherungUiTest, ErstellenUndHellDunkelAusDemDrawer) {
   starteApp();
+  app->app().uhr().stelle(LocalDateTime{2027, 3, 9, 18, 0});
   const fs::path ziel = freshDir("ui-erstellen") / "Sicherung.db";
   speichern->answer = ziel.string();
   oeffneAusDrawer("Datensicherung erstellen…");
   ASSERT_TRUE(meldet(SicherungsAktionen::kGespeichert)) << sichtbareTexte();
-  const LocalDateTime heute = now();
-  EXPECT_EQ(speichern->names.back(), handSicherungsName(heute.year, heute.month, heute.day));
+  EXPECT_EQ(speichern->names.back(), "orveldienste-2027-03-09-von-Hand.db");
   auto c = db::Connection::openReadOnly(ziel.string());
   EXPECT_EQ(daten::zaehleBestand(c).dienste, 1);
 
@@ -189,10 +189,11 @@ TEST_F(SicherungUiTest, ErstellenUndHellDunkelAusDemDrawer) {
 // the program goes on.
 TEST_F(SicherungUiTest, TaeglicheSicherungNachDemErstenBild) {
   starteApp();
+  // The copy is of the day of the context's clock.
+  app->app().uhr().stelle(LocalDateTime{2027, 3, 9, 18, 0});
   app->nachErstemBild();
-  const LocalDateTime heute = now();
-  const fs::path heutige = app->app().einstellungen().sicherungsOrdner() /
-                           tagesSicherungsName(heute.year, heute.month, heute.day);
+  const fs::path heutige =
+      app->app().einstellungen().sicherungsOrdner() / "orveldienste-2027-03-09.db";
   ASSERT_TRUE(warteBis([&] { return fs::exists(heutige) && !app->sicherungLaeuft(); }, 10000));
   EXPECT_EQ(Wiederherstellung::pruefe(heutige).dienste, 1);
   EXPECT_TRUE(app->snackBar().history().empty());

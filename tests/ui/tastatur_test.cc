@@ -11,6 +11,7 @@
 
 #include "fixture_db.h"
 #include "ui_harness.h"
+#include "util/uhr.h"
 #include "util/zeit.h"
 
 namespace orvel::test {
@@ -147,7 +148,8 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
   const auto von = fromEpochMillis(zeilen[0].integer("datum_von"));
   const auto bis = fromEpochMillis(zeilen[0].integer("datum_bis"));
   ASSERT_TRUE(von && bis);
-  const LocalDateTime heute = now();
+  // The day the field was filled with when tapped: the system clock's, as it has no context.
+  const LocalDateTime heute = Uhr().jetzt();
   EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 9, 30}), *von);
   EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 11, 15}), *bis);
   EXPECT_EQ(zeilen[0].text("km"), "12");
@@ -220,7 +222,7 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
   // Three weeks from today, picked in the calendar as the harness picks days.
   druecke(GDK_KEY_Return);
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Datum"; })) << fokusName();
-  LocalDateTime ende = now();
+  LocalDateTime ende = Uhr().jetzt();
   ende.day += 21;
   ende = *fromEpochMillis(toEpochMillis(ende));
   auto* kalender = findeTyp<Gtk::Calendar>("Datum");
@@ -238,7 +240,7 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
   auto db = test::verbindung();
   const auto zeilen = db.select("SELECT * FROM Dienste ORDER BY datum_von");
   ASSERT_EQ(zeilen.size(), 4u);
-  LocalDateTime tag = now();
+  LocalDateTime tag = Uhr().jetzt();
   for (const auto& zeile : zeilen) {
     const LocalDateTime erwartet =
         *fromEpochMillis(toEpochMillis({tag.year, tag.month, tag.day, 19, 30}));
@@ -264,6 +266,8 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
                    toEpochMillis({2024, 3, 3, 0, 30}), "30", "Osternacht");
   }
   starteApp();
+  // The service is taken over onto the day of the context's clock.
+  app->app().uhr().stelle(LocalDateTime{2026, 7, 14, 18, 0});
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
   druecke(GDK_KEY_l, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return bemerkung() == "Osternacht"; })) << sichtbareTexte();
@@ -277,14 +281,8 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
       << sichtbareTexte();
   auto db = test::verbindung();
   const auto neu = db.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
-  const LocalDateTime heute = now();
-  LocalDateTime morgen = heute;
-  morgen.day += 1;
-  morgen = *fromEpochMillis(toEpochMillis(morgen));
-  EXPECT_EQ(*fromEpochMillis(neu.integer("datum_von")),
-            (LocalDateTime{heute.year, heute.month, heute.day, 23, 0}));
-  EXPECT_EQ(*fromEpochMillis(neu.integer("datum_bis")),
-            (LocalDateTime{morgen.year, morgen.month, morgen.day, 0, 30}));
+  EXPECT_EQ(*fromEpochMillis(neu.integer("datum_von")), (LocalDateTime{2026, 7, 14, 23, 0}));
+  EXPECT_EQ(*fromEpochMillis(neu.integer("datum_bis")), (LocalDateTime{2026, 7, 15, 0, 30}));
   EXPECT_EQ(neu.text("km"), "30");
   EXPECT_EQ(neu.text("bemerkung"), "Osternacht");
 }

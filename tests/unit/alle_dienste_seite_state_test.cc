@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "daten/benutzer_repository.h"
 #include "daten/dienst_repository.h"
@@ -643,17 +642,6 @@ TEST_F(SerieTest, AllesOderNichts) {
 
 // ---------------------------------------------------------------- taking a service over
 
-// The local day of now and the wall-clock times of the taken-over service.
-void erwarteHeuteUm(std::optional<std::int64_t> millis, int stunde, int minute, int tageSpaeter) {
-  ASSERT_TRUE(millis);
-  LocalDateTime heute = now();
-  heute.day += tageSpaeter;
-  const LocalDateTime tag = *fromEpochMillis(toEpochMillis(heute));
-  const LocalDateTime z = *fromEpochMillis(*millis);
-  EXPECT_EQ(std::tuple(z.year, z.month, z.day, z.hour, z.minute),
-            std::tuple(tag.year, tag.month, tag.day, stunde, minute));
-}
-
 TEST_F(SerieTest, LetztenDienstUebernehmenFuelltDasFormularOhneZuSpeichern) {
   const Stamm st = stammdaten();
   {
@@ -670,6 +658,8 @@ TEST_F(SerieTest, LetztenDienstUebernehmenFuelltDasFormularOhneZuSpeichern) {
     test::fuegeDienstEin(c, st.benutzer1, st.gemeinde2, st.entgelt2, ms(2026, 3, 2, 10, 0),
                          ms(2026, 3, 2, 11, 0), "9", "jemand anderes");
   }
+  // Today is the context's: 14 July 2026.
+  host.app.uhr().stelle(LocalDateTime{2026, 7, 14, 15, 0});
   State s(host, host.app);
   ASSERT_TRUE(s.zeigeLetztenDienstUebernehmen());
   s.letztenDienstUebernehmen();
@@ -677,8 +667,8 @@ TEST_F(SerieTest, LetztenDienstUebernehmenFuelltDasFormularOhneZuSpeichern) {
   EXPECT_EQ(s.entgeltNr(), st.entgelt1);
   EXPECT_EQ(s.kmText(), "33,5");
   EXPECT_EQ(s.bemerkungText(), "Silvesterandacht");
-  erwarteHeuteUm(s.dienstBeginn(), 22, 15, 0);
-  erwarteHeuteUm(s.dienstEnde(), 0, 45, 1);
+  EXPECT_EQ(s.dienstBeginn(), ms(2026, 7, 14, 22, 15));
+  EXPECT_EQ(s.dienstEnde(), ms(2026, 7, 15, 0, 45));
   EXPECT_EQ(host.app.aktuelleBenutzerNr(), st.benutzer2);
   EXPECT_EQ(host.snacks, std::vector<std::string>{State::kUebernommen});
   auto c = db();
@@ -706,6 +696,7 @@ TEST_F(SerieTest, DieEintragslisteGibtDenZuUebernehmendenDienstZurueck) {
     dienst = test::fuegeDienstEin(c, st.benutzer2, st.gemeinde1, st.entgelt1,
                                   ms(2026, 2, 10, 19, 30), ms(2026, 2, 10, 21, 0), "4", "Probe");
   }
+  host.app.uhr().stelle(LocalDateTime{2026, 7, 14, 15, 0});
   State s(host, host.app);
   s.diensteVerwalten();
   EXPECT_EQ(host.pushed.back(), routen::kAlleDiensteList);
@@ -714,8 +705,8 @@ TEST_F(SerieTest, DieEintragslisteGibtDenZuUebernehmendenDienstZurueck) {
   EXPECT_EQ(s.entgeltNr(), st.entgelt1);
   EXPECT_EQ(s.kmText(), "4");
   EXPECT_EQ(s.bemerkungText(), "Probe");
-  erwarteHeuteUm(s.dienstBeginn(), 19, 30, 0);
-  erwarteHeuteUm(s.dienstEnde(), 21, 0, 0);
+  EXPECT_EQ(s.dienstBeginn(), ms(2026, 7, 14, 19, 30));
+  EXPECT_EQ(s.dienstEnde(), ms(2026, 7, 14, 21, 0));
   auto c = db();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 1);
 

@@ -40,7 +40,7 @@ class BenutzerForm : public ::testing::Test {
 
 TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
   {
-    BenutzerAddSeiteState form(host, host.app.database());
+    BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr());
     form.initState();
     pflichtfelder(form);
     form.setText(F::strasse, "Domplatz 1");
@@ -82,7 +82,8 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
     c.execute("UPDATE Benutzer SET sonstiges = ?, chorleiter = 1", {std::string("Notiz")});
   }
   test::FakeHost bearbeitenHost;
-  BenutzerAddSeiteState form(bearbeitenHost, bearbeitenHost.app.database(), id);
+  BenutzerAddSeiteState form(bearbeitenHost, bearbeitenHost.app.database(),
+                             bearbeitenHost.app.uhr(), id);
   form.initState();
   EXPECT_EQ(form.text(F::name), "Kantor");
   EXPECT_EQ(form.text(F::strasse), "Domplatz 1");
@@ -106,7 +107,7 @@ TEST_F(BenutzerForm, AlleFelderHinUndZurueck) {
 }
 
 TEST_F(BenutzerForm, LeereZahlenUndDatenWerdenNullLeereTexteBleibenText) {
-  BenutzerAddSeiteState form(host, host.app.database());
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr());
   form.initState();
   pflichtfelder(form);
   ASSERT_TRUE(form.speichern());
@@ -127,7 +128,7 @@ TEST_F(BenutzerForm, NullSpaltenZeigenLeereFelderUndLeereKaesten) {
     c.execute("INSERT INTO Benutzer (name) VALUES ('Nur Name')");
     id = c.lastInsertRowId();
   }
-  BenutzerAddSeiteState form(host, host.app.database(), id);
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), id);
   form.initState();
   EXPECT_EQ(form.text(F::name), "Nur Name");
   for (F feld : {F::vorname, F::strasse, F::pruefungsjahr, F::stundenSatz, F::stufe, F::email}) {
@@ -156,7 +157,7 @@ TEST_F(BenutzerForm, StundensatzMitKommaOderPunkt) {
     SCOPED_TRACE(fall.getippt);
     test::frischeDatenbank();
     test::FakeHost h;
-    BenutzerAddSeiteState form(h, h.app.database());
+    BenutzerAddSeiteState form(h, h.app.database(), h.app.uhr());
     form.initState();
     pflichtfelder(form);
     form.setText(F::stundenSatz, fall.getippt);
@@ -165,7 +166,7 @@ TEST_F(BenutzerForm, StundensatzMitKommaOderPunkt) {
     const std::int64_t id = einzigeId();
     EXPECT_DOUBLE_EQ(gespeichert(id).real("stundenSatz"), fall.gespeichert);
 
-    BenutzerAddSeiteState bearbeiten(h, h.app.database(), id);
+    BenutzerAddSeiteState bearbeiten(h, h.app.database(), h.app.uhr(), id);
     bearbeiten.initState();
     EXPECT_EQ(bearbeiten.text(F::stundenSatz), fall.beimBearbeiten);
   }
@@ -200,7 +201,7 @@ TEST_F(BenutzerForm, PruefungenDerFelder) {
     SCOPED_TRACE(std::string(fall.text));
     test::frischeDatenbank();
     test::FakeHost h;
-    BenutzerAddSeiteState form(h, h.app.database());
+    BenutzerAddSeiteState form(h, h.app.database(), h.app.uhr());
     form.initState();
     pflichtfelder(form);
     form.setText(fall.feld, fall.text);
@@ -224,7 +225,7 @@ TEST_F(BenutzerForm, OhneGespeichertePruefungFehltDieAuswahl) {
     c.execute("INSERT INTO Benutzer (name) VALUES ('Ohne Prüfung')");
     id = c.lastInsertRowId();
   }
-  BenutzerAddSeiteState form(host, host.app.database(), id);
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), id);
   form.initState();
   EXPECT_EQ(form.pruefungAuswahl(), std::nullopt);
   pflichtfelder(form);
@@ -239,7 +240,7 @@ TEST_F(BenutzerForm, OhneGespeichertePruefungFehltDieAuswahl) {
 }
 
 TEST_F(BenutzerForm, ZuruecksetzenNeuerBenutzerLeertUndWaehltDieVorauswahl) {
-  BenutzerAddSeiteState form(host, host.app.database());
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr());
   form.initState();
   EXPECT_EQ(form.pruefungAuswahl(), "ohne Prüfung");
   form.setText(F::vorname, "Anna");
@@ -263,7 +264,7 @@ TEST_F(BenutzerForm, ZuruecksetzenBearbeitenBringtDieGeladenenWerte) {
     auto c = test::verbindung();
     id = test::fuegeBenutzerEin(c, "Kantor");
   }
-  BenutzerAddSeiteState form(host, host.app.database(), id);
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), id);
   form.initState();
   form.setText(F::name, "Neu");
   form.setText(F::ort, "Anderswo");
@@ -275,7 +276,7 @@ TEST_F(BenutzerForm, ZuruecksetzenBearbeitenBringtDieGeladenenWerte) {
 }
 
 TEST_F(BenutzerForm, KastenUndUmgeschriebenerSatzMerkenDenResetStand) {
-  BenutzerAddSeiteState form(host, host.app.database());
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr());
   form.initState();
   form.setText(F::name, "Vor dem Haken");
   form.setOrganist(true);

@@ -223,15 +223,15 @@ TEST(Groesse, DeutscheEinheitenMitKomma) {
 
 // The two drawer items: the save dialog with today's name, the open dialog for *.db.
 TEST_F(EinstellungenTest, DrawerErstelltSicherungUndOeffnetDenDateiDialog) {
+  host.app.uhr().stelle(LocalDateTime{2031, 2, 3, 12, 0});
   AlleDiensteSeiteState seite(host, host.app);
   const fs::path ziel = test::freshDir("drawer") / "meine Sicherung.db";
   host.saveAnswers = {ziel.string()};
   seite.oeffneLinkenDrawer();
   seite.waehleLinkenEintrag(AlleDiensteSeiteState::kSicherungErstellen);
   EXPECT_FALSE(seite.linkerDrawerOffen());
-  const LocalDateTime heute = now();
   ASSERT_EQ(host.saveNames.size(), 1u);
-  EXPECT_EQ(host.saveNames[0], handSicherungsName(heute.year, heute.month, heute.day));
+  EXPECT_EQ(host.saveNames[0], "orveldienste-2031-02-03-von-Hand.db");
   EXPECT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
   EXPECT_EQ(SicherungsAktionen::bestandText(Wiederherstellung::pruefe(ziel)),
             "0 Benutzer, 0 Dienstgeber, 0 Vergütungen, 0 Diensteinsätze");

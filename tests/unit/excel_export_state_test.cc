@@ -61,6 +61,7 @@ class ExcelExportStateTest : public ::testing::Test {
 };
 
 TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
+  host.app.uhr().stelle(LocalDateTime{2031, 5, 6, 12, 0});
   ExcelExportState state(host, host.app);
   const auto reihenfolge = waehle(state, {"St. Marien", "St. Jakob"});
   ASSERT_EQ(reihenfolge.size(), 2u);
@@ -82,7 +83,7 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(marien.zelle("A1").wert, "Clara\nDomplatz 1\n12345 Sandmark");
   EXPECT_TRUE(marien.zelle("A1").umbruch) << "the three lines show only with wrapping";
   EXPECT_EQ(marien.zelle("A1").vertikal, "top");
-  EXPECT_EQ(marien.zelle("G2").zahl(), currentYear());
+  EXPECT_EQ(marien.zelle("G2").zahl(), 2031);  // the year of the context's clock
   EXPECT_EQ(marien.zelle("A5").wert, "St. Marien");
   // Grouped by pay group, then by begin; the group-I entry counts here as any other.
   EXPECT_EQ(marien.zelle("C12").wert, "A | Hauptgottesdienst mit Abendmahl");

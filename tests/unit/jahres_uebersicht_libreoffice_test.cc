@@ -110,7 +110,8 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   const std::vector<int> jahre{2024, 2025};
   std::vector<fs::path> mappen;
   for (const int jahr : jahre) {
-    JahresUebersichtState uebersicht(host, host.app, jahr);
+    host.app.uhr().stelle(LocalDateTime{jahr, 12, 31, 23, 59});
+    JahresUebersichtState uebersicht(host, host.app);
     const fs::path mappe = ordner / ("abrechnung-" + std::to_string(jahr) + ".xlsx");
     ExcelExportState export_(host, host.app);
     // The employers with services in the year; a statement without rows is not compared.
@@ -132,7 +133,8 @@ TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStat
   for (std::size_t j = 0; j < jahre.size(); ++j) {
     const int jahr = jahre[j];
     SCOPED_TRACE(jahr);
-    JahresUebersichtState uebersicht(host, host.app, jahr);
+    host.app.uhr().stelle(LocalDateTime{jahr, 12, 31, 23, 59});
+    JahresUebersichtState uebersicht(host, host.app);
     ASSERT_EQ(uebersicht.zeitraumText(), "Jahr " + std::to_string(jahr));
     ASSERT_EQ(uebersicht.zeilen().size(), jahr == 2024 ? 4u : 2u);
     const std::string vorsatz = std::to_string(j) + "/";

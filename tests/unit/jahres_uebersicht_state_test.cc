@@ -70,6 +70,8 @@ class JahresUebersichtStateTest : public ::testing::Test {
     dienst(clara, 999, a, ms(2024, 6, 1, 10), "100");
     dienst(robert, marien, a, ms(2024, 3, 3, 10), "50");
     host.app.setAktuelleBenutzerNr(clara);
+    // The overview opens on 2024; the New Year's service of 2025 is still to come.
+    host.app.uhr().stelle(LocalDateTime{2024, 12, 31, 23, 59});
   }
 
   void TearDown() override { host.app.setAktuelleBenutzerNr(std::nullopt); }
@@ -80,7 +82,7 @@ class JahresUebersichtStateTest : public ::testing::Test {
 };
 
 TEST_F(JahresUebersichtStateTest, SumsPerEmployerAndTotalAsTheStatementComputesThem) {
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   ASSERT_EQ(state.zeitraumText(), "Jahr 2024");
   ASSERT_FALSE(state.leerText());
   ASSERT_EQ(state.zeilen().size(), 2u);
@@ -141,18 +143,21 @@ TEST(JahresUebersichtAbfrageTest, JahreMitDienstenAusLueckenUndUmMitternacht) {
 
 TEST_F(JahresUebersichtStateTest, YearChooserOffersYearsWithServicesNewestFirstAndTheWhole) {
   struct Fall {
-    std::optional<int> heute;
+    int heute;
     std::string gewaehlt;
   };
-  for (const Fall& fall : {Fall{2024, "2024"}, Fall{2030, "2025"}}) {
-    JahresUebersichtState state(host, host.app, fall.heute);
+  // This year when it has services, else the newest.
+  for (const Fall& fall : {Fall{2024, "2024"}, Fall{2023, "2023"}, Fall{2030, "2025"}}) {
+    host.app.uhr().stelle(LocalDateTime{fall.heute, 6, 1, 12, 0});
+    JahresUebersichtState state(host, host.app);
     std::vector<std::string> texte;
     for (const auto& z : state.zeitraeume()) texte.push_back(z.text);
     EXPECT_EQ(texte, (std::vector<std::string>{"2025", "2024", "2023", "Gesamter Zeitraum"}));
     EXPECT_EQ(state.zeitraeume()[state.zeitraumIndex()].text, fall.gewaehlt);
   }
 
-  JahresUebersichtState state(host, host.app, 2024);
+  host.app.uhr().stelle(LocalDateTime{2024, 12, 31, 23, 59});
+  JahresUebersichtState state(host, host.app);
   state.waehleZeitraum(3);
   EXPECT_EQ(state.abschnitteTitel(), "Dienste je Jahr");
   ASSERT_EQ(state.abschnitte().size(), 3u);
@@ -162,7 +167,7 @@ TEST_F(JahresUebersichtStateTest, YearChooserOffersYearsWithServicesNewestFirstA
 }
 
 TEST_F(JahresUebersichtStateTest, KmTextsThatAreNoNumberCountZeroAndMarkTheirEmployer) {
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   const Zeile& marienZeile = zeileVon(state, "St. Marien");
   EXPECT_EQ(marienZeile.ungueltigeKm, std::vector<std::string>{"zwölf"});
   EXPECT_EQ(JahresUebersichtState::kmHinweis(marienZeile),
@@ -184,7 +189,7 @@ TEST_F(JahresUebersichtStateTest, MonthsAreLocalMonthsAcrossDaylightSavingChange
                    ms(2024, 1, 1, 0, 30), ms(2024, 10, 31, 23, 30)}) {
     test::fuegeDienstEin(db, clara, marien, a, von, von + 1800000, "");
   }
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   ASSERT_EQ(state.abschnitte().size(), 12u);
   std::vector<std::int64_t> jeMonat;
   for (const auto& abschnitt : state.abschnitte()) jeMonat.push_back(abschnitt.anzahl);
@@ -193,7 +198,7 @@ TEST_F(JahresUebersichtStateTest, MonthsAreLocalMonthsAcrossDaylightSavingChange
 }
 
 TEST_F(JahresUebersichtStateTest, ArrowKeysStepThroughTheMonthsWithTheirNumbers) {
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   EXPECT_EQ(state.gewaehlterAbschnittText(), JahresUebersichtState::kTastenHinweis);
   state.vorigerAbschnitt();
   EXPECT_EQ(state.gewaehlterAbschnittText(), "Dezember 2024: 1 Dienst, 3,00 Stunden – St. Jakob 1");
@@ -214,14 +219,14 @@ TEST_F(JahresUebersichtStateTest, ArrowKeysStepThroughTheMonthsWithTheirNumbers)
 TEST_F(JahresUebersichtStateTest, EmptyStatesAreSentences) {
   {
     host.app.setAktuelleBenutzerNr(std::nullopt);
-    JahresUebersichtState state(host, host.app, 2024);
+    JahresUebersichtState state(host, host.app);
     EXPECT_EQ(state.leerText(), JahresUebersichtState::kKeinBenutzer);
     EXPECT_TRUE(state.zeilen().empty());
   }
   {
     host.app.setAktuelleBenutzerNr(robert);
     test::verbindung().execute("DELETE FROM Dienste WHERE benutzer_id = ?", {robert});
-    JahresUebersichtState state(host, host.app, 2024);
+    JahresUebersichtState state(host, host.app);
     EXPECT_EQ(state.leerText(), JahresUebersichtState::kKeineDiensteUeberhaupt);
     ASSERT_EQ(state.zeitraeume().size(), 1u);
     EXPECT_EQ(state.abschnitteBeschreibung(), JahresUebersichtState::kKeineDiensteUeberhaupt);
@@ -230,7 +235,7 @@ TEST_F(JahresUebersichtStateTest, EmptyStatesAreSentences) {
     // Robert has no rate: numbers stay, pay becomes a sentence.
     db::Connection db = test::verbindung();
     test::fuegeDienstEin(db, robert, marien, a, ms(2024, 2, 1, 10), ms(2024, 2, 1, 11), "5");
-    JahresUebersichtState state(host, host.app, 2024);
+    JahresUebersichtState state(host, host.app);
     EXPECT_FALSE(state.leerText());
     ASSERT_TRUE(state.satzHinweis());
     EXPECT_EQ(*state.satzHinweis(),
@@ -254,7 +259,7 @@ TEST_F(JahresUebersichtStateTest, TotalPayIsTheSumOfTheEmployersAsTheyAreShown) 
   for (const auto wo : {marien, jakob, petri, ulrich}) {
     test::fuegeDienstEin(db, clara, wo, v, ms(2024, 5, 5, 10), ms(2024, 5, 5, 11), "3");
   }
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   ASSERT_EQ(state.zeilen().size(), 4u);
   Geld zeilenSumme;
   for (const Zeile& z : state.zeilen()) {
@@ -299,7 +304,7 @@ TEST(JahresUebersichtFormate, DienstgeberFarbenBleibenUnterscheidbar) {
 TEST_F(JahresUebersichtStateTest, PdfIsWrittenWholeWhereChosenWithTheExportsMessages) {
   const fs::path ordner = test::freshDir("jahr_pdf");
   const std::vector<unsigned char> bytes = {'%', 'P', 'D', 'F'};
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
 
   host.saveAnswers = {(ordner / "j.pdf").string(), std::nullopt,
                       (ordner / "fehlt" / "j.pdf").string()};
@@ -323,7 +328,7 @@ TEST_F(JahresUebersichtStateTest, PdfIsWrittenWholeWhereChosenWithTheExportsMess
 // printed from the screen.
 TEST_F(JahresUebersichtStateTest, PdfKommtAusDemExportmodulMitDenZahlenDerSeite) {
   const fs::path ziel = test::freshDir("jahr_modul") / "jahr.pdf";
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   EXPECT_FALSE(state.letztePdf());
   host.saveAnswers = {ziel.string()};
   state.alsPdfSpeichern();
@@ -340,13 +345,15 @@ TEST_F(JahresUebersichtStateTest, PdfKommtAusDemExportmodulMitDenZahlenDerSeite)
   const Zeile& marienZeile = zeileVon(state, "St. Marien");
   const std::string marien = "St. Marien 5 " + JahresUebersichtState::stunden(marienZeile.stunden);
   for (const std::string& stueck :
-       {std::string("Jahresübersicht – Jahr 2024"), std::string("Clara · Stand "), marien,
+       {std::string("Jahresübersicht – Jahr 2024"), std::string("Clara · Stand 31.12.2024"), marien,
         "Summe 7 " + JahresUebersichtState::stunden(state.summe().stunden), std::string("„zwölf“"),
         std::string("Dienste je Monat"), std::string("Mär"),
         std::string("Dienste je Vergütungsgruppe")}) {
     EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
   }
   EXPECT_NE(test::pdfFonts(ziel).find("SourceSansPro"), std::string::npos);
+  const std::string iso = test::ausgabeVon("pdfinfo -isodates " + test::inAnfuehrung(ziel));
+  EXPECT_NE(iso.find("CreationDate:    2024-12-31T23:59:00+01\n"), std::string::npos) << iso;
 }
 
 // Employers in the order a German reader looks for them, on the screen and in its PDF alike:
@@ -359,7 +366,7 @@ TEST_F(JahresUebersichtStateTest, EmployersInGermanOrder) {
       test::fuegeDienstEin(db, clara, wo, a, ms(2024, 2, 4, 10), ms(2024, 2, 4, 11));
     }
   }
-  JahresUebersichtState state(host, host.app, 2024);
+  JahresUebersichtState state(host, host.app);
   std::vector<std::string> namen;
   for (const Zeile& z : state.zeilen()) namen.push_back(z.name);
   EXPECT_EQ(namen, (std::vector<std::string>{"auferstehung", "Ökumenisches Zentrum", "St. Jakob",

@@ -58,6 +58,7 @@ TEST(KalenderExportState, EigenerImportDesExportsGibtDieselbenDiensteZurueck) {
     test::fuegeDienstEin(c, a.benutzer, a.marien, a.gottesdienst, lokalMs(2024, 12, 24, 23),
                          lokalMs(2024, 12, 25, 0, 30), "3", "");
   }
+  a.host.app.uhr().stelle(LocalDateTime{2031, 2, 3, 12, 0});
   KalenderExportState exportState(a.host, a.host.app);
   const std::string pfad = (test::freshDir("kalender_rund_datei") / "dienste.ics").string();
   a.host.saveAnswers.push_back(pfad);
@@ -65,6 +66,8 @@ TEST(KalenderExportState, EigenerImportDesExportsGibtDieselbenDiensteZurueck) {
   EXPECT_EQ(a.host.saveNames.back(), KalenderExportState::kDateiName);
   EXPECT_EQ(a.host.snacks.back(), "Kalenderdatei nach " + pfad + " gespeichert.");
   const std::string ics = lesen(pfad);
+  // Each event is stamped with the moment of the export, by the context's clock.
+  EXPECT_NE(ics.find("DTSTAMP:20310203T110000Z"), std::string::npos) << ics;
 
   Datenbank b("kalender_rund_b");
   KalenderImportState import(b.host, b.host.app);

@@ -40,6 +40,15 @@ struct Umgebung : test::KalenderStammdaten {
 const auto fixture = test::kalenderDatei;
 using test::lokalMs;
 
+// Until a period is chosen, the import reads the calendar year of the context's clock.
+TEST(KalenderImportState, ZeitraumIstZuerstDasJahrDerUhr) {
+  Umgebung u("kalender_import_jahr");
+  u.host.app.uhr().stelle(LocalDateTime{2031, 12, 31, 23, 30});
+  KalenderImportState state(u.host, u.host.app);
+  EXPECT_EQ(state.zeitraumVon(), lokalMs(2031, 1, 1));
+  EXPECT_EQ(state.zeitraumBis(), lokalMs(2032, 1, 1));
+}
+
 TEST(KalenderImportState, SchlaegtVorUndSchreibtAlleAngehaktenInEinemZug) {
   Umgebung u("kalender_import_vorschlag");
   KalenderImportState state(u.host, u.host.app);

@@ -110,6 +110,7 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
 }
 
 TEST_F(PdfWendholmExportStateTest, EinExemplarJeDienstgeberMitDenDienstenDesZeitraums) {
+  host.app.uhr().stelle(LocalDateTime{2024, 4, 2, 8, 15, 30});
   PdfWendholmExportState state(host, host.app);
   const auto reihenfolge = waehle(state, {"St. Marien", "St. Jakob", "St. Petri"});
   ASSERT_EQ(reihenfolge.size(), 3u);
@@ -149,6 +150,9 @@ TEST_F(PdfWendholmExportStateTest, EinExemplarJeDienstgeberMitDenDienstenDesZeit
     }
   }
   EXPECT_NE(test::pdfInfo(ziel).find("Author:          Clara\n"), std::string::npos);
+  // Made when the context's clock says.
+  const std::string iso = test::ausgabeVon("pdfinfo -isodates " + test::inAnfuehrung(ziel));
+  EXPECT_NE(iso.find("CreationDate:    2024-04-02T08:15:30+02\n"), std::string::npos) << iso;
 }
 
 TEST_F(PdfWendholmExportStateTest, AbbruchOderUnbrauchbaresZielHinterlassenKeineDatei) {

@@ -54,6 +54,9 @@ daten::Database& live() {
 
 namespace fs = std::filesystem;
 
+// When the restores below run, where the time does not matter.
+constexpr LocalDateTime kJetzt{2026, 12, 15, 8, 5, 9};
+
 std::string inhalt(const fs::path& pfad) {
   std::ifstream ein(pfad, std::ios::binary);
   return {std::istreambuf_iterator<char>(ein), {}};
@@ -290,11 +293,12 @@ TEST_F(SicherungTest, VonHandGemachteSicherungUeberlebtDreissigTage) {
     }
   } host;
   host.ordner = ordner;
-  const LocalDateTime heute = now();
+  const LocalDateTime heute{2026, 12, 15, 9, 0};
+  host.app.uhr().stelle(heute);
   SicherungsAktionen aktionen(sicherungAmHost(host), host.app);
-  aktionen.uhr = [heute] { return heute; };
   aktionen.erstellen();
   ASSERT_EQ(host.snacks, std::vector<std::string>{SicherungsAktionen::kGespeichert});
+  EXPECT_EQ(host.saveNames.at(0), "orveldienste-2026-12-15-von-Hand.db");
   const fs::path vonHand = ordner / host.saveNames.at(0);
   ASSERT_TRUE(fs::exists(vonHand));
   const std::string bytes = inhalt(vonHand);
@@ -447,6 +451,7 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
   const fs::path datei = sicherung();
   const std::string vorher = inhalt(datenbank());
   test::FakeHost host;
+  host.app.uhr().stelle(kJetzt);
   SicherungsAktionen aktionen(sicherungAmHost(host), host.app);
 
   host.askAnswers = {0};  // "Abbrechen"
@@ -464,10 +469,10 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
   aktionen.wiederherstellen(datei.string());
   EXPECT_EQ(host.replacements, 1);
   EXPECT_EQ(dienste(datenbank()), 7);
-  // The previous data waits in the backup folder.
+  // The previous data waits in the backup folder, named by the context's clock.
   const auto kopien = sicherungenIn(ordner);
   ASSERT_EQ(kopien.size(), 1u);
-  EXPECT_FALSE(kopien[0].uhrzeit.empty());
+  EXPECT_EQ(kopien[0].pfad.filename(), "orveldienste-2026-12-15-080509.db");
   EXPECT_EQ(dienste(kopien[0].pfad.string()), 3);
   EXPECT_NE(host.snacks.back().find(kopien[0].pfad.filename().string()), std::string::npos)
       << host.snacks.back();
@@ -564,7 +569,7 @@ TEST_F(WiederherstellungTest, UngeeigneteDateienAendernNichts) {
     EXPECT_EQ(host.actions[0].label, SicherungsAktionen::kSchliessen);
     EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
     // Also when the check is skipped and the restore itself is asked directly.
-    EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, live(), ordner, now()),
+    EXPECT_THROW(Wiederherstellung::stelleWiederHer(datei, live(), ordner, kJetzt),
                  SicherungsFehler);
     EXPECT_TRUE(inhalt(datenbank()) == vorher) << "changed: " << datenbank();
   }
@@ -604,10 +609,10 @@ TEST_F(WiederherstellungTest, KalenderHerkunftGehtMitDenDiensten) {
     }
     schreibeSicherung(daten::Database([&] { return frisch.string(); }), mitKalender);
   }
-  Wiederherstellung::stelleWiederHer(mitKalender, live(), ordner, now());
+  Wiederherstellung::stelleWiederHer(mitKalender, live(), ordner, kJetzt);
   EXPECT_EQ(herkunft(datenbank()), (std::vector<std::string>{"3 plan@gemeinde", "0"}));
 
-  Wiederherstellung::stelleWiederHer(sicherung(), live(), ordner, now());
+  Wiederherstellung::stelleWiederHer(sicherung(), live(), ordner, kJetzt);
   EXPECT_EQ(dienste(datenbank()), 7);
   EXPECT_EQ(herkunft(datenbank()), std::vector<std::string>{"0"});
 }
@@ -626,7 +631,7 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   if (auto f = mounts.nurLesbar(datei.parent_path()); !f.empty()) GTEST_SKIP() << f;
   ASSERT_FALSE(std::ofstream(datei, std::ios::app)) << "the mount is not read-only";
 
-  Wiederherstellung::stelleWiederHer(datei, live(), ordner, now());
+  Wiederherstellung::stelleWiederHer(datei, live(), ordner, kJetzt);
   EXPECT_TRUE(inhalt(datei) == bytes) << "changed: " << datei;
   EXPECT_EQ(dienste(datenbank()), 7);
   auto c = db::Connection::openReadOnly(datenbank());
@@ -737,7 +742,7 @@ TEST_F(WiederherstellungTest, FremdesSqlDerSicherungBleibtDraussen) {
       auto c = db::Connection::open(datei.string());
       c.executeScript(fall.sql);
     }
-    EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(datei, live(), ordner, now()));
+    EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(datei, live(), ordner, kJetzt));
     EXPECT_NO_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()));
     EXPECT_EQ(schemaObjekte(datenbank()), eigene);
     EXPECT_EQ(journalModus(datenbank()), "delete");
@@ -813,7 +818,7 @@ TEST_F(WiederherstellungTest, ZweiteInstanzSpeichertInDieWiederhergestelltenDate
       ASSERT_EQ(::write(los[1], &zeichen, 1), 1);
     };
     Wiederherstellung::stelleWiederHer(
-        datei, live(), ordner, now(), [&](Wiederherstellung::Schritt s) {
+        datei, live(), ordner, kJetzt, [&](Wiederherstellung::Schritt s) {
           if (!waehrendDessen || s != Wiederherstellung::Schritt::kopieGeschrieben) return;
           weiter();
           // Time for the other instance to run into the lock the restore holds.

@@ -55,7 +55,7 @@ EntgeltTabelleAddSeiteState& alsEntgelt(StammdatenFormState& s) {
 const FormArt kBenutzer{
     "Benutzer",
     [](test::FakeHost& h, std::optional<std::int64_t> id) {
-      return std::make_unique<BenutzerAddSeiteState>(h, h.app.database(), id);
+      return std::make_unique<BenutzerAddSeiteState>(h, h.app.database(), h.app.uhr(), id);
     },
     [](StammdatenFormState& s) {
       auto& b = alsBenutzer(s);

@@ -121,6 +121,17 @@ TEST(Freibetrag, AufteilungUeberDemFreibetragWirdAbgelehnt) {
 
 TEST(Freibetrag, BetragDesJahresAufDerEinstellungsseite) {
   test::FakeHost host;
+  // The page opens on this year, and offers every year from 2020 to two years ahead.
+  for (const int jahr : {2031, 2024}) {
+    host.app.uhr().stelle(LocalDateTime{jahr, 6, 1, 12, 0});
+    EinstellungenSeiteState seite(host, host.app);
+    EXPECT_EQ(seite.freibetragJahr(), jahr);
+    const std::vector<int> jahre = seite.freibetragJahre();
+    ASSERT_FALSE(jahre.empty());
+    EXPECT_EQ(jahre.front(), 2020);
+    EXPECT_EQ(jahre.back(), jahr + 2);
+    EXPECT_EQ(jahre.size(), static_cast<std::size_t>(jahre.back() - 2020 + 1));
+  }
   EinstellungenSeiteState seite(host, host.app);
   seite.waehleFreibetragJahr(2026);
   EXPECT_TRUE(seite.freibetragVomProgramm());
@@ -159,6 +170,8 @@ class SteuerjahrTest : public ::testing::Test {
     petri = test::fuegeGemeindeEin(db, "St. Petri");
     zwei = test::fuegeEntgeltEin(db, "A", "Hauptgottesdienst", 2.0);
     host.app.setAktuelleBenutzerNr(clara);
+    // The last minute of 2025: the year the overview opens on, with every service of it played.
+    host.app.uhr().stelle(LocalDateTime{2025, 12, 31, 23, 59});
   }
   void TearDown() override { host.app.setAktuelleBenutzerNr(std::nullopt); }
 
@@ -169,7 +182,7 @@ class SteuerjahrTest : public ::testing::Test {
   }
 
   void satzAendern(const std::string& satz, const std::string& ab) {
-    BenutzerAddSeiteState form(host, host.app.database(), clara);
+    BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), clara);
     form.initState();
     form.setText(BenutzerFeld::stundenSatz, satz);
     ASSERT_TRUE(form.satzGeaendert());
@@ -193,7 +206,7 @@ TEST_F(SteuerjahrTest, DienstVorAmUndNachDemTagDesNeuenSatzes) {
     saetze.push_back(*d.satz);
   }
   EXPECT_EQ(saetze, (std::vector<double>{20, 25, 25}));
-  JahresUebersichtState uebersicht(host, host.app, 2025);
+  JahresUebersichtState uebersicht(host, host.app);
   ASSERT_EQ(uebersicht.zeilen().size(), 1u);
   // 2 hours at 20 € and 4 hours at 25 €.
   ASSERT_TRUE(uebersicht.zeilen()[0].betrag);
@@ -203,7 +216,7 @@ TEST_F(SteuerjahrTest, DienstVorAmUndNachDemTagDesNeuenSatzes) {
 
   // The user's one rate cell holds the new rate; an unchanged rate asks nothing.
   EXPECT_EQ(daten::BenutzerRepository(host.app.database()).mitNr(clara)->stundenSatz, 25.0);
-  BenutzerAddSeiteState form(host, host.app.database(), clara);
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), clara);
   form.initState();
   EXPECT_FALSE(form.satzGeaendert());
 }
@@ -226,7 +239,7 @@ TEST_F(SteuerjahrTest, DreiGemeindenMitSatzwechselWieVonHandGerechnet) {
   for (int i = 0; i < 20; ++i) neu(petri, ms(2025, 8, 6) + i * kWoche, drei);
   satzAendern("25", "01.07.2025");
 
-  JahresUebersichtState uebersicht(host, host.app, 2025);
+  JahresUebersichtState uebersicht(host, host.app);
   ASSERT_TRUE(uebersicht.freibetrag());
   const FreibetragJahr& jahr = *uebersicht.freibetrag();
   std::map<std::string, std::pair<std::int64_t, std::int64_t>> jeGemeinde;
@@ -277,8 +290,48 @@ TEST_F(SteuerjahrTest, ExportseiteNenntDenWechselImZeitraum) {
   }
 }
 
+// Without a date typed, a new rate applies from today: the day of the context's clock.
+TEST_F(SteuerjahrTest, NeuerSatzGiltOhneDatumAbHeute) {
+  neu(marien, ms(2025, 6, 30, 23));
+  neu(marien, ms(2025, 7, 1, 0));
+  host.app.uhr().stelle(LocalDateTime{2025, 7, 1, 9, 0});
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), clara);
+  form.initState();
+  EXPECT_EQ(form.satzAbText(), "01.07.2025");
+  form.setText(BenutzerFeld::stundenSatz, "25");
+  ASSERT_TRUE(form.speichern());
+  const auto verlauf = daten::StundenSatzVerlauf(host.app.database()).verlauf(clara);
+  ASSERT_FALSE(verlauf.empty());
+  EXPECT_EQ(verlauf.back().gueltigAb, 20250701);
+  std::vector<double> saetze;
+  for (const auto& d : JahresUebersichtAbfrage(host.app.database()).dienste(clara, 2025)) {
+    saetze.push_back(*d.satz);
+  }
+  EXPECT_EQ(saetze, (std::vector<double>{20, 25}));
+}
+
+// Played is what began before the context's clock, planned the rest; the split moves with it.
+TEST_F(SteuerjahrTest, GespieltUndGeplantNachDerUhrDesKontexts) {
+  for (int monat = 1; monat <= 12; ++monat) neu(marien, ms(2025, monat, 1));  // 40 € each
+  struct Fall {
+    LocalDateTime heute;
+    std::int64_t gespielt;
+  };
+  for (const Fall& fall : {Fall{{2025, 1, 1, 9, 59}, 0}, Fall{{2025, 1, 1, 10, 1}, 4000},
+                           Fall{{2025, 6, 15, 12, 0}, 24000}, Fall{{2026, 1, 1, 0, 0}, 48000}}) {
+    SCOPED_TRACE(fall.heute.month);
+    host.app.uhr().stelle(fall.heute);
+    JahresUebersichtState uebersicht(host, host.app);
+    ASSERT_EQ(uebersicht.zeitraumText(), "Jahr 2025");
+    ASSERT_TRUE(uebersicht.freibetrag());
+    EXPECT_EQ(uebersicht.einnahmenText(), "Einnahmen 2025: " + euroText(48000) +
+                                              " – davon gespielt " + euroText(fall.gespielt) +
+                                              ", geplant " + euroText(48000 - fall.gespielt));
+  }
+}
+
 TEST_F(SteuerjahrTest, DatumDesNeuenSatzesMussEinTagSein) {
-  BenutzerAddSeiteState form(host, host.app.database(), clara);
+  BenutzerAddSeiteState form(host, host.app.database(), host.app.uhr(), clara);
   form.initState();
   form.setText(BenutzerFeld::stundenSatz, "25");
   form.setSatzAbText("31.02.2025");
@@ -330,7 +383,7 @@ TEST_F(SteuerjahrTest, HinweisAuchNachDemAendern) {
 
 TEST_F(SteuerjahrTest, EigeneAufteilungNurBisZumFreibetrag) {
   for (int i = 0; i < 40; ++i) neu(i % 2 ? marien : jakob, ms(2025, 2, 1) + i * 86400000LL);
-  JahresUebersichtState uebersicht(host, host.app, 2025);
+  JahresUebersichtState uebersicht(host, host.app);
   ASSERT_TRUE(uebersicht.freibetrag());
   uebersicht.aufteilungUebernehmen({{marien, "2.000"}, {jakob, "1.000,01"}});
   ASSERT_FALSE(host.snacks.empty());
@@ -356,9 +409,10 @@ TEST_F(SteuerjahrTest, ErklaerungAlsPdfMitPopplerGelesen) {
   for (int i = 0; i < 30; ++i) neu(marien, ms(2025, 1, 6) + i * 86400000LL);  // 1.200 €
   for (int i = 0; i < 30; ++i) neu(jakob, ms(2025, 3, 3) + i * 86400000LL);   // 1.200 €
   for (int i = 0; i < 30; ++i) neu(petri, ms(2025, 5, 5) + i * 86400000LL);   // 1.200 €
-  JahresUebersichtState uebersicht(host, host.app, 2025);
+  JahresUebersichtState uebersicht(host, host.app);
   const auto daten = uebersicht.erklaerungDaten(petri);
   ASSERT_TRUE(daten);
+  EXPECT_EQ(daten->erstellt, host.app.uhr().zeitpunkt());
   const fs::path pdf =
       test::schreibePdf(FreibetragErklaerungPdf::erstelleBytes(*daten), "erklaerung");
   const std::vector<std::string> seiten = test::pdfSeiten(pdf);
@@ -412,7 +466,7 @@ TEST_F(SteuerjahrTest, JahresmappeVonLibreOfficeNachgerechnetGleichDerUebersicht
   satzAendern("23,45", "01.04.2025");
   for (int i = 0; i < 25; ++i) neu(petri, ms(2025, 4, 5) + i * 86400000LL, bruch);
   neu(jakob, ms(2025, 9, 1));
-  JahresUebersichtState uebersicht(host, host.app, 2025);
+  JahresUebersichtState uebersicht(host, host.app);
   const auto mappe = uebersicht.jahresMappe();
   ASSERT_TRUE(mappe);
   const fs::path ordner = test::freshDir("steuerjahr_mappe");
@@ -461,7 +515,8 @@ TEST(SteuerjahrAlteDatei, OhneVerlaufGleicheBetraegeWieBisher) {
   }
   test::FakeHost host;
   host.app.setAktuelleBenutzerNr(clara);
-  JahresUebersichtState uebersicht(host, host.app, 2024);
+  host.app.uhr().stelle(LocalDateTime{2024, 12, 31, 23, 59});
+  JahresUebersichtState uebersicht(host, host.app);
   ASSERT_EQ(uebersicht.zeilen().size(), 1u);
   EXPECT_EQ(uebersicht.zeilen()[0].betrag, Verguetung(23.45).fuerStunden(stunden));
   const auto verlauf = daten::StundenSatzVerlauf(host.app.database()).verlauf(clara);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 
 #include "feste_zeitzone.h"
@@ -77,17 +76,6 @@ TEST(ZeitTest, BereichsgrenzenDerGespeichertenZeitpunkte) {
   EXPECT_FALSE(fromEpochMillis(-kMaxEpochMillis - 1).has_value());
   EXPECT_THROW(toEpochMillis({300'000, 1, 1, 0, 0}), std::out_of_range);
   EXPECT_THROW(toEpochMillis({-300'000, 1, 1, 0, 0}), std::out_of_range);
-}
-
-TEST(ZeitTest, JetztLiegtZwischenZweiAblesungenDerSystemuhr) {
-  FesteZeitzone zone("UTC");
-  using namespace std::chrono;
-  const auto vorher = floor<milliseconds>(system_clock::now().time_since_epoch()).count();
-  const LocalDateTime jetzt = now();
-  const auto nachher = floor<milliseconds>(system_clock::now().time_since_epoch()).count();
-  const std::int64_t millis = toEpochMillis(jetzt);
-  EXPECT_LE(vorher, millis);
-  EXPECT_LE(millis, nachher);
 }
 
 }  // namespace

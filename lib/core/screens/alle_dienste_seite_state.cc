@@ -309,7 +309,7 @@ void AlleDiensteSeiteState::uebernimmDienst(std::int64_t diensteId) {
   try {
     dienst = _dienste.dienstMitNr(diensteId);
     if (dienst && dienst->datumVon && dienst->datumBis) {
-      termin = DienstSerie::aufTag({*dienst->datumVon, *dienst->datumBis}, now());
+      termin = DienstSerie::aufTag({*dienst->datumVon, *dienst->datumBis}, _app.uhr().jetzt());
     }
   } catch (const std::exception& e) {
     _meldeFehler("Der Diensteinsatz wurde nicht übernommen.", e);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace orvel {
 
 EinstellungenSeiteState::EinstellungenSeiteState(ScreenHost& host, AppZustand& app)
-    : _host(host), _app(app), _freibetragJahr(currentYear()) {
+    : _host(host), _app(app), _freibetragJahr(app.uhr().jahr()) {
   _ladeSicherungen();
   // A restore leaves the copy of the previous data in the folder.
   _aenderungen = app.database().changes().subscribe([this](const daten::Change& aenderung) {
@@ -36,7 +36,8 @@ void EinstellungenSeiteState::_aendere(const std::function<void(Einstellungen&)>
 
 std::vector<int> EinstellungenSeiteState::freibetragJahre() const {
   std::vector<int> jahre;
-  for (int jahr = 2020; jahr <= std::max(currentYear(), 2020) + 2; ++jahr) jahre.push_back(jahr);
+  const int bis = std::max(_app.uhr().jahr(), 2020) + 2;
+  for (int jahr = 2020; jahr <= bis; ++jahr) jahre.push_back(jahr);
   return jahre;
 }
 

@@ -21,7 +21,7 @@ std::optional<std::string> FreibetragHinweis::nachDemSpeichern(
   daten::FreibetragRepository gemerkt(_app.database());
   try {
     JahresUebersichtAbfrage abfrage(_app.database());
-    const std::int64_t jetzt = toEpochMillis(now());
+    const std::int64_t jetzt = _app.uhr().jetztMs();
     for (const auto& [jahr, anzahl] : dienstJeJahr) {
       const FreibetragJahr jahrStand(jahr, freibetragFuer(jahr, _app.einstellungen().werte()),
                                      abfrage.dienste(benutzerNr, jahr), jetzt);

@@ -26,10 +26,9 @@
 
 namespace orvel {
 
-JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app,
-                                             std::optional<int> heute)
+JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app)
     : _host(host), _app(app) {
-  _ladeZeitraeume(heute);
+  _ladeZeitraeume(_app.uhr().jahr());
   _ladeZahlen();
   _aenderungen = app.database().changes().subscribe(
       [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
@@ -62,7 +61,7 @@ void JahresUebersichtState::_datenGeaendert(const daten::Change& aenderung) {
   }
 }
 
-void JahresUebersichtState::_ladeZeitraeume(std::optional<int> heute) {
+void JahresUebersichtState::_ladeZeitraeume(std::optional<int> gewaehlt) {
   if (!_app.aktuelleBenutzerNr()) return;
   try {
     JahresUebersichtAbfrage abfrage(_app.database());
@@ -70,9 +69,8 @@ void JahresUebersichtState::_ladeZeitraeume(std::optional<int> heute) {
     if (!_benutzer) return;
     const std::vector<int> jahre = abfrage.jahreMitDiensten(_benutzer->nr);
     _hatDienste = !jahre.empty();
-    const int diesesJahr = heute ? *heute : currentYear();
     for (int jahr : jahre) {
-      if (jahr == diesesJahr) _zeitraumIndex = _zeitraeume.size();
+      if (jahr == gewaehlt) _zeitraumIndex = _zeitraeume.size();
       _zeitraeume.push_back({std::to_string(jahr), jahr});
     }
     _zeitraeume.push_back({kGesamterZeitraum, std::nullopt});
@@ -185,7 +183,7 @@ void JahresUebersichtState::_ladeFreibetrag(int jahr) {
     _jahresDienste = JahresUebersichtAbfrage(_app.database()).dienste(_benutzer->nr, jahr);
     _freibetrag.emplace(
         jahr, freibetragFuer(jahr, _app.einstellungen().werte()), _jahresDienste,
-        toEpochMillis(now()),
+        _app.uhr().jetztMs(),
         daten::FreibetragRepository(_app.database()).aufteilung(_benutzer->nr, jahr));
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Der Übungsleiterfreibetrag konnte nicht berechnet werden. " +
@@ -292,7 +290,7 @@ std::optional<ErklaerungDaten> JahresUebersichtState::erklaerungDaten(
     daten.freibetrag = euro(_freibetrag->freibetrag());
     daten.andere = euro(_freibetrag->anteilAndere(d));
     daten.hier = euro(_freibetrag->anteil(d));
-    daten.erstellt = std::chrono::system_clock::now();
+    daten.erstellt = _app.uhr().zeitpunkt();
     return daten;
   }
   return std::nullopt;
@@ -495,7 +493,7 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
   daten.datenVerzeichnis = datenVerzeichnis();
   daten.dokumentTitel = std::string(kTitel) + " " + zeitraumText();
   daten.autor = benutzerName();
-  daten.erstellt = std::chrono::system_clock::now();
+  daten.erstellt = _app.uhr().zeitpunkt();
   daten.titel = std::string(kTitel) + " – " + zeitraumText();
   daten.unterzeile = benutzerName() + " · Stand " + heute;
   daten.spalten = {kSpalteDienstgeber, kSpalteDienste, kSpalteStunden, kSpalteVerguetung,
@@ -526,7 +524,7 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
 }
 
 void JahresUebersichtState::alsPdfSpeichern() {
-  const LocalDateTime jetzt = now();
+  const LocalDateTime jetzt = _app.uhr().jetzt();
   char heute[16];
   std::snprintf(heute, sizeof heute, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
   alsPdfSpeichern(

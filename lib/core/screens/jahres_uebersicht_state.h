@@ -97,8 +97,8 @@ class JahresUebersichtState {
     double stunden = 0;
   };
 
-  // heute: the year that counts as the current one (the clock's when none).
-  JahresUebersichtState(ScreenHost& host, AppZustand& app, std::optional<int> heute = std::nullopt);
+  // Opens on the year of the context's clock when it has services, else on the newest.
+  JahresUebersichtState(ScreenHost& host, AppZustand& app);
 
   // ---- the period
   const std::vector<Zeitraum>& zeitraeume() const { return _zeitraeume; }
@@ -197,7 +197,8 @@ class JahresUebersichtState {
   void drucken() { _datei.drucken(); }
 
  private:
-  void _ladeZeitraeume(std::optional<int> heute);
+  // With the year to choose, if it has services.
+  void _ladeZeitraeume(std::optional<int> gewaehlt);
   void _ladeZahlen();
   void _ladeFreibetrag(int jahr);
   void _datenGeaendert(const daten::Change& aenderung);

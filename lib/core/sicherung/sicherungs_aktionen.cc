@@ -24,7 +24,6 @@ std::string anzahl(std::int64_t n, const char* eins, const char* mehrere) {
 
 SicherungsAktionen::SicherungsAktionen(SicherungsOberflaeche oberflaeche, AppZustand& app)
     : sicherungsOrdner([&app] { return app.einstellungen().sicherungsOrdner(); }),
-      uhr([] { return now(); }),
       _oberflaeche(std::move(oberflaeche)),
       _app(app) {}
 
@@ -33,7 +32,7 @@ void SicherungsAktionen::_fehler(const std::string& text) {
 }
 
 void SicherungsAktionen::erstellen() {
-  const LocalDateTime heute = uhr();
+  const LocalDateTime heute = _app.uhr().jetzt();
   _oberflaeche.speicherortWaehlen(kErstellenTitel,
                                   handSicherungsName(heute.year, heute.month, heute.day),
                                   [this](std::optional<std::string> pfad) {
@@ -62,7 +61,7 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
     _fehler(std::string(kNichtWiederhergestellt) + e.what());
     return;
   }
-  const std::string text = frageText(sicherungsDatum(datei), sicherung,
+  const std::string text = frageText(sicherungsDatum(datei, _app.uhr()), sicherung,
                                      Wiederherstellung::aktuellerBestand(_app.database()));
   _oberflaeche.fragen(
       kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
@@ -72,7 +71,7 @@ void SicherungsAktionen::wiederherstellen(const std::string& datei) {
           // The restore announces that everything was replaced, so that the screens have
           // loaded the new data before the message below has the last word.
           const fs::path vorher = Wiederherstellung::stelleWiederHer(
-              datei, _app.database(), sicherungsOrdner(), uhr(), haltepunkt);
+              datei, _app.database(), sicherungsOrdner(), _app.uhr().jetzt(), haltepunkt);
           meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
                     vorher.filename().string() + "“.";
         } catch (const std::exception& e) {
@@ -95,7 +94,7 @@ std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {
   return text;
 }
 
-LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei) {
+LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei, const Uhr& uhr) {
   if (auto d = leseSicherungsName(datei)) {
     LocalDateTime t;
     t.year = d->jahr;
@@ -107,7 +106,7 @@ LocalDateTime SicherungsAktionen::sicherungsDatum(const fs::path& datei) {
   if (::stat(datei.c_str(), &info) == 0) {
     if (auto t = fromEpochMillis(static_cast<std::int64_t>(info.st_mtime) * 1000)) return *t;
   }
-  return now();
+  return uhr.jetzt();
 }
 
 std::string SicherungsAktionen::frageText(const LocalDateTime& datum,

@@ -8,6 +8,7 @@
 #include "daten/sicherung_abfragen.h"
 #include "sicherung/sicherungs_oberflaeche.h"
 #include "sicherung/wiederherstellung.h"
+#include "util/uhr.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -31,13 +32,12 @@ class SicherungsAktionen {
   // success message would).
   static constexpr const char* kSchliessen = "Schließen";
 
-  // Works on the database and backup folder of the app's context, as they are at each use, and
-  // shows its dialogs and messages through `oberflaeche`.
+  // Works on the database, backup folder and clock of the app's context, as they are at each
+  // use, and shows its dialogs and messages through `oberflaeche`.
   SicherungsAktionen(SicherungsOberflaeche oberflaeche, AppZustand& app);
 
   // Where the actions work, asked anew at each use; tests and a second context set their own.
   std::function<std::filesystem::path()> sicherungsOrdner;
-  std::function<LocalDateTime()> uhr;
 
   // Save dialog with "orveldienste-JJJJ-MM-TT-von-Hand.db" (a name the keeping rule never
   // deletes), then the copy.
@@ -51,8 +51,8 @@ class SicherungsAktionen {
 
   // "3 Benutzer, 12 Dienstgeber, 30 Vergütungen, 360 Diensteinsätze (letzter Dienst 1. Dez. 2026)"
   static std::string bestandText(const daten::Bestand& b);
-  // The date a backup stands for: from its name, else the file's modification time.
-  static LocalDateTime sicherungsDatum(const std::filesystem::path& datei);
+  // The date a backup stands for: from its name, else the file's modification time, else now.
+  static LocalDateTime sicherungsDatum(const std::filesystem::path& datei, const Uhr& uhr);
   // "Sicherung vom 3. Dez. 2026: …. Aktuell: …. Wiederherstellen?"
   static std::string frageText(const LocalDateTime& datum, const daten::Bestand& sicherung,
                                const daten::Bestand& aktuell);

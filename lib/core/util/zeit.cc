@@ -1,6 +1,5 @@
 #include "util/zeit.h"
 
-#include <chrono>
 #include <climits>
 #include <ctime>
 #include <stdexcept>
@@ -75,14 +74,5 @@ std::optional<LocalDateTime> fromEpochMillis(std::int64_t millis) {
   zeit.millisecond = static_cast<int>(millis - sekunden * 1000);
   return zeit;
 }
-
-LocalDateTime now() {
-  const auto seitEpoche = std::chrono::system_clock::now().time_since_epoch();
-  const auto millis = std::chrono::floor<std::chrono::milliseconds>(seitEpoche).count();
-  if (auto zeit = fromEpochMillis(millis)) return *zeit;
-  throw std::runtime_error("Die Systemzeit lässt sich nicht lesen");
-}
-
-int currentYear() { return now().year; }
 
 }  // namespace orvel

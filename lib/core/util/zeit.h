@@ -32,7 +32,4 @@ std::int64_t toEpochMillis(const LocalDateTime& zeit);
 // The local date-time of a point in time; none outside ±kMaxEpochMillis.
 std::optional<LocalDateTime> fromEpochMillis(std::int64_t millis);
 
-LocalDateTime now();
-int currentYear();
-
 }  // namespace orvel

@@ -1,7 +1,5 @@
 #include "sicherung/auto_sicherung.h"
 
-#include "util/zeit.h"
-
 namespace orvel {
 
 AutoSicherung::AutoSicherung() {
@@ -13,11 +11,10 @@ AutoSicherung::~AutoSicherung() {
 }
 
 void AutoSicherung::starte(std::string datenbankPfad, std::filesystem::path ordner,
+                           LocalDateTime heute,
                            std::function<void(const AutoSicherungsErgebnis&)> fertig) {
   if (_arbeiter.joinable()) return;
   _fertig = std::move(fertig);
-  // Today is read here, on the main thread: the time-zone functions are not for two threads.
-  const LocalDateTime heute = now();
   _arbeiter =
       std::thread([this, pfad = std::move(datenbankPfad), ordner = std::move(ordner), heute] {
         // A Database of its own on this thread, on the path the main thread resolved.

@@ -22,8 +22,10 @@ class AutoSicherung {
   AutoSicherung(const AutoSicherung&) = delete;
   AutoSicherung& operator=(const AutoSicherung&) = delete;
 
-  // Starts the copy unless one is running; fertig runs on the main loop afterwards.
-  void starte(std::string datenbankPfad, std::filesystem::path ordner,
+  // Starts the copy of the day `heute` unless one is running; fertig runs on the main loop
+  // afterwards. Today is read by the caller, on the main thread: the time-zone functions are
+  // not for two threads.
+  void starte(std::string datenbankPfad, std::filesystem::path ordner, LocalDateTime heute,
               std::function<void(const AutoSicherungsErgebnis&)> fertig);
   bool laeuft() const { return _arbeiter.joinable(); }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "util/deutsche_datumsformate.h"
+#include "util/uhr.h"
 #include "widgets/widget_stil.h"
 
 namespace orvel {
@@ -207,14 +208,15 @@ void DatumZeitFeld::setValidator(std::optional<std::string> meldung) {
 }
 
 void DatumZeitFeld::aktivieren() {
-  if (!_wert && _jetztVorbelegen) _aendern(toEpochMillis(now()));
+  // A field knows no context; it reads the system clock, as an unset context clock does.
+  if (!_wert && _jetztVorbelegen) _aendern(Uhr().jetztMs());
   _oeffneDatum();
 }
 
 void DatumZeitFeld::_oeffneDatum() {
   Picker& p = _pickerBauen();
-  const auto jetzt = _wert ? fromEpochMillis(*_wert) : std::nullopt;
-  _gewaehlt = inDenBereich(jetzt.value_or(now()));
+  const auto wert = _wert ? fromEpochMillis(*_wert) : std::nullopt;
+  _gewaehlt = inDenBereich(wert ? *wert : Uhr().jetzt());
   p.kalender.select_month(static_cast<guint>(_gewaehlt.month - 1),
                           static_cast<guint>(_gewaehlt.year));
   p.kalender.select_day(static_cast<guint>(_gewaehlt.day));

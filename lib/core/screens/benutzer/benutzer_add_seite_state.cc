@@ -39,11 +39,11 @@ std::string BenutzerAddSeiteState::pruefungHilfe() {
 }
 
 BenutzerAddSeiteState::BenutzerAddSeiteState(ScreenHost& host, daten::Database& database,
-                                             std::optional<std::int64_t> benutzerId)
+                                             const Uhr& uhr, std::optional<std::int64_t> benutzerId)
     : StammdatenFormState(host, benutzerId, kTexte, static_cast<std::size_t>(BenutzerFeld::anzahl)),
       _repository(database),
       _verlauf(database) {
-  const LocalDateTime jetzt = now();
+  const LocalDateTime jetzt = uhr.jetzt();
   _satzAb = convertRawDateZumDatumMitPunkt(jetzt.year * std::int64_t{10000} + jetzt.month * 100 +
                                            jetzt.day);
 }

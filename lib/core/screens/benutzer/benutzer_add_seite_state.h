@@ -9,6 +9,7 @@
 #include "daten/benutzer_repository.h"
 #include "daten/stundensatz_verlauf.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
+#include "util/uhr.h"
 #include "vars_und_consts.h"
 
 namespace orvel {
@@ -81,7 +82,8 @@ class BenutzerAddSeiteState : public StammdatenFormState {
       "Ältere Dienste behalten den Stundensatz, der an ihrem Tag galt.";
   static constexpr const char* kFehlerSatzAb = "Ab welchem Tag? Bitte ein Datum tt.mm.jjjj";
 
-  BenutzerAddSeiteState(ScreenHost& host, daten::Database& database,
+  // The date a new rate applies from starts as today by `uhr`.
+  BenutzerAddSeiteState(ScreenHost& host, daten::Database& database, const Uhr& uhr,
                         std::optional<std::int64_t> benutzerId = std::nullopt);
 
   static const FeldBeschreibung& beschreibung(BenutzerFeld feld) {

@@ -38,7 +38,7 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
     return _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon,
                                       _datumBis);
   };
-  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, currentYear());
+  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, _app.uhr().jahr());
 }
 
 DateiExport::Art ExcelExportState::art() {

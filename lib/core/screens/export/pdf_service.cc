@@ -45,11 +45,11 @@ std::vector<unsigned char> PdfService::createContent(
     const std::vector<daten::ExportDienst>& entries, const std::vector<daten::Benutzer>& users,
     const std::vector<daten::ExportGemeinde>& employers, const std::vector<bool>& flags,
     std::optional<std::int64_t> datumVon, std::optional<std::int64_t> datumBis,
-    const daten::ExportRepository& daten) {
+    const daten::ExportRepository& daten, std::chrono::system_clock::time_point erstellt) {
   const PdfBenutzer benutzer = benutzerAus(entries, users);
   return ExportModul::formularBytes({datenVerzeichnis(), benutzer,
                                      exemplare(users, employers, flags, datumVon, datumBis, daten),
-                                     datumVon, datumBis, std::chrono::system_clock::now()});
+                                     datumVon, datumBis, erstellt});
 }
 
 }  // namespace orvel

@@ -21,9 +21,9 @@ void PdfWendholmExportState::datenExportieren() {
   _datei.speichern(
       DateiExport::pdf(kDateiName),
       [this] {
-        return DateiExport::ausBytes(PdfService().createContent(_dienstListe, _benutzerListe,
-                                                                _gemeindeListe, _gemeindeChecked,
-                                                                _datumVon, _datumBis, _export));
+        return DateiExport::ausBytes(PdfService().createContent(
+            _dienstListe, _benutzerListe, _gemeindeListe, _gemeindeChecked, _datumVon, _datumBis,
+            _export, _app.uhr().zeitpunkt()));
       },
       [this](const std::string&) { _host.redraw(); });
 }

@@ -1,7 +1,6 @@
 #include "screens/kalender/kalender_export_state.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "daten/kalender_repository.h"
 #include "kalender/kalender_export.h"
@@ -53,10 +52,7 @@ DateiExport::Art KalenderExportState::art() {
 
 void KalenderExportState::datenExportieren() {
   _datei.speichern(art(), [this] {
-    const auto jetzt = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    const std::string text = kalender::KalenderExport::ics(eintraege(), jetzt);
+    const std::string text = kalender::KalenderExport::ics(eintraege(), _app.uhr().jetztMs());
     return DateiExport::ausBytes(std::vector<unsigned char>(text.begin(), text.end()));
   });
 }

@@ -45,7 +45,7 @@ KalenderImportState::KalenderImportState(ScreenHost& host, AppZustand& app, Abru
       kalender::KalenderAbruf::holen(adresse, std::move(antwort));
     };
   }
-  const int jahr = currentYear();
+  const int jahr = _app.uhr().jahr();
   _von = toEpochMillis({jahr, 1, 1, 0, 0, 0, 0});
   _bis = toEpochMillis({jahr + 1, 1, 1, 0, 0, 0, 0});
   _stammdatenLaden();

@@ -43,7 +43,8 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
 }  // namespace
 
 BenutzerAddSeite::BenutzerAddSeite(UiHost& host, const std::string& titel)
-    : StammdatenFormSeite(host, titel), _state(host, host.app().database(), host.routeArgument()) {
+    : StammdatenFormSeite(host, titel),
+      _state(host, host.app().database(), host.app().uhr(), host.routeArgument()) {
   _baueFelder(_state, BenutzerAddSeiteState::kFelder, feldArten());
   _baueRollen();
   _bauePruefung();
