@@ -68,7 +68,7 @@ namespace orvel::kirchenjahr {
 
 namespace {
 
-// Day number since 1970-01-01 of a Gregorian date (the civil-from-days inverse by era).
+// Day number since 1970-01-01 of a Gregorian date, counted in eras of 400 years.
 constexpr int tagesNummer(int jahr, int monat, int tag) {
   jahr -= monat <= 2 ? 1 : 0;
   const int aera = (jahr >= 0 ? jahr : jahr - 399) / 400;
