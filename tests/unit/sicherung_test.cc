@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "daten/dienst_repository.h"
 #include "daten/migrationen.h"
 #include "daten/sicherung_abfragen.h"
 #include "db/connection.h"
@@ -615,6 +616,43 @@ TEST_F(WiederherstellungTest, KalenderHerkunftGehtMitDenDiensten) {
   Wiederherstellung::stelleWiederHer(sicherung(), live(), ordner, kJetzt);
   EXPECT_EQ(dienste(datenbank()), 7);
   EXPECT_EQ(herkunft(datenbank()), std::vector<std::string>{"0"});
+}
+
+// After a restore no id is handed out again: neither one the live file had used nor one the
+// backup had reached, its deleted rows included.
+TEST_F(WiederherstellungTest, NachDemWiederherstellenWirdKeineNummerNeuVergeben) {
+  const auto hoechsteVergebene = [](int dienste, int geloescht, const std::string& name) {
+    const fs::path frisch = test::freshDir(name) / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, dienste + geloescht, "Organistin");
+      c.execute("DELETE FROM Dienste WHERE dienste_id > ?", {std::int64_t{dienste}});
+    }
+    const fs::path ziel = test::freshDir(name + "_sicherung") / "orveldienste-2026-12-04.db";
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), ziel);
+    return ziel;
+  };
+  const auto neuerDienst = [&] {
+    auto c = test::verbindung();
+    const std::int64_t b = c.select("SELECT min(benutzer_id) AS n FROM Benutzer").at(0).integer("n");
+    const std::int64_t g = c.select("SELECT min(gemeinde_id) AS n FROM Gemeinde").at(0).integer("n");
+    const std::int64_t e =
+        c.select("SELECT min(entgelt_id) AS n FROM EntgeltTabelle").at(0).integer("n");
+    daten::Dienst d;
+    d.benutzerId = b;
+    d.gemeindeId = g;
+    d.entgeltId = e;
+    d.datumVon = 1;
+    d.datumBis = 2;
+    return daten::DienstRepository(live()).einfuegen(d);
+  };
+  // The backup had reached 10, the live file 3.
+  Wiederherstellung::stelleWiederHer(hoechsteVergebene(4, 6, "weiter"), live(), ordner, kJetzt);
+  EXPECT_EQ(neuerDienst(), 11);
+  // Now the live file is further than the backup.
+  Wiederherstellung::stelleWiederHer(hoechsteVergebene(2, 1, "kuerzer"), live(), ordner, kJetzt);
+  EXPECT_EQ(neuerDienst(), 12);
 }
 
 TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {

@@ -163,6 +163,15 @@ void ersetzeZeilen(db::Connection& c, const std::string& quelle) {
                 " FROM " + bezeichner(quelle) + "." + bezeichner(name));
     }
   }
+  // No id is handed out again: each table's sequence stays at the higher of the live one
+  // (SQLite never lowers it) and the one the backup had reached, deleted rows included.
+  if (hat(quelle, "sqlite_sequence")) {
+    c.execute("UPDATE main.sqlite_sequence SET seq = max(seq, (SELECT q.seq FROM " +
+              bezeichner(quelle) +
+              ".sqlite_sequence q WHERE q.name = main.sqlite_sequence.name)) WHERE name IN "
+              "(SELECT name FROM " +
+              bezeichner(quelle) + ".sqlite_sequence)");
+  }
 }
 
 }  // namespace orvel::daten
