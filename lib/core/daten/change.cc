@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 
 #include "daten/change_notifier.h"
 
@@ -34,25 +35,27 @@ bool Change::touches(Table t) const {
   return _everything || std::find(_tables.begin(), _tables.end(), t) != _tables.end();
 }
 
-std::vector<std::int64_t> Change::ids(Table table) const {
+namespace {
+
+// A master-data delete or an import names tens of thousands of rows: each id once, in one pass.
+template <typename Passt>
+std::vector<std::int64_t> einmalJe(const std::vector<Change::Row>& rows, Passt passt) {
   std::vector<std::int64_t> ergebnis;
-  for (const Row& r : _rows) {
-    if (r.table == table && std::find(ergebnis.begin(), ergebnis.end(), r.id) == ergebnis.end()) {
-      ergebnis.push_back(r.id);
-    }
+  std::unordered_set<std::int64_t> gesehen;
+  for (const Change::Row& r : rows) {
+    if (passt(r) && gesehen.insert(r.id).second) ergebnis.push_back(r.id);
   }
   return ergebnis;
 }
 
+}  // namespace
+
+std::vector<std::int64_t> Change::ids(Table table) const {
+  return einmalJe(_rows, [table](const Row& r) { return r.table == table; });
+}
+
 std::vector<std::int64_t> Change::ids(Table table, ChangeKind kind) const {
-  std::vector<std::int64_t> ergebnis;
-  for (const Row& r : _rows) {
-    if (r.table == table && r.kind == kind &&
-        std::find(ergebnis.begin(), ergebnis.end(), r.id) == ergebnis.end()) {
-      ergebnis.push_back(r.id);
-    }
-  }
-  return ergebnis;
+  return einmalJe(_rows, [table, kind](const Row& r) { return r.table == table && r.kind == kind; });
 }
 
 std::vector<Table> Change::tables() const {
