@@ -136,6 +136,9 @@ TEST(JahresUebersichtAbfrageTest, JahreMitDienstenAusLueckenUndUmMitternacht) {
     const std::int64_t von = toEpochMillis(beginn);
     test::fuegeDienstEin(db, benutzer, gemeinde, entgelt, von, von + 3600000, "");
   }
+  // A year whose only service lost its employer is not one of them.
+  const std::int64_t verwaist = toEpochMillis({2017, 3, 1, 10, 0});
+  test::fuegeDienstEin(db, benutzer, jakob + 100, entgelt, verwaist, verwaist + 3600000, "");
   test::FakeHost host;
   EXPECT_EQ(JahresUebersichtAbfrage(host.app.database()).jahreMitDiensten(benutzer),
             (std::vector<int>{2024, 2022, 2019, 2016}));

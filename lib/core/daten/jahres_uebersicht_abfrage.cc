@@ -1,8 +1,10 @@
 #include "daten/jahres_uebersicht_abfrage.h"
 
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "daten/stundensatz_verlauf.h"
@@ -41,32 +43,31 @@ std::optional<UebersichtBenutzer> JahresUebersichtAbfrage::benutzer(std::int64_t
 }
 
 std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzerNr) {
-  // The begins are read as they are and sorted into years against each year's first local
-  // midnight, made once per year: turning every begin into local time (SQLite's 'localtime'
-  // per row) cost more than the rest of the overview together.
-  std::map<std::int64_t, int> jahresAnfaenge;  // first instant of a local year -> the year
-  const auto anfang = [&](int jahr) { jahresAnfaenge.emplace(toEpochMillis({jahr, 1, 1}), jahr); };
-  std::set<int> jahre;
+  // One step of the index (user, begin) per year: the first service from a year's first local
+  // midnight on names the next year that has services, and the search goes on from the
+  // midnight after it. Reading every begin cost as much as the rest of the overview together.
+  std::vector<int> jahre;
   auto verbindung = _database.open();
-  verbindung
-      .prepare(std::string("SELECT CAST(d.datum_von AS INTEGER)") + kSichtbareDienste +
-               " AND d.datum_von IS NOT NULL")
-      .each({benutzerNr}, [&](const db::Cursor& zeile) {
-        const std::int64_t beginn = zeile.integer(0);
-        const auto danach = jahresAnfaenge.upper_bound(beginn);
-        if (danach == jahresAnfaenge.begin() || danach == jahresAnfaenge.end() ||
-            danach->second != std::prev(danach)->second + 1) {
-          // Not between the bounds of one known year: place it once, then its year's two
-          // bounds hold the next ones.
-          const std::optional<LocalDateTime> zeit = fromEpochMillis(beginn);
-          if (!zeit) return;
-          anfang(zeit->year);
-          anfang(zeit->year + 1);
-          jahre.insert(zeit->year);
-          return;
-        }
-        jahre.insert(std::prev(danach)->second);
-      });
+  db::Statement erster = verbindung.prepare(
+      std::string("SELECT CAST(d.datum_von AS INTEGER) AS beginn") + kSichtbareDienste +
+      " AND d.datum_von >= ? ORDER BY d.datum_von LIMIT 1");
+  std::int64_t ab = std::numeric_limits<std::int64_t>::min();
+  for (;;) {
+    const db::Rows zeilen = erster.query({benutzerNr, ab});
+    if (zeilen.empty()) break;
+    const std::optional<LocalDateTime> zeit = fromEpochMillis(zeilen.front().integer("beginn"));
+    if (!zeit) break;
+    if (jahre.empty() || jahre.back() != zeit->year) jahre.push_back(zeit->year);
+    std::int64_t naechstesJahr = 0;
+    try {
+      naechstesJahr = toEpochMillis({zeit->year + 1, 1, 1});
+    } catch (const std::out_of_range&) {
+      break;
+    }
+    // A begin stored as text sorts after every number: it was placed, and nothing follows.
+    if (naechstesJahr <= ab) break;
+    ab = naechstesJahr;
+  }
   return {jahre.rbegin(), jahre.rend()};
 }
 
