@@ -79,6 +79,32 @@ TEST_F(AlleDiensteSeiteTest, FrischeDatenbankFuehrtZumAnlegen) {
   EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
 }
 
+// The window's first frame does not wait for the count of the user's services; the newest one
+// (one step of the index) is there at once, the count right after the first frame.
+TEST_F(AlleDiensteSeiteTest, ZaehltErstNachDemErstenBild) {
+  const Stamm st = stammdaten();
+  {
+    auto c = db();
+    for (int i = 0; i < 3; ++i)
+      test::fuegeDienstEin(c, st.benutzer2, st.gemeinde2, st.entgelt2, i, i + 1);
+  }
+  State s(host, host.app, State::SpaeterZaehlen{});
+  EXPECT_EQ(s.diensteButtonText(), "Diensteinsätze verwalten.");
+  EXPECT_TRUE(s.zeigeLetztenDienstUebernehmen());
+  s.ersteZaehlung();
+  EXPECT_EQ(s.diensteButtonText(), "3 Diensteinsätze verwalten.");
+  // From then on the count follows the writes.
+  test::verbindung().execute("DELETE FROM Dienste WHERE benutzer_id = ?", {st.benutzer2});
+  daten::Dienst d;
+  d.benutzerId = st.benutzer2;
+  d.gemeindeId = st.gemeinde2;
+  d.entgeltId = st.entgelt2;
+  d.datumVon = 1;
+  d.datumBis = 2;
+  daten::DienstRepository(host.app.database()).einfuegen(d);
+  EXPECT_EQ(s.diensteButtonText(), "1 Diensteinsatz verwalten.");
+}
+
 TEST_F(AlleDiensteSeiteTest, ImportWaehltDenStandardeintragVor) {
   {
     auto c = db();

@@ -48,9 +48,9 @@ std::vector<int> JahresUebersichtAbfrage::jahreMitDiensten(std::int64_t benutzer
   // midnight after it. Reading every begin cost as much as the rest of the overview together.
   std::vector<int> jahre;
   auto verbindung = _database.open();
-  db::Statement erster = verbindung.prepare(
-      std::string("SELECT CAST(d.datum_von AS INTEGER) AS beginn") + kSichtbareDienste +
-      " AND d.datum_von >= ? ORDER BY d.datum_von LIMIT 1");
+  db::Statement erster =
+      verbindung.prepare(std::string("SELECT CAST(d.datum_von AS INTEGER) AS beginn") +
+                         kSichtbareDienste + " AND d.datum_von >= ? ORDER BY d.datum_von LIMIT 1");
   std::int64_t ab = std::numeric_limits<std::int64_t>::min();
   for (;;) {
     const db::Rows zeilen = erster.query({benutzerNr, ab});

@@ -41,6 +41,25 @@ AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
       [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
 }
 
+AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app, SpaeterZaehlen)
+    : _host(host),
+      _app(app),
+      _benutzer(app.database()),
+      _gemeinden(app.database()),
+      _entgelte(app.database()),
+      _dienste(app.database()),
+      _gezaehlt(false) {
+  _initDatabase();
+  _aenderungen = app.database().changes().subscribe(
+      [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
+}
+
+void AlleDiensteSeiteState::ersteZaehlung() {
+  if (_gezaehlt) return;
+  _gezaehlt = true;
+  _updateDiensteList();
+}
+
 // ---------------------------------------------------------------- loading
 
 void AlleDiensteSeiteState::_initDatabase() {
@@ -167,8 +186,9 @@ void AlleDiensteSeiteState::_updateDiensteList() {
   // Without a current user nothing can match, so there is nothing to ask the database.
   if (_app.aktuelleBenutzerNr()) {
     try {
-      anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr());
-      if (anzahl > 0) letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr());
+      // The newest service is one step of the index; only the count waits for the first frame.
+      letzter = _dienste.letzterFuerBenutzer(*_app.aktuelleBenutzerNr());
+      if (_gezaehlt && letzter) anzahl = _dienste.anzahlFuerBenutzer(*_app.aktuelleBenutzerNr());
     } catch (const std::exception& e) {
       _meldeFehler("Die Diensteinsätze wurden nicht gezählt.", e);
       return;
@@ -250,6 +270,7 @@ std::string AlleDiensteSeiteState::gespeichertText(std::size_t anzahl) {
 }
 
 std::string AlleDiensteSeiteState::diensteButtonText() const {
+  if (!_gezaehlt) return "Diensteinsätze verwalten.";
   return std::to_string(_anzahlDienste) +
          (_anzahlDienste == 1 ? " Diensteinsatz verwalten." : " Diensteinsätze verwalten.");
 }

@@ -151,6 +151,14 @@ class AlleDiensteSeiteState {
 
   // Runs _initDatabase.
   AlleDiensteSeiteState(ScreenHost& host, AppZustand& app);
+  // The same, but the user's services are counted only from ersteZaehlung on: counting reads
+  // the whole index of the user, which grows with the data, and the window's first frame does
+  // not wait for it.
+  struct SpaeterZaehlen {};
+  AlleDiensteSeiteState(ScreenHost& host, AppZustand& app, SpaeterZaehlen);
+  // Counts for the first time (the view calls it right after its first frame); later counts
+  // follow the announcements as usual.
+  void ersteZaehlung();
 
   // What "Speichern" says after storing `anzahl` entries: a series of one is a single entry.
   static std::string gespeichertText(std::size_t anzahl);
@@ -219,6 +227,7 @@ class AlleDiensteSeiteState {
 
   std::int64_t anzahlDienste() const { return _anzahlDienste; }
   // "1 Diensteinsatz verwalten." or "0 Diensteinsätze verwalten."
+  // "12 Diensteinsätze verwalten."; without the number until the services were counted.
   std::string diensteButtonText() const;
 
   // ---- user actions on the form
@@ -300,6 +309,7 @@ class AlleDiensteSeiteState {
   std::optional<std::string> _wiederholungValidator;
   std::optional<std::int64_t> _letzterDienstNr;
   std::int64_t _anzahlDienste = 0;
+  bool _gezaehlt = true;
   int _menuIndexLinks = 0;
   int _menuIndexRechts = 0;
   bool _linkerDrawerOffen = false;

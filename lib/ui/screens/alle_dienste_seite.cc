@@ -25,7 +25,7 @@ Gtk::Button& iconKnopf(Gtk::Button& knopf, const char* icon, const char* name) {
 }  // namespace
 
 AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&)
-    : _host(host), _state(host, host.app()) {
+    : _host(host), _state(host, host.app(), AlleDiensteSeiteState::SpaeterZaehlen{}) {
   setTitle(AlleDiensteSeiteState::kTitel);
   _baueAppBar();
   _baueFormular();
@@ -35,7 +35,18 @@ AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&)
   signal_key_press_event().connect(sigc::mem_fun(*this, &AlleDiensteSeite::_onKey), false);
   _host.setRedrawHandler([this] { _redraw(); });
   _redraw();
+  // Counting the user's services reads the index of all of them: the first frame does not wait.
+  _erstesBild = signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>&) {
+        _erstesBild.disconnect();
+        // Through the page itself, so that a page closed meanwhile is not called.
+        Glib::signal_idle().connect_once(sigc::mem_fun(*this, &AlleDiensteSeite::_nachErstemBild));
+        return false;
+      },
+      true);
 }
+
+void AlleDiensteSeite::_nachErstemBild() { _state.ersteZaehlung(); }
 
 void AlleDiensteSeite::_baueAppBar() {
   _appBar.get_style_context()->add_class("orvel-hauptleiste");

@@ -30,6 +30,8 @@ class AlleDiensteSeite : public Screen {
 
   UiHost& _host;
   AlleDiensteSeiteState _state;
+  sigc::connection _erstesBild;
+  void _nachErstemBild();
   bool _zeichnet = false;
 
   // app bar
