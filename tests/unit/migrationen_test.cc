@@ -342,8 +342,9 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (4, 'a@b', 1)");
         // An origin whose service a version before this one deleted and left behind.
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (9, 'c@d', 1)");
-        c.execute("INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
-                  "'marien', 1)");
+        c.execute(
+            "INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
+            "'marien', 1)");
       }
       hatte = tabellen(c);
       hatte.erase("KalenderHerkunft");

@@ -107,17 +107,21 @@ TEST_F(SchreibwegTest, JedeTabelleWirdMitJedemSchreibenGenauEinmalGemeldet) {
        }},
       {Table::FreibetragAufteilung,
        [&] {
-         daten::FreibetragRepository(app->database()).setzeAufteilung(benutzer, 2026,
-                                                                       {{gemeinde, 50000}});
+         daten::FreibetragRepository(app->database())
+             .setzeAufteilung(benutzer, 2026, {{gemeinde, 50000}});
        }},
       {Table::FreibetragHinweise,
        [&] {
          daten::FreibetragRepository(app->database()).schwellenGemeldet(benutzer, {{2026, {90}}});
        }},
       {Table::KalenderHerkunft,
-       [&] { kalender.uebernehmen({dienst(juni + 86'400'000)}, {{0, "a@b", "", juni}}, {}); }},
+       [&] {
+         kalender.uebernehmen({dienst(juni + 86'400'000)}, {{0, "a@b", "", juni}}, {});
+       }},
       {Table::KalenderRegel,
-       [&] { kalender.regelMerken({daten::KalenderRegel::kGemeinde, "marien", gemeinde}); }},
+       [&] {
+         kalender.regelMerken({daten::KalenderRegel::kGemeinde, "marien", gemeinde});
+       }},
   };
   std::set<Table> gesehen;
   for (const auto& [tabelle, schreiben] : faelle) {

@@ -55,7 +55,8 @@ std::vector<std::int64_t> Change::ids(Table table) const {
 }
 
 std::vector<std::int64_t> Change::ids(Table table, ChangeKind kind) const {
-  return einmalJe(_rows, [table, kind](const Row& r) { return r.table == table && r.kind == kind; });
+  return einmalJe(_rows,
+                  [table, kind](const Row& r) { return r.table == table && r.kind == kind; });
 }
 
 std::vector<Table> Change::tables() const {

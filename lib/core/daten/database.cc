@@ -33,7 +33,9 @@ void migriereMitAssets(db::Connection& c) {
 
 }  // namespace
 
-Database Database::inDocumentsFolder() { return Database([] { return datenbank(); }); }
+Database Database::inDocumentsFolder() {
+  return Database([] { return datenbank(); });
+}
 
 db::Connection Database::open() const {
   const std::string pfad = _path();

@@ -102,8 +102,8 @@ void restore(Database& database, const DeletedRows& deleted) {
       case Table::FreibetragHinweise:
       case Table::KalenderRegel:
         // No delete keeps these.
-        throw db::DbError(SQLITE_MISUSE, std::string("Keine Rücknahme für ") +
-                                             tableName(part.table));
+        throw db::DbError(SQLITE_MISUSE,
+                          std::string("Keine Rücknahme für ") + tableName(part.table));
     }
   }
   checkReferences(t.connection(), deleted);

@@ -20,7 +20,8 @@ constexpr const char* kDefaultSetzen =
 constexpr const char* kZeileLoeschen = "DELETE FROM EntgeltTabelle WHERE entgelt_id = ?";
 constexpr const char* kZeileLesen = "SELECT * FROM EntgeltTabelle WHERE entgelt_id = ?";
 constexpr const char* kZurueckschreiben =
-    "INSERT INTO EntgeltTabelle (entgelt_id, gruppe, artDesDienstes, stundenFaktor, backgroundcolor, textcolor, entgeltDefault) "
+    "INSERT INTO EntgeltTabelle (entgelt_id, gruppe, artDesDienstes, stundenFaktor, "
+    "backgroundcolor, textcolor, entgeltDefault) "
     "VALUES (?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
@@ -87,8 +88,7 @@ DienstZaehlung EntgeltRepository::anzahlDienste(std::int64_t nr) const {
 }
 
 DeletedRows EntgeltRepository::loeschenMitDiensten(std::int64_t nr) {
-  return loescheZeileMitDiensten(_database, Table::EntgeltTabelle,
-                                 {kZeileLesen, kZeileLoeschen},
+  return loescheZeileMitDiensten(_database, Table::EntgeltTabelle, {kZeileLesen, kZeileLoeschen},
                                  nr);
 }
 

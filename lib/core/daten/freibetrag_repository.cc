@@ -40,7 +40,7 @@ std::set<int> FreibetragRepository::gemeldeteSchwellen(std::int64_t benutzerNr, 
 }
 
 void FreibetragRepository::schwellenGemeldet(std::int64_t benutzerNr,
-                                            const std::map<int, std::set<int>>& jeJahr) {
+                                             const std::map<int, std::set<int>>& jeJahr) {
   WriteTransaction t(_database);
   auto merken = t.connection().prepare(
       "INSERT OR IGNORE INTO FreibetragHinweise (benutzer_id, jahr, schwelle) VALUES (?, ?, ?)");

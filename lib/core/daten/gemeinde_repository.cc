@@ -22,7 +22,8 @@ constexpr const char* kDefaultSetzen =
 constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZurueckschreiben =
-    "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault) "
+    "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
+    "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
@@ -31,9 +32,9 @@ constexpr const char* kZaehlen =
 constexpr const char* kMitNr = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 
 std::vector<db::Value> spalten(const Gemeinde& g) {
-  return {bindOptional(g.name),       bindOptional(g.strasse),      bindOptional(g.ort),
-          bindOptional(g.km),         bindOptional(g.telefon),      bindOptional(g.mobilfunk),
-          bindOptional(g.email),      bindOptional(g.taetigseit),   bindOptional(g.taetigals),
+  return {bindOptional(g.name),         bindOptional(g.strasse),    bindOptional(g.ort),
+          bindOptional(g.km),           bindOptional(g.telefon),    bindOptional(g.mobilfunk),
+          bindOptional(g.email),        bindOptional(g.taetigseit), bindOptional(g.taetigals),
           bindOptional(g.vereinbarung), bindOptional(g.bemerkung),  bindOptional(g.sonstiges)};
 }
 
@@ -82,9 +83,7 @@ DienstZaehlung GemeindeRepository::anzahlDienste(std::int64_t nr) const {
 }
 
 DeletedRows GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
-  return loescheZeileMitDiensten(_database, Table::Gemeinde,
-                                 {kZeileLesen, kZeileLoeschen},
-                                 nr);
+  return loescheZeileMitDiensten(_database, Table::Gemeinde, {kZeileLesen, kZeileLoeschen}, nr);
 }
 
 void GemeindeRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {

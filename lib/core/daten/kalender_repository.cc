@@ -72,8 +72,8 @@ void KalenderRepository::herkunftLoeschen(WriteTransaction& t,
 void KalenderRepository::herkunftZurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
   db::Statement schreiben = t.connection().prepare(kHerkunftZurueck);
   for (const db::Row& zeile : zeilen) {
-    schreiben.execute({zeile.at("dienste_id"), zeile.at("uid"), zeile.at("recurrence_id"),
-                       zeile.at("beginn")});
+    schreiben.execute(
+        {zeile.at("dienste_id"), zeile.at("uid"), zeile.at("recurrence_id"), zeile.at("beginn")});
   }
 }
 

@@ -37,13 +37,12 @@ void schreibeZeilenZurueck(WriteTransaction& t, Table table, const char* einfueg
   if (zeilen.empty()) return;
   const TableInfo& info = tableInfo(table);
   // The mark column's name comes from the program's own table list, never from a file.
-  const bool markeVergeben =
-      info.defaultColumn != nullptr &&
-      t.connection()
-              .select(std::string("SELECT COUNT(*) AS n FROM ") + info.name + " WHERE " +
-                      info.defaultColumn + " = 1")
-              .at(0)
-              .integer("n") > 0;
+  const bool markeVergeben = info.defaultColumn != nullptr &&
+                             t.connection()
+                                     .select(std::string("SELECT COUNT(*) AS n FROM ") + info.name +
+                                             " WHERE " + info.defaultColumn + " = 1")
+                                     .at(0)
+                                     .integer("n") > 0;
   db::Statement schreiben = t.connection().prepare(einfuegen);
   for (const db::Row& zeile : zeilen) {
     std::vector<db::Value> werte;

@@ -38,10 +38,11 @@ const std::array<TableInfo, kTableCount>& allTables() {
 
 const char* tableName(Table table) {
   // In the order of the enumerators.
-  static constexpr const char* kNamen[] = {
-      "Benutzer",      "Gemeinde",           "EntgeltTabelle",
-      "Dienste",       "StundenSaetze",      "FreibetragAufteilung",
-      "FreibetragHinweise", "KalenderHerkunft", "KalenderRegel"};
+  static constexpr const char* kNamen[] = {"Benutzer",           "Gemeinde",
+                                           "EntgeltTabelle",     "Dienste",
+                                           "StundenSaetze",      "FreibetragAufteilung",
+                                           "FreibetragHinweise", "KalenderHerkunft",
+                                           "KalenderRegel"};
   static_assert(std::size(kNamen) == kJedeTabelle.size());
   return kNamen[static_cast<std::size_t>(table)];
 }

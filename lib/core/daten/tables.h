@@ -26,9 +26,11 @@ enum class Table {
 };
 
 inline constexpr std::array<Table, 9> kJedeTabelle = {
-    Table::Benutzer,      Table::Gemeinde,          Table::EntgeltTabelle,
-    Table::Dienste,       Table::StundenSaetze,     Table::FreibetragAufteilung,
-    Table::FreibetragHinweise, Table::KalenderHerkunft, Table::KalenderRegel};
+    Table::Benutzer,           Table::Gemeinde,
+    Table::EntgeltTabelle,     Table::Dienste,
+    Table::StundenSaetze,      Table::FreibetragAufteilung,
+    Table::FreibetragHinweise, Table::KalenderHerkunft,
+    Table::KalenderRegel};
 
 // The name the schema gives the table.
 const char* tableName(Table table);
