@@ -29,6 +29,8 @@ ZEILEN = [
     # the bare window without OpenGL below, the same configuration on both sides.
     ("start_1000", "Start bis erstes Bild, 1.000 Dienste", "ms", "bare_start", "bare GTK", None),
     ("start_20000", "Start bis erstes Bild, 20.000 Dienste", "ms", "bare_start", "bare GTK", None),
+    ("start_500000", "Start bis erstes Bild, 500.000 Dienste", "ms", "bare_start", "bare GTK",
+     None),
     ("start_100000", "Start bis erstes Bild, 100.000 Dienste", "ms", "bare_start", "bare GTK",
      None),
     ("start_20000_intern", "  dasselbe laut Programm (/proc, 10-ms-Takt)", "ms",
@@ -38,15 +40,37 @@ ZEILEN = [
     ("speicher_100000", "Spitzenspeicher VmHWM, 100.000 Dienste", "MiB", "bare_speicher",
      "bare GTK", None),
     ("start_20000_ohne_gl", "  Start, 20.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
-     "bare_ohne_gl_start", "bare ohne GL", 1.4),
+     "bare_ohne_gl_start", "bare ohne GL", None),
     ("start_100000_ohne_gl", "  Start, 100.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
-     "bare_ohne_gl_start", "bare ohne GL", 1.4),
+     "bare_ohne_gl_start", "bare ohne GL", None),
     ("start_20000_cpu_ohne_gl", "  CPU-Zeit, 20.000 Dienste, gegen bare GTK ohne OpenGL", "ms",
-     "bare_ohne_gl_cpu", "bare ohne GL", 1.6),
+     "bare_ohne_gl_cpu", "bare ohne GL", None),
     ("speicher_20000_ohne_gl", "  Spitzenspeicher, 20.000 Dienste, gegen bare GTK ohne OpenGL",
-     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", 1.6),
+     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", None),
     ("speicher_100000_ohne_gl", "  Spitzenspeicher, 100.000 Dienste, gegen bare GTK ohne OpenGL",
-     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", 1.6),
+     "MiB", "bare_ohne_gl_speicher", "bare ohne GL", None),
+    # The floor that the start's targets are set against: a gtkmm window with exactly the main
+    # screen's widgets that opens the same file and fills its lists with the same queries
+    # (bench/hauptseite_peer.cc). The rows against the bare window above stay as information.
+    ("start_1000_peer", "Start bis erstes Bild, 1.000 Dienste, gegen gleiche Fensterwidgets", "ms",
+     "peer_start_1000", "Widgets+SQLite", 1.05),
+    ("start_20000_peer", "Start bis erstes Bild, 20.000 Dienste, gegen gleiche Fensterwidgets",
+     "ms", "peer_start_20000", "Widgets+SQLite", 1.05),
+    ("start_100000_peer", "Start bis erstes Bild, 100.000 Dienste, gegen gleiche Fensterwidgets",
+     "ms", "peer_start_100000", "Widgets+SQLite", 1.05),
+    ("start_500000_peer", "Start bis erstes Bild, 500.000 Dienste, gegen gleiche Fensterwidgets",
+     "ms", "peer_start_500000", "Widgets+SQLite", 1.05),
+    ("cpu_20000_peer", "  CPU-Zeit, 20.000 Dienste, gegen gleiche Fensterwidgets", "ms",
+     "peer_cpu_20000", "Widgets+SQLite", 1.10),
+    ("cpu_500000_peer", "  CPU-Zeit, 500.000 Dienste, gegen gleiche Fensterwidgets", "ms",
+     "peer_cpu_500000", "Widgets+SQLite", 1.10),
+    ("speicher_20000_peer", "  Spitzenspeicher, 20.000 Dienste, gegen gleiche Fensterwidgets",
+     "MiB", "peer_speicher_20000", "Widgets+SQLite", 1.05),
+    ("speicher_500000_peer", "  Spitzenspeicher, 500.000 Dienste, gegen gleiche Fensterwidgets",
+     "MiB", "peer_speicher_500000", "Widgets+SQLite", 1.05),
+    # The start does not grow with the data: 500,000 services against 1,000.
+    ("start_500000_wachstum", "  Start 500.000 gegen 1.000 Dienste", "ms", "start_1000",
+     "1.000 Dienste", 1.03),
     ("hauptseite_reset_20000", "Hauptseite bereit nach Zurücksetzen, 20.000 Dienste", "ms", None,
      None, None),
     ("hauptseite_laden_20000", "  Hauptseite neu aufgebaut (alle Listen geladen)", "ms", None,
@@ -133,6 +157,11 @@ def start_messen(args, umgebung_fuer, werte):
                                                                                False)))
     ohne_gl = dict(umgebung_fuer(args.groessen[0], False), GDK_GL="disable")
     laeufe.append(("bare_ohne_gl", [bare, "--exit-after-first-frame"], ohne_gl))
+    peer = os.path.join(args.build, "bin", "hauptseite_peer")
+    if os.path.exists(peer):
+        for n in args.groessen:
+            laeufe.append(("peer_%d" % n, [peer, "--exit-after-first-frame"],
+                           umgebung_fuer(n, False)))
     ergebnisse = {name: [] for name, _, _ in laeufe}
     # Taking turns in a new order each round spreads drift and any effect of the position over
     # all of them; round 0 warms the caches. The order is fixed by a seed, so reruns compare.
@@ -161,6 +190,16 @@ def start_messen(args, umgebung_fuer, werte):
     werte["start_20000_cpu_ohne_gl"] = werte["start_20000_cpu"]
     werte["speicher_20000_ohne_gl"] = median("start_20000", 3) / 1024
     werte["speicher_100000_ohne_gl"] = werte["speicher_100000"]
+    for n in args.groessen:
+        if ergebnisse.get("peer_%d" % n):
+            werte["start_%d_peer" % n] = werte["start_%d" % n]
+            werte["peer_start_%d" % n] = median("peer_%d" % n, 0)
+            werte["cpu_%d_peer" % n] = median("start_%d" % n, 2)
+            werte["peer_cpu_%d" % n] = median("peer_%d" % n, 2)
+            werte["speicher_%d_peer" % n] = median("start_%d" % n, 3) / 1024
+            werte["peer_speicher_%d" % n] = median("peer_%d" % n, 3) / 1024
+    if 500000 in args.groessen:
+        werte["start_500000_wachstum"] = werte["start_500000"]
     werte["bare_ohne_gl_start"] = median("bare_ohne_gl", 0)
     werte["bare_ohne_gl_cpu"] = median("bare_ohne_gl", 2)
     werte["bare_ohne_gl_speicher"] = median("bare_ohne_gl", 3) / 1024
@@ -235,7 +274,7 @@ def main():
     teile.add_argument("--protokolle", required=True)
     teile.add_argument("--laeufe", type=int, default=7)
     args = teile.parse_args()
-    args.groessen = [1000, 20000, 100000]
+    args.groessen = [1000, 20000, 100000, 500000]
     args.db = {n: os.path.join(args.homes, "home-%d" % n, "Documents", "orveldienste.db")
                for n in args.groessen}
     cache = os.path.join(args.homes, "cache")
