@@ -135,6 +135,7 @@ void AlleDiensteSeite::_baueFormular() {
   _km = kmFeld(AlleDiensteSeiteState::kKmLabel);
   _bemerkung = bemerkungFeld(AlleDiensteSeiteState::kBemerkungLabel);
   verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
+  kirchenjahrZeile(_kirchenjahr);
 
   setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
   setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
@@ -157,8 +158,8 @@ void AlleDiensteSeite::_baueFormular() {
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_benutzer, &_benutzerHinzu, &_gemeinde, &_gemeindeHinzu, &_entgelt, &_importZeile,
-           &_hilfeText, &_beginn, &_ende, &_wiederholungZeile, _km.get(), _bemerkung.get(),
-           &_dienste}) {
+           &_hilfeText, &_beginn, &_kirchenjahr, &_ende, &_wiederholungZeile, _km.get(),
+           _bemerkung.get(), &_dienste}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -245,6 +246,9 @@ void AlleDiensteSeite::_redraw() {
   _beginn.setWert(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
+  const std::string kirchenjahr = _state.kirchenjahrText();
+  _kirchenjahr.set_text(kirchenjahr);
+  zeigeWenn(_kirchenjahr, erfassung && !kirchenjahr.empty());
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
