@@ -246,9 +246,9 @@ void AlleDiensteSeite::_redraw() {
   _beginn.setWert(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
-  const std::string kirchenjahr = _state.kirchenjahrText();
-  _kirchenjahr.set_text(kirchenjahr);
-  zeigeWenn(_kirchenjahr, erfassung && !kirchenjahr.empty());
+  const std::string tagName = _state.kirchenjahrText();
+  _kirchenjahr.set_text(tagName);
+  zeigeWenn(_kirchenjahr, erfassung && !tagName.empty());
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
