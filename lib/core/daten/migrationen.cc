@@ -37,7 +37,8 @@ void bauNeu(db::Connection& c, const std::string& name, const std::string& neu) 
   for (const db::Row& z : spalten.query({name})) {
     const std::string spalte = z.text("name");
     bool da = false;
-    for (const std::string& n : neueSpalten) da = da || sqlite3_stricmp(n.c_str(), spalte.c_str()) == 0;
+    for (const std::string& n : neueSpalten)
+      da = da || sqlite3_stricmp(n.c_str(), spalte.c_str()) == 0;
     if (!da) {
       c.execute("ALTER TABLE " + bezeichner(zwischen) + " ADD COLUMN " + bezeichner(spalte) + " " +
                 z.text("type"));
@@ -134,6 +135,12 @@ const std::vector<Migration>& migrationen() {
       // parishes already kept are Protestant until their form says otherwise.
       {6,
        [](db::Connection& c) {
+         // A file that went back to an older number keeps its column and its choices.
+         if (!c.select("SELECT 1 AS da FROM pragma_table_info('Gemeinde') WHERE name = "
+                       "'kirchenjahr'")
+                  .empty()) {
+           return;
+         }
          c.execute(
              "ALTER TABLE Gemeinde ADD COLUMN kirchenjahr TEXT NOT NULL DEFAULT 'evangelisch'");
        }},

@@ -63,6 +63,23 @@ std::string dienstText(const daten::AbrechnungsDienst& eintrag) {
   return eintrag.gruppe.value_or(eintrag.dienstart.value_or(""));
 }
 
+// A cell holds at most 32,767 characters (counted as the spreadsheet writer counts them, every
+// byte that does not continue a UTF-8 sequence); a longer text is cut and ends with "…".
+std::string hoechstensEineZelle(std::string text) {
+  constexpr std::size_t kMaxZeichen = 32767;
+  std::size_t zeichen = 0;
+  std::size_t schnitt = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (zeichen == kMaxZeichen - 1) schnitt = i;
+    if (++zeichen > kMaxZeichen) {
+      text.resize(schnitt);
+      return text + "…";
+    }
+  }
+  return text;
+}
+
 // "Anmerkung": the name of the service's Sunday or feast in the employer's church year, then
 // the service's own remark; either alone when the other is empty.
 std::string anmerkung(const daten::AbrechnungsDienst& eintrag, const LocalDateTime& beginn,
@@ -70,7 +87,7 @@ std::string anmerkung(const daten::AbrechnungsDienst& eintrag, const LocalDateTi
   std::string text(kirchenjahr::kirchenjahrTag(tradition, beginn).value_or(""));
   const std::string bemerkung = eintrag.bemerkung.value_or("");
   if (!bemerkung.empty()) text += (text.empty() ? "" : " – ") + bemerkung;
-  return text;
+  return hoechstensEineZelle(std::move(text));
 }
 
 double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
@@ -126,10 +143,9 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
     const double km = kilometer(eintrag, datum, gemeinde);
     const double stunden = eintrag.stundenFaktor.value_or(0.0);
     stundenSumme += stunden;
-    blatt.zeileSchreiben(r - 1,
-                         {datum, leer, dienstText(eintrag),
-                          anmerkung(eintrag, beginn, gemeinde.tradition), stunden,
-                          Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
+    blatt.zeileSchreiben(
+        r - 1, {datum, leer, dienstText(eintrag), anmerkung(eintrag, beginn, gemeinde.tradition),
+                stunden, Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
     blatt.stilSetzen(r - 1, F, ZellStil::Euro);
   }
 
