@@ -23,7 +23,8 @@ constexpr const char* kDefaultSetzen =
 constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZurueckschreiben =
-    "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr) "
+    "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
+    "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
@@ -32,10 +33,18 @@ constexpr const char* kZaehlen =
 constexpr const char* kMitNr = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 
 std::vector<db::Value> spalten(const Gemeinde& g) {
-  return {bindOptional(g.name),       bindOptional(g.strasse),      bindOptional(g.ort),
-          bindOptional(g.km),         bindOptional(g.telefon),      bindOptional(g.mobilfunk),
-          bindOptional(g.email),      bindOptional(g.taetigseit),   bindOptional(g.taetigals),
-          bindOptional(g.vereinbarung), bindOptional(g.bemerkung),  bindOptional(g.sonstiges),
+  return {bindOptional(g.name),
+          bindOptional(g.strasse),
+          bindOptional(g.ort),
+          bindOptional(g.km),
+          bindOptional(g.telefon),
+          bindOptional(g.mobilfunk),
+          bindOptional(g.email),
+          bindOptional(g.taetigseit),
+          bindOptional(g.taetigals),
+          bindOptional(g.vereinbarung),
+          bindOptional(g.bemerkung),
+          bindOptional(g.sonstiges),
           std::string(kirchenjahr::traditionWort(g.tradition))};
 }
 

@@ -19,7 +19,8 @@ const std::array<TabellenSchema, kTableCount>& benoetigteTabellen() {
       std::vector<const char*> spalten;
       for (const char* spalte : info.columns) {
         bool spaeter = false;
-        for (const char* neu : info.addedColumns) spaeter = spaeter || std::string_view(neu) == spalte;
+        for (const char* neu : info.addedColumns)
+          spaeter = spaeter || std::string_view(neu) == spalte;
         if (!spaeter) spalten.push_back(spalte);
       }
       liste[i] = {info.name, std::move(spalten)};

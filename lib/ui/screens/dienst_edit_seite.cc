@@ -75,9 +75,9 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
 
-  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn,
-                                                            &_kirchenjahr, &_ende, _km.get(),
-                                                            _bemerkung.get()}) {
+  for (Gtk::Widget* w :
+       std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn, &_kirchenjahr,
+                                           &_ende, _km.get(), _bemerkung.get()}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

@@ -36,8 +36,7 @@ std::vector<kalender::KalenderEintrag> KalenderExportState::eintraege() const {
           beginn ? kirchenjahr::kirchenjahrTag(_gemeindeListe[i].tradition, *beginn).value_or("")
                  : std::string_view();
       ergebnis.push_back({kalender::KalenderExport::uidFuer(*benutzer, d.diensteId), d.dienstart,
-                          ort,
-                          kalender::KalenderExport::beschreibung(tagName, d.bemerkung, d.km),
+                          ort, kalender::KalenderExport::beschreibung(tagName, d.bemerkung, d.km),
                           d.datumVon, d.datumBis});
     }
   }
