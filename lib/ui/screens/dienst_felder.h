@@ -14,7 +14,7 @@ namespace orvel {
 // Under the begin: the name of its Sunday or feast, in the small dim text of a field's hint.
 inline void kirchenjahrZeile(Gtk::Label& zeile) {
   zeile.set_xalign(0);
-  zeile.set_margin_start(36);
+  zeile.set_margin_start(41);
   zeile.get_style_context()->add_class("dim-label");
   zeile.get_accessible()->set_description("Sonn- oder Feiertag im Kirchenjahr");
 }
