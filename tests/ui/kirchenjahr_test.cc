@@ -66,8 +66,8 @@ class KirchenjahrTest : public UiTest {
     if (!ordner || !*ordner) return;
     pump(300);
     auto fensterGdk = fenster->get_window();
-    auto pixbuf = Gdk::Pixbuf::create(fensterGdk, 0, 0, fensterGdk->get_width(),
-                                      fensterGdk->get_height());
+    auto pixbuf =
+        Gdk::Pixbuf::create(fensterGdk, 0, 0, fensterGdk->get_width(), fensterGdk->get_height());
     std::filesystem::create_directories(ordner);
     pixbuf->save(std::string(ordner) + "/" + name + ".png", "png");
   }

@@ -276,13 +276,9 @@ TEST_F(AlleDiensteListTest, KirchenjahrAufDerKarteUndInDerSuche) {
     const std::string text = s.cardSubtitle(position(s, id));
     return text.substr(text.rfind('\n') + 1);
   };
-  const std::vector<std::string> namen = {"1. Advent",
-                                          "2. Advent",
-                                          "Heiligabend (Christvesper)",
-                                          "",
-                                          "1. Adventssonntag",
-                                          "Mariä Empfängnis",
-                                          ""};
+  const std::vector<std::string> namen = {
+      "1. Advent",        "2. Advent", "Heiligabend (Christvesper)", "", "1. Adventssonntag",
+      "Mariä Empfängnis", ""};
   for (std::size_t i = 0; i < neu.size(); ++i) EXPECT_EQ(letzteZeile(neu[i]), namen[i]) << i;
   EXPECT_EQ(s.cardSubtitle(position(s, neu[0])),
             "So., 1. Dez. 2024 10:00\nSo., 1. Dez. 2024 11:00\n1. Advent");

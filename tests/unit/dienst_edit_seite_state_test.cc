@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fake_host.h"
-#include "util/zeit.h"
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
+#include "util/zeit.h"
 #include "vars_und_consts.h"
 
 namespace orvel {

@@ -167,7 +167,7 @@ TEST_F(DienstgeberForm, KirchenjahrVorgabeSpeichernLadenUndZuruecksetzen) {
     test::frischeDatenbank();
     test::FakeHost h;
     auto form = f.vorgabe ? std::make_unique<DienstgeberAddSeiteState>(h, h.app.database(),
-                                                                        std::nullopt, *f.vorgabe)
+                                                                       std::nullopt, *f.vorgabe)
                           : std::make_unique<DienstgeberAddSeiteState>(h, h.app.database());
     form->initState();
     EXPECT_EQ(form->tradition(), f.vorgabe.value_or(Tradition::evangelisch));

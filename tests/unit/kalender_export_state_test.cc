@@ -105,7 +105,7 @@ TEST(KalenderExportState, BeschreibungNenntDenTagImKirchenjahr) {
   std::vector<std::string> beschreibungen;
   for (const auto& e : state.eintraege()) beschreibungen.push_back(e.beschreibung);
   EXPECT_EQ(beschreibungen, (std::vector<std::string>{"Kirchenjahr: 1. Advent\nmit Chor\nkm: 12",
-                                                       "Probe", "Kirchenjahr: 2. Adventssonntag"}));
+                                                      "Probe", "Kirchenjahr: 2. Adventssonntag"}));
 
   const std::string pfad = (test::freshDir("kalender_kirchenjahr_datei") / "d.ics").string();
   a.host.saveAnswers.push_back(pfad);
