@@ -37,8 +37,7 @@ void bauNeu(db::Connection& c, const std::string& name, const std::string& neu) 
   for (const db::Row& z : spalten.query({name})) {
     const std::string spalte = z.text("name");
     bool da = false;
-    for (const std::string& n : neueSpalten)
-      da = da || sqlite3_stricmp(n.c_str(), spalte.c_str()) == 0;
+    for (const std::string& n : neueSpalten) da = da || sqlite3_stricmp(n.c_str(), spalte.c_str()) == 0;
     if (!da) {
       c.execute("ALTER TABLE " + bezeichner(zwischen) + " ADD COLUMN " + bezeichner(spalte) + " " +
                 z.text("type"));
