@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "einstellungen/einstellungen.h"
 #include "fixture_db.h"
+#include "kirchenjahr/kirchenjahr.h"
 #include "ui_harness.h"
 #include "util/zeit.h"
 
@@ -124,6 +126,42 @@ TEST_F(KirchenjahrTest, KartenZeigenDenNamenUndDieSucheFindetIhn) {
   EXPECT_EQ(kartenMit("1. Advent"), 1);
   EXPECT_EQ(kartenMit("2. Adventssonntag"), 1);
   bild("dienste-liste-suche-advent");
+}
+
+// The employer form offers the church year after "Tätig als": a new parish starts with the
+// settings page's choice, and the one chosen is what the parish keeps.
+TEST_F(KirchenjahrTest, DienstgeberFormularBietetDasKirchenjahrAn) {
+  starteApp();
+  ASSERT_FALSE(app->app().einstellungen().aendern(
+      [](Einstellungen& e) { e.kirchenjahrVorgabe = kirchenjahr::Tradition::katholisch; }));
+  klicke("Navigationsmenü öffnen");
+  klicke("Dienststelle(n) verwalten");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Dienstgeber verwalten"); })) << sichtbareTexte();
+  klicke("Hinzufügen");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Dienstgeber hinzufügen"); })) << sichtbareTexte();
+
+  auto* kirchenjahr = findeTyp<Gtk::ComboBox>("Kirchenjahr");
+  ASSERT_NE(kirchenjahr, nullptr) << sichtbareTexte();
+  const auto gewaehlt = [&] {
+    Glib::ustring text;
+    if (auto zeile = kirchenjahr->get_active()) zeile->get_value(1, text);
+    return std::string(text);
+  };
+  EXPECT_EQ(gewaehlt(), "Katholisch");
+  kirchenjahr->grab_focus();
+  taste(*kirchenjahr, GDK_KEY_Down);
+  EXPECT_EQ(gewaehlt(), "Keines");
+  // In view, for the picture.
+  kirchenjahr->grab_focus();
+  bild("dienstgeber-formular-kirchenjahr");
+
+  auto* name = findeTyp<Gtk::Entry>("Name des Dienstgebers");
+  ASSERT_NE(name, nullptr);
+  tippe(*name, "Konzerthaus");
+  taste(*name, GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 - Konzerthaus"); })) << sichtbareTexte();
+  auto c = test::verbindung();
+  EXPECT_EQ(c.select("SELECT kirchenjahr FROM Gemeinde").at(0).text("kirchenjahr"), "keines");
 }
 
 }  // namespace
