@@ -126,6 +126,13 @@ TEST_F(KirchenjahrTest, KartenZeigenDenNamenUndDieSucheFindetIhn) {
   EXPECT_EQ(kartenMit("1. Advent"), 1);
   EXPECT_EQ(kartenMit("2. Adventssonntag"), 1);
   bild("dienste-liste-suche-advent");
+
+  // The edit screen names the Sunday under its begin as the main screen does.
+  klicke("Menü: A Gottesdienst, St. Marien, So., 1. Dez. 2024 10:00");
+  klicke("Diensteinsatz bearbeiten");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Änderungen\nZurücksetzen"); })) << sichtbareTexte();
+  EXPECT_TRUE(warteBis([&] { return sichtbar("1. Advent"); })) << sichtbareTexte();
+  bild("dienst-bearbeiten-1-advent");
 }
 
 // The employer form offers the church year after "Tätig als": a new parish starts with the
