@@ -155,9 +155,12 @@ TEST(Abrechnung, DreiDiensteAufEinemNeuenBlatt) {
 
   Erwartet erwartet;
   kopfErwarten(erwartet, 1, "St. Jakob/Süd", "Fahrtkosten pauschal");
-  zeile(erwartet, 12, {"2024-03-05", "", "A | Gottesdienst", "", "1.5", "=E12*G5", "12.5"});
-  zeile(erwartet, 13, {"2024-03-17", "", "A | Taufe", "", "0.75", "=E13*G5", "0"});
-  zeile(erwartet, 14, {"2024-02-01", "", "B | Hochzeit", "", "0", "=E14*G5", "7"});
+  // The remark, after the name of a Sunday (17 March 2024 is Judika).
+  zeile(erwartet, 12,
+        {"2024-03-05", "", "A | Gottesdienst", "Bemerkung", "1.5", "=E12*G5", "12.5"});
+  zeile(erwartet, 13,
+        {"2024-03-17", "", "A | Taufe", "Judika – Bemerkung", "0.75", "=E13*G5", "0"});
+  zeile(erwartet, 14, {"2024-02-01", "", "B | Hochzeit", "Bemerkung", "0", "=E14*G5", "7"});
   zeile(erwartet, 15, {"~", "~", "~", "Summe:", "=SUM(E12:E14)"});
   unterschriftErwarten(erwartet, 16);
   zellenPruefen(blatt, erwartet);
@@ -230,13 +233,15 @@ TEST(Abrechnung, GleicherBlattnameTeiltEinBlatt) {
 
   Erwartet erwartet;
   kopfErwarten(erwartet, 1, "St. Jakob/Süd", "");
-  zeile(erwartet, 12, {"2024-01-07", "", "A | Messe", "", "1", "=E12*G5", "3"});
+  zeile(erwartet, 12,
+        {"2024-01-07", "", "A | Messe", "1. Sonntag nach Epiphanias – Bemerkung", "1", "=E12*G5",
+         "3"});
   zeile(erwartet, 13, {"~", "~", "~", "Summe:", "=SUM(E12:E12)"});
   unterschriftErwarten(erwartet, 14);
   // The second statement starts below the first one's signature block.
   kopfErwarten(erwartet, 20, "St. Jakob Süd", "Nur sonntags");
-  zeile(erwartet, 31, {"2024-01-08", "", "A | Vesper", "", "2", "=E31*G5", "4.5"});
-  zeile(erwartet, 32, {"2024-01-09", "", "C | Konzert", "", "3", "=E32*G5", "0"});
+  zeile(erwartet, 31, {"2024-01-08", "", "A | Vesper", "Bemerkung", "2", "=E31*G5", "4.5"});
+  zeile(erwartet, 32, {"2024-01-09", "", "C | Konzert", "Bemerkung", "3", "=E32*G5", "0"});
   zeile(erwartet, 33, {"~", "~", "~", "Summe:", "=SUM(E31:E32)"});
   unterschriftErwarten(erwartet, 34);
   zellenPruefen(blatt, erwartet);
@@ -283,6 +288,55 @@ TEST(Abrechnung, BlaetterInDerReihenfolgeDerDienstgeber) {
       EXPECT_TRUE(gelesen.blaetter[0].zellen.empty());
     }
   }
+}
+
+// "Anmerkung" holds the name of the service's Sunday or feast in the employer's church year and
+// the service's remark, read back from the written file.
+TEST(Abrechnung, AnmerkungMitKirchenjahrUndBemerkung) {
+  struct Fall {
+    kirchenjahr::Tradition tradition;
+    std::int64_t beginn;
+    std::optional<std::string> bemerkung;
+    std::string anmerkung;
+  };
+  using kirchenjahr::Tradition;
+  const std::vector<Fall> faelle = {
+      {Tradition::evangelisch, lokal(2024, 12, 1), "mit Kinderchor", "1. Advent – mit Kinderchor"},
+      {Tradition::evangelisch, lokal(2024, 12, 24, 16), std::nullopt, "Heiligabend (Christvesper)"},
+      {Tradition::evangelisch, lokal(2024, 12, 24, 23), "", "Heiligabend (Christnacht)"},
+      {Tradition::evangelisch, lokal(2024, 11, 20, 19), "Abendmahl", "Buß- und Bettag – Abendmahl"},
+      // A weekday that is no feast: the remark alone, or nothing.
+      {Tradition::evangelisch, lokal(2024, 11, 19), "Probe", "Probe"},
+      {Tradition::evangelisch, lokal(2024, 11, 19), std::nullopt, ""},
+      // The Catholic name of the same Sunday, and none for a parish without a church year.
+      {Tradition::katholisch, lokal(2024, 11, 24), "Orchestermesse",
+       "Christkönigssonntag – Orchestermesse"},
+      {Tradition::keines, lokal(2024, 12, 1), "mit Kinderchor", "mit Kinderchor"},
+      {Tradition::keines, lokal(2024, 12, 25), std::nullopt, ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.anmerkung);
+    daten::ExportGemeinde g = gemeinde(4, "Marienkirche");
+    g.tradition = f.tradition;
+    daten::AbrechnungsDienst d = dienst("A", "Messe", 1, f.beginn, "3");
+    d.bemerkung = f.bemerkung;
+    Dienste dienste;
+    dienste.jeGemeinde[4] = {d};
+    const GeleseneMappe gelesen =
+        schreibenUndLesen(abrechnungErstellen(anna(), {g}, dienste.laden(), kJahr));
+    const GelesenesBlatt& blatt = gelesen.blatt("Marienkirche");
+    EXPECT_EQ(blatt.hat("D12") ? blatt.zelle("D12").wert : std::string(), f.anmerkung);
+  }
+  // A remark longer than a cell can hold is cut, and the workbook is still written.
+  daten::AbrechnungsDienst lang = dienst("A", "Messe", 1, lokal(2024, 12, 1), "3");
+  lang.bemerkung = std::string(40000, 'x');
+  Dienste dienste;
+  dienste.jeGemeinde[4] = {lang};
+  const GeleseneMappe gelesen = schreibenUndLesen(
+      abrechnungErstellen(anna(), {gemeinde(4, "Marienkirche")}, dienste.laden(), kJahr));
+  const std::string zelle = gelesen.blatt("Marienkirche").zelle("D12").wert;
+  EXPECT_TRUE(zelle.starts_with("1. Advent – xxx")) << zelle.substr(0, 30);
+  EXPECT_TRUE(zelle.ends_with("x…"));
 }
 
 TEST(Abrechnung, OhneDiensteIstDieSummeNull) {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_host.h"
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
+#include "util/zeit.h"
 #include "vars_und_consts.h"
 
 namespace orvel {
@@ -240,6 +242,78 @@ TEST_F(AlleDiensteListTest, UebernehmenGibtDenEintragAnDieHauptseite) {
   EXPECT_EQ(h.pops, 1);
   auto c = test::verbindung();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 6);
+}
+
+// The card's last line names the begin's Sunday or feast in its employer's church year, and the
+// search finds a service by that name as by its employer's.
+TEST_F(AlleDiensteListTest, KirchenjahrAufDerKarteUndInDerSuche) {
+  const auto um = [](int monat, int tag, int stunde) {
+    return toEpochMillis(LocalDateTime{2024, monat, tag, stunde, 0});
+  };
+  std::vector<std::int64_t> neu;
+  {
+    auto c = test::verbindung();
+    const auto christus = test::fuegeGemeindeEin(c, "Christuskirche");
+    const auto ludgeri = test::fuegeGemeindeEin(c, "St. Ludgeri");
+    const auto konzerthaus = test::fuegeGemeindeEin(c, "Konzerthaus");
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'katholisch' WHERE gemeinde_id = ?", {ludgeri});
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'keines' WHERE gemeinde_id = ?", {konzerthaus});
+    const auto art = test::fuegeEntgeltEin(c, "A", "Gottesdienst", 3.0);
+    for (const auto& [gemeinde, beginn] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+             {christus, um(12, 1, 10)},    // 0: 1. Advent
+             {christus, um(12, 8, 10)},    // 1: 2. Advent
+             {christus, um(12, 24, 16)},   // 2: Christvesper
+             {christus, um(12, 3, 19)},    // 3: a Tuesday
+             {ludgeri, um(12, 1, 10)},     // 4: 1. Adventssonntag
+             {ludgeri, um(12, 9, 18)},     // 5: Mariä Empfängnis, moved from the Sunday
+             {konzerthaus, um(12, 1, 17)}  // 6: no church year
+         }) {
+      neu.push_back(test::fuegeDienstEin(c, benutzer, gemeinde, art, beginn, beginn + 3600000));
+    }
+  }
+  State s(host, host.app);
+  const auto letzteZeile = [&](std::int64_t id) {
+    const std::string text = s.cardSubtitle(position(s, id));
+    return text.substr(text.rfind('\n') + 1);
+  };
+  const std::vector<std::string> namen = {
+      "1. Advent",        "2. Advent", "Heiligabend (Christvesper)", "", "1. Adventssonntag",
+      "Mariä Empfängnis", ""};
+  for (std::size_t i = 0; i < neu.size(); ++i) EXPECT_EQ(letzteZeile(neu[i]), namen[i]) << i;
+  EXPECT_EQ(s.cardSubtitle(position(s, neu[0])),
+            "So., 1. Dez. 2024 10:00\nSo., 1. Dez. 2024 11:00\n1. Advent");
+  // The fixture's Sunday, 17 March 2024, in the Protestant year of its employer.
+  EXPECT_EQ(letzteZeile(ids[3]), "Judika");
+
+  struct Fall {
+    const char* suche;
+    std::vector<std::int64_t> treffer;
+  };
+  const std::vector<Fall> faelle = {
+      {"Advent", {neu[0], neu[1], neu[4]}},
+      {"adventssonntag", {neu[4]}},
+      {"CHRISTVESPER", {neu[2]}},
+      {"empfängnis", {neu[5]}},
+      // The employer's name still finds all of its services, with and without a name.
+      {"christus", {neu[0], neu[1], neu[2], neu[3]}},
+      {"judika", {ids[3]}},
+      {"konzert", {neu[6]}},
+  };
+  for (const Fall& f : faelle) {
+    s.setSuchText(f.suche);
+    std::vector<std::int64_t> erwartet = f.treffer;
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(gezeigt(s), erwartet) << f.suche;
+  }
+  // A parish that changes its church year shows and finds the other names at once.
+  {
+    auto c = test::verbindung();
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'katholisch' WHERE name = 'Christuskirche'");
+  }
+  s.diensteListe();
+  s.setSuchText("advent");
+  EXPECT_EQ(gezeigt(s), (std::vector<std::int64_t>{neu[0], neu[1], neu[4]}));
+  EXPECT_EQ(letzteZeile(neu[1]), "2. Adventssonntag");
 }
 
 TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {

@@ -553,6 +553,32 @@ class SerieTest : public AlleDiensteSeiteTest {
   test::FesteZeitzone zone{"Europe/Berlin"};
 };
 
+// Under "Dienstbeginn": the name of the begin's day in the chosen employer's church year, from
+// the moment a begin is set, following a change of the employer; none on a plain weekday.
+TEST_F(SerieTest, KirchenjahrUnterDemBeginnFolgtDemDienstgeber) {
+  const Stamm st = stammdaten();
+  {
+    auto c = db();
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'katholisch' WHERE gemeinde_id = ?",
+              {st.gemeinde1});
+  }
+  State s(host, host.app);
+  ASSERT_EQ(s.gemeindeNr(), st.gemeinde2);  // the default employer, Protestant
+  EXPECT_EQ(s.kirchenjahrText(), "");
+  s.setDienstBeginn(ms(2025, 4, 20, 10, 0));
+  EXPECT_EQ(s.kirchenjahrText(), "Ostersonntag");
+  s.setDienstBeginn(ms(2025, 11, 19, 19, 0));
+  EXPECT_EQ(s.kirchenjahrText(), "Buß- und Bettag");
+  s.waehleGemeinde(st.gemeinde1);
+  EXPECT_EQ(s.kirchenjahrText(), "") << "no feast of the Catholic calendar";
+  s.setDienstBeginn(ms(2025, 8, 15, 10, 0));
+  EXPECT_EQ(s.kirchenjahrText(), "Mariä Aufnahme in den Himmel");
+  s.setDienstBeginn(ms(2025, 8, 14, 10, 0));
+  EXPECT_EQ(s.kirchenjahrText(), "");
+  s.resetAll();
+  EXPECT_EQ(s.kirchenjahrText(), "");
+}
+
 TEST_F(SerieTest, WoechentlichSpeichertJedenTerminZurSelbenUhrzeit) {
   const Stamm st = stammdaten();
   State s(host, host.app);

@@ -9,6 +9,7 @@
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
+#include "util/zeit.h"
 #include "vars_und_consts.h"
 
 namespace orvel {
@@ -66,6 +67,26 @@ TEST_F(DienstEditSeiteTest, ZeigtDenGespeichertenEintrag) {
   ASSERT_EQ(s.entgelteListe().size(), 2u);
   EXPECT_EQ(s.entgeltText(0), "B | Hauptgottesdienst ohne Abendmahl");
   EXPECT_GT(host.redraws, 0);
+}
+
+// Under "Dienstbeginn": the stored begin's day in its employer's church year, as the fields
+// change it; a parish without a church year shows none.
+TEST_F(DienstEditSeiteTest, KirchenjahrDesBeginnsImKirchenjahrDesDienstgebers) {
+  {
+    auto c = test::verbindung();
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'keines' WHERE gemeinde_id = ?", {gemeinde2});
+  }
+  State s(host, host.app, dienst);
+  EXPECT_EQ(s.kirchenjahrText(), "") << "Thursday, 14 March 2024";
+  s.setDienstBeginn(kBeginn + 3 * 24 * kStunde);
+  EXPECT_EQ(s.kirchenjahrText(), "Judika");
+  s.waehleGemeinde(gemeinde2);
+  EXPECT_EQ(s.kirchenjahrText(), "");
+  s.zuruecksetzen();
+  EXPECT_EQ(s.kirchenjahrText(), "");
+  s.setDienstBeginn(toEpochMillis(LocalDateTime{2024, 5, 9, 10, 0}));
+  s.waehleGemeinde(gemeinde1);
+  EXPECT_EQ(s.kirchenjahrText(), "Christi Himmelfahrt");
 }
 
 TEST_F(DienstEditSeiteTest, VorDemLadenStehtDerPlatzhalter) {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "feste_zeitzone.h"
 #include "screens/app_texte.h"
+#include "util/zeit.h"
 
 namespace orvel {
 namespace {
@@ -59,6 +61,47 @@ TEST(DienstFormular, DienstTraegtDieFelderUndDieDauer) {
   EXPECT_EQ(spaeter.datumVon, 8'000'000);
   EXPECT_EQ(spaeter.stundenGenau, 900'000);
   EXPECT_EQ(spaeter.km, "12,5");
+}
+
+// Under the begin: its Sunday or feast in the chosen employer's church year, nothing on a weekday
+// that is no feast, for an employer without a church year, or while begin or employer is missing.
+TEST(DienstFormular, KirchenjahrDesBeginnsNachDemDienstgeber) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  std::vector<daten::Gemeinde> gemeinden(3);
+  gemeinden[0].gemeindeId = 1;  // evangelisch, as every parish starts
+  gemeinden[1].gemeindeId = 2;
+  gemeinden[1].tradition = kirchenjahr::Tradition::katholisch;
+  gemeinden[2].gemeindeId = 3;
+  gemeinden[2].tradition = kirchenjahr::Tradition::keines;
+  const auto um = [](int jahr, int monat, int tag, int stunde) {
+    return std::optional<std::int64_t>(toEpochMillis(LocalDateTime{jahr, monat, tag, stunde, 0}));
+  };
+  struct Fall {
+    std::optional<std::int64_t> gemeinde, beginn;
+    std::string name;
+  };
+  const Fall faelle[] = {
+      {1, um(2024, 12, 1, 10), "1. Advent"},
+      {1, um(2025, 3, 2, 10), "Estomihi"},
+      {1, um(2025, 10, 31, 18), "Reformationstag"},
+      {1, um(2024, 12, 24, 23), "Heiligabend (Christnacht)"},
+      {1, um(2024, 12, 3, 10), ""},  // a Tuesday in Advent
+      {2, um(2024, 12, 1, 10), "1. Adventssonntag"},
+      {2, um(2024, 11, 24, 10), "Christkönigssonntag"},
+      {2, um(2024, 12, 3, 10), ""},
+      {3, um(2024, 12, 1, 10), ""},
+      {3, um(2024, 12, 25, 10), ""},
+      {std::nullopt, um(2024, 12, 1, 10), ""},
+      {9, um(2024, 12, 1, 10), ""},  // an employer the form does not list
+      {1, std::nullopt, ""},
+  };
+  for (const Fall& f : faelle) {
+    DienstFormular formular;
+    formular.waehleGemeinde(f.gemeinde);
+    formular.setDienstBeginn(f.beginn);
+    EXPECT_EQ(formular.kirchenjahrText(gemeinden), f.name)
+        << f.gemeinde.value_or(0) << " " << formular.dienstBeginnText();
+  }
 }
 
 TEST(DienstFormular, EntgeltTextAusGruppeUndArt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -144,3 +145,49 @@ TEST_F(DienstgeberForm, ZuruecksetzenStelltGeladeneWerteWiederHer) {
 }
 
 }  // namespace
+
+// "Kirchenjahr": a new parish starts with the settings page's choice, the stored choice comes
+// back into the form, a change is written by "Aktualisieren" and taken back by "Zurücksetzen".
+TEST_F(DienstgeberForm, KirchenjahrVorgabeSpeichernLadenUndZuruecksetzen) {
+  using kirchenjahr::Tradition;
+  struct Fall {
+    std::optional<Tradition> vorgabe;  // none: the form's own default
+    std::optional<Tradition> gewaehlt;
+    const char* gespeichert;
+  };
+  const Fall faelle[] = {
+      {std::nullopt, std::nullopt, "evangelisch"},
+      {Tradition::katholisch, std::nullopt, "katholisch"},
+      {Tradition::keines, std::nullopt, "keines"},
+      {Tradition::katholisch, Tradition::evangelisch, "evangelisch"},
+      {std::nullopt, Tradition::keines, "keines"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.gespeichert);
+    test::frischeDatenbank();
+    test::FakeHost h;
+    auto form = f.vorgabe ? std::make_unique<DienstgeberAddSeiteState>(h, h.app.database(),
+                                                                       std::nullopt, *f.vorgabe)
+                          : std::make_unique<DienstgeberAddSeiteState>(h, h.app.database());
+    form->initState();
+    EXPECT_EQ(form->tradition(), f.vorgabe.value_or(Tradition::evangelisch));
+    form->setText(F::name, "St. Anna");
+    if (f.gewaehlt) form->waehleTradition(*f.gewaehlt);
+    ASSERT_TRUE(form->speichern());
+    EXPECT_EQ(gespeichert().text("kirchenjahr"), f.gespeichert);
+  }
+
+  // An edited parish shows its own choice, not the default for new ones.
+  const std::int64_t id = gespeichert().integer("gemeinde_id");
+  DienstgeberAddSeiteState form(host, host.app.database(), id, Tradition::evangelisch);
+  form.initState();
+  EXPECT_EQ(form.tradition(), Tradition::keines);
+  form.waehleTradition(Tradition::katholisch);
+  form.zuruecksetzen();
+  EXPECT_EQ(form.tradition(), Tradition::keines);
+  form.waehleTradition(Tradition::katholisch);
+  ASSERT_TRUE(form.speichern());
+  EXPECT_EQ(gespeichert().text("kirchenjahr"), "katholisch");
+  // The other fields are written as they were.
+  EXPECT_EQ(gespeichert().text("name"), "St. Anna");
+}

@@ -63,6 +63,30 @@ TEST_F(EinstellungenTest, OhneDateiGeltenDieVorgabenUndAenderungenBleiben) {
   EXPECT_EQ(e.werte().thema, Thema::dunkel);
 }
 
+// The church year of new parishes: Protestant until the settings page chooses another, which
+// the file keeps; a word the program does not know means the default, with a message.
+TEST_F(EinstellungenTest, KirchenjahrNeuerDienstgeberBleibtGespeichert) {
+  EXPECT_EQ(e.werte().kirchenjahrVorgabe, kirchenjahr::Tradition::evangelisch);
+  {
+    EinstellungenSeiteState seite(host, host.app);
+    EXPECT_EQ(seite.kirchenjahrVorgabe(), kirchenjahr::Tradition::evangelisch);
+    seite.setKirchenjahrVorgabe(kirchenjahr::Tradition::katholisch);
+    EXPECT_TRUE(host.snacks.empty());
+  }
+  e.laden();
+  EXPECT_EQ(e.werte().kirchenjahrVorgabe, kirchenjahr::Tradition::katholisch);
+  EXPECT_NE(inhalt(EinstellungenSpeicher::dateiPfad()).find("kirchenjahr=katholisch"),
+            std::string::npos);
+
+  std::ofstream(EinstellungenSpeicher::dateiPfad()) << "[Dienstgeber]\nkirchenjahr=orthodox\n";
+  e.laden();
+  EXPECT_EQ(e.werte().kirchenjahrVorgabe, kirchenjahr::Tradition::evangelisch);
+  ASSERT_TRUE(e.ladeFehler());
+  EXPECT_EQ(*e.ladeFehler(),
+            "Einige Einstellungen ließen sich nicht lesen; für sie gelten die Vorgaben: "
+            "Kirchenjahr.");
+}
+
 // A file that is no key file gives the defaults; a single wrong value gives the default of
 // that setting alone, and the others hold. The file stays until the person changes something.
 TEST_F(EinstellungenTest, KaputteDateiOderKaputterWertGibtVorgabenUndBleibtBisZurAenderung) {

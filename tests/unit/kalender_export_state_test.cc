@@ -85,6 +85,44 @@ TEST(KalenderExportState, EigenerImportDesExportsGibtDieselbenDiensteZurueck) {
   EXPECT_EQ(zurueck.bereitsUebernommen(), 3u);
 }
 
+// The description names the service's Sunday or feast in its employer's church year before the
+// remark and the km; the file carries it, and an import of the file leaves it out of the remark.
+TEST(KalenderExportState, BeschreibungNenntDenTagImKirchenjahr) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  Datenbank a("kalender_kirchenjahr");
+  {
+    auto c = a.host.app.database().open();
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'katholisch' WHERE gemeinde_id = ?",
+              {a.birkenfeld});
+    test::fuegeDienstEin(c, a.benutzer, a.marien, a.gottesdienst, lokalMs(2024, 12, 1, 10),
+                         lokalMs(2024, 12, 1, 11), "12", "mit Chor");
+    test::fuegeDienstEin(c, a.benutzer, a.birkenfeld, a.gottesdienst, lokalMs(2024, 12, 8, 10),
+                         lokalMs(2024, 12, 8, 11), "", "");
+    test::fuegeDienstEin(c, a.benutzer, a.marien, a.probe, lokalMs(2024, 12, 3, 19),
+                         lokalMs(2024, 12, 3, 21), "", "Probe");
+  }
+  KalenderExportState state(a.host, a.host.app);
+  std::vector<std::string> beschreibungen;
+  for (const auto& e : state.eintraege()) beschreibungen.push_back(e.beschreibung);
+  EXPECT_EQ(beschreibungen, (std::vector<std::string>{"Kirchenjahr: 1. Advent\nmit Chor\nkm: 12",
+                                                      "Probe", "Kirchenjahr: 2. Adventssonntag"}));
+
+  const std::string pfad = (test::freshDir("kalender_kirchenjahr_datei") / "d.ics").string();
+  a.host.saveAnswers.push_back(pfad);
+  state.datenExportieren();
+  const std::string ics = lesen(pfad);
+  EXPECT_NE(ics.find("DESCRIPTION:Kirchenjahr: 1. Advent\\nmit Chor\\nkm: 12"), std::string::npos)
+      << ics;
+
+  Datenbank b("kalender_kirchenjahr_b");
+  KalenderImportState import(b.host, b.host.app);
+  import.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  import.textLaden(ics);
+  ASSERT_EQ(import.zeilen().size(), 3u);
+  import.uebernehmen();
+  EXPECT_EQ(b.dienste(), a.dienste());
+}
+
 TEST(KalenderExportState, HakenUndZeitraumWaehlenDieDiensteAus) {
   test::FesteZeitzone zone("Europe/Berlin");
   Datenbank a("kalender_auswahl");

@@ -131,7 +131,17 @@ TEST(KalenderExport, UidUndBeschreibungHinUndZurueck) {
     KalenderExport::ausBeschreibung(KalenderExport::beschreibung(f.bemerkung, f.km), bemerkung, km);
     EXPECT_EQ(bemerkung, f.bemerkung);
     EXPECT_EQ(km, f.km);
+    // With the day's name in front, which the way back leaves out.
+    const std::string mitName = KalenderExport::beschreibung("1. Advent", f.bemerkung, f.km);
+    EXPECT_TRUE(mitName.starts_with("Kirchenjahr: 1. Advent")) << mitName;
+    bemerkung = km = "alt";
+    KalenderExport::ausBeschreibung(mitName, bemerkung, km);
+    EXPECT_EQ(bemerkung, f.bemerkung);
+    EXPECT_EQ(km, f.km);
   }
+  EXPECT_EQ(KalenderExport::beschreibung("Estomihi", "Orgel", "12"),
+            "Kirchenjahr: Estomihi\nOrgel\nkm: 12");
+  EXPECT_EQ(KalenderExport::beschreibung("Estomihi", "", ""), "Kirchenjahr: Estomihi");
 }
 
 }  // namespace

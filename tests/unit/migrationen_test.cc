@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@
 #include "daten/benutzer_repository.h"
 #include "daten/database.h"
 #include "daten/dienst_repository.h"
+#include "daten/gemeinde_repository.h"
 #include "daten/sicherung_abfragen.h"
 #include "daten/tables.h"
 #include "db/connection.h"
@@ -32,15 +35,32 @@ std::string dateiInhalt(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The rows of the named tables, each value with its storage class, and their declarations.
+// The columns of each of the named tables.
+using Spalten = std::map<std::string, std::vector<std::string>>;
+Spalten spaltenVon(db::Connection& c, const std::set<std::string>& tabellen) {
+  Spalten spalten;
+  for (const std::string& t : tabellen) spalten[t] = daten::spaltenDerTabelle(c, t);
+  return spalten;
+}
+
+// The rows of the named tables, each value with its storage class, and their declarations;
+// with `nur`, only the columns it names of each table.
 std::vector<std::string> inhalt(db::Connection& c, const std::set<std::string>& tabellen,
-                                bool mitDeklaration = true) {
+                                bool mitDeklaration = true, const Spalten* nur = nullptr) {
   std::vector<std::string> zeilen;
   for (const std::string& tabelle : tabellen) {
     auto deklaration = c.prepare("SELECT sql FROM sqlite_master WHERE name = ?").query({tabelle});
     zeilen.push_back(tabelle + ": " +
                      (deklaration.empty() || !mitDeklaration ? "" : deklaration[0].text("sql")));
-    for (const db::Row& daten : c.select("SELECT * FROM \"" + tabelle + "\" ORDER BY 1")) {
+    std::string liste = "*";
+    if (nur) {
+      liste.clear();
+      for (const std::string& s : nur->at(tabelle)) {
+        liste += (liste.empty() ? "\"" : ", \"") + s + "\"";
+      }
+    }
+    for (const db::Row& daten :
+         c.select("SELECT " + liste + " FROM \"" + tabelle + "\" ORDER BY 1")) {
       std::string text;
       for (std::size_t i = 0; i < daten.size(); ++i) {
         const db::Value& v = daten.at(i);
@@ -150,19 +170,35 @@ TEST(Migrationen, Version1AusLeererDatei) {
   daten::migriere(c, nurErste());
   EXPECT_EQ(daten::schemaVersion(c), 1);
   std::set<std::string> erwartet;
+  // Every column but those the later steps add.
+  const auto ohneSpaetere = [](const daten::TableInfo& info) {
+    std::vector<std::string> spalten;
+    for (const char* s : info.columns) {
+      if (std::find_if(info.addedColumns.begin(), info.addedColumns.end(), [&](const char* neu) {
+            return std::string(neu) == s;
+          }) == info.addedColumns.end()) {
+        spalten.push_back(s);
+      }
+    }
+    return spalten;
+  };
   for (const daten::TableInfo& info : daten::allTables()) {
     erwartet.insert(info.name);
-    EXPECT_EQ(daten::spaltenDerTabelle(c, info.name),
-              std::vector<std::string>(info.columns.begin(), info.columns.end()))
-        << info.name;
+    EXPECT_EQ(daten::spaltenDerTabelle(c, info.name), ohneSpaetere(info)) << info.name;
   }
   EXPECT_EQ(tabellen(c), erwartet);
   EXPECT_EQ(indizes(c), (std::set<std::string>{"idx_dienste_benutzer_zeit", "idx_dienste_entgelt",
                                                "idx_dienste_gemeinde"}));
-  // The later steps add the narrow index of the user that the main screen reads at start.
+  // The later steps add the narrow index of the user that the main screen reads at start, and
+  // the columns they add, which make the program's columns complete.
   daten::migriere(c);
   EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
   EXPECT_EQ(indizes(c).count("idx_dienste_benutzer_nr"), 1u);
+  for (const daten::TableInfo& info : daten::allTables()) {
+    EXPECT_EQ(daten::spaltenDerTabelle(c, info.name),
+              std::vector<std::string>(info.columns.begin(), info.columns.end()))
+        << info.name;
+  }
 }
 
 // Migration 1 on a file of the program before the numbering: the tables it had keep their
@@ -331,6 +367,7 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
     SCOPED_TRACE(version);
     const fs::path pfad = dateiDesBisherigenProgramms("ids_" + std::to_string(version));
     std::set<std::string> hatte;
+    Spalten spalten;
     std::vector<std::string> vorher;
     {
       auto c = db::Connection::open(pfad.string());
@@ -348,6 +385,7 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
       }
       hatte = tabellen(c);
       hatte.erase("KalenderHerkunft");
+      spalten = spaltenVon(c, hatte);
       vorher = inhalt(c, hatte, false);
     }
     daten::Database database([&] { return pfad.string(); });
@@ -356,7 +394,8 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
     {
       auto c = database.open();
       EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
-      EXPECT_EQ(inhalt(c, hatte, false), vorher);
+      // A column a later step added is no change of the rows.
+      EXPECT_EQ(inhalt(c, hatte, false, &spalten), vorher);
       const db::Rows herkunft = c.select("SELECT dienste_id FROM KalenderHerkunft");
       ASSERT_EQ(herkunft.size(), version >= 3 ? 1u : 0u);
       if (version >= 3) {
@@ -379,6 +418,56 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
     b.name = "Neu";
     EXPECT_GT(daten::BenutzerRepository(database).einfuegen(b), 1);
   }
+}
+
+// Migration 6 on a file of version 5: every parish keeps its row and is Protestant; the column
+// takes the choice of the form from then on. A file whose number went back to 5 with the column
+// already there keeps its choices.
+TEST(Migrationen, DienstgeberBekommenEvangelischesKirchenjahr) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("kirchenjahr");
+  std::vector<std::string> vorher;
+  Spalten spalten;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(5));
+    c.executeScript(
+        "INSERT INTO Gemeinde (name, km, gemeindedefault) VALUES ('St. Ludgeri', '3', 1);");
+    spalten = spaltenVon(c, {"Gemeinde"});
+    vorher = inhalt(c, {"Gemeinde"}, false);
+    EXPECT_EQ(std::count(spalten["Gemeinde"].begin(), spalten["Gemeinde"].end(), "kirchenjahr"), 0);
+  }
+  daten::Database database([&] { return pfad.string(); });
+  {
+    auto c = database.open();
+    EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+    EXPECT_EQ(inhalt(c, {"Gemeinde"}, false, &spalten), vorher);
+    const db::Rows zeilen = c.select("SELECT kirchenjahr FROM Gemeinde ORDER BY gemeinde_id");
+    ASSERT_EQ(zeilen.size(), 2u);
+    for (const db::Row& z : zeilen) EXPECT_EQ(z.text("kirchenjahr"), "evangelisch");
+  }
+  daten::GemeindeRepository gemeinden(database);
+  for (const daten::Gemeinde& g : gemeinden.alle()) {
+    EXPECT_EQ(g.tradition, kirchenjahr::Tradition::evangelisch);
+  }
+  daten::Gemeinde neu;
+  neu.name = "St. Antonius";
+  neu.tradition = kirchenjahr::Tradition::katholisch;
+  const std::int64_t nr = gemeinden.einfuegen(neu);
+  EXPECT_EQ(gemeinden.mitNr(nr)->tradition, kirchenjahr::Tradition::katholisch);
+  daten::Gemeinde geaendert = *gemeinden.mitNr(1);
+  geaendert.tradition = kirchenjahr::Tradition::keines;
+  EXPECT_EQ(gemeinden.aendern(geaendert), 1);
+  EXPECT_EQ(gemeinden.mitNr(1)->tradition, kirchenjahr::Tradition::keines);
+
+  auto c = db::Connection::open(pfad.string());
+  c.execute("PRAGMA user_version = 5");
+  daten::migriere(c);
+  EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
+  EXPECT_EQ(c.select("SELECT kirchenjahr FROM Gemeinde WHERE gemeinde_id = ?", {nr})
+                .at(0)
+                .text("kirchenjahr"),
+            "katholisch");
 }
 
 }  // namespace

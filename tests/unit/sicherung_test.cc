@@ -79,11 +79,14 @@ std::int64_t dienste(const std::string& pfad) {
 }
 
 // Every row of the four tables as text, for comparing the data of two files.
+// The columns every backup has: a restore gives a column that an older backup lacks its default.
 std::string auszug(const std::string& pfad) {
   auto c = db::Connection::openReadOnly(pfad);
   std::string text;
   for (const auto& tabelle : daten::benoetigteTabellen()) {
-    for (const auto& z : c.select(std::string("SELECT * FROM ") + tabelle.name + " ORDER BY 1")) {
+    std::string spalten;
+    for (const char* s : tabelle.spalten) spalten += (spalten.empty() ? "" : ", ") + std::string(s);
+    for (const auto& z : c.select("SELECT " + spalten + " FROM " + tabelle.name + " ORDER BY 1")) {
       text += tabelle.name;
       for (std::size_t i = 0; i < z.size(); ++i) {
         text += "|" + std::visit(
@@ -653,6 +656,42 @@ TEST_F(WiederherstellungTest, NachDemWiederherstellenWirdKeineNummerNeuVergeben)
   // Now the live file is further than the backup.
   Wiederherstellung::stelleWiederHer(hoechsteVergebene(2, 1, "kuerzer"), live(), ordner, kJetzt);
   EXPECT_EQ(neuerDienst(), 12);
+}
+
+// A parish's church year comes back with the backup; a backup from before the choice, which
+// lacks the column, gives every parish the Protestant one.
+TEST_F(WiederherstellungTest, KirchenjahrDerDienstgeberKommtMitOderWirdEvangelisch) {
+  const auto traditionen = [](const std::string& pfad) {
+    auto c = db::Connection::openReadOnly(pfad);
+    std::vector<std::string> z;
+    for (const auto& r : c.select("SELECT kirchenjahr FROM Gemeinde ORDER BY gemeinde_id")) {
+      z.push_back(r.text("kirchenjahr"));
+    }
+    return z;
+  };
+  const fs::path neu = test::freshDir("mit_kirchenjahr") / "orveldienste-2026-12-05.db";
+  {
+    const fs::path frisch = test::freshDir("kirchenjahr_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, 2, "Organistin");
+      c.execute("UPDATE Gemeinde SET kirchenjahr = 'katholisch'");
+    }
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), neu);
+  }
+  Wiederherstellung::stelleWiederHer(neu, live(), ordner, kJetzt);
+  EXPECT_EQ(traditionen(datenbank()), std::vector<std::string>{"katholisch"});
+
+  const fs::path alt = sicherung();
+  {
+    auto c = db::Connection::openReadOnly(alt.string());
+    const auto spalten = daten::spaltenDerTabelle(c, "Gemeinde");
+    ASSERT_EQ(std::count(spalten.begin(), spalten.end(), "kirchenjahr"), 0) << "no older backup";
+  }
+  Wiederherstellung::stelleWiederHer(alt, live(), ordner, kJetzt);
+  EXPECT_EQ(dienste(datenbank()), 7);
+  EXPECT_EQ(traditionen(datenbank()), std::vector<std::string>{"evangelisch"});
 }
 
 TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {

@@ -5,6 +5,7 @@
 #include "daten/entity_reader.h"
 #include "daten/kalender_repository.h"
 #include "daten/stammdaten_schreiben.h"
+#include "kirchenjahr/tradition.h"
 
 namespace orvel::daten {
 
@@ -60,7 +61,8 @@ constexpr const char* kListe =
     "\n  ORDER BY d.gemeinde_id, d.datum_von, d.entgelt_id, d.datum_bis, d.dienste_id";
 constexpr const char* kListeNutzer =
     "SELECT name AS NutzerName FROM Benutzer WHERE benutzer_id = ?";
-constexpr const char* kListeGemeinden = "SELECT gemeinde_id, name AS GemeindeName FROM Gemeinde";
+constexpr const char* kListeGemeinden =
+    "SELECT gemeinde_id, name AS GemeindeName, kirchenjahr FROM Gemeinde";
 constexpr const char* kListeArten =
     "SELECT entgelt_id, artDesDienstes AS Dienstart, gruppe FROM EntgeltTabelle";
 
@@ -199,7 +201,12 @@ DienstListe DienstRepository::listeFuerBenutzer(std::int64_t benutzerId) const {
     DienstListe::Zeile z{zeile.integer(0), zeile.integer(1), zeile.integer(2)};
     auto [gemeinde, neueGemeinde] =
         gemeinden.try_emplace(gemeindeZeile->first, static_cast<std::uint32_t>(gemeinden.size()));
-    if (neueGemeinde) liste.gemeindeNamen.push_back(gemeindeZeile->second.text("GemeindeName"));
+    if (neueGemeinde) {
+      liste.gemeindeNamen.push_back(gemeindeZeile->second.text("GemeindeName"));
+      liste.gemeindeTraditionen.push_back(
+          kirchenjahr::traditionAusWort(gemeindeZeile->second.text("kirchenjahr"))
+              .value_or(kirchenjahr::Tradition::evangelisch));
+    }
     auto [art, neueArt] =
         arten.try_emplace(artZeile->first, static_cast<std::uint32_t>(arten.size()));
     if (neueArt) {

@@ -9,6 +9,7 @@
 #include "daten/deleted_rows.h"
 #include "daten/dienst.h"
 #include "daten/write_transaction.h"
+#include "kirchenjahr/kirchenjahr.h"
 
 namespace orvel::daten {
 
@@ -30,6 +31,8 @@ struct DienstListe {
   };
   std::string nutzerName;
   std::vector<std::string> gemeindeNamen;
+  // Each employer's church year, in the order of gemeindeNamen.
+  std::vector<kirchenjahr::Tradition> gemeindeTraditionen;
   std::vector<Art> arten;
   std::vector<Zeile> zeilen;
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "daten/pflicht.h"
+#include "kirchenjahr/tradition.h"
 
 namespace orvel::daten {
 
@@ -51,6 +52,13 @@ Gemeinde readGemeinde(const db::Row& row) {
   g.bemerkung = row.optText("bemerkung");
   g.sonstiges = row.optText("sonstiges");
   g.gemeindedefault = row.optInteger("gemeindedefault");
+  // A file this program may only read can be of a version before the column; a word it does
+  // not know means the default, as for a parish that never chose.
+  if (row.has("kirchenjahr")) {
+    if (const auto wort = row.optText("kirchenjahr")) {
+      g.tradition = kirchenjahr::traditionAusWort(*wort).value_or(g.tradition);
+    }
+  }
   return g;
 }
 

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "kirchenjahr/tradition.h"
+
 namespace orvel::daten {
 
 namespace {
@@ -22,10 +24,10 @@ std::string gemeindenMitDiensten(const std::string& spalten) {
 }
 
 const std::string kGemeindenAbrechnung =
-    gemeindenMitDiensten("g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung");
+    gemeindenMitDiensten("g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, g.kirchenjahr");
 const std::string kGemeindenFormular = gemeindenMitDiensten(
     "g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, "
-    "g.taetigseit, g.km");
+    "g.taetigseit, g.km, g.kirchenjahr");
 
 // The first row a selection gives, or none. The outer query is flattened into the selection by
 // SQLite, so the limit reaches the join itself and the read stops at the first match.
@@ -98,7 +100,9 @@ std::vector<ExportGemeinde> gemeindenAus(const db::Rows& rows) {
     ergebnis.push_back({row.integer("gemeinde_id"), row.optText("name"),
                         wennDa(row, "vereinbarung", &db::Row::optText),
                         wennDa(row, "taetigseit", &db::Row::optInteger),
-                        wennDa(row, "km", &db::Row::optText)});
+                        wennDa(row, "km", &db::Row::optText),
+                        kirchenjahr::traditionAusWort(row.optText("kirchenjahr").value_or(""))
+                            .value_or(kirchenjahr::Tradition::evangelisch)});
   }
   return ergebnis;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "daten/database.h"
+#include "kirchenjahr/kirchenjahr.h"
 #include "util/kilometer.h"
 
 namespace orvel::daten {
@@ -20,6 +21,8 @@ struct ExportGemeinde {
   std::optional<std::string> vereinbarung;
   std::optional<std::int64_t> taetigseit;
   std::optional<std::string> km;
+  // Whose church year names its services' days.
+  kirchenjahr::Tradition tradition = kirchenjahr::Tradition::evangelisch;
 };
 
 // One of the user's services with the user's address, as the export screens load them. The

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "kirchenjahr/kirchenjahr.h"
+
 namespace orvel::daten {
 
 // A row of Gemeinde: an employer (parish or office). km is the text as typed.
@@ -14,6 +16,8 @@ struct Gemeinde {
   std::optional<std::int64_t> taetigseit;
   std::optional<std::string> taetigals, vereinbarung, bemerkung, sonstiges;
   std::optional<std::int64_t> gemeindedefault;
+  // Whose church year names the parish's services (the column kirchenjahr).
+  kirchenjahr::Tradition tradition = kirchenjahr::Tradition::evangelisch;
 };
 
 }  // namespace orvel::daten

@@ -2,6 +2,7 @@
 
 #include "daten/entity_reader.h"
 #include "daten/stammdaten_schreiben.h"
+#include "kirchenjahr/tradition.h"
 
 namespace orvel::daten {
 
@@ -10,12 +11,12 @@ namespace {
 constexpr const char* kAlle = "SELECT * from Gemeinde; ";
 constexpr const char* kEinfuegen =
     "INSERT INTO Gemeinde (name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, "
-    "taetigals, vereinbarung, bemerkung, sonstiges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ? )";
+    "taetigals, vereinbarung, bemerkung, sonstiges, kirchenjahr) VALUES (?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ? )";
 constexpr const char* kAendern =
     "UPDATE Gemeinde SET name = ?, strasse = ?, ort = ?, km = ?, telefon = ?, mobilfunk = "
     "?, email = ?, taetigseit = ?, taetigals = ?, vereinbarung = ?, bemerkung = ?, "
-    "sonstiges = ? WHERE gemeinde_id = ?";
+    "sonstiges = ?, kirchenjahr = ? WHERE gemeinde_id = ?";
 constexpr const char* kDefaultAlleLoeschen = "UPDATE Gemeinde SET gemeindedefault = ? ";
 constexpr const char* kDefaultSetzen =
     "UPDATE Gemeinde SET gemeindedefault = ? WHERE gemeinde_id = ?;";
@@ -23,8 +24,8 @@ constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id =
 constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
-    "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
@@ -32,10 +33,19 @@ constexpr const char* kZaehlen =
 constexpr const char* kMitNr = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 
 std::vector<db::Value> spalten(const Gemeinde& g) {
-  return {bindOptional(g.name),         bindOptional(g.strasse),    bindOptional(g.ort),
-          bindOptional(g.km),           bindOptional(g.telefon),    bindOptional(g.mobilfunk),
-          bindOptional(g.email),        bindOptional(g.taetigseit), bindOptional(g.taetigals),
-          bindOptional(g.vereinbarung), bindOptional(g.bemerkung),  bindOptional(g.sonstiges)};
+  return {bindOptional(g.name),
+          bindOptional(g.strasse),
+          bindOptional(g.ort),
+          bindOptional(g.km),
+          bindOptional(g.telefon),
+          bindOptional(g.mobilfunk),
+          bindOptional(g.email),
+          bindOptional(g.taetigseit),
+          bindOptional(g.taetigals),
+          bindOptional(g.vereinbarung),
+          bindOptional(g.bemerkung),
+          bindOptional(g.sonstiges),
+          std::string(kirchenjahr::traditionWort(g.tradition))};
 }
 
 }  // namespace

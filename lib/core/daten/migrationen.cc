@@ -132,6 +132,19 @@ const std::vector<Migration>& migrationen() {
              "CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_beginn ON Dienste (benutzer_id, "
              "datum_von)");
        }},
+      // Each parish names its services' Sundays and feasts in its own church's year; the
+      // parishes already kept are Protestant until their form says otherwise.
+      {6,
+       [](db::Connection& c) {
+         // A file that went back to an older number keeps its column and its choices.
+         if (!c.select("SELECT 1 AS da FROM pragma_table_info('Gemeinde') WHERE name = "
+                       "'kirchenjahr'")
+                  .empty()) {
+           return;
+         }
+         c.execute(
+             "ALTER TABLE Gemeinde ADD COLUMN kirchenjahr TEXT NOT NULL DEFAULT 'evangelisch'");
+       }},
   };
   return liste;
 }

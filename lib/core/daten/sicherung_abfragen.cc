@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "assets.h"
@@ -14,7 +15,15 @@ const std::array<TabellenSchema, kTableCount>& benoetigteTabellen() {
   static const std::array<TabellenSchema, kTableCount> tabellen = [] {
     std::array<TabellenSchema, kTableCount> liste;
     for (std::size_t i = 0; i < kTableCount; ++i) {
-      liste[i] = {allTables()[i].name, allTables()[i].columns};
+      const TableInfo& info = allTables()[i];
+      std::vector<const char*> spalten;
+      for (const char* spalte : info.columns) {
+        bool spaeter = false;
+        for (const char* neu : info.addedColumns)
+          spaeter = spaeter || std::string_view(neu) == spalte;
+        if (!spaeter) spalten.push_back(spalte);
+      }
+      liste[i] = {info.name, std::move(spalten)};
     }
     return liste;
   }();

@@ -26,8 +26,9 @@ struct TabellenSchema {
   std::vector<const char*> spalten;
 };
 
-// The tables and the columns every screen reads (allTables()). Any file the migrations can
-// bring up to date has at least these; indexes and further columns may differ.
+// The tables and the columns every screen reads (allTables()) but those a later migration added.
+// Any file the migrations can bring up to date has at least these; indexes and further columns
+// may differ.
 const std::array<TabellenSchema, kTableCount>& benoetigteTabellen();
 
 Bestand zaehleBestand(db::Connection& c);

@@ -45,6 +45,9 @@ struct TableInfo {
   const char* defaultColumn;
   // Every column the program reads or writes, in the order the schema declares them.
   std::vector<const char*> columns;
+  // Those of them a later migration added: a backup written before it lacks them, and its
+  // restore gives them their declared default.
+  std::vector<const char*> addedColumns = {};
 };
 
 inline constexpr std::size_t kTableCount = 4;

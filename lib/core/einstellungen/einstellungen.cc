@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "kirchenjahr/tradition.h"
+
 namespace fs = std::filesystem;
 
 namespace orvel {
@@ -21,6 +23,8 @@ constexpr const char* kAutomatisch = "automatisch";
 constexpr const char* kOrdner = "ordner";
 constexpr const char* kThema = "thema";
 constexpr const char* kGruppeFreibetrag = "Freibetrag";
+constexpr const char* kGruppeDienstgeber = "Dienstgeber";
+constexpr const char* kKirchenjahr = "kirchenjahr";
 
 struct KeyFileFrei {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }
@@ -140,6 +144,17 @@ void EinstellungenSpeicher::laden() {
     g_strfreev(jahre);
     if (falsch) verwerfen("Übungsleiterfreibetrag");
   }
+  if (g_key_file_has_key(datei.get(), kGruppeDienstgeber, kKirchenjahr, nullptr)) {
+    gchar* wort = g_key_file_get_string(datei.get(), kGruppeDienstgeber, kKirchenjahr, &fehler);
+    const auto t = wort ? kirchenjahr::traditionAusWort(wort) : std::nullopt;
+    g_clear_error(&fehler);
+    g_free(wort);
+    if (t) {
+      _werte.kirchenjahrVorgabe = *t;
+    } else {
+      verwerfen("Kirchenjahr");
+    }
+  }
   if (!verworfen.empty()) _ladeFehler = std::string(kTeilweiseNichtLesbar) + verworfen + ".";
 }
 
@@ -167,6 +182,8 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   g_key_file_set_boolean(datei.get(), kGruppeSicherung, kAutomatisch, _werte.automatischeSicherung);
   g_key_file_set_string(datei.get(), kGruppeSicherung, kOrdner, _werte.sicherungsOrdner.c_str());
   g_key_file_set_string(datei.get(), kGruppeDarstellung, kThema, themaText(_werte.thema));
+  g_key_file_set_string(datei.get(), kGruppeDienstgeber, kKirchenjahr,
+                        std::string(kirchenjahr::traditionWort(_werte.kirchenjahrVorgabe)).c_str());
   g_key_file_remove_group(datei.get(), kGruppeFreibetrag, nullptr);
   for (const auto& [jahr, betrag] : _werte.freibetraege) {
     g_key_file_set_int64(datei.get(), kGruppeFreibetrag, std::to_string(jahr).c_str(),

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "kirchenjahr/kirchenjahr.h"
 #include "util/geld.h"
 #include "util/signal.h"
 
@@ -23,6 +24,8 @@ struct Einstellungen {
   // The Übungsleiter allowance of a year, where the person set it for a change of the law;
   // the other years take the program's table. The file keeps it in cents.
   std::map<int, Geld> freibetraege;
+  // The church year a new parish's form starts with.
+  kirchenjahr::Tradition kirchenjahrVorgabe = kirchenjahr::Tradition::evangelisch;
 };
 
 // The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib

@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kUidVorsatz = "orvel-dienst-";
 constexpr std::string_view kUidDomain = "@orvel-dienst.example";
 constexpr std::string_view kKmVorsatz = "km: ";
+constexpr std::string_view kKirchenjahrVorsatz = "Kirchenjahr: ";
 
 }  // namespace
 
@@ -29,14 +30,27 @@ std::int64_t KalenderExport::diensteIdAus(std::string_view uid) {
   return std::strtoll(nr.c_str(), nullptr, 10);
 }
 
-std::string KalenderExport::beschreibung(const std::string& bemerkung, const std::string& km) {
-  if (km.empty()) return bemerkung;
-  return bemerkung.empty() ? std::string(kKmVorsatz) + km
-                           : bemerkung + "\n" + std::string(kKmVorsatz) + km;
+std::string KalenderExport::beschreibung(std::string_view kirchenjahr, const std::string& bemerkung,
+                                         const std::string& km) {
+  std::string text;
+  const auto zeile = [&](std::string_view vorsatz, std::string_view inhalt) {
+    if (inhalt.empty()) return;
+    if (!text.empty()) text += '\n';
+    text.append(vorsatz).append(inhalt);
+  };
+  zeile(kKirchenjahrVorsatz, kirchenjahr);
+  zeile({}, bemerkung);
+  zeile(kKmVorsatz, km);
+  return text;
 }
 
-void KalenderExport::ausBeschreibung(const std::string& text, std::string& bemerkung,
+void KalenderExport::ausBeschreibung(const std::string& ganz, std::string& bemerkung,
                                      std::string& km) {
+  std::string text = ganz;
+  if (text.starts_with(kKirchenjahrVorsatz)) {
+    const auto ende = text.find('\n');
+    text = ende == std::string::npos ? std::string() : text.substr(ende + 1);
+  }
   const auto zeile = text.rfind('\n');
   const std::string letzte = zeile == std::string::npos ? text : text.substr(zeile + 1);
   if (letzte.starts_with(kKmVorsatz)) {

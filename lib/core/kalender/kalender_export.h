@@ -21,8 +21,14 @@ class KalenderExport {
   // The UID's service number when the UID is one of ours; 0 otherwise.
   static std::int64_t diensteIdAus(std::string_view uid);
 
-  // The description that carries remark and km, and its way back.
-  static std::string beschreibung(const std::string& bemerkung, const std::string& km);
+  // The description that carries the church year's name of the day ("Kirchenjahr: 1. Advent",
+  // its first line), remark and km ("km: 12", its last line), and its way back, which leaves
+  // the name out: it follows from the begin.
+  static std::string beschreibung(std::string_view kirchenjahr, const std::string& bemerkung,
+                                  const std::string& km);
+  static std::string beschreibung(const std::string& bemerkung, const std::string& km) {
+    return beschreibung({}, bemerkung, km);
+  }
   static void ausBeschreibung(const std::string& beschreibung, std::string& bemerkung,
                               std::string& km);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "kirchenjahr/kirchenjahr.h"
 #include "reports/export_fehler.h"
 #include "util/zeit.h"
 
@@ -20,11 +21,11 @@ constexpr const char* kStandardBlatt = "Tabelle1";
 constexpr const char* kErsatzBlattName = "Dienstgeber";
 constexpr std::size_t kMaxBlattNamenLaenge = 31;
 
-// The local calendar date of an instant given in milliseconds since the epoch.
-Datum lokalesDatum(std::int64_t millisekunden) {
+// The local date and time of an instant given in milliseconds since the epoch.
+LocalDateTime lokaleZeit(std::int64_t millisekunden) {
   const std::optional<LocalDateTime> zeit = fromEpochMillis(millisekunden);
   if (!zeit) throw ExportFehler("Export abgebrochen: Ein Dienst hat ein ungültiges Datum.");
-  return Datum{zeit->year, zeit->month, zeit->day};
+  return *zeit;
 }
 
 std::string datumText(const Datum& datum) {
@@ -60,6 +61,33 @@ double kilometer(const daten::AbrechnungsDienst& eintrag, const Datum& datum,
 std::string dienstText(const daten::AbrechnungsDienst& eintrag) {
   if (eintrag.gruppe && eintrag.dienstart) return *eintrag.gruppe + " | " + *eintrag.dienstart;
   return eintrag.gruppe.value_or(eintrag.dienstart.value_or(""));
+}
+
+// A cell holds at most 32,767 characters (counted as the spreadsheet writer counts them, every
+// byte that does not continue a UTF-8 sequence); a longer text is cut and ends with "…".
+std::string hoechstensEineZelle(std::string text) {
+  constexpr std::size_t kMaxZeichen = 32767;
+  std::size_t zeichen = 0;
+  std::size_t schnitt = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (zeichen == kMaxZeichen - 1) schnitt = i;
+    if (++zeichen > kMaxZeichen) {
+      text.resize(schnitt);
+      return text + "…";
+    }
+  }
+  return text;
+}
+
+// "Anmerkung": the name of the service's Sunday or feast in the employer's church year, then
+// the service's own remark; either alone when the other is empty.
+std::string anmerkung(const daten::AbrechnungsDienst& eintrag, const LocalDateTime& beginn,
+                      kirchenjahr::Tradition tradition) {
+  std::string text(kirchenjahr::kirchenjahrTag(tradition, beginn).value_or(""));
+  const std::string bemerkung = eintrag.bemerkung.value_or("");
+  if (!bemerkung.empty()) text += (text.empty() ? "" : " – ") + bemerkung;
+  return hoechstensEineZelle(std::move(text));
 }
 
 double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
@@ -110,13 +138,14 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   for (std::size_t j = 0; j < eintraege.size(); ++j) {
     const daten::AbrechnungsDienst& eintrag = eintraege[j];
     const std::size_t r = erste + j;
-    const Datum datum = lokalesDatum(eintrag.datumVon);
+    const LocalDateTime beginn = lokaleZeit(eintrag.datumVon);
+    const Datum datum{beginn.year, beginn.month, beginn.day};
     const double km = kilometer(eintrag, datum, gemeinde);
     const double stunden = eintrag.stundenFaktor.value_or(0.0);
     stundenSumme += stunden;
-    blatt.zeileSchreiben(r - 1,
-                         {datum, leer, dienstText(eintrag), leer, stunden,
-                          Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
+    blatt.zeileSchreiben(
+        r - 1, {datum, leer, dienstText(eintrag), anmerkung(eintrag, beginn, gemeinde.tradition),
+                stunden, Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
     blatt.stilSetzen(r - 1, F, ZellStil::Euro);
   }
 

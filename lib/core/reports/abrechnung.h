@@ -21,7 +21,9 @@ using AbrechnungsEintraegeLaden =
 // employer, in the given order, each on the sheet named by
 // abrechnungsBlattName(); employers whose names give the same sheet name share
 // that sheet, one statement below the other. The default sheet "Tabelle1" is
-// left out unless it is the only sheet (no employer given).
+// left out unless it is the only sheet (no employer given). An entry's "Anmerkung" holds the
+// name of its Sunday or feast in the employer's church year and its remark, "1. Advent – mit
+// Chor".
 //
 // Throws ExportFehler, before anything is written, when the user lacks name,
 // street or town, when an entry has no kilometre text, or when a kilometre

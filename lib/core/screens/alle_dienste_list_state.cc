@@ -3,10 +3,12 @@
 #include <numeric>
 #include <utility>
 
+#include "kirchenjahr/kirchenjahr.h"
 #include "screens/fehler_grund.h"
 #include "screens/loeschen_rueckgaengig.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/kleinbuchstaben.h"
+#include "util/zeit.h"
 
 namespace orvel {
 
@@ -59,6 +61,8 @@ void AlleDiensteListState::diensteListe() {
     _gemeindenKlein.push_back(kleinbuchstaben(name));
   }
   _texteCache.clear();
+  _kirchenjahrNr.clear();
+  _kirchenjahrKlein.clear();
   _geladen = true;
   _zeigeAlle();
   _host.redraw();
@@ -83,9 +87,14 @@ void AlleDiensteListState::_runFilter(const std::string& text) {
     for (std::size_t i = 0; i < _gemeindenKlein.size(); ++i) {
       passt[i] = _gemeindenKlein[i].find(gesucht) != std::string::npos;
     }
+    _kirchenjahrFuerAlle();
+    std::vector<char> passtName(_kirchenjahrKlein.size());
+    for (std::size_t i = 1; i < _kirchenjahrKlein.size(); ++i) {
+      passtName[i] = _kirchenjahrKlein[i].find(gesucht) != std::string::npos;
+    }
     _angezeigt.clear();
     for (std::size_t i = 0; i < _alle.zeilen.size(); ++i) {
-      if (passt[_alle.zeilen[i].gemeinde]) _angezeigt.push_back(i);
+      if (passt[_alle.zeilen[i].gemeinde] || passtName[_kirchenjahrNr[i]]) _angezeigt.push_back(i);
     }
   }
   _host.redraw();
@@ -99,12 +108,38 @@ const daten::DienstListe::Zeile& AlleDiensteListState::_angezeigteZeile(std::siz
   return _alle.zeilen[_angezeigt.at(index)];
 }
 
+std::string_view AlleDiensteListState::_kirchenjahr(const daten::DienstListe::Zeile& z) const {
+  const std::optional<LocalDateTime> beginn = fromEpochMillis(z.datumVon);
+  if (!beginn || z.gemeinde >= _alle.gemeindeTraditionen.size()) return {};
+  return kirchenjahr::kirchenjahrTag(_alle.gemeindeTraditionen[z.gemeinde], *beginn).value_or("");
+}
+
+void AlleDiensteListState::_kirchenjahrFuerAlle() {
+  if (_kirchenjahrNr.size() == _alle.zeilen.size() && !_kirchenjahrKlein.empty()) return;
+  // The names are texts of the program that live as long as it does: one name, one address.
+  std::unordered_map<const char*, std::uint16_t> nummern;
+  _kirchenjahrKlein.assign(1, std::string());
+  _kirchenjahrNr.resize(_alle.zeilen.size());
+  for (std::size_t i = 0; i < _alle.zeilen.size(); ++i) {
+    const std::string_view name = _kirchenjahr(_alle.zeilen[i]);
+    if (name.empty()) {
+      _kirchenjahrNr[i] = 0;
+      continue;
+    }
+    auto [it, neu] =
+        nummern.try_emplace(name.data(), static_cast<std::uint16_t>(_kirchenjahrKlein.size()));
+    if (neu) _kirchenjahrKlein.push_back(kleinbuchstaben(name));
+    _kirchenjahrNr[i] = it->second;
+  }
+}
+
 const AlleDiensteListState::Texte& AlleDiensteListState::_texte(std::size_t index) const {
   const std::size_t position = _angezeigt.at(index);
   auto [it, neu] = _texteCache.try_emplace(position);
   if (neu) {
     const daten::DienstListe::Zeile& z = _alle.zeilen[position];
-    it->second = {convertIntToWoDateTime(z.datumVon), convertIntToWoDateTime(z.datumBis)};
+    it->second = {convertIntToWoDateTime(z.datumVon), convertIntToWoDateTime(z.datumBis),
+                  _kirchenjahr(z)};
   }
   return it->second;
 }
@@ -117,7 +152,7 @@ std::string AlleDiensteListState::cardTitle(std::size_t index) const {
 
 std::string AlleDiensteListState::cardSubtitle(std::size_t index) const {
   const Texte& t = _texte(index);
-  return t.von + "\n" + t.bis + "\n";
+  return t.von + "\n" + t.bis + "\n" + std::string(t.kirchenjahr);
 }
 
 std::int64_t AlleDiensteListState::dienstId(std::size_t index) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,10 +15,12 @@
 
 namespace orvel {
 
-// The list of all entries of the app's current user, narrowed by a search on
-// the employer's name, with edit and delete per entry. Built for tens of thousands of rows:
-// a keystroke in the search field costs one comparison per distinct employer name and one
-// look-up per row, and card texts are made only for the cards the view asks for.
+// The list of all entries of the app's current user, narrowed by a search on the employer's
+// name and the church year's name of the service's day ("Advent"), with edit and delete per
+// entry. Built for tens of thousands of rows: a keystroke in the search field costs one
+// comparison per distinct employer name and church-year name and two look-ups per row; the
+// church-year names of all rows are worked out once, at the first search, and card texts only
+// for the cards the view asks for.
 class AlleDiensteListState {
  public:
   static constexpr const char* kSuchLabel = "Suche nach Dienststelle";
@@ -58,7 +61,8 @@ class AlleDiensteListState {
   std::size_t shownCount() const { return _angezeigt.size(); }
   // gruppe, " ", Dienstart, "\n", GemeindeName
   std::string cardTitle(std::size_t index) const;
-  // begin text, "\n", end text, "\n"
+  // begin text, "\n", end text, "\n", then the church year's name of the begin in the
+  // employer's tradition ("1. Advent"), if it has one
   std::string cardSubtitle(std::size_t index) const;
   std::int64_t dienstId(std::size_t index) const;
 
@@ -84,6 +88,7 @@ class AlleDiensteListState {
   struct Texte {
     std::string von;
     std::string bis;
+    std::string_view kirchenjahr;
   };
 
   void _runFilter(const std::string& text);
@@ -91,6 +96,8 @@ class AlleDiensteListState {
   const daten::DienstListe::Zeile& _angezeigteZeile(std::size_t index) const;
   // Formatted once when first shown; formatting dates is the costly part of a card.
   const Texte& _texte(std::size_t index) const;
+  std::string_view _kirchenjahr(const daten::DienstListe::Zeile& zeile) const;
+  void _kirchenjahrFuerAlle();
   void _loeschen(const Geloeschter& eintrag);
   void _beobachte();
 
@@ -100,6 +107,11 @@ class AlleDiensteListState {
   daten::DienstListe _alle;
   // The employers' names lower-cased, in the order of _alle.gemeindeNamen.
   std::vector<std::string> _gemeindenKlein;
+  // The church year's name of every row by its position, as a position in _kirchenjahrNamen;
+  // empty until the first search needs them.
+  std::vector<std::uint16_t> _kirchenjahrNr;
+  // The distinct names, lower-cased; the first is "" (no name).
+  std::vector<std::string> _kirchenjahrKlein;
   // By position in _alle.zeilen; only rows that were shown have texts.
   mutable std::unordered_map<std::size_t, Texte> _texteCache;
   // Positions in _alle.zeilen of the shown rows.

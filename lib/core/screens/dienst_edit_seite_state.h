@@ -58,6 +58,9 @@ class DienstEditSeiteState {
   std::optional<std::int64_t> dienstEnde() const { return _formular.dienstEnde(); }
   // "14. März 2024 09:30", empty while the field is empty.
   std::string dienstBeginnText() const { return _formular.dienstBeginnText(); }
+  // Under "Dienstbeginn": the begin's Sunday or feast in the chosen employer's church year,
+  // empty for none.
+  std::string kirchenjahrText() const { return _formular.kirchenjahrText(_gemeindeListe); }
   std::string dienstEndeText() const { return _formular.dienstEndeText(); }
   const std::string& kmText() const { return _formular.kmText(); }
   const std::string& bemerkungText() const { return _formular.bemerkungText(); }

@@ -1,7 +1,9 @@
 #include "screens/dienst_formular.h"
 
+#include "kirchenjahr/kirchenjahr.h"
 #include "screens/app_texte.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/zeit.h"
 
 namespace orvel {
 
@@ -11,6 +13,17 @@ std::string DienstFormular::dienstBeginnText() const {
 
 std::string DienstFormular::dienstEndeText() const {
   return _dienstEnde ? langesDatumMitZeit(*_dienstEnde) : std::string();
+}
+
+std::string DienstFormular::kirchenjahrText(const std::vector<daten::Gemeinde>& gemeinden) const {
+  if (!_dienstBeginn || !_gemeindeNr) return {};
+  for (const daten::Gemeinde& g : gemeinden) {
+    if (g.gemeindeId != *_gemeindeNr) continue;
+    const std::optional<LocalDateTime> beginn = fromEpochMillis(*_dienstBeginn);
+    if (!beginn) return {};
+    return std::string(kirchenjahr::kirchenjahrTag(g.tradition, *beginn).value_or(""));
+  }
+  return {};
 }
 
 bool DienstFormular::pruefen() {

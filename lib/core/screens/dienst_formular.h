@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "daten/dienst.h"
 #include "daten/entgelt.h"
+#include "daten/gemeinde.h"
 #include "screens/dienst_serie.h"
 
 namespace orvel {
@@ -24,6 +26,10 @@ class DienstFormular {
   // "14. März 2024 09:30", empty while the field is empty.
   std::string dienstBeginnText() const;
   std::string dienstEndeText() const;
+  // The name of the begin's Sunday or feast in the church year of the chosen employer, one of
+  // `gemeinden` ("1. Advent", "Christvesper"); empty while begin or employer is not chosen, on a
+  // weekday that is no feast, and for an employer that keeps no church year.
+  std::string kirchenjahrText(const std::vector<daten::Gemeinde>& gemeinden) const;
   const std::string& kmText() const { return _kmText; }
   const std::string& bemerkungText() const { return _bemerkungText; }
   // Set by pruefen, cleared by validatorenLoeschen.

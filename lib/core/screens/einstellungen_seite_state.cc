@@ -107,6 +107,11 @@ void EinstellungenSeiteState::setThema(Thema thema) {
   _aendere([thema](Einstellungen& e) { e.thema = thema; });
 }
 
+void EinstellungenSeiteState::setKirchenjahrVorgabe(kirchenjahr::Tradition tradition) {
+  if (tradition == kirchenjahrVorgabe()) return;
+  _aendere([tradition](Einstellungen& e) { e.kirchenjahrVorgabe = tradition; });
+}
+
 std::string EinstellungenSeiteState::groesseText(std::uintmax_t bytes) {
   if (bytes < 1000) return std::to_string(bytes) + " Bytes";
   if (bytes < 1000 * 1000) return deutscheZahl(static_cast<double>(bytes) / 1000.0, 1) + " kB";

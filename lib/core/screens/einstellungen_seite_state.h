@@ -55,6 +55,11 @@ class EinstellungenSeiteState {
       "3.300 € ab 2026). Ändert sich das Gesetz, tragen Sie den Betrag des Jahres hier ein; "
       "ein leeres Feld nimmt wieder den Betrag des Programms.";
 
+  static constexpr const char* kAbschnittKirchenjahr = "Kirchenjahr neuer Dienstgeber";
+  static constexpr const char* kKirchenjahrErklaerung =
+      "Nach diesem Kirchenjahr tragen die Dienste eines neuen Dienstgebers den Namen ihres "
+      "Sonn- oder Feiertags. Jeder Dienstgeber lässt sich in seinem Formular umstellen.";
+
   EinstellungenSeiteState(ScreenHost& host, AppZustand& app);
 
   bool automatisch() const { return _app.einstellungen().werte().automatischeSicherung; }
@@ -66,6 +71,11 @@ class EinstellungenSeiteState {
   void wiederherstellen(std::size_t index);
   Thema thema() const { return _app.einstellungen().werte().thema; }
   void setThema(Thema thema);
+  // What the employer form preselects for a new parish.
+  kirchenjahr::Tradition kirchenjahrVorgabe() const {
+    return _app.einstellungen().werte().kirchenjahrVorgabe;
+  }
+  void setKirchenjahrVorgabe(kirchenjahr::Tradition tradition);
 
   // The allowance of a year: the years offered (from 2020 to two years ahead), the chosen one,
   // its amount as a text ("3.300,00") and whether it is the program's own.

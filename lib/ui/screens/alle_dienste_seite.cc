@@ -146,6 +146,7 @@ void AlleDiensteSeite::_baueFormular() {
   _km = kmFeld(AlleDiensteSeiteState::kKmLabel);
   _bemerkung = bemerkungFeld(AlleDiensteSeiteState::kBemerkungLabel);
   verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
+  kirchenjahrZeile(_kirchenjahr);
 
   setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
   setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
@@ -168,8 +169,8 @@ void AlleDiensteSeite::_baueFormular() {
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_benutzer, &_benutzerHinzu, &_gemeinde, &_gemeindeHinzu, &_entgelt, &_importZeile,
-           &_hilfeText, &_beginn, &_ende, &_wiederholungZeile, _km.get(), _bemerkung.get(),
-           &_dienste}) {
+           &_hilfeText, &_beginn, &_kirchenjahr, &_ende, &_wiederholungZeile, _km.get(),
+           _bemerkung.get(), &_dienste}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -256,6 +257,9 @@ void AlleDiensteSeite::_redraw() {
   _beginn.setWert(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
+  const std::string tagName = _state.kirchenjahrText();
+  _kirchenjahr.set_text(tagName);
+  zeigeWenn(_kirchenjahr, erfassung && !tagName.empty());
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());

@@ -63,6 +63,7 @@ class AlleDiensteSeite : public Screen {
   std::unique_ptr<HilfeBlase> _importHilfe;
   Gtk::Label _hilfeText{AlleDiensteSeiteState::kHilfeText};
   DatumZeitFeld _beginn{AlleDiensteSeiteState::kDienstbeginnLabel, "media-playback-start-symbolic"};
+  Gtk::Label _kirchenjahr;
   DatumZeitFeld _ende{AlleDiensteSeiteState::kDienstendeLabel, "go-last-symbolic"};
   Gtk::Box _wiederholungZeile{Gtk::ORIENTATION_HORIZONTAL, 12};
   AuswahlListe _wiederholung{AlleDiensteSeiteState::kWiederholungLabel};

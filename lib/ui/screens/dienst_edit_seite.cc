@@ -2,6 +2,7 @@
 
 #include "screens/dienst_felder.h"
 #include "widgets/aktions_leiste.h"
+#include "widgets/sichtbarkeit.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
@@ -52,6 +53,7 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _bemerkung = bemerkungFeld(DienstEditSeiteState::kBemerkungLabel);
   _km->setNext(*_bemerkung);
   verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
+  kirchenjahrZeile(_kirchenjahr);
 
   zweizeiligeBeschriftung(_zuruecksetzen, DienstEditSeiteState::kZuruecksetzen, 'Z');
   zweizeiligeBeschriftung(_speichern, DienstEditSeiteState::kSpeichern, 'S');
@@ -73,8 +75,9 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _knoepfe.pack_start(_zuruecksetzen, Gtk::PACK_SHRINK);
   _knoepfe.pack_start(_speichern, Gtk::PACK_SHRINK);
 
-  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn,
-                                                            &_ende, _km.get(), _bemerkung.get()}) {
+  for (Gtk::Widget* w :
+       std::initializer_list<Gtk::Widget*>{&_kopf, &_gemeinde, &_entgelt, &_beginn, &_kirchenjahr,
+                                           &_ende, _km.get(), _bemerkung.get()}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -115,6 +118,9 @@ void DienstEditSeite::_redraw() {
   _beginn.setWert(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
+  const std::string tagName = _state.kirchenjahrText();
+  _kirchenjahr.set_text(tagName);
+  zeigeWenn(_kirchenjahr, !tagName.empty());
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());

@@ -37,6 +37,7 @@ class DienstEditSeite : public Screen {
   AuswahlListe _gemeinde{DienstEditSeiteState::kGemeindeLabel};
   AuswahlListe _entgelt{DienstEditSeiteState::kEntgeltLabel};
   DatumZeitFeld _beginn{DienstEditSeiteState::kDienstbeginnLabel, "media-playback-start-symbolic"};
+  Gtk::Label _kirchenjahr;
   DatumZeitFeld _ende{DienstEditSeiteState::kDienstendeLabel, "go-last-symbolic"};
   std::unique_ptr<TextFeld> _km;
   std::unique_ptr<TextFeld> _bemerkung;

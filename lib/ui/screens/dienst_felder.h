@@ -2,12 +2,22 @@
 
 #include <memory>
 
+#include <gtkmm.h>
+
 #include "widgets/datum_zeit_feld.h"
 #include "widgets/text_feld.h"
 
 namespace orvel {
 
 // The fields a service is captured with, alike on the main screen and the edit screen.
+
+// Under the begin: the name of its Sunday or feast, in the small dim text of a field's hint.
+inline void kirchenjahrZeile(Gtk::Label& zeile) {
+  zeile.set_xalign(0);
+  zeile.set_margin_start(41);
+  zeile.get_style_context()->add_class("dim-label");
+  zeile.get_accessible()->set_description("Sonn- oder Feiertag im Kirchenjahr");
+}
 
 inline std::unique_ptr<TextFeld> kmFeld(const char* label) {
   TextFeldOptionen km;

@@ -1,5 +1,6 @@
 #include "screens/einstellungen_seite.h"
 
+#include "kirchenjahr/tradition.h"
 #include "widgets/sichtbarkeit.h"
 
 namespace orvel {
@@ -91,10 +92,26 @@ EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
   _freibetragZeile.pack_start(_freibetragBetrag, Gtk::PACK_SHRINK);
   _freibetragZeile.pack_start(_freibetragUebernehmen, Gtk::PACK_SHRINK);
 
+  _ueberschrift(_kirchenjahrTitel, EinstellungenSeiteState::kAbschnittKirchenjahr);
+  _kirchenjahrErklaerung.set_xalign(0);
+  _kirchenjahrErklaerung.set_line_wrap(true);
+  _kirchenjahrErklaerung.get_style_context()->add_class("dim-label");
+  for (std::size_t i = 0; i < _kirchenjahr.size(); ++i) {
+    Gtk::RadioButton& knopf = _kirchenjahr[i];
+    const kirchenjahr::Tradition tradition = kirchenjahr::kJedeTradition[i];
+    knopf.set_label(std::string(kirchenjahr::traditionText(tradition)));
+    if (i > 0) knopf.join_group(_kirchenjahr[0]);
+    _kirchenjahrZeile.pack_start(knopf, Gtk::PACK_SHRINK);
+    knopf.signal_toggled().connect([this, &knopf, tradition] {
+      if (!_zeichnet && knopf.get_active()) _state.setKirchenjahrVorgabe(tradition);
+    });
+  }
+
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
            &_sicherungTitel, &_automatischZeile, &_ordnerZeile, &_aufbewahrung, &_listeTitel,
            &_liste, &_keine, &_darstellungTitel, &_themaZeile, &_freibetragTitel,
-           &_freibetragErklaerung, &_freibetragZeile}) {
+           &_freibetragErklaerung, &_freibetragZeile, &_kirchenjahrTitel, &_kirchenjahrErklaerung,
+           &_kirchenjahrZeile}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -165,6 +182,11 @@ void EinstellungenSeite::_redraw() {
     if (jahre[i] == _state.freibetragJahr()) _freibetragJahr.set_active(static_cast<int>(i));
   }
   _freibetragBetrag.set_text(_state.freibetragText());
+  for (std::size_t i = 0; i < _kirchenjahr.size(); ++i) {
+    if (kirchenjahr::kJedeTradition[i] == _state.kirchenjahrVorgabe()) {
+      _kirchenjahr[i].set_active(true);
+    }
+  }
   _zeichnet = false;
 }
 

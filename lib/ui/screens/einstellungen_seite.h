@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,11 @@ class EinstellungenSeite : public Screen {
   Gtk::Label _freibetragBetragText{EinstellungenSeiteState::kFreibetragBetrag};
   Gtk::Entry _freibetragBetrag;
   Gtk::Button _freibetragUebernehmen{EinstellungenSeiteState::kFreibetragUebernehmen};
+  Gtk::Label _kirchenjahrTitel;
+  Gtk::Label _kirchenjahrErklaerung{EinstellungenSeiteState::kKirchenjahrErklaerung};
+  Gtk::Box _kirchenjahrZeile{Gtk::ORIENTATION_HORIZONTAL, 18};
+  // In the order of kirchenjahr::kJedeTradition.
+  std::array<Gtk::RadioButton, 3> _kirchenjahr;
 };
 
 }  // namespace orvel

@@ -20,9 +20,18 @@ const StammdatenFormState::Texte kTexte{
 }  // namespace
 
 DienstgeberAddSeiteState::DienstgeberAddSeiteState(ScreenHost& host, daten::Database& database,
-                                                   std::optional<std::int64_t> gemeindeId)
+                                                   std::optional<std::int64_t> gemeindeId,
+                                                   kirchenjahr::Tradition vorgabe)
     : StammdatenFormState(host, gemeindeId, kTexte, _nr(DienstgeberFeld::anzahl)),
-      _repository(database) {}
+      _repository(database),
+      _vorgabe(vorgabe),
+      _tradition(vorgabe),
+      _resetTradition(vorgabe) {}
+
+void DienstgeberAddSeiteState::waehleTradition(kirchenjahr::Tradition tradition) {
+  _tradition = tradition;
+  _host.redraw();
+}
 
 std::optional<std::string> DienstgeberAddSeiteState::_laden(std::int64_t id) {
   const std::optional<daten::Gemeinde> geladen = _repository.mitNr(id);
@@ -43,6 +52,7 @@ std::optional<std::string> DienstgeberAddSeiteState::_laden(std::int64_t id) {
       oderLeer(g.sonstiges),
   };
   for (std::size_t i = 0; i < texte.size(); ++i) _setText(i, std::move(texte[i]));
+  _tradition = g.tradition;
   return oderLeer(g.name);
 }
 
@@ -76,6 +86,7 @@ daten::Gemeinde DienstgeberAddSeiteState::_alsGemeinde() const {
   g.vereinbarung = text(DienstgeberFeld::vereinbarung);
   g.bemerkung = text(DienstgeberFeld::bemerkung);
   g.sonstiges = text(DienstgeberFeld::sonstiges);
+  g.tradition = _tradition;
   return g;
 }
 

@@ -7,6 +7,7 @@
 
 #include "daten/gemeinde.h"
 #include "daten/gemeinde_repository.h"
+#include "kirchenjahr/kirchenjahr.h"
 #include "screens/stammdaten/stammdaten_form_state.h"
 
 namespace orvel {
@@ -55,8 +56,12 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   static constexpr const char* kFehlerName = "Gemeindename ist erforderlich";
   static constexpr const char* kFehlerTaetigSeit = "Das Datum des Tätigkeitbeginns ist ungültig!";
 
+  static constexpr const char* kKirchenjahrLabel = "Kirchenjahr";
+
+  // A new parish starts with the church year `vorgabe` (the settings page's choice).
   DienstgeberAddSeiteState(ScreenHost& host, daten::Database& database,
-                           std::optional<std::int64_t> gemeindeId = std::nullopt);
+                           std::optional<std::int64_t> gemeindeId = std::nullopt,
+                           kirchenjahr::Tradition vorgabe = kirchenjahr::Tradition::evangelisch);
 
   static const FeldBeschreibung& beschreibung(DienstgeberFeld feld) {
     return kFelder.at(_nr(feld));
@@ -68,6 +73,10 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
     return _fehler(_nr(feld));
   }
 
+  // "Kirchenjahr: evangelisch / katholisch / keines"
+  kirchenjahr::Tradition tradition() const { return _tradition; }
+  void waehleTradition(kirchenjahr::Tradition tradition);
+
  private:
   static constexpr std::size_t _nr(DienstgeberFeld feld) { return static_cast<std::size_t>(feld); }
 
@@ -76,8 +85,14 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   void _einfuegen() override { _repository.einfuegen(_alsGemeinde()); }
   int _aendern(std::int64_t) override { return _repository.aendern(_alsGemeinde()); }
   daten::Gemeinde _alsGemeinde() const;
+  void _vorDemLaden() override { _tradition = _vorgabe; }
+  void _resetStandMerken() override { _resetTradition = _tradition; }
+  void _resetStandHerstellen() override { _tradition = _resetTradition; }
 
   daten::GemeindeRepository _repository;
+  const kirchenjahr::Tradition _vorgabe;
+  kirchenjahr::Tradition _tradition;
+  kirchenjahr::Tradition _resetTradition;
 };
 
 }  // namespace orvel

@@ -1,10 +1,14 @@
 #include "screens/kalender/kalender_export_state.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "daten/kalender_repository.h"
 #include "kalender/kalender_export.h"
+#include "kirchenjahr/kirchenjahr.h"
 #include "screens/fehler_grund.h"
+#include "util/zeit.h"
 
 namespace orvel {
 
@@ -27,8 +31,12 @@ std::vector<kalender::KalenderEintrag> KalenderExportState::eintraege() const {
       for (const std::string* teil : {&d.strasse, &d.ort}) {
         if (!teil->empty()) ort += (ort.empty() ? "" : ", ") + *teil;
       }
+      const std::optional<LocalDateTime> beginn = fromEpochMillis(d.datumVon);
+      const std::string_view tagName =
+          beginn ? kirchenjahr::kirchenjahrTag(_gemeindeListe[i].tradition, *beginn).value_or("")
+                 : std::string_view();
       ergebnis.push_back({kalender::KalenderExport::uidFuer(*benutzer, d.diensteId), d.dienstart,
-                          ort, kalender::KalenderExport::beschreibung(d.bemerkung, d.km),
+                          ort, kalender::KalenderExport::beschreibung(tagName, d.bemerkung, d.km),
                           d.datumVon, d.datumBis});
     }
   }

@@ -1,5 +1,6 @@
 #include "screens/dienstgeber/dienstgeber_add_seite.h"
 
+#include "kirchenjahr/tradition.h"
 #include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
@@ -34,9 +35,26 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
 
 DienstgeberAddSeite::DienstgeberAddSeite(UiHost& host, const std::string& titel)
     : StammdatenFormSeite(host, titel),
-      _state(host, host.app().database(), host.routeArgument()) {
+      _state(host, host.app().database(), host.routeArgument(),
+             host.app().einstellungen().werte().kirchenjahrVorgabe) {
   _baueFelder(_state, DienstgeberAddSeiteState::kFelder, feldArten());
-  _packeFelder(0, static_cast<std::size_t>(DienstgeberFeld::anzahl));
+  std::vector<AuswahlEintrag> traditionen;
+  for (std::size_t i = 0; i < kirchenjahr::kJedeTradition.size(); ++i) {
+    traditionen.push_back({static_cast<std::int64_t>(i),
+                           std::string(kirchenjahr::traditionText(kirchenjahr::kJedeTradition[i])),
+                           std::nullopt, false});
+  }
+  _kirchenjahr.setEintraege(traditionen);
+  _kirchenjahr.setIcon("x-office-calendar-symbolic");
+  _kirchenjahr.signalGewaehlt().connect([this](std::int64_t id) {
+    if (_zeichnet || id < 0 || static_cast<std::size_t>(id) >= kirchenjahr::kJedeTradition.size())
+      return;
+    _state.waehleTradition(kirchenjahr::kJedeTradition[static_cast<std::size_t>(id)]);
+  });
+  const auto nachTaetigAls = static_cast<std::size_t>(DienstgeberFeld::taetigals) + 1;
+  _packeFelder(0, nachTaetigAls);
+  _packe(_kirchenjahr, [this] { _kirchenjahr.fokussieren(); });
+  _packeFelder(nachTaetigAls, static_cast<std::size_t>(DienstgeberFeld::anzahl));
   _packeKnoepfe(true);
   _starte();
 }
@@ -51,6 +69,14 @@ void DienstgeberAddSeite::_setFeldText(std::size_t index, std::string text) {
 
 std::optional<std::string> DienstgeberAddSeite::_feldFehler(std::size_t index) const {
   return _state.fehler(alsFeld(index));
+}
+
+void DienstgeberAddSeite::_redrawZusatz() {
+  for (std::size_t i = 0; i < kirchenjahr::kJedeTradition.size(); ++i) {
+    if (kirchenjahr::kJedeTradition[i] == _state.tradition()) {
+      _kirchenjahr.setAuswahl(static_cast<std::int64_t>(i));
+    }
+  }
 }
 
 }  // namespace orvel
