@@ -177,6 +177,28 @@ constexpr std::array<std::string_view, 24> kEvNachTrinitatis = {
 
 constexpr std::string_view kEvOsternacht = "Osternacht";
 
+// The weekdays that Easter fixes and both orders name alike; only the vigil's name differs.
+Name osterWerktag(int tageNachOstern, int stunde, std::string_view osternacht) {
+  switch (tageNachOstern) {
+    case -46:
+      return "Aschermittwoch";
+    case -3:
+      return "Gründonnerstag";
+    case -2:
+      return "Karfreitag";
+    case -1:
+      return stunde >= 18 ? osternacht : "Karsamstag";
+    case 1:
+      return "Ostermontag";
+    case 39:
+      return "Christi Himmelfahrt";
+    case 50:
+      return "Pfingstmontag";
+    default:
+      return std::nullopt;
+  }
+}
+
 Name evSonntag(int z, int monat, int tag, int stunde, const Eckdaten& e, int jahr) {
   if (z >= e.advent1) {
     if (z <= e.advent4) return ausListe(kEvAdvent, (z - e.advent1) / 7);
@@ -233,24 +255,7 @@ Name evangelisch(int jahr, int monat, int tag, int stunde, int z, const Eckdaten
 
   if (sonntag) return evSonntag(z, monat, tag, stunde, e, jahr);
 
-  switch (z - e.ostern) {
-    case -46:
-      return "Aschermittwoch";
-    case -3:
-      return "Gründonnerstag";
-    case -2:
-      return "Karfreitag";
-    case -1:
-      return stunde >= 18 ? kEvOsternacht : "Karsamstag";
-    case 1:
-      return "Ostermontag";
-    case 39:
-      return "Christi Himmelfahrt";
-    case 50:
-      return "Pfingstmontag";
-    default:
-      break;
-  }
+  if (Name werktag = osterWerktag(z - e.ostern, stunde, kEvOsternacht)) return werktag;
   if (z == e.advent1 - 11) return "Buß- und Bettag";
 
   // Feasts that give way to a Sunday and to the days of Holy Week and Easter above.
@@ -408,21 +413,8 @@ Name katholisch(int jahr, int monat, int tag, int stunde, int z, const Eckdaten&
   if (Name fest = katFestTag(jahr, monat, tag, z, e)) return fest;
   if (sonntag) return katSonntag(z, stunde, e);
 
+  if (Name werktag = osterWerktag(z - e.ostern, stunde, kKatOsternacht)) return werktag;
   switch (z - e.ostern) {
-    case -46:
-      return "Aschermittwoch";
-    case -3:
-      return "Gründonnerstag";
-    case -2:
-      return "Karfreitag";
-    case -1:
-      return stunde >= 18 ? kKatOsternacht : "Karsamstag";
-    case 1:
-      return "Ostermontag";
-    case 39:
-      return "Christi Himmelfahrt";
-    case 50:
-      return "Pfingstmontag";
     case 60:
       return "Fronleichnam";
     case 68:
