@@ -229,7 +229,7 @@ TEST_F(ExportSeiteTest, AbgebrochenerPickerLaesstDenZeitraumOffen) {
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
   klicke("St. Marien");
   for (const std::string feld : {"Export ab Datum:", "Export bis Datum:"}) {
-    klicke(feld);
+    klicke(feld + " im Kalender wählen");
     auto* kalender = findeTyp<Gtk::Calendar>("Datum");
     ASSERT_NE(kalender, nullptr) << sichtbareTexte();
     taste(*kalender, GDK_KEY_Escape);

@@ -127,12 +127,11 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
   starteApp();
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
 
+  // Times alone: today, read when the focus moves on.
   ASSERT_TRUE(tabBis("Dienstbeginn"));
-  druecke(GDK_KEY_Return);
-  waehleUhrzeit("9", "30");
+  schreibe("9:30");
   ASSERT_TRUE(tabBis("Dienstende"));
-  druecke(GDK_KEY_Return);
-  waehleUhrzeit("11", "15");
+  schreibe("11:15");
   ASSERT_TRUE(tabBis("Entfernungskilometer"));
   schreibe("12");
   // Alt+S: the mnemonic of "Speichern", whose visible text stays as it is.
@@ -148,7 +147,7 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
   const auto von = fromEpochMillis(zeilen[0].integer("datum_von"));
   const auto bis = fromEpochMillis(zeilen[0].integer("datum_bis"));
   ASSERT_TRUE(von && bis);
-  // The day the field was filled with when tapped: the system clock's, as it has no context.
+  // Today of the context's clock, which runs as the system clock in this test.
   const LocalDateTime heute = Uhr().jetzt();
   EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 9, 30}), *von);
   EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 11, 15}), *bis);
@@ -207,20 +206,20 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
   }
   starteApp();
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
-  ASSERT_TRUE(tabBis("Dienstbeginn"));
+  // The begin through its calendar, the end typed.
+  ASSERT_TRUE(tabBis("Dienstbeginn im Kalender wählen"));
   druecke(GDK_KEY_Return);
   waehleUhrzeit("19", "30");
   ASSERT_TRUE(tabBis("Dienstende"));
-  druecke(GDK_KEY_Return);
-  waehleUhrzeit("21", "0");
+  schreibe("21:00");
   ASSERT_TRUE(tabBis("Wiederholung"));
   EXPECT_FALSE(sichtbar("Wiederholen bis"));
   druecke(GDK_KEY_Down);
   ASSERT_TRUE(warteBis([&] { return sichtbar("Wiederholen bis"); })) << sichtbareTexte();
   druecke(GDK_KEY_Tab);
   ASSERT_EQ(fokusName(), "Wiederholen bis");
-  // Three weeks from today, picked in the calendar as the harness picks days.
-  druecke(GDK_KEY_Return);
+  // Three weeks from today, picked in the calendar (Alt+Down) as the harness picks days.
+  druecke(GDK_KEY_Down, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Datum"; })) << fokusName();
   LocalDateTime ende = Uhr().jetzt();
   ende.day += 21;

@@ -134,7 +134,8 @@ void AlleDiensteSeite::_baueFormular() {
 
   _km = kmFeld(AlleDiensteSeiteState::kKmLabel);
   _bemerkung = bemerkungFeld(AlleDiensteSeiteState::kBemerkungLabel);
-  verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
+  verbindeDienstFelder(_state, _zeichnet, _host.app().uhr(), _beginn, _ende, *_km, *_bemerkung);
+  _wiederholenBis.setHeute([this] { return _host.app().uhr().jetzt(); });
 
   setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
   setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
@@ -146,7 +147,7 @@ void AlleDiensteSeite::_baueFormular() {
       "Uhrzeiten des zuletzt gespeicherten Dienstes, für heute");
   _letztenUebernehmen.signal_clicked().connect([this] { _state.letztenDienstUebernehmen(); });
   _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
-  _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  _speichern.signal_clicked().connect([this] { _speichernMitEingaben(); });
   _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
   _knoepfe.pack_start(_letztenUebernehmen, Gtk::PACK_SHRINK);
@@ -243,6 +244,7 @@ void AlleDiensteSeite::_redraw() {
   _wiederholenBis.setValidator(_state.wiederholungValidator());
   zeigeWenn(_letztenUebernehmen, _state.zeigeLetztenDienstUebernehmen());
   _beginn.setWert(_state.dienstBeginn());
+  _ende.setBezugsBeginn(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
   _ende.setValidator(_state.dienstEndeValidator());
@@ -280,6 +282,11 @@ void AlleDiensteSeite::onShown() {
   }
 }
 
+void AlleDiensteSeite::_speichernMitEingaben() {
+  eingabenUebernehmen({&_beginn, &_ende, &_wiederholenBis});
+  _state.speichern();
+}
+
 bool AlleDiensteSeite::onEscape() {
   if (_state.linkerDrawerOffen() || _state.rechterDrawerOffen()) {
     _state.schliesseDrawer();
@@ -299,7 +306,7 @@ bool AlleDiensteSeite::_onKey(GdkEventKey* event) {
     return true;
   }
   if ((event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S) && mods == GDK_CONTROL_MASK) {
-    _state.speichern();
+    _speichernMitEingaben();
     return true;
   }
   if ((event->keyval == GDK_KEY_j || event->keyval == GDK_KEY_J) && mods == GDK_CONTROL_MASK) {

@@ -27,6 +27,8 @@ class AlleDiensteSeite : public Screen {
   void _baueDrawer();
   void _redraw();
   bool _onKey(GdkEventKey* event);
+  // "Speichern", by click, Alt+S or Ctrl+S: what was typed into a date field counts.
+  void _speichernMitEingaben();
 
   UiHost& _host;
   AlleDiensteSeiteState _state;

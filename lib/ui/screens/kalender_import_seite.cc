@@ -56,6 +56,7 @@ KalenderImportSeite::KalenderImportSeite(UiHost& host, const std::string&)
     _zeitraum.pack_start(*feld, Gtk::PACK_EXPAND_WIDGET);
     feld->setNurDatum(true);
     feld->setJetztVorbelegen(false);
+    feld->setHeute([this] { return _host.app().uhr().jetzt(); });
     feld->signalChanged().connect([this] {
       if (!_zeichnet) _zeitraumGeaendert();
     });
