@@ -157,8 +157,17 @@ void AlleDiensteSeiteState::_updateEntgelteList() {
   }
   _entgelteListe = std::move(liste);
   _defaultEntgeltNr = defaultNr;
-  _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
+  _waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
   _host.redraw();
+}
+
+void AlleDiensteSeiteState::_waehleEntgelt(std::optional<std::int64_t> nr) {
+  _formular.waehleEntgelt(nr);
+  std::optional<double> stunden;
+  for (const daten::Entgelt& e : _entgelteListe) {
+    if (nr && e.entgeltId == *nr) stunden = e.stundenFaktor;
+  }
+  _formular.setStundenVorgabe(stunden);
 }
 
 void AlleDiensteSeiteState::_updateDiensteList() {
@@ -264,11 +273,17 @@ void AlleDiensteSeiteState::waehleBenutzer(std::int64_t nr) {
 
 void AlleDiensteSeiteState::waehleGemeinde(std::int64_t nr) {
   _formular.waehleGemeinde(nr);
+  // The kilometres come from the employer until the person types their own.
+  if (!_kmGetippt) {
+    for (const daten::Gemeinde& g : _gemeindeListe) {
+      if (g.gemeindeId == nr && g.km) _formular.setKmText(*g.km);
+    }
+  }
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::waehleEntgelt(std::int64_t nr) {
-  _formular.waehleEntgelt(nr);
+  _waehleEntgelt(nr);
   _host.redraw();
 }
 
@@ -283,6 +298,7 @@ void AlleDiensteSeiteState::setDienstEnde(std::optional<std::int64_t> millis) {
 }
 
 void AlleDiensteSeiteState::setKmText(std::string text) {
+  _kmGetippt = true;
   _formular.setKmText(std::move(text));
   _host.redraw();
 }
@@ -326,9 +342,11 @@ void AlleDiensteSeiteState::uebernimmDienst(std::int64_t diensteId) {
     if (g.gemeindeId == dienst->gemeindeId) _formular.waehleGemeinde(g.gemeindeId);
   }
   for (const daten::Entgelt& e : _entgelteListe) {
-    if (e.entgeltId == dienst->entgeltId) _formular.waehleEntgelt(e.entgeltId);
+    if (e.entgeltId == dienst->entgeltId) _waehleEntgelt(e.entgeltId);
   }
   _formular.setKmText(dienst->km.value_or(""));
+  // The service's own kilometres, as if typed.
+  _kmGetippt = true;
   _formular.setBemerkungText(dienst->bemerkung.value_or(""));
   _formular.setDienstBeginn(termin.von);
   _formular.setDienstEnde(termin.bis);
@@ -426,10 +444,10 @@ void AlleDiensteSeiteState::resetAll() {
   const std::optional<std::int64_t> vorher = _app.aktuelleBenutzerNr();
   _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _formular.waehleGemeinde(_defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe));
-  _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
-  _formular.setDienstBeginn(std::nullopt);
-  _formular.setDienstEnde(std::nullopt);
+  _waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
+  _formular.zeitenLeeren();
   _formular.setKmText(_kmVorgabe);
+  _kmGetippt = false;
   _formular.setBemerkungText("");
   _formular.validatorenLoeschen();
   _wiederholung = Wiederholung::einmalig;

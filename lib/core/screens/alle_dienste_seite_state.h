@@ -222,6 +222,8 @@ class AlleDiensteSeiteState {
   std::string diensteButtonText() const;
 
   // ---- user actions on the form
+  // The kilometres follow the employer until typed (setKmText); the end follows the begin by
+  // the item's hours until set by hand.
   void waehleBenutzer(std::int64_t nr);
   void waehleGemeinde(std::int64_t nr);
   void waehleEntgelt(std::int64_t nr);
@@ -271,6 +273,8 @@ class AlleDiensteSeiteState {
   void _updateBenutzerList();
   void _updateGemeindeList();
   void _updateEntgelteList();
+  // The item, and its hours for the end that follows the begin.
+  void _waehleEntgelt(std::optional<std::int64_t> nr);
   void _updateDiensteList();
   bool _addRecord();
   // The save's message, with the allowance's when the save passed one of its thresholds.
@@ -295,6 +299,8 @@ class AlleDiensteSeiteState {
   std::vector<daten::Entgelt> _entgelteListe;
   std::optional<std::int64_t> _defaultEntgeltNr;
   DienstFormular _formular;
+  // Typed into the kilometres since the last reset: they no longer follow the employer.
+  bool _kmGetippt = false;
   Wiederholung _wiederholung = Wiederholung::einmalig;
   std::optional<std::int64_t> _wiederholenBis;
   std::optional<std::string> _wiederholungValidator;
