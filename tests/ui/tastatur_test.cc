@@ -19,6 +19,9 @@ namespace {
 
 class TastaturTest : public UiTest {
  protected:
+  // User, employer and item marked as defaults, where a test makes them.
+  std::vector<std::int64_t> vorgaben;
+
   // A key as the keyboard delivers it: to whatever has the focus.
   void druecke(guint keyval, GdkModifierType mods = GdkModifierType(0)) {
     Gtk::Widget* fokus = fenster->get_focus();
@@ -125,7 +128,7 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
     fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
   }
   starteApp();
-  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
 
   // Times alone: today, read when the focus moves on.
   ASSERT_TRUE(tabBis("Dienstbeginn"));
@@ -205,7 +208,7 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
     fuegeEntgeltEin(db, "V", "Vokalchorleitung mind. 90 Min.", 3.0, 1);
   }
   starteApp();
-  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
   // The begin through its calendar, the end typed.
   ASSERT_TRUE(tabBis("Dienstbeginn im Kalender wählen"));
   druecke(GDK_KEY_Return);
@@ -267,7 +270,7 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
   starteApp();
   // The service is taken over onto the day of the context's clock.
   app->app().uhr().stelle(LocalDateTime{2026, 7, 14, 18, 0});
-  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
   druecke(GDK_KEY_l, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return bemerkung() == "Osternacht"; })) << sichtbareTexte();
   EXPECT_EQ(app->snackBar().history().back(), "Diensteinsatz übernommen – noch nicht gespeichert");
@@ -284,6 +287,122 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
   EXPECT_EQ(*fromEpochMillis(neu.integer("datum_bis")), (LocalDateTime{2026, 7, 15, 0, 30}));
   EXPECT_EQ(neu.text("km"), "30");
   EXPECT_EQ(neu.text("bemerkung"), "Osternacht");
+}
+
+// One service with the defaults: the date and time typed where the screen opens, Ctrl+S, and
+// no other key. The end follows the item's hours; the focus is back for the next one.
+TEST_F(TastaturTest, DienstMitDenVorgabenNurDatumUndStrgS) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor");
+    const auto b = fuegeBenutzerEin(db, "Kantorin", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "");
+    const auto g = fuegeGemeindeEin(db, "Bovenden", "9,5", "", 1);
+    fuegeEntgeltEin(db, "C", "Predigtgottesdienst", 2.0);
+    const auto e = fuegeEntgeltEin(db, "A", "Hauptgottesdienst mit Abendmahl", 3.0, 1);
+    vorgaben = {b, g, e};
+  }
+  starteApp();
+  app->app().uhr().stelle(LocalDateTime{2026, 11, 3, 20, 15});
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  schreibe("6.12. 10:00");
+  druecke(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 Diensteinsatz verwalten."); })) << sichtbareTexte();
+
+  auto db = test::verbindung();
+  const auto zeilen = db.select("SELECT * FROM Dienste");
+  ASSERT_EQ(zeilen.size(), 1u);
+  EXPECT_EQ(zeilen[0].integer("benutzer_id"), vorgaben[0]);
+  EXPECT_EQ(zeilen[0].integer("gemeinde_id"), vorgaben[1]);
+  EXPECT_EQ(zeilen[0].integer("entgelt_id"), vorgaben[2]);
+  EXPECT_EQ(zeilen[0].integer("datum_von"), toEpochMillis({2026, 12, 6, 10, 0}));
+  EXPECT_EQ(zeilen[0].integer("datum_bis"), toEpochMillis({2026, 12, 6, 13, 0}));
+  EXPECT_EQ(zeilen[0].integer("stundenGenau"), 3 * 3'600'000);
+  EXPECT_EQ(zeilen[0].text("km"), "9,5");
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  EXPECT_TRUE(findeTyp<Gtk::Entry>("Dienstbeginn")->get_text().empty());
+
+  // Ctrl+S from the remark saves too, with an end typed as a time alone past midnight.
+  schreibe("24.12. 23:00");
+  ASSERT_TRUE(tabBis("Dienstende"));
+  schreibe("0:30");
+  ASSERT_TRUE(tabBis("Bemerkungen"));
+  schreibe("Christnacht");
+  druecke(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("2 Diensteinsätze verwalten."); }))
+      << sichtbareTexte();
+  const auto zweiter = db.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
+  EXPECT_EQ(zweiter.integer("datum_von"), toEpochMillis({2026, 12, 24, 23, 0}));
+  EXPECT_EQ(zweiter.integer("datum_bis"), toEpochMillis({2026, 12, 25, 0, 30}));
+  EXPECT_EQ(zweiter.text("bemerkung"), "Christnacht");
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+
+  // Back from the entry list (Alt+V, Escape) the focus is on the begin again.
+  druecke(GDK_KEY_v, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; }));
+  druecke(GDK_KEY_Escape);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  EXPECT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+}
+
+// The standard pay-rate list imported with Alt+I: the capture fields appear and the focus
+// waits at the begin.
+TEST_F(TastaturTest, NachDemImportStehtDerFokusAufDemBeginn) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Import"); })) << sichtbareTexte();
+  druecke(GDK_KEY_i, GDK_MOD1_MASK);
+  EXPECT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+}
+
+// A text that is no date says so under its field and stores nothing.
+TEST_F(TastaturTest, UngueltigesDatumSagtEsUnterDemFeld) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  schreibe("31.11. 10:00");
+  druecke(GDK_KEY_s, GDK_CONTROL_MASK);
+  EXPECT_TRUE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
+  auto db = test::verbindung();
+  EXPECT_EQ(zaehle(db, "Dienste"), 0);
+}
+
+// The kilometres come with the employer chosen by the arrow keys, until typed.
+TEST_F(TastaturTest, KilometerFolgenDemDienstgeberBisSieGetipptWerden) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    fuegeGemeindeEin(db, "Bovenden", "9,5", "");
+    fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  const auto km = [&] {
+    return std::string(findeTyp<Gtk::Entry>("Entfernungskilometer")->get_text());
+  };
+  ASSERT_EQ(km(), "4");
+  ASSERT_TRUE(tabBis("Dienstgeber"));
+  druecke(GDK_KEY_Down);
+  ASSERT_TRUE(warteBis([&] { return km() == "9,5"; })) << km();
+  druecke(GDK_KEY_Up);
+  ASSERT_TRUE(warteBis([&] { return km() == "4"; })) << km();
+  ASSERT_TRUE(tabBis("Entfernungskilometer"));
+  druecke(GDK_KEY_BackSpace);
+  schreibe("7");
+  ASSERT_TRUE(tabBis("Dienstgeber"));
+  druecke(GDK_KEY_Down);
+  pump(100);
+  EXPECT_EQ(km(), "7");
 }
 
 // Tab walks every screen as it reads: top to bottom, and left to right within a row.

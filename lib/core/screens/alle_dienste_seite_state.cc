@@ -453,6 +453,7 @@ void AlleDiensteSeiteState::resetAll() {
   _wiederholung = Wiederholung::einmalig;
   _wiederholenBis.reset();
   _wiederholungValidator.reset();
+  ++_zurueckgesetzt;
   _host.redraw();
   // The stored services reach the count through the announcements; only another user needs
   // counting again.

@@ -217,6 +217,10 @@ class AlleDiensteSeiteState {
   // While the current user has a stored service and the form can take it.
   bool zeigeLetztenDienstUebernehmen() const;
 
+  // Counts the resets (after a save, "Zurücksetzen"): each one puts the keyboard focus back on
+  // the begin, where the next service starts.
+  int zurueckgesetzt() const { return _zurueckgesetzt; }
+
   std::int64_t anzahlDienste() const { return _anzahlDienste; }
   // "1 Diensteinsatz verwalten." or "0 Diensteinsätze verwalten."
   std::string diensteButtonText() const;
@@ -306,6 +310,7 @@ class AlleDiensteSeiteState {
   std::optional<std::string> _wiederholungValidator;
   std::optional<std::int64_t> _letzterDienstNr;
   std::int64_t _anzahlDienste = 0;
+  int _zurueckgesetzt = 0;
   int _menuIndexLinks = 0;
   int _menuIndexRechts = 0;
   bool _linkerDrawerOffen = false;

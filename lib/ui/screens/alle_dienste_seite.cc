@@ -238,6 +238,13 @@ void AlleDiensteSeite::_redraw() {
                                                             _km.get(), _bemerkung.get()}) {
     zeigeWenn(*w, erfassung);
   }
+  // The capture fields just appeared (after an import, the first item) or the form was reset
+  // (after a save): the keyboard goes on at the begin.
+  if (erfassung && (!_erfassungGezeigt || _state.zurueckgesetzt() != _zurueckgesetzt)) {
+    _fokusAufBeginnGleich();
+  }
+  _erfassungGezeigt = erfassung;
+  _zurueckgesetzt = _state.zurueckgesetzt();
   _wiederholung.setAuswahl(static_cast<std::int64_t>(_state.wiederholung()));
   zeigeWenn(_wiederholenBis, _state.zeigeWiederholenBis());
   _wiederholenBis.setWert(_state.wiederholenBis());
@@ -271,8 +278,21 @@ void AlleDiensteSeite::_redraw() {
   _zeichnet = false;
 }
 
+void AlleDiensteSeite::_fokusAufBeginnGleich() {
+  // Tracked: the idle is dropped with the screen.
+  Glib::signal_idle().connect_once(sigc::mem_fun(*this, &AlleDiensteSeite::_fokusAufBeginn));
+}
+
+void AlleDiensteSeite::_fokusAufBeginn() {
+  // Only while this screen is the one shown: a hidden page must not take the focus.
+  if (_beginn.eingabe().get_mapped()) _beginn.fokussieren();
+}
+
 void AlleDiensteSeite::onShown() {
-  if (_benutzer.anzahl() > 0) {
+  if (_state.zeigeErfassung()) {
+    // Opened, or back from another screen: the next service starts at its begin.
+    _fokusAufBeginn();
+  } else if (_benutzer.anzahl() > 0) {
     _benutzer.fokussieren();
   } else if (_benutzerHinzu.get_visible()) {
     // Without a user the next step is to add one; and the window's keys (F9) need a focus.
