@@ -405,6 +405,54 @@ TEST_F(TastaturTest, KilometerFolgenDemDienstgeberBisSieGetipptWerden) {
   EXPECT_EQ(km(), "7");
 }
 
+// The entry list reads newest first across employers and months, a heading above each month;
+// opened with Alt+V and walked with Down from the search.
+TEST_F(TastaturTest, DienstlisteNeuesteZuerstMitMonaten) {
+  {
+    auto db = test::verbindung();
+    const auto b = fuegeBenutzerEin(db, "Kantor", 1);
+    const auto marien = fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    const auto bovenden = fuegeGemeindeEin(db, "Bovenden", "9,5", "");
+    const auto e = fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+    const auto um = [](int j, int m, int t) { return toEpochMillis({j, m, t, 10, 0}); };
+    fuegeDienstEin(db, b, marien, e, um(2026, 12, 6), um(2026, 12, 6), "4", "");
+    fuegeDienstEin(db, b, bovenden, e, um(2027, 1, 3), um(2027, 1, 3), "9,5", "");
+    fuegeDienstEin(db, b, marien, e, um(2026, 11, 29), um(2026, 11, 29), "4", "");
+    fuegeDienstEin(db, b, bovenden, e, um(2026, 12, 24), um(2026, 12, 24), "9,5", "");
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  druecke(GDK_KEY_v, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Dezember 2026"); })) << sichtbareTexte();
+  for (const char* monat : {"Januar 2027", "November 2026"}) {
+    EXPECT_TRUE(sichtbar(monat)) << sichtbareTexte();
+  }
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Suche nach Dienststelle"; })) << fokusName();
+  druecke(GDK_KEY_Down);
+  std::vector<std::string> reihe;
+  for (int i = 0; i < 4; ++i) {
+    reihe.push_back(fokusName());
+    druecke(GDK_KEY_Down);
+  }
+  const std::vector<std::string> erwartet = {
+      "Bovenden, So., 3. Jan. 2027", "Bovenden, Do., 24. Dez. 2026",
+      "St. Marien, So., 6. Dez. 2026", "St. Marien, So., 29. Nov. 2026"};
+  ASSERT_EQ(reihe.size(), erwartet.size());
+  for (std::size_t i = 0; i < reihe.size(); ++i) {
+    EXPECT_NE(reihe[i].find(erwartet[i]), std::string::npos) << reihe[i];
+  }
+  // Each heading stands above the first card of its month.
+  const auto oben = [&](const std::string& name) {
+    Gtk::Widget* w = finde(name);
+    EXPECT_NE(w, nullptr) << name;
+    int x = 0, y = 0;
+    if (w) w->translate_coordinates(*fenster, 0, 0, x, y);
+    return y;
+  };
+  EXPECT_LT(oben("Januar 2027"), oben("Dezember 2026"));
+  EXPECT_LT(oben("Dezember 2026"), oben("November 2026"));
+}
+
 // Tab walks every screen as it reads: top to bottom, and left to right within a row.
 TEST_F(TastaturTest, TabFolgtDemAufbauJederSeite) {
   {

@@ -8,8 +8,7 @@ namespace {
 
 // A menu entry: its icon and its text side by side, the text also its accessible name. With a
 // letter, Alt and that letter choose the entry while the menu is open.
-void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text,
-                  gunichar buchstabe = 0) {
+void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text, gunichar buchstabe = 0) {
   auto* reihe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* bild = Gtk::make_managed<Gtk::Image>();
   bild->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
@@ -36,7 +35,8 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
       _state(host, host.app(), AlleDiensteListState::SpaeterLaden{}),
       _liste(KartenQuelle{[this](std::size_t i) { return _state.cardTitle(i); },
                           [this](std::size_t i) { return _state.cardSubtitle(i); },
-                          [this](std::size_t i) { return _menueName(i); }}) {
+                          [this](std::size_t i) { return _menueName(i); },
+                          [this](std::size_t i) { return _state.monatsUeberschrift(i); }}) {
   TextFeldOptionen suche;
   suche.label = AlleDiensteListState::kSuchLabel;
   suche.zweck = Gtk::INPUT_PURPOSE_FREE_FORM;
@@ -127,7 +127,7 @@ void AlleDiensteListSeite::_redraw() {
   if (_suche->text() != _state.suchText()) _suche->setText(_state.suchText());
   // The rows behind the card indices have changed: a menu still open would act on another row.
   if (_menue.get_visible()) _menue.popdown();
-  _liste.setAnzahl(_state.shownCount());
+  _liste.setAnzahl(_state.shownCount(), _state.monatsKoepfe());
   // Before the rows are read the list stays blank: "not found" would flash up.
   _inhalt.set_visible_child(_state.istLeer() && _state.geladen() ? static_cast<Gtk::Widget&>(_leer)
                                                                  : _liste);
