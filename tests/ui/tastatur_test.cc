@@ -4,12 +4,15 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../unit/feste_zeitzone.h"
 #include "fixture_db.h"
+#include "test_home.h"
 #include "ui_harness.h"
 #include "util/uhr.h"
 #include "util/zeit.h"
@@ -451,6 +454,78 @@ TEST_F(TastaturTest, DienstlisteNeuesteZuerstMitMonaten) {
   };
   EXPECT_LT(oben("Januar 2027"), oben("Dezember 2026"));
   EXPECT_LT(oben("Dezember 2026"), oben("November 2026"));
+}
+
+// A plan from Bovenden: its calendar is named after the second employer and its place names
+// the town, so the preview proposes that employer, and for a 45-minute funeral the item that
+// fits it. Opened from the drawer, read and taken over by keyboard.
+TEST_F(TastaturTest, KalenderimportErkenntDienstgeberUndPassendeVerguetung) {
+  // The plan's times are Berlin's; so are the services read back.
+  FesteZeitzone zone{"Europe/Berlin"};
+  std::int64_t bovenden = 0, ueber30 = 0;
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    bovenden = fuegeGemeindeEin(db, "Ev.-luth. Kirchengemeinde Bovenden", "9,5", "");
+    db.execute("UPDATE Gemeinde SET ort = 'Bovenden' WHERE gemeinde_id = ?", {bovenden});
+    fuegeEntgeltEin(db, "B", "Hauptgottesdienst ohne Abendmahl", 2.5, 1);
+    fuegeEntgeltEin(db, "D", "Beerdigung bis 30 Min.", 1.5);
+    ueber30 = fuegeEntgeltEin(db, "D", "Beerdigung mehr als 30 Min.", 1.75);
+    fuegeEntgeltEin(db, "D", "Beerdigung mehr als 45 Min.", 2.0);
+  }
+  const std::string datei = (test::freshDir("kalender_bovenden") / "plan.ics").string();
+  {
+    std::ofstream aus(datei, std::ios::binary);
+    aus << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Plan//DE\r\n"
+           "X-WR-CALNAME:Dienstplan Bovenden\r\nBEGIN:VEVENT\r\nUID:beerdigung-1\r\n"
+           "DTSTART;TZID=Europe/Berlin:20261207T140000\r\n"
+           "DTEND;TZID=Europe/Berlin:20261207T144500\r\n"
+           "SUMMARY:Beerdigung Frau Krüger\r\nLOCATION:Friedhofskapelle Bovenden\r\n"
+           "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  }
+  starteApp();
+  app->app().uhr().stelle(LocalDateTime{2026, 11, 3, 20, 0});
+  oeffnen->datei = datei;
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  druecke(GDK_KEY_F9, GDK_SHIFT_MASK);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Hilfe"; })) << fokusName();
+  // The last item of the drawer.
+  druecke(GDK_KEY_End);
+  ASSERT_EQ(fokusName(), "Dienste aus Kalender übernehmen…");
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Kalenderdatei öffnen…"; })) << fokusName();
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Beerdigung Frau Krüger"); })) << sichtbareTexte();
+  for (const char* kopf : {"Datum", "Zeit", "Titel", "Ort", "Vergütung", "Status"}) {
+    EXPECT_TRUE(sichtbar(kopf)) << kopf;
+  }
+  std::vector<std::string> gewaehlt;
+  std::vector<Gtk::Widget*> offen{fenster.get()};
+  while (!offen.empty()) {
+    Gtk::Widget* w = offen.back();
+    offen.pop_back();
+    if (auto* c = dynamic_cast<Gtk::ComboBoxText*>(w); c && c->get_mapped()) {
+      gewaehlt.push_back(c->get_active_text());
+    } else if (auto* behaelter = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* kind : behaelter->get_children()) offen.push_back(kind);
+    }
+  }
+  std::sort(gewaehlt.begin(), gewaehlt.end());
+  EXPECT_EQ(gewaehlt, (std::vector<std::string>{"Beerdigung mehr als 30 Min.",
+                                                "Ev.-luth. Kirchengemeinde Bovenden"}));
+  druecke(GDK_KEY_b, GDK_MOD1_MASK);
+  auto db = test::verbindung();
+  ASSERT_TRUE(warteBis([&] { return zaehle(db, "Dienste") == 1; })) << sichtbareTexte();
+  const auto zeile = db.select("SELECT * FROM Dienste").at(0);
+  EXPECT_EQ(zeile.integer("gemeinde_id"), bovenden);
+  EXPECT_EQ(zeile.integer("entgelt_id"), ueber30);
+  EXPECT_EQ(zeile.integer("datum_von"), toEpochMillis({2026, 12, 7, 14, 0}));
+
+  // Back on the main screen the focus waits at the begin.
+  druecke(GDK_KEY_Escape);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  EXPECT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
 }
 
 // Tab walks every screen as it reads: top to bottom, and left to right within a row.
