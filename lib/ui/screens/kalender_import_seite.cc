@@ -15,16 +15,14 @@ std::int64_t tagesBeginn(std::int64_t millis) {
   return toEpochMillis({t.year, t.month, t.day, 0, 0, 0, 0});
 }
 
-// A cell of the preview: up to `breite` characters on a line, wrapped to two lines where the
-// window is narrow (1024 pixels), cut only beyond that.
+// A cell of the preview: up to `breite` characters on a line, wrapped at words where the
+// window is narrow (two lines at 1024 pixels), never cut.
 Gtk::Label* zelle(std::vector<std::unique_ptr<Gtk::Widget>>& zellen, const std::string& text,
                   int breite) {
   auto label = std::make_unique<Gtk::Label>(text);
   label->set_xalign(0);
   label->set_line_wrap(true);
-  label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
-  label->set_lines(2);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_line_wrap_mode(Pango::WRAP_WORD);
   label->set_max_width_chars(breite);
   label->set_tooltip_text(text);
   Gtk::Label* roh = label.get();
@@ -129,7 +127,6 @@ void KalenderImportSeite::_zeichneZeilen() {
       Gtk::Label* zeit = zelle(_zellen, _state.zeitText(i), 11);
       // "09:00–10:00" stays on one line.
       zeit->set_line_wrap(false);
-      zeit->set_ellipsize(Pango::ELLIPSIZE_NONE);
       _tabelle.attach(*zeit, 2, reihe);
       _tabelle.attach(*zelle(_zellen, z.termin.titel, 22), 3, reihe);
       _tabelle.attach(*zelle(_zellen, z.termin.ort, 18), 4, reihe);
@@ -178,15 +175,15 @@ Gtk::ComboBoxText* KalenderImportSeite::_auswahl(
     const std::vector<std::pair<std::int64_t, std::string>>& eintraege, int spalte, int reihe,
     std::function<void(std::int64_t)> gewaehlt) {
   auto wahl = std::make_unique<Gtk::ComboBoxText>();
-  for (const auto& [id, name] : eintraege) wahl->append(std::to_string(id), name);
   // A long name ("Instrumentalchorl. weniger als 60 Min.") takes two lines instead of the
-  // width of the window.
+  // width of the window; set before the entries, whose sizes the list measures as they come.
   for (Gtk::CellRenderer* zelle : wahl->get_cells()) {
     if (auto* text = dynamic_cast<Gtk::CellRendererText*>(zelle)) {
-      text->property_wrap_width() = 150;
-      text->property_wrap_mode() = Pango::WRAP_WORD_CHAR;
+      text->property_wrap_width() = 170;
+      text->property_wrap_mode() = Pango::WRAP_WORD;
     }
   }
+  for (const auto& [id, name] : eintraege) wahl->append(std::to_string(id), name);
   wahl->signal_changed().connect([this, c = wahl.get(), gewaehlt = std::move(gewaehlt)] {
     if (!_zeichnet && !c->get_active_id().empty()) gewaehlt(std::stoll(c->get_active_id()));
   });

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "util/zeit.h"
 
@@ -51,6 +52,9 @@ class DatumZeitFeld : public Gtk::Box {
   // An end field's begin: a time typed alone lies on its day, and the calendar of an empty
   // field opens on it.
   void setBezugsBeginn(std::optional<std::int64_t> beginn) { _bezugsBeginn = beginn; }
+  // A date-and-time field that also takes a day typed alone ("24.12."), at this time of it:
+  // a period's first day from 00:00, its last day up to 23:59.
+  void setZeitFuerTag(int stunde, int minute) { _zeitFuerTag = std::pair(stunde, minute); }
   // Reads what was typed and not yet taken (a save from the keyboard comes before the focus
   // leaves). False while the text is no date.
   bool eingabeUebernehmen();
@@ -84,6 +88,7 @@ class DatumZeitFeld : public Gtk::Box {
   std::optional<std::string> _eingabeFehler;
   std::function<LocalDateTime()> _heute;
   std::optional<std::int64_t> _bezugsBeginn;
+  std::optional<std::pair<int, int>> _zeitFuerTag;
   // The text was typed and not yet read; the program's own writes into it do not count.
   bool _bearbeitet = false;
   bool _schreibt = false;
