@@ -377,6 +377,10 @@ TEST_F(TastaturTest, UngueltigesDatumSagtEsUnterDemFeld) {
   EXPECT_TRUE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
   auto db = test::verbindung();
   EXPECT_EQ(zaehle(db, "Dienste"), 0);
+  // Alt+Z takes the text and its message away.
+  druecke(GDK_KEY_z, GDK_MOD1_MASK);
+  EXPECT_TRUE(warteBis([&] { return findeTyp<Gtk::Entry>("Dienstbeginn")->get_text().empty(); }));
+  EXPECT_FALSE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
 }
 
 // The kilometres come with the employer chosen by the arrow keys, until typed.

@@ -146,7 +146,11 @@ void AlleDiensteSeite::_baueFormular() {
       "Dienstgeber, Vergütung, Kilometer, Bemerkung und "
       "Uhrzeiten des zuletzt gespeicherten Dienstes, für heute");
   _letztenUebernehmen.signal_clicked().connect([this] { _state.letztenDienstUebernehmen(); });
-  _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
+  _zuruecksetzen.signal_clicked().connect([this] {
+    // A text that was no date goes with the rest.
+    for (DatumZeitFeld* feld : {&_beginn, &_ende, &_wiederholenBis}) feld->eingabeVerwerfen();
+    _state.resetAll();
+  });
   _speichern.signal_clicked().connect([this] { _speichernMitEingaben(); });
   _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);

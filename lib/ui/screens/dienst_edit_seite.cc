@@ -58,7 +58,11 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _speichern.get_style_context()->add_class("orvel-gruen");
   _speichern.set_size_request(140, 60);
   _zuruecksetzen.set_size_request(-1, 60);
-  _zuruecksetzen.signal_clicked().connect([this] { _state.zuruecksetzen(); });
+  _zuruecksetzen.signal_clicked().connect([this] {
+    // A text that was no date goes with the rest.
+    for (DatumZeitFeld* feld : {&_beginn, &_ende}) feld->eingabeVerwerfen();
+    _state.zuruecksetzen();
+  });
   _speichern.signal_clicked().connect([this] {
     eingabenUebernehmen({&_beginn, &_ende});
     _state.speichern();

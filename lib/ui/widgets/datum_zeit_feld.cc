@@ -298,6 +298,13 @@ bool DatumZeitFeld::eingabeUebernehmen() {
   return true;
 }
 
+void DatumZeitFeld::eingabeVerwerfen() {
+  _bearbeitet = false;
+  _eingabeFehler.reset();
+  _zeigeMeldung();
+  _zeigeWert();
+}
+
 void DatumZeitFeld::fokussieren() { _eingabe.grab_focus(); }
 
 void DatumZeitFeld::setNurDatum(bool nurDatum) {

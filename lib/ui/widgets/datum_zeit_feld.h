@@ -58,6 +58,8 @@ class DatumZeitFeld : public Gtk::Box {
   // Reads what was typed and not yet taken (a save from the keyboard comes before the focus
   // leaves). False while the text is no date.
   bool eingabeUebernehmen();
+  // Drops what was typed and not taken, and its message: the field shows its value again.
+  void eingabeVerwerfen();
   // The message for a text that is no date, until the text changes or is replaced.
   const std::optional<std::string>& eingabeFehler() const { return _eingabeFehler; }
   void fokussieren();
