@@ -238,9 +238,10 @@ void AlleDiensteListState::_loeschen(const Geloeschter& eintrag) {
   } else {
     // The row comes back with its id and its values, so the reload that its announcement
     // brings puts it where it was.
-    _host.showSnackBarWithAction(welcher + " wurde gelöscht.",
-                                 rueckgaengigAktion(_host, _app.database(), std::move(geloescht),
-                                                    welcher + " wurde wiederhergestellt.", _alive));
+    _host.showSnackBarWithAction(
+        welcher + " wurde gelöscht.",
+        rueckgaengigAktion(_host, _app.database(), std::move(geloescht),
+                           welcher + " wurde wiederhergestellt.", _alive));
   }
 }
 
