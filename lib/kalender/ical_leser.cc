@@ -281,6 +281,16 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
       inhalt.termine.push_back(termin(e, sek, wiederholt ? utcText(sek) : std::string()));
     }
   }
+  std::string kalenderName;
+  for (icalproperty* p = icalcomponent_get_first_property(kalender, ICAL_X_PROPERTY); p != nullptr;
+       p = icalcomponent_get_next_property(kalender, ICAL_X_PROPERTY)) {
+    const char* name = icalproperty_get_x_name(p);
+    if (name != nullptr && g_ascii_strcasecmp(name, "X-WR-CALNAME") == 0) {
+      kalenderName = text(icalproperty_get_x(p));
+      break;
+    }
+  }
+  for (KalenderTermin& t : inhalt.termine) t.kalenderName = kalenderName;
   std::sort(inhalt.termine.begin(), inhalt.termine.end(),
             [](const KalenderTermin& a, const KalenderTermin& b) {
               return std::tie(a.beginnMs, a.uid) < std::tie(b.beginnMs, b.uid);

@@ -31,6 +31,7 @@ const std::vector<Tastenkuerzel>& alleTastenkuerzel() {
       {"Startseite", "Navigationsmenü öffnen", "F9"},
       {"Startseite", "Export-Menü öffnen", "<Shift>F9"},
       {"Startseite", "Diensteinsatz speichern", "<Primary>s"},
+      {"Startseite", "Kalender eines Datumsfelds öffnen", "<Alt>Down"},
       {"Startseite", "Jahresübersicht öffnen", "<Primary>j"},
       {"Formulare", "Benutzer, Dienstgeber oder Vergütung speichern", "<Primary>s"},
       {"Formulare", "Geänderten Diensteinsatz speichern", "<Primary>s <Primary>Return"},

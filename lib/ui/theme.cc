@@ -38,6 +38,8 @@ constexpr const char* kStil = R"css(
 .orvel-karte.orvel-dicht { padding: 4px 8px 4px 16px; }
 .orvel-karte-titel { font-size: 12pt; }
 .orvel-dicht .orvel-karte-titel { font-size: 11pt; }
+.orvel-karten-kopf { font-size: 11pt; font-weight: bold; }
+.orvel-spaltenkopf { font-weight: bold; opacity: 0.8; }
 .orvel-karte-untertitel { opacity: 0.7; }
 .orvel-copyright { font-size: 9pt; opacity: 0.8; }
 .orvel-platzhalter { font-size: 13pt; }

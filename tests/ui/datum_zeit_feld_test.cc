@@ -2,6 +2,9 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <tuple>
+
+#include "util/datum_zeit_eingabe.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/uhr.h"
 #include "widget_fenster.h"
@@ -46,7 +49,7 @@ class DatumZeitFeldTest : public WidgetTest {
 TEST_F(DatumZeitFeldTest, LeeresFeldBekommtBeimAntippenDieGegenwartUndBehaeltSieBeimAbbrechen) {
   // The field has no context: it takes the system clock's present.
   const auto vorher = Uhr().jetztMs();
-  klicke("Dienstbeginn");
+  klicke("Dienstbeginn im Kalender wählen");
   const auto nachher = Uhr().jetztMs();
   ASSERT_TRUE(feld->wert().has_value());
   EXPECT_GE(*feld->wert(), vorher);
@@ -64,7 +67,7 @@ TEST_F(DatumZeitFeldTest, LeeresFeldBekommtBeimAntippenDieGegenwartUndBehaeltSie
 
 TEST_F(DatumZeitFeldTest, DatumUndUhrzeitAusDenPickernWerdenDerWert) {
   feld->setWert(toEpochMillis({2023, 7, 1, 18, 5}));
-  klicke("Dienstbeginn");
+  klicke("Dienstbeginn im Kalender wählen");
   waehleTag(2024, 3, 14);
   tippeZeit("9", "30");
   klicke("OK");
@@ -79,11 +82,11 @@ TEST_F(DatumZeitFeldTest, AbbrechenInJedemSchrittBehaeltDenWert) {
   const auto wert = toEpochMillis({2023, 7, 1, 18, 5});
   feld->setWert(wert);
 
-  klicke("Dienstbeginn");
+  klicke("Dienstbeginn im Kalender wählen");
   taste(*findeTyp<Gtk::Calendar>("Datum"), GDK_KEY_Escape);
   EXPECT_TRUE(warteBis([&] { return !feld->pickerOffen(); }));
 
-  klicke("Dienstbeginn");
+  klicke("Dienstbeginn im Kalender wählen");
   waehleTag(2024, 3, 14);
   tippeZeit("9", "30");
   klicke("Abbrechen");
@@ -101,7 +104,7 @@ TEST_F(DatumZeitFeldTest, TageAusserhalbDesBereichsWerdenAnDenRandGezogen) {
                            Fall{{2100, 1, 2, 23, 59}, {2100, 1, 1, 23, 59}},
                            Fall{{2100, 1, 1, 23, 59}, {2100, 1, 1, 23, 59}}}) {
     feld->setWert(toEpochMillis({2000, 1, 1, 0, 0}));
-    klicke("Dienstbeginn");
+    klicke("Dienstbeginn im Kalender wählen");
     waehleTag(fall.gewaehlt.year, fall.gewaehlt.month, fall.gewaehlt.day);
     tippeZeit(std::to_string(fall.gewaehlt.hour), std::to_string(fall.gewaehlt.minute));
     klicke("OK");
@@ -124,6 +127,60 @@ TEST_F(DatumZeitFeldTest, LoeschknopfLeertDasFeld) {
   feld->setValidator("Dienstbeginn festlegen!");
   pump(20);
   EXPECT_TRUE(sichtbar("Dienstbeginn festlegen!"));
+}
+
+// Typed text is read on Enter and when the focus leaves; "today" is the one handed in.
+TEST_F(DatumZeitFeldTest, GetippterTextWirdDerWertOderSagtWasFehlt) {
+  feld->setHeute([] { return LocalDateTime{2026, 11, 3, 8, 0}; });
+  auto* eingabe = findeTyp<Gtk::Entry>("Dienstbeginn");
+  ASSERT_NE(eingabe, nullptr) << sichtbareTexte();
+  struct Fall {
+    const char* text;
+    guint taste;
+    std::optional<LocalDateTime> wert;
+  };
+  for (const Fall& f : {Fall{"6.12. 10:00", GDK_KEY_Return, LocalDateTime{2026, 12, 6, 10, 0}},
+                        Fall{"24.12.26 17:00", GDK_KEY_Tab, LocalDateTime{2026, 12, 24, 17, 0}},
+                        Fall{"31.11. 10:00", GDK_KEY_Return, std::nullopt}}) {
+    eingabe->grab_focus();
+    eingabe->select_region(0, -1);
+    tippe(*eingabe, f.text);
+    taste(*eingabe, f.taste);
+    pump(20);
+    EXPECT_EQ(feld->wert(), f.wert ? std::optional(toEpochMillis(*f.wert)) : std::nullopt)
+        << f.text;
+    EXPECT_EQ(sichtbar(DatumZeitEingabe::kKeinDatumMitZeit), !f.wert) << f.text;
+    if (f.wert) {
+      EXPECT_TRUE(sichtbar(langesDatumMitZeit(*feld->wert()))) << sichtbareTexte();
+    }
+  }
+  // Three changes: two values, and the second one gone with the text that is no date.
+  EXPECT_EQ(meldungen, 3);
+  // A new text takes the message away while it is typed.
+  eingabe->grab_focus();
+  tippe(*eingabe, "1");
+  EXPECT_FALSE(sichtbar(DatumZeitEingabe::kKeinDatumMitZeit));
+}
+
+// An end field reads a time alone on its begin's day, the next day when it is earlier, and its
+// calendar opens on that day.
+TEST_F(DatumZeitFeldTest, EndfeldRechnetVomBeginn) {
+  feld->setBezugsBeginn(toEpochMillis({2026, 12, 24, 23, 0}));
+  auto* eingabe = findeTyp<Gtk::Entry>("Dienstbeginn");
+  ASSERT_NE(eingabe, nullptr);
+  eingabe->grab_focus();
+  tippe(*eingabe, "0:30");
+  taste(*eingabe, GDK_KEY_Return);
+  EXPECT_EQ(feld->wert(), toEpochMillis({2026, 12, 25, 0, 30}));
+
+  klicke("Dienstbeginn löschen");
+  taste(*eingabe, GDK_KEY_Down, GDK_MOD1_MASK);
+  auto* kalender = findeTyp<Gtk::Calendar>("Datum");
+  ASSERT_NE(kalender, nullptr) << "Alt+↓ öffnet den Kalender";
+  guint jahr = 0, monat = 0, tag = 0;
+  kalender->get_date(jahr, monat, tag);
+  EXPECT_EQ(std::tuple(jahr, monat, tag), std::tuple(2026u, 11u, 24u));
+  klicke("Abbrechen");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <gdk/gdkkeysyms.h>
+
 #include <algorithm>
 
 #include "fixture_db.h"
@@ -268,6 +270,28 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
 // The time of day of a date-time field's value on the clock's today, as the field shows it.
 std::string heuteUm(int stunde, int minute) {
   return langesDatumMitZeit(LocalDateTime{2026, 7, 14, stunde, minute});
+}
+
+// On the edit screen the times are typed too: the end as a time alone lies on the begin's
+// day; Ctrl+S from the end field stores both to the minute.
+TEST_F(DiensteListeTest, BearbeitenMitGetipptenZeiten) {
+  oeffneMenue("Zionskirche Nord");
+  klicke("Diensteinsatz bearbeiten");
+  ASSERT_EQ(app->navigator().depth(), 3u);
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Dienstbeginn", "17.3.2024 10:00"));
+  auto* ende = findeTyp<Gtk::Entry>("Dienstende");
+  ASSERT_NE(ende, nullptr);
+  ende->grab_focus();
+  ende->select_region(0, -1);
+  tippe(*ende, "11:30");
+  taste(*ende, GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; })) << sichtbareTexte();
+  db::Connection c = test::verbindung();
+  const db::Row zeile =
+      c.select("SELECT * FROM Dienste WHERE dienste_id = " + std::to_string(zionDienst)).at(0);
+  EXPECT_EQ(zeile.integer("datum_von"), toEpochMillis({2024, 3, 17, 10, 0}));
+  EXPECT_EQ(zeile.integer("datum_bis"), toEpochMillis({2024, 3, 17, 11, 30}));
+  EXPECT_EQ(zeile.integer("stundenGenau"), 90 * 60 * 1000);
 }
 
 TEST_F(DiensteListeTest, UebernehmenAusDemKartenmenueFuelltDieHauptseite) {

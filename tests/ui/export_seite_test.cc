@@ -223,13 +223,29 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   pruefeMappe(ordner / "alle.xlsx");
 }
 
+// The period's days typed alone count whole: the first from 00:00, the last up to 23:59; the
+// year may be left out ("this year" of the context's clock).
+TEST_F(ExportSeiteTest, GetippteTageZaehlenGanz) {
+  legeDiensteAn();
+  starteApp();
+  app->app().uhr().stelle(LocalDateTime{2024, 6, 1, 12, 0});
+  ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export ab Datum:", "10.3."));
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export bis Datum:", "20.03.2024"));
+  EXPECT_TRUE(sichtbar("10. März 2024 00:00")) << sichtbareTexte();
+  EXPECT_TRUE(sichtbar("20. März 2024 23:59")) << sichtbareTexte();
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export bis Datum:", "20.13.2024"));
+  EXPECT_TRUE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
+  EXPECT_FALSE(sichtbar("Export bis Datum: löschen"));
+}
+
 TEST_F(ExportSeiteTest, AbgebrochenerPickerLaesstDenZeitraumOffen) {
   legeDiensteAn();
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
   klicke("St. Marien");
   for (const std::string feld : {"Export ab Datum:", "Export bis Datum:"}) {
-    klicke(feld);
+    klicke(feld + " im Kalender wählen");
     auto* kalender = findeTyp<Gtk::Calendar>("Datum");
     ASSERT_NE(kalender, nullptr) << sichtbareTexte();
     taste(*kalender, GDK_KEY_Escape);

@@ -17,7 +17,8 @@ class KartenListeTest : public WidgetTest {
     liste = std::make_unique<KartenListe>(
         KartenQuelle{[](std::size_t i) { return "Karte " + std::to_string(i) + "\nOrt"; },
                      [](std::size_t i) { return "Beginn " + std::to_string(i) + "\n"; },
-                     [](std::size_t i) { return "Menü: Karte " + std::to_string(i); }});
+                     [](std::size_t i) { return "Menü: Karte " + std::to_string(i); },
+                     [](std::size_t i) { return "Kopf " + std::to_string(i); }});
     liste->set_min_content_height(400);
     liste->signalMenue().connect([this](std::size_t i, Gtk::Widget&) { gemeldet.push_back(i); });
     zeige({liste.get()});
@@ -80,6 +81,50 @@ TEST_F(KartenListeTest, NurKartenImBlickEntstehenUndDieTastenErreichenJedeKarte)
   EXPECT_TRUE(sichtbar("Karte 1\nOrt"));
   EXPECT_FALSE(sichtbar("Karte 2\nOrt"));
   EXPECT_EQ(findeAlle("Menü: Karte 0").size() + findeAlle("Menü: Karte 1").size(), 2u);
+}
+
+// Headings stand above the cards they are given for, every card below its heading and the one
+// before; the keys still reach every card, and a heading scrolls into view with its card.
+TEST_F(KartenListeTest, UeberschriftenStehenUeberIhrenKarten) {
+  std::vector<std::size_t> koepfe;
+  for (std::size_t i = 0; i < 20'000; i += 3) koepfe.push_back(i);
+  liste->setAnzahl(20'000, koepfe);
+  pump(50);
+  ASSERT_TRUE(sichtbar("Kopf 0")) << sichtbareTexte();
+  EXPECT_FALSE(sichtbar("Kopf 1"));
+  const auto oben = [&](const std::string& name) {
+    Gtk::Widget* w = finde(name);
+    EXPECT_NE(w, nullptr) << name << ": " << sichtbareTexte();
+    return w ? w->get_allocation().get_y() : -1;
+  };
+  const auto karteOben = [&](std::size_t i) {
+    return knopf(i).get_parent()->get_parent()->get_allocation().get_y();
+  };
+  const auto karteUnten = [&](std::size_t i) {
+    const Gtk::Allocation a = knopf(i).get_parent()->get_parent()->get_allocation();
+    return a.get_y() + a.get_height();
+  };
+  EXPECT_LT(oben("Kopf 0"), karteOben(0));
+  EXPECT_GE(oben("Kopf 3"), karteUnten(2));
+  EXPECT_LT(oben("Kopf 3"), karteOben(3));
+  EXPECT_GE(karteOben(1), karteUnten(0));
+
+  // End reaches the last card; Up to a card with a heading shows the heading too.
+  liste->fokussiere(0);
+  pump(30);
+  taste(knopf(0), GDK_KEY_End);
+  ASSERT_TRUE(warteBis([&] { return knopf(19'999).is_focus(); }));
+  for (std::size_t i = 19'999; i > 19'983; --i) taste(knopf(i), GDK_KEY_Up);
+  ASSERT_TRUE(warteBis([&] { return knopf(19'983).is_focus(); }));
+  pump(50);
+  EXPECT_TRUE(sichtbar("Kopf 19983")) << sichtbareTexte();
+  EXPECT_LT(oben("Kopf 19983"), karteOben(19'983));
+
+  // Without headings the cards close up again.
+  liste->setAnzahl(3);
+  pump(50);
+  EXPECT_FALSE(sichtbar("Kopf 0"));
+  EXPECT_GE(karteOben(1), karteUnten(0));
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../unit/feste_zeitzone.h"
 #include "fixture_db.h"
+#include "test_home.h"
 #include "ui_harness.h"
 #include "util/uhr.h"
 #include "util/zeit.h"
@@ -19,6 +22,9 @@ namespace {
 
 class TastaturTest : public UiTest {
  protected:
+  // User, employer and item marked as defaults, where a test makes them.
+  std::vector<std::int64_t> vorgaben;
+
   // A key as the keyboard delivers it: to whatever has the focus.
   void druecke(guint keyval, GdkModifierType mods = GdkModifierType(0)) {
     Gtk::Widget* fokus = fenster->get_focus();
@@ -125,14 +131,13 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
     fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
   }
   starteApp();
-  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
 
+  // Times alone: today, read when the focus moves on.
   ASSERT_TRUE(tabBis("Dienstbeginn"));
-  druecke(GDK_KEY_Return);
-  waehleUhrzeit("9", "30");
+  schreibe("9:30");
   ASSERT_TRUE(tabBis("Dienstende"));
-  druecke(GDK_KEY_Return);
-  waehleUhrzeit("11", "15");
+  schreibe("11:15");
   ASSERT_TRUE(tabBis("Entfernungskilometer"));
   schreibe("12");
   // Alt+S: the mnemonic of "Speichern", whose visible text stays as it is.
@@ -148,7 +153,7 @@ TEST_F(TastaturTest, HauptseiteErfasstEinenDienstNurMitTasten) {
   const auto von = fromEpochMillis(zeilen[0].integer("datum_von"));
   const auto bis = fromEpochMillis(zeilen[0].integer("datum_bis"));
   ASSERT_TRUE(von && bis);
-  // The day the field was filled with when tapped: the system clock's, as it has no context.
+  // Today of the context's clock, which runs as the system clock in this test.
   const LocalDateTime heute = Uhr().jetzt();
   EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 9, 30}), *von);
   EXPECT_EQ((LocalDateTime{heute.year, heute.month, heute.day, 11, 15}), *bis);
@@ -206,21 +211,21 @@ TEST_F(TastaturTest, WoechentlicheSerieNurMitTasten) {
     fuegeEntgeltEin(db, "V", "Vokalchorleitung mind. 90 Min.", 3.0, 1);
   }
   starteApp();
-  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
-  ASSERT_TRUE(tabBis("Dienstbeginn"));
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  // The begin through its calendar, the end typed.
+  ASSERT_TRUE(tabBis("Dienstbeginn im Kalender wählen"));
   druecke(GDK_KEY_Return);
   waehleUhrzeit("19", "30");
   ASSERT_TRUE(tabBis("Dienstende"));
-  druecke(GDK_KEY_Return);
-  waehleUhrzeit("21", "0");
+  schreibe("21:00");
   ASSERT_TRUE(tabBis("Wiederholung"));
   EXPECT_FALSE(sichtbar("Wiederholen bis"));
   druecke(GDK_KEY_Down);
   ASSERT_TRUE(warteBis([&] { return sichtbar("Wiederholen bis"); })) << sichtbareTexte();
   druecke(GDK_KEY_Tab);
   ASSERT_EQ(fokusName(), "Wiederholen bis");
-  // Three weeks from today, picked in the calendar as the harness picks days.
-  druecke(GDK_KEY_Return);
+  // Three weeks from today, picked in the calendar (Alt+Down) as the harness picks days.
+  druecke(GDK_KEY_Down, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Datum"; })) << fokusName();
   LocalDateTime ende = Uhr().jetzt();
   ende.day += 21;
@@ -268,7 +273,7 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
   starteApp();
   // The service is taken over onto the day of the context's clock.
   app->app().uhr().stelle(LocalDateTime{2026, 7, 14, 18, 0});
-  ASSERT_TRUE(warteBis([&] { return fokusName() == "Benutzer"; })) << fokusName();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
   druecke(GDK_KEY_l, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return bemerkung() == "Osternacht"; })) << sichtbareTexte();
   EXPECT_EQ(app->snackBar().history().back(), "Diensteinsatz übernommen – noch nicht gespeichert");
@@ -285,6 +290,246 @@ TEST_F(TastaturTest, LetztenDienstMitAltL) {
   EXPECT_EQ(*fromEpochMillis(neu.integer("datum_bis")), (LocalDateTime{2026, 7, 15, 0, 30}));
   EXPECT_EQ(neu.text("km"), "30");
   EXPECT_EQ(neu.text("bemerkung"), "Osternacht");
+}
+
+// One service with the defaults: the date and time typed where the screen opens, Ctrl+S, and
+// no other key. The end follows the item's hours; the focus is back for the next one.
+TEST_F(TastaturTest, DienstMitDenVorgabenNurDatumUndStrgS) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor");
+    const auto b = fuegeBenutzerEin(db, "Kantorin", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "");
+    const auto g = fuegeGemeindeEin(db, "Bovenden", "9,5", "", 1);
+    fuegeEntgeltEin(db, "C", "Predigtgottesdienst", 2.0);
+    const auto e = fuegeEntgeltEin(db, "A", "Hauptgottesdienst mit Abendmahl", 3.0, 1);
+    vorgaben = {b, g, e};
+  }
+  starteApp();
+  app->app().uhr().stelle(LocalDateTime{2026, 11, 3, 20, 15});
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  schreibe("6.12. 10:00");
+  druecke(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 Diensteinsatz verwalten."); })) << sichtbareTexte();
+
+  auto db = test::verbindung();
+  const auto zeilen = db.select("SELECT * FROM Dienste");
+  ASSERT_EQ(zeilen.size(), 1u);
+  EXPECT_EQ(zeilen[0].integer("benutzer_id"), vorgaben[0]);
+  EXPECT_EQ(zeilen[0].integer("gemeinde_id"), vorgaben[1]);
+  EXPECT_EQ(zeilen[0].integer("entgelt_id"), vorgaben[2]);
+  EXPECT_EQ(zeilen[0].integer("datum_von"), toEpochMillis({2026, 12, 6, 10, 0}));
+  EXPECT_EQ(zeilen[0].integer("datum_bis"), toEpochMillis({2026, 12, 6, 13, 0}));
+  EXPECT_EQ(zeilen[0].integer("stundenGenau"), 3 * 3'600'000);
+  EXPECT_EQ(zeilen[0].text("km"), "9,5");
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  EXPECT_TRUE(findeTyp<Gtk::Entry>("Dienstbeginn")->get_text().empty());
+
+  // Ctrl+S from the remark saves too, with an end typed as a time alone past midnight.
+  schreibe("24.12. 23:00");
+  ASSERT_TRUE(tabBis("Dienstende"));
+  schreibe("0:30");
+  ASSERT_TRUE(tabBis("Bemerkungen"));
+  schreibe("Christnacht");
+  druecke(GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("2 Diensteinsätze verwalten."); }))
+      << sichtbareTexte();
+  const auto zweiter = db.select("SELECT * FROM Dienste ORDER BY dienste_id DESC LIMIT 1").at(0);
+  EXPECT_EQ(zweiter.integer("datum_von"), toEpochMillis({2026, 12, 24, 23, 0}));
+  EXPECT_EQ(zweiter.integer("datum_bis"), toEpochMillis({2026, 12, 25, 0, 30}));
+  EXPECT_EQ(zweiter.text("bemerkung"), "Christnacht");
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+
+  // Back from the entry list (Alt+V, Escape) the focus is on the begin again.
+  druecke(GDK_KEY_v, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; }));
+  druecke(GDK_KEY_Escape);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  EXPECT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+}
+
+// The standard pay-rate list imported with Alt+I: the capture fields appear and the focus
+// waits at the begin.
+TEST_F(TastaturTest, NachDemImportStehtDerFokusAufDemBeginn) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Import"); })) << sichtbareTexte();
+  druecke(GDK_KEY_i, GDK_MOD1_MASK);
+  EXPECT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+}
+
+// A text that is no date says so under its field and stores nothing.
+TEST_F(TastaturTest, UngueltigesDatumSagtEsUnterDemFeld) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  schreibe("31.11. 10:00");
+  druecke(GDK_KEY_s, GDK_CONTROL_MASK);
+  EXPECT_TRUE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
+  auto db = test::verbindung();
+  EXPECT_EQ(zaehle(db, "Dienste"), 0);
+  // Alt+Z takes the text and its message away.
+  druecke(GDK_KEY_z, GDK_MOD1_MASK);
+  EXPECT_TRUE(warteBis([&] { return findeTyp<Gtk::Entry>("Dienstbeginn")->get_text().empty(); }));
+  EXPECT_FALSE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
+}
+
+// The kilometres come with the employer chosen by the arrow keys, until typed.
+TEST_F(TastaturTest, KilometerFolgenDemDienstgeberBisSieGetipptWerden) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    fuegeGemeindeEin(db, "Bovenden", "9,5", "");
+    fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  const auto km = [&] {
+    return std::string(findeTyp<Gtk::Entry>("Entfernungskilometer")->get_text());
+  };
+  ASSERT_EQ(km(), "4");
+  ASSERT_TRUE(tabBis("Dienstgeber"));
+  druecke(GDK_KEY_Down);
+  ASSERT_TRUE(warteBis([&] { return km() == "9,5"; })) << km();
+  druecke(GDK_KEY_Up);
+  ASSERT_TRUE(warteBis([&] { return km() == "4"; })) << km();
+  ASSERT_TRUE(tabBis("Entfernungskilometer"));
+  druecke(GDK_KEY_BackSpace);
+  schreibe("7");
+  ASSERT_TRUE(tabBis("Dienstgeber"));
+  druecke(GDK_KEY_Down);
+  pump(100);
+  EXPECT_EQ(km(), "7");
+}
+
+// The entry list reads newest first across employers and months, a heading above each month;
+// opened with Alt+V and walked with Down from the search.
+TEST_F(TastaturTest, DienstlisteNeuesteZuerstMitMonaten) {
+  {
+    auto db = test::verbindung();
+    const auto b = fuegeBenutzerEin(db, "Kantor", 1);
+    const auto marien = fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    const auto bovenden = fuegeGemeindeEin(db, "Bovenden", "9,5", "");
+    const auto e = fuegeEntgeltEin(db, "A", "Gottesdienst", 1.5, 1);
+    const auto um = [](int j, int m, int t) { return toEpochMillis({j, m, t, 10, 0}); };
+    fuegeDienstEin(db, b, marien, e, um(2026, 12, 6), um(2026, 12, 6), "4", "");
+    fuegeDienstEin(db, b, bovenden, e, um(2027, 1, 3), um(2027, 1, 3), "9,5", "");
+    fuegeDienstEin(db, b, marien, e, um(2026, 11, 29), um(2026, 11, 29), "4", "");
+    fuegeDienstEin(db, b, bovenden, e, um(2026, 12, 24), um(2026, 12, 24), "9,5", "");
+  }
+  starteApp();
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  druecke(GDK_KEY_v, GDK_MOD1_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Dezember 2026"); })) << sichtbareTexte();
+  for (const char* monat : {"Januar 2027", "November 2026"}) {
+    EXPECT_TRUE(sichtbar(monat)) << sichtbareTexte();
+  }
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Suche nach Dienststelle"; })) << fokusName();
+  druecke(GDK_KEY_Down);
+  std::vector<std::string> reihe;
+  for (int i = 0; i < 4; ++i) {
+    reihe.push_back(fokusName());
+    druecke(GDK_KEY_Down);
+  }
+  const std::vector<std::string> erwartet = {
+      "Bovenden, So., 3. Jan. 2027", "Bovenden, Do., 24. Dez. 2026",
+      "St. Marien, So., 6. Dez. 2026", "St. Marien, So., 29. Nov. 2026"};
+  ASSERT_EQ(reihe.size(), erwartet.size());
+  for (std::size_t i = 0; i < reihe.size(); ++i) {
+    EXPECT_NE(reihe[i].find(erwartet[i]), std::string::npos) << reihe[i];
+  }
+  // Each heading stands above the first card of its month.
+  const auto oben = [&](const std::string& name) {
+    Gtk::Widget* w = finde(name);
+    EXPECT_NE(w, nullptr) << name;
+    int x = 0, y = 0;
+    if (w) w->translate_coordinates(*fenster, 0, 0, x, y);
+    return y;
+  };
+  EXPECT_LT(oben("Januar 2027"), oben("Dezember 2026"));
+  EXPECT_LT(oben("Dezember 2026"), oben("November 2026"));
+}
+
+// A plan from Bovenden: its calendar is named after the second employer and its place names
+// the town, so the preview proposes that employer, and for a 45-minute funeral the item that
+// fits it. Opened from the drawer, read and taken over by keyboard.
+TEST_F(TastaturTest, KalenderimportErkenntDienstgeberUndPassendeVerguetung) {
+  // The plan's times are Berlin's; so are the services read back.
+  FesteZeitzone zone{"Europe/Berlin"};
+  std::int64_t bovenden = 0, ueber30 = 0;
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor", 1);
+    fuegeGemeindeEin(db, "St. Marien", "4", "", 1);
+    bovenden = fuegeGemeindeEin(db, "Ev.-luth. Kirchengemeinde Bovenden", "9,5", "");
+    db.execute("UPDATE Gemeinde SET ort = 'Bovenden' WHERE gemeinde_id = ?", {bovenden});
+    fuegeEntgeltEin(db, "B", "Hauptgottesdienst ohne Abendmahl", 2.5, 1);
+    fuegeEntgeltEin(db, "D", "Beerdigung bis 30 Min.", 1.5);
+    ueber30 = fuegeEntgeltEin(db, "D", "Beerdigung mehr als 30 Min.", 1.75);
+    fuegeEntgeltEin(db, "D", "Beerdigung mehr als 45 Min.", 2.0);
+  }
+  const std::string datei = (test::freshDir("kalender_bovenden") / "plan.ics").string();
+  {
+    std::ofstream aus(datei, std::ios::binary);
+    aus << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Plan//DE\r\n"
+           "X-WR-CALNAME:Dienstplan Bovenden\r\nBEGIN:VEVENT\r\nUID:beerdigung-1\r\n"
+           "DTSTART;TZID=Europe/Berlin:20261207T140000\r\n"
+           "DTEND;TZID=Europe/Berlin:20261207T144500\r\n"
+           "SUMMARY:Beerdigung Frau Krüger\r\nLOCATION:Friedhofskapelle Bovenden\r\n"
+           "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  }
+  starteApp();
+  app->app().uhr().stelle(LocalDateTime{2026, 11, 3, 20, 0});
+  oeffnen->datei = datei;
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
+  druecke(GDK_KEY_F9, GDK_SHIFT_MASK);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Hilfe"; })) << fokusName();
+  // The last item of the drawer.
+  druecke(GDK_KEY_End);
+  ASSERT_EQ(fokusName(), "Dienste aus Kalender übernehmen…");
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return fokusName() == "Kalenderdatei öffnen…"; })) << fokusName();
+  druecke(GDK_KEY_Return);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Beerdigung Frau Krüger"); })) << sichtbareTexte();
+  for (const char* kopf : {"Datum", "Zeit", "Titel", "Ort", "Vergütung", "Status"}) {
+    EXPECT_TRUE(sichtbar(kopf)) << kopf;
+  }
+  std::vector<std::string> gewaehlt;
+  std::vector<Gtk::Widget*> offen{fenster.get()};
+  while (!offen.empty()) {
+    Gtk::Widget* w = offen.back();
+    offen.pop_back();
+    if (auto* c = dynamic_cast<Gtk::ComboBoxText*>(w); c && c->get_mapped()) {
+      gewaehlt.push_back(c->get_active_text());
+    } else if (auto* behaelter = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* kind : behaelter->get_children()) offen.push_back(kind);
+    }
+  }
+  std::sort(gewaehlt.begin(), gewaehlt.end());
+  EXPECT_EQ(gewaehlt, (std::vector<std::string>{"Beerdigung mehr als 30 Min.",
+                                                "Ev.-luth. Kirchengemeinde Bovenden"}));
+  druecke(GDK_KEY_b, GDK_MOD1_MASK);
+  auto db = test::verbindung();
+  ASSERT_TRUE(warteBis([&] { return zaehle(db, "Dienste") == 1; })) << sichtbareTexte();
+  const auto zeile = db.select("SELECT * FROM Dienste").at(0);
+  EXPECT_EQ(zeile.integer("gemeinde_id"), bovenden);
+  EXPECT_EQ(zeile.integer("entgelt_id"), ueber30);
+  EXPECT_EQ(zeile.integer("datum_von"), toEpochMillis({2026, 12, 7, 14, 0}));
+
+  // Back on the main screen the focus waits at the begin.
+  druecke(GDK_KEY_Escape);
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  EXPECT_TRUE(warteBis([&] { return fokusName() == "Dienstbeginn"; })) << fokusName();
 }
 
 // Tab walks every screen as it reads: top to bottom, and left to right within a row.

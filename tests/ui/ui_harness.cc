@@ -2,11 +2,14 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <cstdio>
+
 #include "assets.h"
 #include "einstellungen/einstellungen.h"
 #include "fixture_db.h"
 #include "fonts.h"
 #include "sprache.h"
+#include "util/datum_zeit_eingabe.h"
 #include "vars_und_consts.h"
 
 namespace orvel::test {
@@ -209,7 +212,7 @@ std::string UiTest::sichtbareTexte() {
 }
 
 void UiTest::setzeTag(const std::string& feld, int jahr, int monat, int tag) {
-  klicke(feld);
+  klicke(feld + " im Kalender wählen");
   auto* kalender = findeTyp<Gtk::Calendar>("Datum");
   ASSERT_NE(kalender, nullptr) << sichtbareTexte();
   kalender->select_month(static_cast<guint>(monat - 1), static_cast<guint>(jahr));
@@ -217,17 +220,23 @@ void UiTest::setzeTag(const std::string& feld, int jahr, int monat, int tag) {
   klicke("OK");
 }
 
+void UiTest::schreibeInFeld(const std::string& feld, const std::string& text) {
+  auto* eingabe = findeTyp<Gtk::Entry>(feld);
+  ASSERT_NE(eingabe, nullptr) << "kein Textfeld: " << feld << "\n" << sichtbareTexte();
+  eingabe->grab_focus();
+  eingabe->select_region(0, -1);
+  // The first key replaces the selection; an empty text needs the delete key.
+  if (text.empty()) taste(*eingabe, GDK_KEY_Delete);
+  tippe(*eingabe, text);
+  taste(*eingabe, GDK_KEY_Return);
+  pump(20);
+}
+
 void UiTest::setzeZeit(const std::string& feld, const LocalDateTime& t) {
-  ASSERT_NO_FATAL_FAILURE(setzeTag(feld, t.year, t.month, t.day));
-  auto* h = findeTyp<Gtk::SpinButton>("Stunde");
-  auto* m = findeTyp<Gtk::SpinButton>("Minute");
-  ASSERT_TRUE(h && m) << sichtbareTexte();
-  h->grab_focus();
-  tippe(*h, std::to_string(t.hour));
-  m->grab_focus();
-  tippe(*m, std::to_string(t.minute));
-  klicke("OK");
-  ASSERT_TRUE(warteBis([&] { return !findeTyp<Gtk::SpinButton>("Stunde"); }));
+  char text[32];
+  std::snprintf(text, sizeof text, "%d.%d.%04d %d:%02d", t.day, t.month, t.year, t.hour, t.minute);
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld(feld, text));
+  ASSERT_FALSE(sichtbar(DatumZeitEingabe::kKeinDatumMitZeit)) << text;
 }
 
 }  // namespace orvel::test

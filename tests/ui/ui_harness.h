@@ -95,10 +95,13 @@ class UiTest : public ::testing::Test {
   void taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods = GdkModifierType(0));
   // All label texts currently visible in the window, for failure messages.
   std::string sichtbareTexte();
-  // Sets a date-time field as a person does: tap it, pick the day, type the time, confirm.
+  // Types into the text field named `feld` (all of its text replaced) and presses Enter.
   // Fatal failures inside; call it through ASSERT_NO_FATAL_FAILURE.
+  void schreibeInFeld(const std::string& feld, const std::string& text);
+  // Sets a date-time field as a person does: types "14.3.2024 9:30" and Enter; as above.
   void setzeZeit(const std::string& feld, const LocalDateTime& t);
-  // A day field (or the day of a date-time field): tap it, pick the day, confirm; as above.
+  // A day field (or the day of a date-time field) through its calendar: the calendar button,
+  // the day, "OK"; as above.
   void setzeTag(const std::string& feld, int jahr, int monat, int tag);
 
   std::unique_ptr<Gtk::Window> fenster;

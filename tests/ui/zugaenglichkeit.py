@@ -137,7 +137,7 @@ def main():
     try:
         pruefe(p, "Startseite")
 
-        p.klicke("Dienstbeginn")
+        p.klicke("Dienstbeginn im Kalender wählen")
         warte(lambda: p.suche(rolle=pyatspi.ROLE_CALENDAR), "Datumsauswahl")
         pruefe(p, "Startseite / Datum wählen")
         p.klicke("OK")

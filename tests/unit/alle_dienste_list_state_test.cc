@@ -341,5 +341,41 @@ TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
   EXPECT_EQ(s.shownCount(), 20'004u);
 }
 
+// Newest first across employers and months, the same begin by the newer entry first, with a
+// heading above the first card of each month; a search keeps the order and finds its own
+// headings.
+TEST_F(AlleDiensteListTest, NeuesteZuerstMitEinerUeberschriftJeMonat) {
+  std::int64_t dez1 = 0, dez2 = 0, jan = 0, gleich = 0;
+  {
+    auto c = test::verbindung();
+    const auto e =
+        c.select("SELECT entgelt_id FROM EntgeltTabelle LIMIT 1")[0].integer("entgelt_id");
+    const auto hollweide =
+        c.select("SELECT gemeinde_id FROM Gemeinde WHERE name = 'Hollweide'")[0].integer(
+            "gemeinde_id");
+    const auto ms = [](int j, int m, int t, int h) { return toEpochMillis({j, m, t, h, 0}); };
+    jan = test::fuegeDienstEin(c, benutzer, sued, e, ms(2027, 1, 6, 10), ms(2027, 1, 6, 11));
+    dez1 =
+        test::fuegeDienstEin(c, benutzer, hollweide, e, ms(2026, 12, 24, 23), ms(2026, 12, 25, 1));
+    dez2 = test::fuegeDienstEin(c, benutzer, sued, e, ms(2026, 12, 1, 0), ms(2026, 12, 1, 1));
+    gleich =
+        test::fuegeDienstEin(c, benutzer, hollweide, e, ms(2026, 12, 1, 0), ms(2026, 12, 1, 2));
+  }
+  State s(host, host.app);
+  EXPECT_EQ(inReihenfolge(s),
+            (std::vector<std::int64_t>{jan, dez1, gleich, dez2, ids[3], ids[2], ids[1], ids[0]}));
+  EXPECT_EQ(s.monatsKoepfe(), (std::vector<std::size_t>{0, 1, 4}));
+  EXPECT_EQ(s.monatsUeberschrift(0), "Januar 2027");
+  EXPECT_EQ(s.monatsUeberschrift(1), "Dezember 2026");
+  EXPECT_EQ(s.monatsUeberschrift(4), "März 2024");
+
+  s.setSuchText("hollweide");
+  EXPECT_EQ(inReihenfolge(s), (std::vector<std::int64_t>{dez1, gleich, ids[1]}));
+  EXPECT_EQ(s.monatsKoepfe(), (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(s.monatsUeberschrift(2), "März 2024");
+  s.setSuchText("");
+  EXPECT_EQ(s.monatsKoepfe(), (std::vector<std::size_t>{0, 1, 4}));
+}
+
 }  // namespace
 }  // namespace orvel

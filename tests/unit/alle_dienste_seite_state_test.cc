@@ -819,5 +819,45 @@ TEST_F(SerieTest, LoeschenUndRueckgaengigInDerListeErreichenDenHauptbildschirm) 
   EXPECT_FALSE(s.zeigeLetztenDienstUebernehmen());
 }
 
+// The kilometres come with the employer until the person types their own; a reset lets them
+// follow again. The end follows the begin by the item's hours until it is set by hand.
+TEST_F(AlleDiensteSeiteTest, KilometerUndEndeFolgenBisSieGetipptWerden) {
+  const Stamm st = stammdaten();
+  State s(host, host.app);
+  ASSERT_EQ(s.kmText(), "12,5");
+  s.waehleGemeinde(st.gemeinde1);
+  EXPECT_EQ(s.kmText(), "4");
+  s.waehleGemeinde(st.gemeinde2);
+  EXPECT_EQ(s.kmText(), "12,5");
+  s.setKmText("7");
+  s.waehleGemeinde(st.gemeinde1);
+  EXPECT_EQ(s.kmText(), "7") << "a typed value stays";
+  s.resetAll();
+  s.waehleGemeinde(st.gemeinde1);
+  EXPECT_EQ(s.kmText(), "4");
+
+  constexpr std::int64_t kStunde = 3'600'000;
+  s.setDienstBeginn(kBeginn);
+  EXPECT_EQ(s.dienstEnde(), kBeginn + 2 * kStunde) << "the default item's 2.0 hours";
+  s.waehleEntgelt(st.entgelt1);
+  EXPECT_EQ(s.dienstEnde(), kBeginn + 3 * kStunde);
+  s.setDienstBeginn(kBeginn + kStunde);
+  EXPECT_EQ(s.dienstEnde(), kBeginn + 4 * kStunde);
+  s.setDienstEnde(kBeginn + 2 * kStunde);
+  s.setDienstBeginn(kBeginn);
+  s.waehleEntgelt(st.entgelt2);
+  EXPECT_EQ(s.dienstEnde(), kBeginn + 2 * kStunde) << "set by hand";
+  s.speichern();
+  const db::Rows rows = db().select("SELECT datum_bis, km FROM Dienste");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].integer("datum_bis"), kBeginn + 2 * kStunde);
+  EXPECT_EQ(rows[0].text("km"), "4");
+  // After the save the end follows again.
+  s.setDienstBeginn(kBeginn);
+  EXPECT_EQ(s.dienstEnde(), kBeginn + 2 * kStunde);
+  s.setDienstBeginn(kBeginn + kStunde);
+  EXPECT_EQ(s.dienstEnde(), kBeginn + 3 * kStunde);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -268,5 +268,31 @@ TEST_F(DienstEditSeiteTest, FarbenDerGruppen) {
   for (const auto& [gruppe, farbe] : faelle) EXPECT_EQ(State::gruppenFarbe(gruppe), farbe);
 }
 
+// The stored end, unlike the item's hours, stays when the begin moves; an emptied end follows
+// the begin again. The kilometres follow another employer until typed.
+TEST_F(DienstEditSeiteTest, EndeUndKilometerFolgenNurWasNichtGetipptWurde) {
+  test::verbindung().execute("UPDATE Gemeinde SET km = '9,5' WHERE gemeinde_id = ?", {gemeinde2});
+  State s(host, host.app, dienst);
+  s.setDienstBeginn(kBeginn + kStunde);
+  EXPECT_EQ(s.dienstEnde(), kEnde);
+  s.waehleGemeinde(gemeinde2);
+  EXPECT_EQ(s.kmText(), "9,5");
+  s.setKmText("3");
+  s.waehleGemeinde(gemeinde1);
+  EXPECT_EQ(s.kmText(), "3");
+
+  // A service stored with the item's own hours keeps following them.
+  const std::int64_t zweiter = [&] {
+    auto c = test::verbindung();
+    return test::fuegeDienstEin(c, gespeichert(dienst).integer("benutzer_id"), gemeinde1, entgelt1,
+                                kBeginn, kBeginn + 5 * kStunde / 2, "", "");
+  }();
+  State t(host, host.app, zweiter);
+  t.setDienstBeginn(kBeginn + kStunde);
+  EXPECT_EQ(t.dienstEnde(), kBeginn + kStunde + 5 * kStunde / 2);
+  t.waehleEntgelt(entgelt2);
+  EXPECT_EQ(t.dienstEnde(), kBeginn + 2 * kStunde);
+}
+
 }  // namespace
 }  // namespace orvel

@@ -104,6 +104,46 @@ TEST(DienstFormular, KirchenjahrDesBeginnsNachDemDienstgeber) {
   }
 }
 
+// The end follows begin and item until it is set by hand; a reset lets it follow again.
+TEST(DienstFormular, EndeFolgtBeginnUndVerguetungBisEsVonHandGesetztWird) {
+  constexpr std::int64_t h = 3'600'000;
+  DienstFormular f;
+  f.setStundenVorgabe(1.5);
+  EXPECT_EQ(f.dienstEnde(), std::nullopt) << "no begin, no end";
+  f.setDienstBeginn(10 * h);
+  EXPECT_EQ(f.dienstEnde(), 11 * h + h / 2);
+  f.setDienstBeginn(20 * h);
+  EXPECT_EQ(f.dienstEnde(), 21 * h + h / 2) << "moves with the begin";
+  f.setStundenVorgabe(0.75);
+  EXPECT_EQ(f.dienstEnde(), 20 * h + 45 * 60'000) << "moves with the item";
+  f.setStundenVorgabe(std::nullopt);
+  EXPECT_EQ(f.dienstEnde(), std::nullopt) << "an item without hours gives no end";
+  f.setStundenVorgabe(2);
+  f.setDienstBeginn(std::nullopt);
+  EXPECT_EQ(f.dienstEnde(), std::nullopt);
+  EXPECT_TRUE(f.endeFolgtBeginn());
+
+  // The end the begin gives, set again (a stored service), keeps following.
+  f.setDienstBeginn(10 * h);
+  f.setDienstEnde(12 * h);
+  EXPECT_TRUE(f.endeFolgtBeginn());
+  // Another end stays, and so does an emptied one.
+  for (const std::optional<std::int64_t> vonHand :
+       {std::optional<std::int64_t>(13 * h), std::optional<std::int64_t>()}) {
+    f.setDienstBeginn(10 * h);
+    f.setDienstEnde(vonHand);
+    f.setDienstBeginn(9 * h);
+    f.setStundenVorgabe(1);
+    EXPECT_EQ(f.dienstEnde(), vonHand);
+    EXPECT_FALSE(f.endeFolgtBeginn());
+    f.zeitenLeeren();
+    EXPECT_FALSE(f.dienstBeginn() || f.dienstEnde());
+    f.setDienstBeginn(9 * h);
+    EXPECT_EQ(f.dienstEnde(), 10 * h) << "after a reset it follows again";
+    f.setStundenVorgabe(2);
+  }
+}
+
 TEST(DienstFormular, EntgeltTextAusGruppeUndArt) {
   daten::Entgelt e;
   e.gruppe = "B";

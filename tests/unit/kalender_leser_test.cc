@@ -95,6 +95,22 @@ TEST(KalenderLeser, EntfaltetFolgeTexteUndEscapes) {
   EXPECT_EQ(inhalt.termine[0].ort, "Friedhofskapelle Lindenau");
 }
 
+TEST(KalenderLeser, JederTerminTraegtDenNamenDesKalenders) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\nX-WR-CALNAME:Dienstplan "
+      "Bovenden\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:20240310T090000Z\r\nDTEND:20240310T100000Z"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  ASSERT_EQ(inhalt.termine.size(), 1u);
+  EXPECT_EQ(inhalt.termine[0].kalenderName, "Dienstplan Bovenden");
+  const KalenderInhalt ohne = KalenderLeser::lesen(fixture("outlook_windows_zonen.ics"),
+                                                   lokalMs(2024, 7, 1), lokalMs(2024, 8, 1));
+  ASSERT_FALSE(ohne.termine.empty());
+  EXPECT_EQ(ohne.termine[0].kalenderName, "");
+}
+
 TEST(KalenderLeser, VorkommenTragenUidUndUrspruenglicheZeit) {
   test::FesteZeitzone zone("Europe/Berlin");
   const KalenderInhalt inhalt = KalenderLeser::lesen(fixture("ueberschrieben_und_abgesagt.ics"),

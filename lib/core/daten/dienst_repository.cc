@@ -58,7 +58,7 @@ constexpr const char* kZaehlen = "SELECT count(*) AS anzahl FROM Dienste WHERE b
 constexpr const char* kListe =
     "SELECT d.dienste_id, d.datum_von, d.datum_bis, d.gemeinde_id, d.entgelt_id"
     "\n  FROM Dienste d WHERE d.benutzer_id = ?"
-    "\n  ORDER BY d.gemeinde_id, d.datum_von, d.entgelt_id, d.datum_bis, d.dienste_id";
+    "\n  ORDER BY d.datum_von DESC, d.dienste_id DESC";
 constexpr const char* kListeNutzer =
     "SELECT name AS NutzerName FROM Benutzer WHERE benutzer_id = ?";
 constexpr const char* kListeGemeinden =

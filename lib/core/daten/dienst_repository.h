@@ -92,6 +92,7 @@ class DienstRepository {
   DeletedRows loeschen(std::int64_t diensteId);
 
   std::int64_t anzahlFuerBenutzer(std::int64_t benutzerId) const;
+  // Newest first: by begin, then by id, both descending (the index on user and begin).
   DienstListe listeFuerBenutzer(std::int64_t benutzerId) const;
   // None when the entry (or a row it points to) is gone.
   std::optional<DienstEintrag> eintragMitNr(std::int64_t diensteId) const;

@@ -16,6 +16,8 @@ struct KalenderTermin {
   std::string titel;
   std::string ort;
   std::string beschreibung;
+  // The name of the calendar it came from (X-WR-CALNAME), often the parish's.
+  std::string kalenderName;
 };
 
 }  // namespace orvel::kalender

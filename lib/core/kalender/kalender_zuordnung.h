@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@
 
 namespace orvel::kalender {
 
-// Proposes the employer and the pay-rate item of an event. A rule the user taught wins; then
-// an employer whose name or place, an item whose name or a word of it stands in the event's
-// place or title (the longest hit, so "Gottesdienst mit Abendmahl" beats "Gottesdienst");
-// then the default marks. Comparisons ignore case.
+// Proposes the employer and the pay-rate item of an event. A rule the user taught wins.
+// Then the employer whose name, street or town stands in the event's place or the calendar's
+// name (the title only when they name none): whole words, German case folding, a whole field
+// counting double, words that several employers share not at all. Then the items whose
+// description shares a word with the title, the most words first, and among those the one
+// whose minutes ("bis 30 Min.", "mehr als 45 Min.") or else hours fit the event: the shortest
+// that is not shorter than it. Only then the default marks.
 class KalenderZuordnung {
  public:
   KalenderZuordnung(std::vector<daten::Gemeinde> gemeinden, std::vector<daten::Entgelt> entgelte,
@@ -35,6 +39,15 @@ class KalenderZuordnung {
   std::vector<daten::Gemeinde> _gemeinden;
   std::vector<daten::Entgelt> _entgelte;
   std::vector<daten::KalenderRegel> _regeln;
+  // By position in _gemeinden: the words of name, street and town, and those of them that
+  // tell this employer apart from the others.
+  struct GemeindeWoerter {
+    std::vector<std::vector<std::string>> felder;
+    std::set<std::string> eigene;
+  };
+  std::vector<GemeindeWoerter> _gemeindeWoerter;
+  // By position in _entgelte: the words of the description.
+  std::vector<std::set<std::string>> _entgeltWoerter;
 };
 
 }  // namespace orvel::kalender

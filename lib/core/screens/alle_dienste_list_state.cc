@@ -1,6 +1,8 @@
 #include "screens/alle_dienste_list_state.h"
 
+#include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <utility>
 
 #include "kirchenjahr/kirchenjahr.h"
@@ -11,6 +13,10 @@
 #include "util/zeit.h"
 
 namespace orvel {
+
+namespace {
+constexpr int kKeinMonat = std::numeric_limits<int>::min();
+}  // namespace
 
 AlleDiensteListState::AlleDiensteListState(ScreenHost& host, AppZustand& app)
     : _host(host), _app(app), _dienste(app.database()) {
@@ -63,6 +69,7 @@ void AlleDiensteListState::diensteListe() {
   _texteCache.clear();
   _kirchenjahrNr.clear();
   _kirchenjahrKlein.clear();
+  _monateLesen();
   _geladen = true;
   _zeigeAlle();
   _host.redraw();
@@ -71,6 +78,45 @@ void AlleDiensteListState::diensteListe() {
 void AlleDiensteListState::_zeigeAlle() {
   _angezeigt.resize(_alle.zeilen.size());
   std::iota(_angezeigt.begin(), _angezeigt.end(), std::size_t{0});
+  _koepfeFinden();
+}
+
+void AlleDiensteListState::_monateLesen() {
+  _monate.clear();
+  _monate.reserve(_alle.zeilen.size());
+  // The rows come newest first: a month's bounds are worked out once, at its first row, and a
+  // row inside them needs no conversion to local time.
+  std::int64_t von = 0, bis = 0;
+  int monat = kKeinMonat;
+  for (const daten::DienstListe::Zeile& z : _alle.zeilen) {
+    if (monat == kKeinMonat || z.datumVon < von || z.datumVon >= bis) {
+      monat = kKeinMonat;
+      const std::optional<LocalDateTime> zeit = fromEpochMillis(z.datumVon);
+      if (zeit) {
+        try {
+          von = toEpochMillis({zeit->year, zeit->month, 1, 0, 0});
+          bis = toEpochMillis({zeit->year, zeit->month + 1, 1, 0, 0});
+          monat = zeit->year * 12 + zeit->month - 1;
+        } catch (const std::out_of_range&) {
+          // At the edge of the stored range: no heading.
+        }
+      }
+    }
+    _monate.push_back(monat);
+  }
+}
+
+void AlleDiensteListState::_koepfeFinden() {
+  _koepfe.clear();
+  for (std::size_t i = 0; i < _angezeigt.size(); ++i) {
+    if (i == 0 || _monate[_angezeigt[i]] != _monate[_angezeigt[i - 1]]) _koepfe.push_back(i);
+  }
+}
+
+std::string AlleDiensteListState::monatsUeberschrift(std::size_t index) const {
+  const int monat = _monate.at(_angezeigt.at(index));
+  if (monat == kKeinMonat) return {};
+  return monatUndJahr(monat / 12, monat % 12 + 1);
 }
 
 void AlleDiensteListState::setSuchText(std::string text) {
@@ -96,6 +142,7 @@ void AlleDiensteListState::_runFilter(const std::string& text) {
     for (std::size_t i = 0; i < _alle.zeilen.size(); ++i) {
       if (passt[_alle.zeilen[i].gemeinde] || passtName[_kirchenjahrNr[i]]) _angezeigt.push_back(i);
     }
+    _koepfeFinden();
   }
   _host.redraw();
 }

@@ -65,6 +65,11 @@ class AlleDiensteListState {
   // employer's tradition ("1. Advent"), if it has one
   std::string cardSubtitle(std::size_t index) const;
   std::int64_t dienstId(std::size_t index) const;
+  // The shown cards, newest first, that begin a month: the first card and each one whose
+  // month differs from the card above it. Ascending.
+  const std::vector<std::size_t>& monatsKoepfe() const { return _koepfe; }
+  // The heading above such a card: "Dezember 2026".
+  std::string monatsUeberschrift(std::size_t index) const;
 
   // Menu entry "1": opens the edit screen for the shown card, with its entry as argument.
   void bearbeiten(std::size_t index);
@@ -93,6 +98,9 @@ class AlleDiensteListState {
 
   void _runFilter(const std::string& text);
   void _zeigeAlle();
+  // The month of every row, and the headings of the shown ones.
+  void _monateLesen();
+  void _koepfeFinden();
   const daten::DienstListe::Zeile& _angezeigteZeile(std::size_t index) const;
   // Formatted once when first shown; formatting dates is the costly part of a card.
   const Texte& _texte(std::size_t index) const;
@@ -116,6 +124,10 @@ class AlleDiensteListState {
   mutable std::unordered_map<std::size_t, Texte> _texteCache;
   // Positions in _alle.zeilen of the shown rows.
   std::vector<std::size_t> _angezeigt;
+  // By position in _alle.zeilen: year * 12 + month - 1 of the begin (kKeinMonat for a value
+  // that is no date).
+  std::vector<int> _monate;
+  std::vector<std::size_t> _koepfe;
   std::string _suchText;
   bool _geladen = false;
   // The undo button of a delete's message may be pressed after this state is gone.

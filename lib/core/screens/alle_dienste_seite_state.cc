@@ -30,25 +30,19 @@ std::optional<std::int64_t> ersteNr(const std::vector<daten::Entgelt>& liste) {
 }  // namespace
 
 AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app)
-    : _host(host),
-      _app(app),
-      _benutzer(app.database()),
-      _gemeinden(app.database()),
-      _entgelte(app.database()),
-      _dienste(app.database()) {
-  _initDatabase();
-  _aenderungen = app.database().changes().subscribe(
-      [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
-}
+    : AlleDiensteSeiteState(host, app, true) {}
 
 AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app, SpaeterZaehlen)
+    : AlleDiensteSeiteState(host, app, false) {}
+
+AlleDiensteSeiteState::AlleDiensteSeiteState(ScreenHost& host, AppZustand& app, bool gezaehlt)
     : _host(host),
       _app(app),
       _benutzer(app.database()),
       _gemeinden(app.database()),
       _entgelte(app.database()),
       _dienste(app.database()),
-      _gezaehlt(false) {
+      _gezaehlt(gezaehlt) {
   _initDatabase();
   _aenderungen = app.database().changes().subscribe(
       [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
@@ -176,8 +170,17 @@ void AlleDiensteSeiteState::_updateEntgelteList() {
   }
   _entgelteListe = std::move(liste);
   _defaultEntgeltNr = defaultNr;
-  _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
+  _waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
   _host.redraw();
+}
+
+void AlleDiensteSeiteState::_waehleEntgelt(std::optional<std::int64_t> nr) {
+  _formular.waehleEntgelt(nr);
+  std::optional<double> stunden;
+  for (const daten::Entgelt& e : _entgelteListe) {
+    if (nr && e.entgeltId == *nr) stunden = e.stundenFaktor;
+  }
+  _formular.setStundenVorgabe(stunden);
 }
 
 void AlleDiensteSeiteState::_updateDiensteList() {
@@ -285,11 +288,17 @@ void AlleDiensteSeiteState::waehleBenutzer(std::int64_t nr) {
 
 void AlleDiensteSeiteState::waehleGemeinde(std::int64_t nr) {
   _formular.waehleGemeinde(nr);
+  // The kilometres come from the employer until the person types their own.
+  if (!_kmGetippt) {
+    for (const daten::Gemeinde& g : _gemeindeListe) {
+      if (g.gemeindeId == nr && g.km) _formular.setKmText(*g.km);
+    }
+  }
   _host.redraw();
 }
 
 void AlleDiensteSeiteState::waehleEntgelt(std::int64_t nr) {
-  _formular.waehleEntgelt(nr);
+  _waehleEntgelt(nr);
   _host.redraw();
 }
 
@@ -304,6 +313,7 @@ void AlleDiensteSeiteState::setDienstEnde(std::optional<std::int64_t> millis) {
 }
 
 void AlleDiensteSeiteState::setKmText(std::string text) {
+  _kmGetippt = true;
   _formular.setKmText(std::move(text));
   _host.redraw();
 }
@@ -347,9 +357,11 @@ void AlleDiensteSeiteState::uebernimmDienst(std::int64_t diensteId) {
     if (g.gemeindeId == dienst->gemeindeId) _formular.waehleGemeinde(g.gemeindeId);
   }
   for (const daten::Entgelt& e : _entgelteListe) {
-    if (e.entgeltId == dienst->entgeltId) _formular.waehleEntgelt(e.entgeltId);
+    if (e.entgeltId == dienst->entgeltId) _waehleEntgelt(e.entgeltId);
   }
   _formular.setKmText(dienst->km.value_or(""));
+  // The service's own kilometres, as if typed.
+  _kmGetippt = true;
   _formular.setBemerkungText(dienst->bemerkung.value_or(""));
   _formular.setDienstBeginn(termin.von);
   _formular.setDienstEnde(termin.bis);
@@ -447,15 +459,16 @@ void AlleDiensteSeiteState::resetAll() {
   const std::optional<std::int64_t> vorher = _app.aktuelleBenutzerNr();
   _app.setAktuelleBenutzerNr(_defaultBenutzerNr ? _defaultBenutzerNr : ersteNr(_benutzerListe));
   _formular.waehleGemeinde(_defaultGemeindeNr ? _defaultGemeindeNr : ersteNr(_gemeindeListe));
-  _formular.waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
-  _formular.setDienstBeginn(std::nullopt);
-  _formular.setDienstEnde(std::nullopt);
+  _waehleEntgelt(_defaultEntgeltNr ? _defaultEntgeltNr : ersteNr(_entgelteListe));
+  _formular.zeitenLeeren();
   _formular.setKmText(_kmVorgabe);
+  _kmGetippt = false;
   _formular.setBemerkungText("");
   _formular.validatorenLoeschen();
   _wiederholung = Wiederholung::einmalig;
   _wiederholenBis.reset();
   _wiederholungValidator.reset();
+  ++_zurueckgesetzt;
   _host.redraw();
   // The stored services reach the count through the announcements; only another user needs
   // counting again.

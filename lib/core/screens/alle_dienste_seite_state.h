@@ -228,12 +228,18 @@ class AlleDiensteSeiteState {
   // While the current user has a stored service and the form can take it.
   bool zeigeLetztenDienstUebernehmen() const;
 
+  // Counts the resets (after a save, "Zurücksetzen"): each one puts the keyboard focus back on
+  // the begin, where the next service starts.
+  int zurueckgesetzt() const { return _zurueckgesetzt; }
+
   std::int64_t anzahlDienste() const { return _anzahlDienste; }
   // "1 Diensteinsatz verwalten." or "0 Diensteinsätze verwalten."
   // "12 Diensteinsätze verwalten."; without the number until the services were counted.
   std::string diensteButtonText() const;
 
   // ---- user actions on the form
+  // The kilometres follow the employer until typed (setKmText); the end follows the begin by
+  // the item's hours until set by hand.
   void waehleBenutzer(std::int64_t nr);
   void waehleGemeinde(std::int64_t nr);
   void waehleEntgelt(std::int64_t nr);
@@ -283,7 +289,10 @@ class AlleDiensteSeiteState {
   void _updateBenutzerList();
   void _updateGemeindeList();
   void _updateEntgelteList();
+  // The item, and its hours for the end that follows the begin.
+  void _waehleEntgelt(std::optional<std::int64_t> nr);
   void _updateDiensteList();
+  AlleDiensteSeiteState(ScreenHost& host, AppZustand& app, bool gezaehlt);
   bool _addRecord();
   // The save's message, with the allowance's when the save passed one of its thresholds.
   void _zeigeGespeichert(const std::string& text, const std::vector<std::int64_t>& beginne);
@@ -307,12 +316,15 @@ class AlleDiensteSeiteState {
   std::vector<daten::Entgelt> _entgelteListe;
   std::optional<std::int64_t> _defaultEntgeltNr;
   DienstFormular _formular;
+  // Typed into the kilometres since the last reset: they no longer follow the employer.
+  bool _kmGetippt = false;
   Wiederholung _wiederholung = Wiederholung::einmalig;
   std::optional<std::int64_t> _wiederholenBis;
   std::optional<std::string> _wiederholungValidator;
   std::optional<std::int64_t> _letzterDienstNr;
   std::int64_t _anzahlDienste = 0;
   bool _gezaehlt = true;
+  int _zurueckgesetzt = 0;
   int _menuIndexLinks = 0;
   int _menuIndexRechts = 0;
   bool _linkerDrawerOffen = false;

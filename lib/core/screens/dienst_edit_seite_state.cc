@@ -93,7 +93,7 @@ void DienstEditSeiteState::_uebernimmGeladenes() {
   // validators of begin and end.
   if (!_eintrag) return;
   _formular.waehleGemeinde(_eintrag->gemeindeId);
-  _formular.waehleEntgelt(_eintrag->entgeltId);
+  _waehleEntgelt(_eintrag->entgeltId);
   _formular.setKmText(_eintrag->km);
   _formular.setBemerkungText(_eintrag->bemerkung);
   _formular.setDienstBeginn(_eintrag->datumVon);
@@ -122,11 +122,26 @@ std::string DienstEditSeiteState::entgeltText(std::size_t index) const {
 
 void DienstEditSeiteState::waehleGemeinde(std::int64_t nr) {
   _formular.waehleGemeinde(nr);
+  // The kilometres come from the employer until the person types their own.
+  if (!_kmGetippt) {
+    for (const daten::Gemeinde& g : _gemeindeListe) {
+      if (g.gemeindeId == nr && g.km) _formular.setKmText(*g.km);
+    }
+  }
   _host.redraw();
 }
 
-void DienstEditSeiteState::waehleEntgelt(std::int64_t nr) {
+void DienstEditSeiteState::_waehleEntgelt(std::int64_t nr) {
   _formular.waehleEntgelt(nr);
+  std::optional<double> stunden;
+  for (const daten::Entgelt& e : _entgelteListe) {
+    if (e.entgeltId == nr) stunden = e.stundenFaktor;
+  }
+  _formular.setStundenVorgabe(stunden);
+}
+
+void DienstEditSeiteState::waehleEntgelt(std::int64_t nr) {
+  _waehleEntgelt(nr);
   _host.redraw();
 }
 
@@ -141,6 +156,7 @@ void DienstEditSeiteState::setDienstEnde(std::optional<std::int64_t> millis) {
 }
 
 void DienstEditSeiteState::setKmText(std::string text) {
+  _kmGetippt = true;
   _formular.setKmText(std::move(text));
   _host.redraw();
 }
@@ -151,6 +167,7 @@ void DienstEditSeiteState::setBemerkungText(std::string text) {
 }
 
 void DienstEditSeiteState::zuruecksetzen() {
+  _kmGetippt = false;
   _uebernimmGeladenes();
   _formular.validatorenLoeschen();
   _host.redraw();

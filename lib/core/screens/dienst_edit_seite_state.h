@@ -71,6 +71,8 @@ class DienstEditSeiteState {
     return _formular.dienstEndeValidator();
   }
 
+  // The kilometres follow the employer until typed (setKmText); the end follows the begin by
+  // the item's hours until set by hand.
   void waehleGemeinde(std::int64_t nr);
   void waehleEntgelt(std::int64_t nr);
   void setDienstBeginn(std::optional<std::int64_t> millis);
@@ -95,6 +97,8 @@ class DienstEditSeiteState {
   void _updateGemeindeList();
   void _updateEntgelttabelleList();
   void _uebernimmGeladenes();
+  // The item, and its hours for an end that follows the begin once it was emptied.
+  void _waehleEntgelt(std::int64_t nr);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -108,6 +112,9 @@ class DienstEditSeiteState {
   std::vector<daten::Gemeinde> _gemeindeListe;
   std::vector<daten::Entgelt> _entgelteListe;
   DienstFormular _formular;
+  // Typed into the kilometres since the entry was loaded or reset: they no longer follow the
+  // employer.
+  bool _kmGetippt = false;
 };
 
 }  // namespace orvel

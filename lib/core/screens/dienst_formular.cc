@@ -1,5 +1,7 @@
 #include "screens/dienst_formular.h"
 
+#include <cmath>
+
 #include "kirchenjahr/kirchenjahr.h"
 #include "screens/app_texte.h"
 #include "util/deutsche_datumsformate.h"
@@ -24,6 +26,40 @@ std::string DienstFormular::kirchenjahrText(const std::vector<daten::Gemeinde>& 
     return std::string(kirchenjahr::kirchenjahrTag(g.tradition, *beginn).value_or(""));
   }
   return {};
+}
+
+void DienstFormular::setDienstBeginn(std::optional<std::int64_t> millis) {
+  _dienstBeginn = millis;
+  _endeNachfuehren();
+}
+
+void DienstFormular::setDienstEnde(std::optional<std::int64_t> millis) {
+  _dienstEnde = millis;
+  // The end the begin would give keeps following it (a stored service that took it, too).
+  _endeVonHand = !millis || millis != _abgeleitetesEnde();
+}
+
+void DienstFormular::setStundenVorgabe(std::optional<double> stunden) {
+  _stundenVorgabe = stunden;
+  _endeNachfuehren();
+}
+
+void DienstFormular::zeitenLeeren() {
+  _dienstBeginn.reset();
+  _dienstEnde.reset();
+  _endeVonHand = false;
+}
+
+std::optional<std::int64_t> DienstFormular::_abgeleitetesEnde() const {
+  if (!_dienstBeginn || !_stundenVorgabe || !(*_stundenVorgabe > 0) || *_stundenVorgabe > 1000) {
+    return std::nullopt;
+  }
+  // Whole minutes, as the fields show and take them.
+  return *_dienstBeginn + std::llround(*_stundenVorgabe * 60) * 60'000;
+}
+
+void DienstFormular::_endeNachfuehren() {
+  if (!_endeVonHand) _dienstEnde = _abgeleitetesEnde();
 }
 
 bool DienstFormular::pruefen() {

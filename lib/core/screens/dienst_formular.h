@@ -38,8 +38,16 @@ class DienstFormular {
 
   void waehleGemeinde(std::optional<std::int64_t> nr) { _gemeindeNr = nr; }
   void waehleEntgelt(std::optional<std::int64_t> nr) { _entgeltNr = nr; }
-  void setDienstBeginn(std::optional<std::int64_t> millis) { _dienstBeginn = millis; }
-  void setDienstEnde(std::optional<std::int64_t> millis) { _dienstEnde = millis; }
+  // The end follows the begin by the item's hours (its hour factor) until it is set by hand:
+  // an end set here, emptied too, stays, and a begin or an item set then no longer moves it;
+  // only the very end the begin gives keeps following.
+  void setDienstBeginn(std::optional<std::int64_t> millis);
+  void setDienstEnde(std::optional<std::int64_t> millis);
+  // The chosen item's hours; none or 0 give no end to follow.
+  void setStundenVorgabe(std::optional<double> stunden);
+  bool endeFolgtBeginn() const { return !_endeVonHand; }
+  // Begin and end empty, and the end follows the begin again: a reset.
+  void zeitenLeeren();
   void setKmText(std::string text) { _kmText = std::move(text); }
   void setBemerkungText(std::string text) { _bemerkungText = std::move(text); }
 
@@ -57,10 +65,15 @@ class DienstFormular {
   static std::string entgeltText(const daten::Entgelt& entgelt);
 
  private:
+  std::optional<std::int64_t> _abgeleitetesEnde() const;
+  void _endeNachfuehren();
+
   std::optional<std::int64_t> _gemeindeNr;
   std::optional<std::int64_t> _entgeltNr;
   std::optional<std::int64_t> _dienstBeginn;
   std::optional<std::int64_t> _dienstEnde;
+  std::optional<double> _stundenVorgabe;
+  bool _endeVonHand = false;
   std::string _kmText;
   std::string _bemerkungText;
   std::optional<std::string> _beginnValidator;

@@ -36,7 +36,8 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
       _state(host, host.app(), AlleDiensteListState::SpaeterLaden{}),
       _liste(KartenQuelle{[this](std::size_t i) { return _state.cardTitle(i); },
                           [this](std::size_t i) { return _state.cardSubtitle(i); },
-                          [this](std::size_t i) { return _menueName(i); }}) {
+                          [this](std::size_t i) { return _menueName(i); },
+                          [this](std::size_t i) { return _state.monatsUeberschrift(i); }}) {
   TextFeldOptionen suche;
   suche.label = AlleDiensteListState::kSuchLabel;
   suche.zweck = Gtk::INPUT_PURPOSE_FREE_FORM;
@@ -127,7 +128,7 @@ void AlleDiensteListSeite::_redraw() {
   if (_suche->text() != _state.suchText()) _suche->setText(_state.suchText());
   // The rows behind the card indices have changed: a menu still open would act on another row.
   if (_menue.get_visible()) _menue.popdown();
-  _liste.setAnzahl(_state.shownCount());
+  _liste.setAnzahl(_state.shownCount(), _state.monatsKoepfe());
   // Before the rows are read the list stays blank: "not found" would flash up.
   _inhalt.set_visible_child(_state.istLeer() && _state.geladen() ? static_cast<Gtk::Widget&>(_leer)
                                                                  : _liste);

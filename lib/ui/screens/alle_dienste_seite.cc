@@ -145,8 +145,9 @@ void AlleDiensteSeite::_baueFormular() {
 
   _km = kmFeld(AlleDiensteSeiteState::kKmLabel);
   _bemerkung = bemerkungFeld(AlleDiensteSeiteState::kBemerkungLabel);
-  verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
+  verbindeDienstFelder(_state, _zeichnet, _host.app().uhr(), _beginn, _ende, *_km, *_bemerkung);
   kirchenjahrZeile(_kirchenjahr);
+  _wiederholenBis.setHeute([this] { return _host.app().uhr().jetzt(); });
 
   setzeBeschriftung(_zuruecksetzen, AlleDiensteSeiteState::kZuruecksetzen, 'Z');
   setzeBeschriftung(_speichern, AlleDiensteSeiteState::kSpeichern, 'S');
@@ -157,8 +158,12 @@ void AlleDiensteSeite::_baueFormular() {
       "Dienstgeber, Vergütung, Kilometer, Bemerkung und "
       "Uhrzeiten des zuletzt gespeicherten Dienstes, für heute");
   _letztenUebernehmen.signal_clicked().connect([this] { _state.letztenDienstUebernehmen(); });
-  _zuruecksetzen.signal_clicked().connect([this] { _state.resetAll(); });
-  _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  _zuruecksetzen.signal_clicked().connect([this] {
+    // A text that was no date goes with the rest.
+    for (DatumZeitFeld* feld : {&_beginn, &_ende, &_wiederholenBis}) feld->eingabeVerwerfen();
+    _state.resetAll();
+  });
+  _speichern.signal_clicked().connect([this] { _speichernMitEingaben(); });
   _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);
   _knoepfe.pack_start(_letztenUebernehmen, Gtk::PACK_SHRINK);
@@ -249,12 +254,20 @@ void AlleDiensteSeite::_redraw() {
                                                             _km.get(), _bemerkung.get()}) {
     zeigeWenn(*w, erfassung);
   }
+  // The capture fields just appeared (after an import, the first item) or the form was reset
+  // (after a save): the keyboard goes on at the begin.
+  if (erfassung && (!_erfassungGezeigt || _state.zurueckgesetzt() != _zurueckgesetzt)) {
+    _fokusAufBeginnGleich();
+  }
+  _erfassungGezeigt = erfassung;
+  _zurueckgesetzt = _state.zurueckgesetzt();
   _wiederholung.setAuswahl(static_cast<std::int64_t>(_state.wiederholung()));
   zeigeWenn(_wiederholenBis, _state.zeigeWiederholenBis());
   _wiederholenBis.setWert(_state.wiederholenBis());
   _wiederholenBis.setValidator(_state.wiederholungValidator());
   zeigeWenn(_letztenUebernehmen, _state.zeigeLetztenDienstUebernehmen());
   _beginn.setWert(_state.dienstBeginn());
+  _ende.setBezugsBeginn(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
   const std::string tagName = _state.kirchenjahrText();
@@ -284,8 +297,21 @@ void AlleDiensteSeite::_redraw() {
   _zeichnet = false;
 }
 
+void AlleDiensteSeite::_fokusAufBeginnGleich() {
+  // Tracked: the idle is dropped with the screen.
+  Glib::signal_idle().connect_once(sigc::mem_fun(*this, &AlleDiensteSeite::_fokusAufBeginn));
+}
+
+void AlleDiensteSeite::_fokusAufBeginn() {
+  // Only while this screen is the one shown: a hidden page must not take the focus.
+  if (_beginn.eingabe().get_mapped()) _beginn.fokussieren();
+}
+
 void AlleDiensteSeite::onShown() {
-  if (_benutzer.anzahl() > 0) {
+  if (_state.zeigeErfassung()) {
+    // Opened, or back from another screen: the next service starts at its begin.
+    _fokusAufBeginn();
+  } else if (_benutzer.anzahl() > 0) {
     _benutzer.fokussieren();
   } else if (_benutzerHinzu.get_visible()) {
     // Without a user the next step is to add one; and the window's keys (F9) need a focus.
@@ -293,6 +319,11 @@ void AlleDiensteSeite::onShown() {
   } else {
     _menu.grab_focus();
   }
+}
+
+void AlleDiensteSeite::_speichernMitEingaben() {
+  eingabenUebernehmen({&_beginn, &_ende, &_wiederholenBis});
+  _state.speichern();
 }
 
 bool AlleDiensteSeite::onEscape() {
@@ -314,7 +345,7 @@ bool AlleDiensteSeite::_onKey(GdkEventKey* event) {
     return true;
   }
   if ((event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S) && mods == GDK_CONTROL_MASK) {
-    _state.speichern();
+    _speichernMitEingaben();
     return true;
   }
   if ((event->keyval == GDK_KEY_j || event->keyval == GDK_KEY_J) && mods == GDK_CONTROL_MASK) {

@@ -27,12 +27,20 @@ class AlleDiensteSeite : public Screen {
   void _baueDrawer();
   void _redraw();
   bool _onKey(GdkEventKey* event);
+  // "Speichern", by click, Alt+S or Ctrl+S: what was typed into a date field counts.
+  void _speichernMitEingaben();
+  // On the next idle, once the field is in the window: the next service starts there.
+  void _fokusAufBeginnGleich();
+  void _fokusAufBeginn();
 
   UiHost& _host;
   AlleDiensteSeiteState _state;
   sigc::connection _erstesBild;
   void _nachErstemBild();
   bool _zeichnet = false;
+  // What the last redraw saw: the capture fields shown, the state's count of resets.
+  bool _erfassungGezeigt = false;
+  int _zurueckgesetzt = 0;
 
   // app bar
   Gtk::Overlay _appBar;

@@ -52,7 +52,7 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _km = kmFeld(DienstEditSeiteState::kKmLabel);
   _bemerkung = bemerkungFeld(DienstEditSeiteState::kBemerkungLabel);
   _km->setNext(*_bemerkung);
-  verbindeDienstFelder(_state, _zeichnet, _beginn, _ende, *_km, *_bemerkung);
+  verbindeDienstFelder(_state, _zeichnet, _host.app().uhr(), _beginn, _ende, *_km, *_bemerkung);
   kirchenjahrZeile(_kirchenjahr);
 
   zweizeiligeBeschriftung(_zuruecksetzen, DienstEditSeiteState::kZuruecksetzen, 'Z');
@@ -60,8 +60,15 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _speichern.get_style_context()->add_class("orvel-gruen");
   _speichern.set_size_request(140, 60);
   _zuruecksetzen.set_size_request(-1, 60);
-  _zuruecksetzen.signal_clicked().connect([this] { _state.zuruecksetzen(); });
-  _speichern.signal_clicked().connect([this] { _state.speichern(); });
+  _zuruecksetzen.signal_clicked().connect([this] {
+    // A text that was no date goes with the rest.
+    for (DatumZeitFeld* feld : {&_beginn, &_ende}) feld->eingabeVerwerfen();
+    _state.zuruecksetzen();
+  });
+  _speichern.signal_clicked().connect([this] {
+    eingabenUebernehmen({&_beginn, &_ende});
+    _state.speichern();
+  });
   setzeBeschriftung(_uebernehmen, DienstEditSeiteState::kUebernehmen, 'n');
   _uebernehmen.get_accessible()->set_name(DienstEditSeiteState::kUebernehmen);
   _uebernehmen.set_tooltip_text(
@@ -116,6 +123,7 @@ void DienstEditSeite::_redraw() {
   _entgelt.setAuswahl(_state.entgeltNr());
 
   _beginn.setWert(_state.dienstBeginn());
+  _ende.setBezugsBeginn(_state.dienstBeginn());
   _ende.setWert(_state.dienstEnde());
   _beginn.setValidator(_state.dienstBeginnValidator());
   const std::string tagName = _state.kirchenjahrText();
@@ -133,6 +141,7 @@ bool DienstEditSeite::_onKey(GdkEventKey* event) {
   const bool strgS = (event->keyval == GDK_KEY_s || event->keyval == GDK_KEY_S);
   const bool strgEnter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter;
   if ((strgS || strgEnter) && mods == GDK_CONTROL_MASK) {
+    eingabenUebernehmen({&_beginn, &_ende});
     _state.speichern();
     return true;
   }

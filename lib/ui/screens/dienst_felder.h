@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include <gtkmm.h>
 
+#include "util/uhr.h"
 #include "widgets/datum_zeit_feld.h"
 #include "widgets/text_feld.h"
 
@@ -36,10 +38,11 @@ inline std::unique_ptr<TextFeld> bemerkungFeld(const char* label) {
 }
 
 // Hands what the person changes to the screen's state; changes the view makes while it draws
-// (zeichnet) do not flow back.
+// (zeichnet) do not flow back. "Today" of a typed date is the context's clock's.
 template <class State>
-void verbindeDienstFelder(State& state, const bool& zeichnet, DatumZeitFeld& beginn,
+void verbindeDienstFelder(State& state, const bool& zeichnet, const Uhr& uhr, DatumZeitFeld& beginn,
                           DatumZeitFeld& ende, TextFeld& km, TextFeld& bemerkung) {
+  for (DatumZeitFeld* feld : {&beginn, &ende}) feld->setHeute([&uhr] { return uhr.jetzt(); });
   beginn.signalChanged().connect([&] {
     if (!zeichnet) state.setDienstBeginn(beginn.wert());
   });
@@ -52,6 +55,14 @@ void verbindeDienstFelder(State& state, const bool& zeichnet, DatumZeitFeld& beg
   bemerkung.signalChanged().connect([&] {
     if (!zeichnet) state.setBemerkungText(bemerkung.text());
   });
+}
+
+// A save from the keyboard comes while the focus still sits in a date field: what was typed
+// there is read first. False while a text is no date; its field says so.
+inline bool eingabenUebernehmen(std::initializer_list<DatumZeitFeld*> felder) {
+  bool gut = true;
+  for (DatumZeitFeld* feld : felder) gut = feld->eingabeUebernehmen() && gut;
+  return gut;
 }
 
 }  // namespace orvel

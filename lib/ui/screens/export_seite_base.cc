@@ -68,6 +68,12 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   // An empty bound is an open period end: a cancelled pick must leave it open.
   _von.setJetztVorbelegen(false);
   _bis.setJetztVorbelegen(false);
+  for (DatumZeitFeld* feld : {&_von, &_bis}) {
+    feld->setHeute([this] { return _host.app().uhr().jetzt(); });
+  }
+  // A day typed alone counts whole.
+  _von.setZeitFuerTag(0, 0);
+  _bis.setZeitFuerTag(23, 59);
   _von.signalChanged().connect([this] {
     if (!_zeichnet) _state.setDatumVon(_von.wert());
   });

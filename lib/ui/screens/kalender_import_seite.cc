@@ -15,11 +15,14 @@ std::int64_t tagesBeginn(std::int64_t millis) {
   return toEpochMillis({t.year, t.month, t.day, 0, 0, 0, 0});
 }
 
+// A cell of the preview: up to `breite` characters on a line, wrapped at words where the
+// window is narrow (two lines at 1024 pixels), never cut.
 Gtk::Label* zelle(std::vector<std::unique_ptr<Gtk::Widget>>& zellen, const std::string& text,
                   int breite) {
   auto label = std::make_unique<Gtk::Label>(text);
   label->set_xalign(0);
-  label->set_ellipsize(Pango::ELLIPSIZE_END);
+  label->set_line_wrap(true);
+  label->set_line_wrap_mode(Pango::WRAP_WORD);
   label->set_max_width_chars(breite);
   label->set_tooltip_text(text);
   Gtk::Label* roh = label.get();
@@ -56,6 +59,7 @@ KalenderImportSeite::KalenderImportSeite(UiHost& host, const std::string&)
     _zeitraum.pack_start(*feld, Gtk::PACK_EXPAND_WIDGET);
     feld->setNurDatum(true);
     feld->setJetztVorbelegen(false);
+    feld->setHeute([this] { return _host.app().uhr().jetzt(); });
     feld->signalChanged().connect([this] {
       if (!_zeichnet) _zeitraumGeaendert();
     });
@@ -110,7 +114,8 @@ void KalenderImportSeite::_zeichneZeilen() {
     _entgeltWahl.clear();
     for (std::size_t i = 0; i < _state.zeilen().size(); ++i) {
       const auto& z = _state.zeilen()[i];
-      const int reihe = static_cast<int>(i);
+      // Row 0 holds the headings.
+      const int reihe = static_cast<int>(i) + 1;
       auto haken = std::make_unique<Gtk::CheckButton>();
       haken->signal_toggled().connect([this, i, h = haken.get()] {
         if (!_zeichnet) _state.setAngehakt(i, h->get_active());
@@ -118,9 +123,12 @@ void KalenderImportSeite::_zeichneZeilen() {
       _haken.push_back(haken.get());
       _tabelle.attach(*haken, 0, reihe);
       _zellen.push_back(std::move(haken));
-      _tabelle.attach(*zelle(_zellen, _state.datumText(i), 18), 1, reihe);
-      _tabelle.attach(*zelle(_zellen, _state.zeitText(i), 12), 2, reihe);
-      _tabelle.attach(*zelle(_zellen, z.termin.titel, 24), 3, reihe);
+      _tabelle.attach(*zelle(_zellen, _state.datumText(i), 12), 1, reihe);
+      Gtk::Label* zeit = zelle(_zellen, _state.zeitText(i), 11);
+      // "09:00–10:00" stays on one line.
+      zeit->set_line_wrap(false);
+      _tabelle.attach(*zeit, 2, reihe);
+      _tabelle.attach(*zelle(_zellen, z.termin.titel, 22), 3, reihe);
       _tabelle.attach(*zelle(_zellen, z.termin.ort, 18), 4, reihe);
 
       std::vector<std::pair<std::int64_t, std::string>> gemeinden, entgelte;
@@ -132,7 +140,20 @@ void KalenderImportSeite::_zeichneZeilen() {
           _auswahl(gemeinden, 5, reihe, [this, i](std::int64_t id) { _state.setGemeinde(i, id); }));
       _entgeltWahl.push_back(
           _auswahl(entgelte, 6, reihe, [this, i](std::int64_t id) { _state.setEntgelt(i, id); }));
-      _tabelle.attach(*zelle(_zellen, _state.statusText(i), 28), 7, reihe);
+      _tabelle.attach(*zelle(_zellen, _state.statusText(i), 16), 7, reihe);
+    }
+    if (!_state.zeilen().empty()) {
+      int spalte = 1;
+      for (const char* kopf :
+           {KalenderImportState::kSpalteDatum, KalenderImportState::kSpalteZeit,
+            KalenderImportState::kSpalteTitel, KalenderImportState::kSpalteOrt,
+            KalenderImportState::kSpalteDienstgeber, KalenderImportState::kSpalteVerguetung,
+            KalenderImportState::kSpalteStatus}) {
+        Gtk::Label* label = zelle(_zellen, kopf, 12);
+        label->set_has_tooltip(false);
+        label->get_style_context()->add_class("orvel-spaltenkopf");
+        _tabelle.attach(*label, spalte++, 0);
+      }
     }
     _tabelle.show_all();
   }
@@ -154,6 +175,14 @@ Gtk::ComboBoxText* KalenderImportSeite::_auswahl(
     const std::vector<std::pair<std::int64_t, std::string>>& eintraege, int spalte, int reihe,
     std::function<void(std::int64_t)> gewaehlt) {
   auto wahl = std::make_unique<Gtk::ComboBoxText>();
+  // A long name ("Instrumentalchorl. weniger als 60 Min.") takes two lines instead of the
+  // width of the window; set before the entries, whose sizes the list measures as they come.
+  for (Gtk::CellRenderer* zelle : wahl->get_cells()) {
+    if (auto* text = dynamic_cast<Gtk::CellRendererText*>(zelle)) {
+      text->property_wrap_width() = 170;
+      text->property_wrap_mode() = Pango::WRAP_WORD;
+    }
+  }
   for (const auto& [id, name] : eintraege) wahl->append(std::to_string(id), name);
   wahl->signal_changed().connect([this, c = wahl.get(), gewaehlt = std::move(gewaehlt)] {
     if (!_zeichnet && !c->get_active_id().empty()) gewaehlt(std::stoll(c->get_active_id()));

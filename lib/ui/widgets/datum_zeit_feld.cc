@@ -1,8 +1,11 @@
 #include "widgets/datum_zeit_feld.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <tuple>
 #include <utility>
 
+#include "util/datum_zeit_eingabe.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/uhr.h"
 #include "widgets/widget_stil.h"
@@ -53,21 +56,65 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   installiereWidgetStil();
 
   _icon.set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  _icon.set_margin_start(4);
   _beschriftung.set_text(_labelText);
   _beschriftung.set_xalign(0);
   _beschriftung.get_style_context()->add_class("orvel-feld-beschriftung");
+  _eingabe.set_has_frame(false);
+  _eingabe.set_width_chars(16);
+  _eingabe.get_style_context()->add_class("orvel-feld-wert");
+  _eingabe.get_accessible()->set_name(_labelText);
+  _eingabe.signal_changed().connect([this] {
+    if (_schreibt) return;
+    _bearbeitet = true;
+    if (_eingabeFehler) {
+      _eingabeFehler.reset();
+      _zeigeMeldung();
+    }
+  });
+  _eingabe.signal_activate().connect([this] { eingabeUebernehmen(); });
+  _eingabe.signal_focus_out_event().connect(
+      [this](GdkEventFocus*) {
+        eingabeUebernehmen();
+        return false;
+      },
+      false);
+  // A window without the input focus (no window manager yet) moves its focus without focus
+  // events; its focus change is what the field waits for.
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    _fensterFokus.disconnect();
+    if (auto* fenster = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+      _fensterFokus = fenster->signal_set_focus().connect([this](Gtk::Widget* neu) {
+        if (_bearbeitet && neu != &_eingabe) eingabeUebernehmen();
+      });
+    }
+  });
+  // Alt+Down opens the calendar, as it opens a drop-down list.
+  _eingabe.signal_key_press_event().connect(
+      [this](GdkEventKey* event) {
+        const auto mods = event->state & gtk_accelerator_get_default_mod_mask();
+        if ((event->keyval == GDK_KEY_Down || event->keyval == GDK_KEY_KP_Down) &&
+            mods == GDK_MOD1_MASK) {
+          aktivieren();
+          return true;
+        }
+        return false;
+      },
+      false);
   _anzeige.set_xalign(0);
-  _anzeige.get_style_context()->add_class("orvel-feld-wert");
+  _anzeige.get_style_context()->add_class("orvel-hinweis");
+  _anzeige.set_ellipsize(Pango::ELLIPSIZE_END);
   _anzeige.set_no_show_all(true);
   _texte.set_valign(Gtk::ALIGN_CENTER);
+  _texte.set_hexpand(true);
   _texte.pack_start(_beschriftung, Gtk::PACK_SHRINK);
-  _texte.pack_start(_anzeige, Gtk::PACK_SHRINK);
-  _knopfInhalt.pack_start(_icon, Gtk::PACK_SHRINK);
-  _knopfInhalt.pack_start(_texte, Gtk::PACK_EXPAND_WIDGET);
-  _knopf.add(_knopfInhalt);
+  _texte.pack_start(_eingabe, Gtk::PACK_SHRINK);
+
+  _knopf.set_image_from_icon_name("x-office-calendar-symbolic", Gtk::ICON_SIZE_BUTTON);
   _knopf.set_relief(Gtk::RELIEF_NONE);
-  _knopf.set_hexpand(true);
-  _knopf.get_accessible()->set_name(_labelText);
+  _knopf.set_valign(Gtk::ALIGN_CENTER);
+  _knopf.set_tooltip_text("Im Kalender wählen (Alt+↓)");
+  _knopf.get_accessible()->set_name(_labelText + " im Kalender wählen");
   _knopf.signal_clicked().connect([this] { aktivieren(); });
 
   _loeschen.set_image_from_icon_name("edit-clear-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -76,10 +123,18 @@ DatumZeitFeld::DatumZeitFeld(std::string label, const std::string& iconName)
   _loeschen.set_tooltip_text("Löschen");
   _loeschen.get_accessible()->set_name(_labelText + " löschen");
   _loeschen.set_no_show_all(true);
-  _loeschen.signal_clicked().connect([this] { _aendern(std::nullopt); });
+  _loeschen.signal_clicked().connect([this] {
+    _eingabeFehler.reset();
+    _bearbeitet = false;
+    _aendern(std::nullopt);
+    _zeigeMeldung();
+  });
 
   _rahmen.get_style_context()->add_class("orvel-umrandet");
-  _rahmen.pack_start(_knopf, Gtk::PACK_EXPAND_WIDGET);
+  _rahmen.pack_start(_icon, Gtk::PACK_SHRINK);
+  _rahmen.pack_start(_texte, Gtk::PACK_EXPAND_WIDGET);
+  _rahmen.pack_start(_anzeige, Gtk::PACK_SHRINK);
+  _rahmen.pack_start(_knopf, Gtk::PACK_SHRINK);
   _rahmen.pack_start(_loeschen, Gtk::PACK_SHRINK);
   pack_start(_rahmen, Gtk::PACK_SHRINK);
 
@@ -112,7 +167,7 @@ struct DatumZeitFeld::Picker {
   Gtk::Button zeitOk{"OK"};
 };
 
-DatumZeitFeld::~DatumZeitFeld() = default;
+DatumZeitFeld::~DatumZeitFeld() { _fensterFokus.disconnect(); }
 
 bool DatumZeitFeld::pickerOffen() const { return _picker && _picker->blase.get_visible(); }
 
@@ -192,9 +247,65 @@ DatumZeitFeld::Picker& DatumZeitFeld::_pickerBauen() {
 }
 
 void DatumZeitFeld::setWert(std::optional<std::int64_t> millis) {
+  // A redraw with the value the field already has leaves what is being typed alone; another
+  // value (the end following its begin, a reset) replaces it.
+  if (millis == _wert && (_bearbeitet || _eingabeFehler)) return;
   _wert = millis;
+  _bearbeitet = false;
+  if (_eingabeFehler) {
+    _eingabeFehler.reset();
+    _zeigeMeldung();
+  }
   _zeigeWert();
 }
+
+LocalDateTime DatumZeitFeld::_jetzt() const {
+  // A field knows no context; without one handed in it reads the system clock, as an unset
+  // context clock does.
+  return _heute ? _heute() : Uhr().jetzt();
+}
+
+bool DatumZeitFeld::eingabeUebernehmen() {
+  if (!_bearbeitet) return !_eingabeFehler;
+  _bearbeitet = false;
+  const DatumZeitEingabe::Bezug bezug{_jetzt(), _bezugsBeginn};
+  const std::string text = _eingabe.get_text();
+  DatumZeitEingabe::Ergebnis ergebnis = _nurDatum ? DatumZeitEingabe::nurDatum(text, bezug)
+                                                  : DatumZeitEingabe::datumMitZeit(text, bezug);
+  if (ergebnis.fehler && !_nurDatum && _zeitFuerTag) {
+    const DatumZeitEingabe::Ergebnis tag = DatumZeitEingabe::nurDatum(text, bezug);
+    if (tag.wert) {
+      LocalDateTime z = *fromEpochMillis(*tag.wert);
+      z.hour = _zeitFuerTag->first;
+      z.minute = _zeitFuerTag->second;
+      ergebnis = {toEpochMillis(z), std::nullopt};
+    }
+  }
+  _eingabeFehler = ergebnis.fehler;
+  _zeigeMeldung();
+  if (_eingabeFehler) {
+    // The text stays for correcting; the value it replaced is gone, so that a save does not
+    // store what the person meant to change.
+    if (_wert) {
+      _wert.reset();
+      _anzeige.set_visible(false);
+      _loeschen.set_visible(false);
+      _geaendert.emit();
+    }
+    return false;
+  }
+  _aendern(ergebnis.wert);
+  return true;
+}
+
+void DatumZeitFeld::eingabeVerwerfen() {
+  _bearbeitet = false;
+  _eingabeFehler.reset();
+  _zeigeMeldung();
+  _zeigeWert();
+}
+
+void DatumZeitFeld::fokussieren() { _eingabe.grab_focus(); }
 
 void DatumZeitFeld::setNurDatum(bool nurDatum) {
   _nurDatum = nurDatum;
@@ -203,26 +314,36 @@ void DatumZeitFeld::setNurDatum(bool nurDatum) {
 
 void DatumZeitFeld::setValidator(std::optional<std::string> meldung) {
   _meldung = std::move(meldung);
-  _validator.set_text(_meldung.value_or(""));
-  _validator.set_visible(_meldung.has_value());
+  _zeigeMeldung();
+}
+
+void DatumZeitFeld::_zeigeMeldung() {
+  // What the person typed comes first: it is why the other message may stand.
+  const std::optional<std::string>& meldung = _eingabeFehler ? _eingabeFehler : _meldung;
+  _validator.set_text(meldung.value_or(""));
+  _validator.set_visible(meldung.has_value());
 }
 
 void DatumZeitFeld::aktivieren() {
-  // A field knows no context; it reads the system clock, as an unset context clock does.
-  if (!_wert && _jetztVorbelegen) _aendern(Uhr().jetztMs());
+  eingabeUebernehmen();
+  if (!_wert && _jetztVorbelegen) {
+    _aendern(_bezugsBeginn ? *_bezugsBeginn : toEpochMillis(_jetzt()));
+  }
   _oeffneDatum();
 }
 
 void DatumZeitFeld::_oeffneDatum() {
   Picker& p = _pickerBauen();
-  const auto wert = _wert ? fromEpochMillis(*_wert) : std::nullopt;
-  _gewaehlt = inDenBereich(wert ? *wert : Uhr().jetzt());
+  // An empty end opens on its begin's day.
+  const std::optional<std::int64_t> start = _wert ? _wert : _bezugsBeginn;
+  const auto wert = start ? fromEpochMillis(*start) : std::nullopt;
+  _gewaehlt = inDenBereich(wert ? *wert : _jetzt());
   p.kalender.select_month(static_cast<guint>(_gewaehlt.month - 1),
                           static_cast<guint>(_gewaehlt.year));
   p.kalender.select_day(static_cast<guint>(_gewaehlt.day));
   p.seiten.show_all();
   p.seiten.set_visible_child(p.datumSeite);
-  p.blase.set_relative_to(_knopf);
+  p.blase.set_relative_to(_rahmen);
   p.blase.popup();
   p.kalender.grab_focus();
 }
@@ -284,7 +405,11 @@ void DatumZeitFeld::_zeigeWert() {
   _anzeige.set_text(text);
   _anzeige.set_visible(!text.empty());
   _loeschen.set_visible(_wert.has_value());
-  _knopf.get_accessible()->set_description(text);
+  _eingabe.get_accessible()->set_description(text);
+  _schreibt = true;
+  _eingabe.set_text(_wert ? DatumZeitEingabe::text(*_wert, _nurDatum) : std::string());
+  _schreibt = false;
+  _eingabe.set_placeholder_text(_nurDatum ? "TT.MM.JJJJ" : "TT.MM. HH:MM");
 }
 
 }  // namespace orvel

@@ -3,20 +3,25 @@
 #include <gtkmm.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "util/zeit.h"
 
 namespace orvel {
 
-// A date-and-time field: an outlined button with a leading icon, the label and the value as
-// "14. März 2024 09:30", a clear button inside while it holds a value, and a validator line.
-// Activating it first puts in the present moment when it is empty (unless switched off), then
-// asks for the date in a calendar and after it for the time (24 hours); "OK" takes the pick as a
-// whole minute, "Abbrechen", Escape or a click outside keep the value the field had. Pickable days
-// run from 1 January 1900 to 1 January 2100; a day outside is pulled to the nearer end.
+// A date-and-time field: an outlined row with a leading icon, the label over a text field that
+// takes the value typed ("24.12. 17:00", read by DatumZeitEingabe on Enter and when the focus
+// leaves), the value as "14. März 2024 09:30" beside it, a calendar button, a clear button while
+// it holds a value, and a validator line, which also says when the text is no date.
+// The calendar button (or Alt+Down in the text) first puts in the present moment when the field
+// is empty (unless switched off), then asks for the date in a calendar and after it for the time
+// (24 hours); "OK" takes the pick as a whole minute, "Abbrechen", Escape or a click outside keep
+// the value the field had. Pickable days run from 1 January 1900 to 1 January 2100; a day outside
+// is pulled to the nearer end.
 class DatumZeitFeld : public Gtk::Box {
  public:
   static constexpr LocalDateTime kFruehester{1900, 1, 1, 0, 0};
@@ -42,7 +47,26 @@ class DatumZeitFeld : public Gtk::Box {
   // day, which exists in every time zone), no time is asked, and it shows "3. Dez. 2026".
   void setNurDatum(bool nurDatum);
 
-  // What a click on the field does.
+  // Where "today" comes from (the year of "24.12."); without it the system clock.
+  void setHeute(std::function<LocalDateTime()> heute) { _heute = std::move(heute); }
+  // An end field's begin: a time typed alone lies on its day, and the calendar of an empty
+  // field opens on it.
+  void setBezugsBeginn(std::optional<std::int64_t> beginn) { _bezugsBeginn = beginn; }
+  // A date-and-time field that also takes a day typed alone ("24.12."), at this time of it:
+  // a period's first day from 00:00, its last day up to 23:59.
+  void setZeitFuerTag(int stunde, int minute) { _zeitFuerTag = std::pair(stunde, minute); }
+  // Reads what was typed and not yet taken (a save from the keyboard comes before the focus
+  // leaves). False while the text is no date.
+  bool eingabeUebernehmen();
+  // Drops what was typed and not taken, and its message: the field shows its value again.
+  void eingabeVerwerfen();
+  // The message for a text that is no date, until the text changes or is replaced.
+  const std::optional<std::string>& eingabeFehler() const { return _eingabeFehler; }
+  void fokussieren();
+  // The text field, which carries the label as its accessible name.
+  Gtk::Entry& eingabe() { return _eingabe; }
+
+  // What the calendar button does.
   void aktivieren();
   bool pickerOffen() const;
   const std::string& label() const { return _labelText; }
@@ -55,21 +79,31 @@ class DatumZeitFeld : public Gtk::Box {
   void _abbrechen();
   void _loesePicker();
   void _aendern(std::optional<std::int64_t> millis);
+  void _zeigeMeldung();
+  LocalDateTime _jetzt() const;
 
   std::string _labelText;
   std::optional<std::int64_t> _wert;
   bool _jetztVorbelegen = true;
   bool _nurDatum = false;
   std::optional<std::string> _meldung;
+  std::optional<std::string> _eingabeFehler;
+  std::function<LocalDateTime()> _heute;
+  std::optional<std::int64_t> _bezugsBeginn;
+  std::optional<std::pair<int, int>> _zeitFuerTag;
+  // The text was typed and not yet read; the program's own writes into it do not count.
+  bool _bearbeitet = false;
+  bool _schreibt = false;
   sigc::signal<void()> _geaendert;
+  sigc::connection _fensterFokus;
 
-  Gtk::Box _rahmen{Gtk::ORIENTATION_HORIZONTAL, 0};
-  Gtk::Button _knopf;
-  Gtk::Box _knopfInhalt{Gtk::ORIENTATION_HORIZONTAL, 10};
+  Gtk::Box _rahmen{Gtk::ORIENTATION_HORIZONTAL, 10};
   Gtk::Image _icon;
   Gtk::Box _texte{Gtk::ORIENTATION_VERTICAL, 0};
   Gtk::Label _beschriftung;
+  Gtk::Entry _eingabe;
   Gtk::Label _anzeige;
+  Gtk::Button _knopf;
   Gtk::Button _loeschen;
   Gtk::Label _validator;
 

@@ -54,6 +54,7 @@ KartenListe::KartenListe(KartenQuelle quelle, int maxBreite)
   // Another theme may bring another font, and with it another card height.
   _flaeche.signal_style_updated().connect([this] {
     _zeilenHoehe = 0;
+    _kopfHoehe = 0;
     _fuelle();
   });
   _flaeche.signal_key_press_event().connect(sigc::mem_fun(*this, &KartenListe::_onKey), false);
@@ -109,6 +110,38 @@ KartenListe::Karte& KartenListe::_neueKarte() {
   return k;
 }
 
+Gtk::Label& KartenListe::_neuerKopf() {
+  auto kopf = std::make_unique<Gtk::Label>();
+  kopf->set_xalign(0);
+  kopf->set_valign(Gtk::ALIGN_END);
+  kopf->set_ellipsize(Pango::ELLIPSIZE_END);
+  kopf->get_style_context()->add_class("orvel-karten-kopf");
+  kopf->hide();
+  _flaeche.put(*kopf, 0, 0);
+  _kopfLabels.push_back(std::move(kopf));
+  return *_kopfLabels.back();
+}
+
+std::size_t KartenListe::_koepfeBis(std::size_t index) const {
+  return static_cast<std::size_t>(std::upper_bound(_koepfe.begin(), _koepfe.end(), index) -
+                                  _koepfe.begin());
+}
+
+bool KartenListe::_hatKopf(std::size_t index) const {
+  return std::binary_search(_koepfe.begin(), _koepfe.end(), index);
+}
+
+int KartenListe::_oben(std::size_t index) const {
+  return kAbstand + static_cast<int>(index) * _zeilenHoehe +
+         static_cast<int>(_koepfeBis(index)) * _kopfHoehe;
+}
+
+int KartenListe::_gesamtHoehe() const {
+  if (_anzahl == 0) return 0;
+  return kAbstand + static_cast<int>(_anzahl) * _zeilenHoehe +
+         static_cast<int>(_koepfe.size()) * _kopfHoehe;
+}
+
 void KartenListe::_binde(Karte& k, std::size_t index) {
   if (k.index == index && k.stand == _stand) return;
   k.index = index;
@@ -134,6 +167,16 @@ void KartenListe::_messe(int breite) {
   int min = 0, nat = 0;
   probe.inhalt.get_preferred_height_for_width(_kartenBreite, min, nat);
   _zeilenHoehe = std::max(nat, 1) + kAbstand;
+  _kopfHoehe = 0;
+  if (!_koepfe.empty() && _quelle.ueberschrift) {
+    Gtk::Label& kopf = _kopfLabels.empty() ? _neuerKopf() : *_kopfLabels.front();
+    kopf.set_text(_quelle.ueberschrift(_koepfe.front()));
+    // Shown, so that it asks for its height; _fuelle places or hides it right after.
+    kopf.show();
+    int kMin = 0, kNat = 0;
+    kopf.get_preferred_height_for_width(_kartenBreite, kMin, kNat);
+    _kopfHoehe = std::max(kNat, 1) + 2 * kAbstand;
+  }
 }
 
 void KartenListe::_fuelle() {
@@ -145,7 +188,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
   _fuellt = true;
   const int breite = std::max(flaechenBreite, 1);
   if (_anzahl > 0 && (_zeilenHoehe == 0 || breite != _gemesseneBreite)) _messe(breite);
-  const int hoehe = _anzahl == 0 ? 0 : kAbstand + static_cast<int>(_anzahl) * _zeilenHoehe;
+  const int hoehe = _gesamtHoehe();
   guint w = 0, h = 0;
   _flaeche.get_size(w, h);
   if (static_cast<int>(w) != breite || static_cast<int>(h) != hoehe) {
@@ -156,9 +199,25 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
   if (_anzahl > 0) {
     auto adj = _flaeche.get_vadjustment();
     const double seite = std::max(1, flaechenHoehe);
-    const double oben = std::max(0.0, adj->get_value() - kAbstand);
-    erste = std::min(_anzahl - 1, static_cast<std::size_t>(oben / _zeilenHoehe));
-    bis = std::min(_anzahl, erste + static_cast<std::size_t>(std::ceil(seite / _zeilenHoehe)) + 1);
+    const double wert = adj->get_value();
+    // The first card whose bottom lies below the top of the view.
+    std::size_t lo = 0, hi = _anzahl - 1;
+    while (lo < hi) {
+      const std::size_t mitte = lo + (hi - lo) / 2;
+      if (_oben(mitte) + _zeilenHoehe <= wert) {
+        lo = mitte + 1;
+      } else {
+        hi = mitte;
+      }
+    }
+    erste = lo;
+    bis = erste;
+    // Up to the last card, or heading, that begins above the bottom of the view.
+    while (bis < _anzahl &&
+           _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
+      ++bis;
+    }
+    bis = std::max(bis, erste + 1);
   }
   const std::size_t noetig = bis - erste;
   if (_karten.size() < noetig) {
@@ -180,7 +239,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     if (sw != _kartenBreite || sh != _zeilenHoehe - kAbstand) {
       k.rahmen.set_size_request(_kartenBreite, _zeilenHoehe - kAbstand);
     }
-    const int y = kAbstand + static_cast<int>(i) * _zeilenHoehe;
+    const int y = _oben(i);
     if (k.x != x || k.y != y) {
       k.x = x;
       k.y = y;
@@ -194,17 +253,35 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
       _karten[p]->index = kKeinIndex;
     }
   }
+  // The headings of the cards in view, from a pool of their own.
+  std::size_t kopfNr = 0;
+  if (_quelle.ueberschrift && _kopfHoehe > 0) {
+    const auto von = std::lower_bound(_koepfe.begin(), _koepfe.end(), erste);
+    for (auto it = von; it != _koepfe.end() && *it < bis; ++it, ++kopfNr) {
+      Gtk::Label& kopf = kopfNr < _kopfLabels.size() ? *_kopfLabels[kopfNr] : _neuerKopf();
+      const std::string text = _quelle.ueberschrift(*it);
+      if (kopf.get_text() != text) kopf.set_text(text);
+      kopf.set_size_request(_kartenBreite, _kopfHoehe - kAbstand);
+      _flaeche.move(kopf, x, _oben(*it) - _kopfHoehe);
+      if (!kopf.get_visible()) kopf.show();
+    }
+  }
+  for (std::size_t p = kopfNr; p < _kopfLabels.size(); ++p) {
+    if (_kopfLabels[p]->get_visible()) _kopfLabels[p]->hide();
+  }
   _fuellt = false;
 }
 
-void KartenListe::setAnzahl(std::size_t anzahl) {
+void KartenListe::setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe) {
+  // The heading height is measured with the first heading there is.
+  if (_koepfe.empty() != koepfe.empty()) _zeilenHoehe = 0;
   _anzahl = anzahl;
+  _koepfe = std::move(koepfe);
   ++_stand;
   auto adj = _flaeche.get_vadjustment();
   if (_zeilenHoehe > 0) {
     // A shorter list must not leave the view scrolled past its end.
-    const double ende =
-        std::max(0.0, kAbstand + double(anzahl) * _zeilenHoehe - adj->get_page_size());
+    const double ende = std::max(0.0, double(_gesamtHoehe()) - adj->get_page_size());
     if (adj->get_value() > ende) adj->set_value(ende);
   }
   _fuelle();
@@ -214,8 +291,9 @@ void KartenListe::_zeige(std::size_t index) {
   auto adj = _flaeche.get_vadjustment();
   // Before the first layout the page is a pixel high, and every card would seem out of view.
   if (_zeilenHoehe == 0 || index >= _anzahl || adj->get_page_size() < _zeilenHoehe) return;
-  const double oben = kAbstand + double(index) * _zeilenHoehe;
-  const double unten = oben + _zeilenHoehe - kAbstand;
+  // A card's heading comes into view with it.
+  const double oben = _oben(index) - (_hatKopf(index) ? _kopfHoehe - kAbstand : 0);
+  const double unten = _oben(index) + _zeilenHoehe - kAbstand;
   const double seite = adj->get_page_size();
   if (oben - kAbstand < adj->get_value()) {
     adj->set_value(oben - kAbstand);

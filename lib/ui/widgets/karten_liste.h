@@ -16,6 +16,8 @@ struct KartenQuelle {
   std::function<std::string(std::size_t)> untertitel;
   // Accessible name of the card's menu button.
   std::function<std::string(std::size_t)> menueName;
+  // The heading above a card that setAnzahl names as one (a month); may stay empty.
+  std::function<std::string(std::size_t)> ueberschrift;
 };
 
 // A scrolling column of equal cards (title, subtitle, a menu button at the end), centred with a
@@ -26,6 +28,8 @@ struct KartenQuelle {
 // and a Gtk::TreeView draws cells, not widgets, so its cards could neither look like cards
 // with a shadow nor carry a real, focusable, named menu button. Real widgets on a Gtk::Layout,
 // placed at index × card height, keep both: the look and the speed.
+// A card may have a heading above it (a new month); headings are one line, all of one height,
+// so a card's place is still a sum, not a walk.
 // Keys on a card: Up/Down, Page Up/Down, Home/End move between cards; the menu key,
 // Shift+F10 or a right click open the card's menu like its button does.
 class KartenListe : public Gtk::ScrolledWindow {
@@ -35,8 +39,9 @@ class KartenListe : public Gtk::ScrolledWindow {
   explicit KartenListe(KartenQuelle quelle, int maxBreite = 680);
   ~KartenListe() override;
 
-  // The number of cards; the texts of every card in view are read again.
-  void setAnzahl(std::size_t anzahl);
+  // The number of cards and, ascending, those with a heading above them; the texts of every
+  // card in view are read again.
+  void setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe = {});
   std::size_t anzahl() const { return _anzahl; }
   // Brings the card into view and puts the keyboard focus on its menu button.
   void fokussiere(std::size_t index);
@@ -50,6 +55,14 @@ class KartenListe : public Gtk::ScrolledWindow {
  private:
   struct Karte;
   class Flaeche;
+
+  // Headings above card `index` and the ones before it.
+  std::size_t _koepfeBis(std::size_t index) const;
+  bool _hatKopf(std::size_t index) const;
+  // The top of card `index` on the area.
+  int _oben(std::size_t index) const;
+  int _gesamtHoehe() const;
+  Gtk::Label& _neuerKopf();
 
   Karte& _neueKarte();
   void _binde(Karte& karte, std::size_t index);
@@ -65,7 +78,10 @@ class KartenListe : public Gtk::ScrolledWindow {
   std::unique_ptr<Flaeche> _flaecheSelbst;
   Flaeche& _flaeche;
   std::vector<std::unique_ptr<Karte>> _karten;
+  std::vector<std::unique_ptr<Gtk::Label>> _kopfLabels;
   std::size_t _anzahl = 0;
+  std::vector<std::size_t> _koepfe;
+  int _kopfHoehe = 0;
   // Bumped whenever the texts behind the indices may have changed.
   unsigned _stand = 0;
   int _zeilenHoehe = 0;

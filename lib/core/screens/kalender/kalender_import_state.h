@@ -33,6 +33,14 @@ class KalenderImportState {
   static constexpr const char* kZeitraumVon = "Termine ab:";
   static constexpr const char* kZeitraumBis = "bis vor:";
   static constexpr const char* kUebernehmen = "Übernehmen";
+  // The preview's column headings.
+  static constexpr const char* kSpalteDatum = "Datum";
+  static constexpr const char* kSpalteZeit = "Zeit";
+  static constexpr const char* kSpalteTitel = "Titel";
+  static constexpr const char* kSpalteOrt = "Ort";
+  static constexpr const char* kSpalteDienstgeber = "Dienstgeber";
+  static constexpr const char* kSpalteVerguetung = "Vergütung";
+  static constexpr const char* kSpalteStatus = "Status";
   static constexpr const char* kKeinBenutzer =
       "Bitte zuerst auf der Hauptseite einen Benutzer wählen.";
   static constexpr const char* kKeineNeuen =
