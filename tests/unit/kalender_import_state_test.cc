@@ -209,5 +209,32 @@ TEST(KalenderImportState, FremdeDateiSagtWarumUndLaesstNichtsStehen) {
   EXPECT_EQ(u.host.snacks.back(), KalenderImportState::kNichtGelesen);
 }
 
+// Two windows (two programs, each with its own context) load the same calendar before either
+// takes it over: the second books nothing twice and says what the other already took over.
+TEST(KalenderImportState, ZweitesFensterBuchtNichtsDoppelt) {
+  Umgebung u("kalender_import_zwei_fenster");
+  test::FakeHost zweiterHost(u.host.app.dokumentenOrdner());
+  zweiterHost.app.setAktuelleBenutzerNr(u.benutzer);
+  KalenderImportState erstes(u.host, u.host.app);
+  KalenderImportState zweites(zweiterHost, zweiterHost.app);
+  for (KalenderImportState* s : {&erstes, &zweites}) {
+    s->setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+    s->textLaden(fixture("server_mit_vtimezone.ics"));
+    ASSERT_EQ(s->zeilen().size(), 7u);
+  }
+  zweites.setAngehakt(6, false);
+  erstes.setAngehakt(0, false);
+  erstes.uebernehmen();
+  EXPECT_EQ(u.host.snacks.back(), "6 Dienste übernommen.");
+  zweites.uebernehmen();
+  EXPECT_EQ(u.dienste(), 7);
+  EXPECT_EQ(zweiterHost.snacks.back(),
+            "1 Dienst übernommen. 5 Termine hatte ein anderes Fenster schon übernommen.");
+  // Nothing of the calendar is left open in the second window, and a third try writes nothing.
+  zweites.textLaden(fixture("server_mit_vtimezone.ics"));
+  EXPECT_EQ(zweites.bereitsUebernommen(), 7u);
+  EXPECT_EQ(u.dienste(), 7);
+}
+
 }  // namespace
 }  // namespace orvel

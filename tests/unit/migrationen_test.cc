@@ -342,8 +342,9 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (4, 'a@b', 1)");
         // An origin whose service a version before this one deleted and left behind.
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (9, 'c@d', 1)");
-        c.execute("INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
-                  "'marien', 1)");
+        c.execute(
+            "INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
+            "'marien', 1)");
       }
       hatte = tabellen(c);
       hatte.erase("KalenderHerkunft");
@@ -378,6 +379,61 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
     b.name = "Neu";
     EXPECT_GT(daten::BenutzerRepository(database).einfuegen(b), 1);
   }
+}
+
+// Migration 6 on a file of version 5 that two windows' imports booked twice: the oldest twin
+// keeps its origin, a younger one equal in every column goes, a changed one stays without an
+// origin; another user's service of the same event is no twin. Afterwards the file refuses a
+// second origin of the user for the occurrence.
+TEST(Migrationen, KalenderZwillingeWerdenAufgeloestUndKoennenNichtWiederEntstehen) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("kalender_zwillinge");
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(5));
+    // Service 1 exists already; 2 equals it, 3 was changed afterwards, 4 is another user's.
+    c.executeScript(kDienst);
+    c.executeScript(kDienst);
+    c.execute("UPDATE Dienste SET bemerkung = 'von Hand' WHERE dienste_id = 3");
+    c.execute("INSERT INTO Benutzer (name) VALUES ('Zweite')");
+    c.executeScript(kDienst);
+    c.execute("UPDATE Dienste SET benutzer_id = 2 WHERE dienste_id = 4");
+    for (int id : {1, 2, 3, 4}) {
+      c.execute(
+          "INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) VALUES "
+          "(?, 'plan@gemeinde', '20240314T083000Z', 1)",
+          {std::int64_t{id}});
+    }
+    // An override of another occurrence of the same event is no twin.
+    c.executeScript(kDienst);
+    c.execute(
+        "INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) VALUES "
+        "(5, 'plan@gemeinde', '20240321T083000Z', 1)");
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(6));
+  EXPECT_EQ(daten::schemaVersion(c), 6);
+  std::vector<std::int64_t> dienste, herkunft;
+  for (const db::Row& z : c.select("SELECT dienste_id FROM Dienste ORDER BY 1")) {
+    dienste.push_back(z.integer("dienste_id"));
+  }
+  for (const db::Row& z : c.select("SELECT dienste_id FROM KalenderHerkunft ORDER BY 1")) {
+    herkunft.push_back(z.integer("dienste_id"));
+  }
+  EXPECT_EQ(dienste, (std::vector<std::int64_t>{1, 3, 4, 5}));
+  EXPECT_EQ(herkunft, (std::vector<std::int64_t>{1, 4, 5}));
+  // A second origin of the user for the same occurrence, by insert or by update, fails.
+  EXPECT_THROW(c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) "
+                         "VALUES (3, 'plan@gemeinde', '20240314T083000Z', 1)"),
+               db::DbError);
+  EXPECT_THROW(c.execute("UPDATE KalenderHerkunft SET recurrence_id = '20240314T083000Z' WHERE "
+                         "dienste_id = 5"),
+               db::DbError);
+  // The same origin written again onto its own service (a moved occurrence) is allowed.
+  EXPECT_NO_THROW(
+      c.execute("INSERT OR REPLACE INTO KalenderHerkunft (dienste_id, uid, "
+                "recurrence_id, beginn) VALUES (1, 'plan@gemeinde', "
+                "'20240314T083000Z', 2)"));
 }
 
 }  // namespace

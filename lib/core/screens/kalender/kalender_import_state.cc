@@ -277,12 +277,28 @@ void KalenderImportState::uebernehmen() {
     _host.showSnackBar(std::string(kNichtUebernommen) + fehlerGrund(e));
     return;
   }
-  std::string text = neu.empty() ? std::string() : anzahlDienste(neu.size()) + " übernommen";
-  if (!verschoben.empty()) {
-    text += text.empty() ? anzahlDienste(verschoben.size()) + " verschoben"
-                         : ", " + std::to_string(verschoben.size()) + " verschoben";
+  const std::size_t neuGeschrieben = _protokoll->neu.size();
+  const std::size_t verschobenGeschrieben = _protokoll->vorher.size();
+  std::string text =
+      neuGeschrieben == 0 ? std::string() : anzahlDienste(neuGeschrieben) + " übernommen";
+  if (verschobenGeschrieben > 0) {
+    text += text.empty() ? anzahlDienste(verschobenGeschrieben) + " verschoben"
+                         : ", " + std::to_string(verschobenGeschrieben) + " verschoben";
   }
+  if (text.empty()) text = "Kein Dienst übernommen";
   text += ".";
+  if (const std::size_t n = _protokoll->schonUebernommen; n > 0) {
+    // This window's list predates the other's import; it shows what is still open.
+    if (!_letzterText.empty()) textLaden(_letzterText);
+    text += n == 1
+                ? " 1 Termin hatte ein anderes Fenster schon übernommen."
+                : " " + std::to_string(n) + " Termine hatte ein anderes Fenster schon übernommen.";
+  }
+  if (neuGeschrieben == 0 && verschobenGeschrieben == 0) {
+    _protokoll.reset();
+    _host.showSnackBar(text);
+    return;
+  }
   _host.showSnackBarWithAction(text, {kRueckgaengig, _alive.wrap([this] { rueckgaengig(); })});
 }
 
