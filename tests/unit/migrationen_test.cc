@@ -1,6 +1,7 @@
 #include "daten/migrationen.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -237,6 +238,47 @@ TEST(Migrationen, DateiEinesNeuerenProgrammsWirdAbgelehntUndNichtGeschrieben) {
   }
   EXPECT_EQ(dateiInhalt(datenbank()), start);
   fs::remove(datenbank());
+}
+
+// A newer program's file in WAL mode, its version in the file's header or only in the log a
+// newer program left beside it: the start refuses it and touches nothing, neither the file
+// (its bytes and time) nor its log, and creates no -shm.
+TEST(Migrationen, NeuereDateiImWalModusBleibtBeimStartUnberuehrt) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const int neuer = daten::aktuelleSchemaVersion() + 1;
+  for (const bool nurImLog : {false, true}) {
+    SCOPED_TRACE(nurImLog);
+    const fs::path pfad = datenbank();
+    for (const char* anhang : {"", "-wal", "-shm"}) fs::remove(pfad.string() + anhang);
+    {
+      auto c = db::Connection::open(pfad.string());
+      daten::migriere(c);
+      c.execute("PRAGMA journal_mode = WAL");
+      if (nurImLog) {
+        // The newer program ended without a checkpoint: its step lies in the log alone.
+        c.execute("PRAGMA wal_autocheckpoint = 0");
+        ASSERT_EQ(sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr),
+                  SQLITE_OK);
+      }
+      c.execute("PRAGMA user_version = " + std::to_string(neuer));
+    }
+    fs::remove(pfad.string() + "-shm");
+    ASSERT_EQ(fs::exists(pfad.string() + "-wal"), nurImLog);
+    const std::string vorher = dateiInhalt(pfad);
+    const std::string logVorher = nurImLog ? dateiInhalt(pfad.string() + "-wal") : "";
+    const auto zeit = fs::last_write_time(pfad);
+    EXPECT_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()), StartFehler);
+    daten::Database database = daten::Database::inDocumentsFolder();
+    EXPECT_THROW(database.open(), daten::SchemaZuNeu);
+    EXPECT_EQ(dateiInhalt(pfad), vorher);
+    EXPECT_EQ(fs::last_write_time(pfad), zeit);
+    EXPECT_FALSE(fs::exists(pfad.string() + "-shm"));
+    EXPECT_EQ(fs::exists(pfad.string() + "-wal"), nurImLog);
+    if (nurImLog) {
+      EXPECT_EQ(dateiInhalt(pfad.string() + "-wal"), logVorher);
+    }
+  }
+  for (const char* anhang : {"", "-wal", "-shm"}) fs::remove(datenbank() + anhang);
 }
 
 TEST(Migrationen, JederSchrittInEigenerTransaktionUndNurEinmal) {
