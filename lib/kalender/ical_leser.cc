@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 #include <utility>
 
 #include "kalender_bibliothek.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
 
 namespace orvel::kalender {
 
@@ -122,6 +124,18 @@ std::string ersatzUid(const Ereignis& e) {
   return puffer;
 }
 
+// An occurrence in the period before it becomes a row: its begin, its event and how its
+// occurrence is named (none, its own begin, or an override's RECURRENCE-ID).
+struct Vorkommen {
+  std::int64_t sek = 0;
+  std::size_t ereignis = 0;
+  enum class Name { keiner, beginn, ersetzt } name = Name::keiner;
+  std::int64_t ridSek = 0;
+  bool operator<(const Vorkommen& o) const {
+    return std::tie(sek, ereignis) < std::tie(o.sek, o.ereignis);
+  }
+};
+
 KalenderTermin termin(const Ereignis& e, std::int64_t beginnSek, std::string recurrenceId) {
   KalenderTermin t;
   t.uid = text(icalcomponent_get_uid(e.komponente));
@@ -171,6 +185,26 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
                               kurzesDatum(sek * 1000) + ".");
   };
 
+  // The earliest occurrences of the file in the period, at most kHoechstensTermine of them
+  // (the latest on top, to be dropped first); the rest is only counted.
+  std::vector<Ereignis> gelesen;
+  std::priority_queue<Vorkommen> fruehste;
+  std::uint64_t ausgelassen = 0;
+  auto aufnehmen = [&](const Ereignis& e, std::int64_t sek, Vorkommen::Name name,
+                       std::int64_t ridSek) {
+    if (gelesen.empty() || gelesen.back().komponente != e.komponente) gelesen.push_back(e);
+    const Vorkommen v{sek, gelesen.size() - 1, name, ridSek};
+    if (fruehste.size() < static_cast<std::size_t>(KalenderLeser::kHoechstensTermine)) {
+      fruehste.push(v);
+    } else {
+      ++ausgelassen;
+      if (v < fruehste.top()) {
+        fruehste.pop();
+        fruehste.push(v);
+      }
+    }
+  };
+
   // The occurrences that RECURRENCE-ID blocks replace, per UID.
   std::map<std::string, std::set<std::int64_t>> ersetzt;
   std::vector<icalcomponent*> ereignisse;
@@ -204,8 +238,8 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         hinweis("Ganztägig, nicht übernommen", k, e.beginnSek);
       } else {
         const icaltimetype t = icalproperty_get_recurrenceid(rid);
-        inhalt.termine.push_back(
-            termin(e, e.beginnSek, utcText(sekunden(t, zoneVon(kalender, rid, t, e.zone)))));
+        aufnehmen(e, e.beginnSek, Vorkommen::Name::ersetzt,
+                  sekunden(t, zoneVon(kalender, rid, t, e.zone)));
       }
       continue;
     }
@@ -228,7 +262,8 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
              t = icalrecur_iterator_next(it), ++n) {
           const std::int64_t sek = sekunden(t, e.zone);
           if (sek >= bisSek) break;
-          beginne.push_back(sek);
+          // Before the period: nothing to keep (EXDATE and overrides only remove).
+          if (sek >= vonSek) beginne.push_back(sek);
         }
         icalrecur_iterator_free(it);
       }
@@ -278,8 +313,25 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         gemeldet = true;
         continue;
       }
-      inhalt.termine.push_back(termin(e, sek, wiederholt ? utcText(sek) : std::string()));
+      aufnehmen(e, sek, wiederholt ? Vorkommen::Name::beginn : Vorkommen::Name::keiner, sek);
     }
+  }
+  inhalt.termine.reserve(fruehste.size());
+  for (; !fruehste.empty(); fruehste.pop()) {
+    const Vorkommen& v = fruehste.top();
+    inhalt.termine.push_back(
+        termin(gelesen[v.ereignis], v.sek,
+               v.name == Vorkommen::Name::keiner ? std::string() : utcText(v.ridSek)));
+  }
+  if (ausgelassen > 0) {
+    inhalt.hinweise.push_back(
+        "Im Zeitraum liegen mehr als " +
+        deutscheZahl(static_cast<double>(KalenderLeser::kHoechstensTermine), 0) +
+        " Termine. Gelesen wurden die " +
+        deutscheZahl(static_cast<double>(KalenderLeser::kHoechstensTermine), 0) + " frühesten; " +
+        deutscheZahl(static_cast<double>(ausgelassen), 0) +
+        (ausgelassen == 1 ? " späterer wurde" : " spätere wurden") +
+        " ausgelassen. Ein kürzerer Zeitraum liest sie.");
   }
   std::sort(inhalt.termine.begin(), inhalt.termine.end(),
             [](const KalenderTermin& a, const KalenderTermin& b) {
