@@ -42,6 +42,10 @@ std::string text(const char* wert) { return wert == nullptr ? std::string() : st
 
 // The zone a time of property p is meant in. `ohne` serves a time without TZID that is not
 // UTC: the event's own zone for EXDATE and RDATE, German local time for a floating DTSTART.
+// The TZIDs read as `ohne` because neither the file nor the zone tables know them; the
+// reader says so in its notes.
+thread_local std::set<std::string>* unbekannteZonen = nullptr;
+
 icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimetype& t,
                       icaltimezone* ohne) {
   if (icaltime_is_utc(t)) return icaltimezone_get_utc_timezone();
@@ -56,6 +60,7 @@ icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimety
   }
   if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
   if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
+  if (unbekannteZonen != nullptr) unbekannteZonen->insert(tzid);
   return ohne;
 }
 
@@ -87,6 +92,8 @@ struct Ereignis {
   icaltimezone* zone = nullptr;
   std::int64_t beginnSek = 0;
   std::int64_t dauerSek = 0;
+  // DTEND lay before DTSTART (or DURATION was negative): read as 0 hours.
+  bool endeVorBeginn = false;
 };
 
 // Reads DTSTART and DTEND or DURATION; false when the start cannot be read.
@@ -107,7 +114,10 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
   } else if (icalproperty* dauer = icalcomponent_get_first_property(k, ICAL_DURATION_PROPERTY)) {
     e.dauerSek = icaldurationtype_as_int(icalproperty_get_duration(dauer));
   }
-  if (e.dauerSek < 0) e.dauerSek = 0;
+  if (e.dauerSek < 0) {
+    e.dauerSek = 0;
+    e.endeVorBeginn = true;
+  }
   return true;
 }
 
@@ -177,6 +187,11 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
   }
 
   KalenderInhalt inhalt;
+  std::set<std::string> unbekannt;
+  unbekannteZonen = &unbekannt;
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { unbekannteZonen = nullptr; }
+  } zuruecksetzen;
   const std::int64_t vonSek = vonMs / 1000;
   const std::int64_t bisSek = bisMs / 1000;
   auto imZeitraum = [&](std::int64_t sek) { return sek >= vonSek && sek < bisSek; };
@@ -192,7 +207,12 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
   std::uint64_t ausgelassen = 0;
   auto aufnehmen = [&](const Ereignis& e, std::int64_t sek, Vorkommen::Name name,
                        std::int64_t ridSek) {
-    if (gelesen.empty() || gelesen.back().komponente != e.komponente) gelesen.push_back(e);
+    if (gelesen.empty() || gelesen.back().komponente != e.komponente) {
+      gelesen.push_back(e);
+      if (e.endeVorBeginn) {
+        hinweis("Ende vor dem Beginn, als 0 Stunden gelesen", e.komponente, sek);
+      }
+    }
     const Vorkommen v{sek, gelesen.size() - 1, name, ridSek};
     if (fruehste.size() < static_cast<std::size_t>(KalenderLeser::kHoechstensTermine)) {
       fruehste.push(v);
@@ -322,6 +342,10 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
     inhalt.termine.push_back(
         termin(gelesen[v.ereignis], v.sek,
                v.name == Vorkommen::Name::keiner ? std::string() : utcText(v.ridSek)));
+  }
+  for (const std::string& zone : unbekannt) {
+    inhalt.hinweise.push_back("Unbekannte Zeitzone „" + zone +
+                              "“: ihre Zeiten wurden als deutsche Ortszeit gelesen.");
   }
   if (ausgelassen > 0) {
     inhalt.hinweise.push_back(
