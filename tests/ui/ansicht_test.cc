@@ -282,6 +282,59 @@ TEST_F(AnsichtTest, JederTextHebtSichHellWieDunkelAb) {
   }
 }
 
+// The settings page keeps the frame of the other pages: its texts and its switch keep a margin
+// from both edges of the window, at both sizes. The year overview opens at its top, with the
+// period chooser in view, and its parish names are whole where the window has room.
+TEST_F(AnsichtTest, EinstellungenMitRandUndJahresuebersichtObenOffen) {
+  starteApp();
+  for (const auto& [breite, hoehe] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
+    SCOPED_TRACE(std::to_string(breite) + "x" + std::to_string(hoehe));
+    groesse(breite, hoehe);
+    const Bildschirm einstellungen{routen::kEinstellungen, Bildschirm::Zeile::keine, nullptr};
+    ASSERT_NO_FATAL_FAILURE(oeffne(einstellungen));
+    for (const char* name : {"Datensicherung", "Automatische Datensicherung (einmal am Tag)",
+                             "Darstellung", "Übungsleiterfreibetrag"}) {
+      Gtk::Widget* w = nullptr;
+      for (Gtk::Widget* kandidat : findeAlle(name)) {
+        if (kandidat->get_mapped()) w = kandidat;
+      }
+      ASSERT_NE(w, nullptr) << name << "\n" << sichtbareTexte();
+      const Rechteck r = sichtbarerTeil(*w, *fenster);
+      EXPECT_GE(r.x, 16) << name;
+      EXPECT_LE(r.rechts(), breite - 16) << name;
+    }
+    ASSERT_NO_FATAL_FAILURE(schliesse(einstellungen));
+
+    const Bildschirm uebersicht{routen::kGotoJahresUebersicht, Bildschirm::Zeile::keine, nullptr};
+    ASSERT_NO_FATAL_FAILURE(oeffne(uebersicht));
+    pump(300);
+    Gtk::ScrolledWindow* rollbar = nullptr;
+    for (Gtk::Widget* p = finde("Zeitraum"); p; p = p->get_parent()) {
+      if (auto* r = dynamic_cast<Gtk::ScrolledWindow*>(p)) rollbar = r;
+    }
+    ASSERT_NE(rollbar, nullptr) << sichtbareTexte();
+    EXPECT_EQ(rollbar->get_vadjustment()->get_value(), rollbar->get_vadjustment()->get_lower());
+    const Rechteck zeitraum = sichtbarerTeil(*finde("Zeitraum"), *fenster);
+    EXPECT_GT(zeitraum.hoehe, 0) << "the period chooser is out of view";
+    // "Evangelisch-lutherische Kirchengemeinde St. Marien Bezirk 2" (59 characters) may be
+    // cut, but the table keeps at least 40 of its characters.
+    bool gesehen = false;
+    for (Gtk::Widget* w :
+         findeAlle("Evangelisch-lutherische Kirchengemeinde St. Marien Bezirk 2")) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      if (!l || !l->get_mapped()) continue;
+      gesehen = true;
+      const int zeichen = l->get_pango_context()
+                              ->get_metrics(l->get_pango_context()->get_font_description())
+                              .get_approximate_char_width() /
+                          PANGO_SCALE;
+      EXPECT_GE(l->get_allocated_width(), 40 * zeichen);
+    }
+    EXPECT_TRUE(gesehen) << sichtbareTexte();
+    ASSERT_NO_FATAL_FAILURE(schliesse(uebersicht));
+  }
+}
+
 TEST_F(AnsichtTest, HauptknopfOhneRollenImFenster) {
   starteApp();
   for (const auto& [breite, hoehe] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
