@@ -113,7 +113,21 @@ TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
   EXPECT_EQ(app->snackBar().history().back(), "Abbruch");
 
   oeffneMenue("Zionskirche Nord");
+  // What deletes looks like it: the menu entry and the confirming answer, not "Abbruch".
+  const auto zerstoerend = [&](const std::string& name) {
+    for (Gtk::Widget* w : findeAlle(name)) {
+      if (dynamic_cast<Gtk::Button*>(w) && w->get_mapped()) {
+        return w->get_style_context()->has_class("destructive-action");
+      }
+    }
+    ADD_FAILURE() << "kein Knopf " << name;
+    return false;
+  };
+  EXPECT_TRUE(zerstoerend("Diensteinsatz löschen ..."));
   klicke("Diensteinsatz löschen ...");
+  pump(30);
+  EXPECT_TRUE(zerstoerend("Löschen"));
+  EXPECT_FALSE(zerstoerend("Abbruch"));
   klicke("Löschen");
   EXPECT_EQ(dienste(), 2);
   db::Connection c = test::verbindung();
