@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -332,6 +333,41 @@ TEST_F(AnsichtTest, EinstellungenMitRandUndJahresuebersichtObenOffen) {
     }
     EXPECT_TRUE(gesehen) << sichtbareTexte();
     ASSERT_NO_FATAL_FAILURE(schliesse(uebersicht));
+  }
+}
+
+// A drawer whose rows do not fit the window scrolls with a bar that is always visible, so that
+// its last rows ("Info") are known to be there; where they fit, no bar shows.
+TEST_F(AnsichtTest, SchubladenZeigenDassSieRollen) {
+  starteApp();
+  for (const auto& [breite, hoehe] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
+    SCOPED_TRACE(std::to_string(breite) + "x" + std::to_string(hoehe));
+    groesse(breite, hoehe);
+    for (const char* knopf : {"Navigationsmenü öffnen", "Export-Menü öffnen"}) {
+      SCOPED_TRACE(knopf);
+      klicke(knopf);
+      const char* name = std::string(knopf).rfind("Navigation", 0) == 0 ? "Navigation" : "Export";
+      ASSERT_TRUE(warteBis([&] { return finde(name) && finde(name)->get_mapped(); })) << name;
+      pump(200);
+      Gtk::ScrolledWindow* rollbar = nullptr;
+      std::function<void(Gtk::Widget&)> suche = [&](Gtk::Widget& w) {
+        if (auto* r = dynamic_cast<Gtk::ScrolledWindow*>(&w); r && r->get_mapped()) rollbar = r;
+        if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+          for (Gtk::Widget* k : c->get_children()) suche(*k);
+        }
+      };
+      suche(*finde(name));
+      ASSERT_NE(rollbar, nullptr);
+      const auto a = rollbar->get_vadjustment();
+      const bool passtNicht = a->get_upper() - a->get_lower() > a->get_page_size() + 0.5;
+      EXPECT_FALSE(rollbar->get_overlay_scrolling());
+      EXPECT_EQ(rollbar->get_vscrollbar()->get_mapped(), passtNicht);
+      if (breite == 1024 && std::string(name) == "Navigation") {
+        EXPECT_TRUE(passtNicht) << "the navigation drawer fits 600 pixels; test its cue elsewhere";
+      }
+      taste(*app, GDK_KEY_Escape);
+      pump(60);
+    }
   }
 }
 
