@@ -167,7 +167,7 @@ const Bildschirm kBildschirme[] = {
     {routen::kGotoEntgelttabelle, Bildschirm::Zeile::keine, "Hinzufügen"},
     {routen::kEditEntgelttabelle, Bildschirm::Zeile::entgelt, "Aktualisieren"},
     {routen::kAlleDiensteList, Bildschirm::Zeile::keine, nullptr},
-    {routen::kDienstEditSeite, Bildschirm::Zeile::dienst, "Änderungen\n Speichern"},
+    {routen::kDienstEditSeite, Bildschirm::Zeile::dienst, "Änderungen speichern"},
     {routen::kGotoExcelexport, Bildschirm::Zeile::keine, "Daten exportieren"},
     {routen::kGotoPdfWendholmExport, Bildschirm::Zeile::keine, "Daten exportieren"},
     {routen::kGotoJahresUebersicht, Bildschirm::Zeile::keine, "Als PDF speichern"},

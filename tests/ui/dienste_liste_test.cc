@@ -247,11 +247,19 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   const db::Row vorher = zeile();
 
   // An emptied end is refused under its field and nothing is written; the reset brings it back.
+  // The bar's buttons each say their word on one line.
+  for (const char* name : {"Änderungen speichern", "Änderungen zurücksetzen"}) {
+    auto* knopf = findeTyp<Gtk::Button>(name);
+    ASSERT_NE(knopf, nullptr) << sichtbareTexte();
+    auto* label = dynamic_cast<Gtk::Label*>(knopf->get_child());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_layout()->get_line_count(), 1) << name;
+  }
   klicke("Dienstende löschen");
-  klicke("Änderungen\n Speichern");
+  klicke("Änderungen speichern");
   EXPECT_TRUE(sichtbar("Irgendwann muss auch einmal Schluss sein😎")) << sichtbareTexte();
   EXPECT_EQ(app->navigator().depth(), 3u);
-  klicke("Änderungen\nZurücksetzen");
+  klicke("Änderungen zurücksetzen");
   EXPECT_TRUE(sichtbar("Dienstende löschen")) << "das Ende ist wieder gesetzt";
   EXPECT_FALSE(sichtbar("Irgendwann muss auch einmal Schluss sein😎"));
 
@@ -262,7 +270,7 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   ASSERT_NE(verguetung, nullptr);
   // The next entry of the list, chosen from the keyboard: "B | Taufe" after "A | Trauung".
   taste(*verguetung, GDK_KEY_Down);
-  klicke("Änderungen\n Speichern");
+  klicke("Änderungen speichern");
 
   const db::Row nachher = zeile();
   EXPECT_EQ(nachher.integer("entgelt_id"), taufe);
