@@ -652,6 +652,39 @@ TEST_F(WiederherstellungTest, KalenderHerkunftGehtMitDenDiensten) {
   EXPECT_EQ(herkunft(datenbank()), std::vector<std::string>{"0"});
 }
 
+// A backup of a file from before one occurrence was one service per user, in which two
+// windows booked a calendar event twice: the restore brings every service and the oldest
+// twin's origin, so that the restored file holds no twins either.
+TEST_F(WiederherstellungTest, KalenderZwillingeDerSicherungBringenNurEineHerkunft) {
+  const fs::path mitZwillingen = test::freshDir("zwillinge") / "orveldienste-2026-12-04.db";
+  {
+    const fs::path frisch = test::freshDir("zwillinge_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, 4, "Organistin");
+      // As an older version left it: no trigger, the same occurrence on services 2 and 3.
+      for (const db::Row& t :
+           c.select("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = "
+                    "'KalenderHerkunft'")) {
+        c.execute("DROP TRIGGER " + t.text("name"));
+      }
+      c.execute("INSERT INTO KalenderHerkunft VALUES (3, 'plan@gemeinde', '', 0)");
+      c.execute("INSERT INTO KalenderHerkunft VALUES (2, 'plan@gemeinde', '', 0)");
+      c.execute("INSERT INTO KalenderHerkunft VALUES (4, 'anders@gemeinde', '', 0)");
+    }
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), mitZwillingen);
+  }
+  EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(mitZwillingen, live(), ordner, kJetzt));
+  EXPECT_EQ(dienste(datenbank()), 4);
+  auto c = db::Connection::openReadOnly(datenbank());
+  std::vector<std::int64_t> herkunft;
+  for (const db::Row& r : c.select("SELECT dienste_id FROM KalenderHerkunft ORDER BY 1")) {
+    herkunft.push_back(r.integer("dienste_id"));
+  }
+  EXPECT_EQ(herkunft, (std::vector<std::int64_t>{2, 4}));
+}
+
 TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   const fs::path datei = sicherung();
   {
