@@ -309,6 +309,8 @@ TEST_F(AnsichtTest, EinstellungenMitRandUndJahresuebersichtObenOffen) {
     const Bildschirm uebersicht{routen::kGotoJahresUebersicht, Bildschirm::Zeile::keine, nullptr};
     ASSERT_NO_FATAL_FAILURE(oeffne(uebersicht));
     pump(300);
+    // Whole names never widen the page beyond the window.
+    EXPECT_EQ(fenster->get_allocated_width(), breite);
     Gtk::ScrolledWindow* rollbar = nullptr;
     for (Gtk::Widget* p = finde("Zeitraum"); p; p = p->get_parent()) {
       if (auto* r = dynamic_cast<Gtk::ScrolledWindow*>(p)) rollbar = r;
@@ -318,7 +320,7 @@ TEST_F(AnsichtTest, EinstellungenMitRandUndJahresuebersichtObenOffen) {
     const Rechteck zeitraum = sichtbarerTeil(*finde("Zeitraum"), *fenster);
     EXPECT_GT(zeitraum.hoehe, 0) << "the period chooser is out of view";
     // "Evangelisch-lutherische Kirchengemeinde St. Marien Bezirk 2" (59 characters) may be
-    // cut, but the table keeps at least 40 of its characters.
+    // cut, but the table keeps at least 40 of its characters (30 beside the chart at 1024).
     bool gesehen = false;
     for (Gtk::Widget* w :
          findeAlle("Evangelisch-lutherische Kirchengemeinde St. Marien Bezirk 2")) {
@@ -329,7 +331,7 @@ TEST_F(AnsichtTest, EinstellungenMitRandUndJahresuebersichtObenOffen) {
                               ->get_metrics(l->get_pango_context()->get_font_description())
                               .get_approximate_char_width() /
                           PANGO_SCALE;
-      EXPECT_GE(l->get_allocated_width(), 40 * zeichen);
+      EXPECT_GE(l->get_allocated_width(), (breite == 1280 ? 40 : 30) * zeichen);
     }
     EXPECT_TRUE(gesehen) << sichtbareTexte();
     ASSERT_NO_FATAL_FAILURE(schliesse(uebersicht));

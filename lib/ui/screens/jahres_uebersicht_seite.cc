@@ -1,7 +1,5 @@
 #include "screens/jahres_uebersicht_seite.h"
 
-#include <algorithm>
-
 #include "util/kurz_namen.h"
 #include "widgets/aktions_leiste.h"
 #include "widgets/sichtbarkeit.h"
@@ -260,11 +258,11 @@ void JahresUebersichtSeite::_baueTabelle() {
   const auto label = [&](const std::string& text, int spalte, int zeile, bool fett, bool zahl) {
     auto l = tabellenZelle(text, fett, zahl);
     if (!zahl) {
-      // Names of one kind differ at their ends ("… Nord", "… Süd"): those stay. Cut only
-      // beyond 44 characters: the chart beside the table gives the room.
+      // Names of one kind differ at their ends ("… Nord", "… Süd"): those stay. A name asks
+      // for up to 44 characters and is cut only when the window gives it less (its minimum
+      // stays small, so that a narrow window still shows the page's buttons).
       l->set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
       l->set_max_width_chars(44);
-      l->set_width_chars(std::min<int>(44, static_cast<int>(Glib::ustring(text).size())));
       l->set_tooltip_text(text);
     }
     _tabelle.attach(*l, spalte, zeile);
