@@ -74,6 +74,8 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   _stack.set_transition_duration(120);
   // The message takes a place of its own under the screens, so that it never covers the row
   // it tells about; the screen above it grows shorter while it shows.
+  // Painted like the pages: the strip of a message shows the window's ground around it.
+  _spalte.get_style_context()->add_class("orvel-rahmen");
   _spalte.pack_start(_stack, Gtk::PACK_EXPAND_WIDGET);
   _spalte.pack_end(_snackBar, Gtk::PACK_SHRINK);
   add(_spalte);
