@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
-scripts/build.sh -DORVEL_TESTS=ON
+# Warnings are errors here (and only in the project's own builds; a plain build warns).
+scripts/build.sh -DORVEL_TESTS=ON -DORVEL_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)" -L unit)
 # UI tests share one display and its keyboard focus: one at a time.
 (cd build && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -L ui)
@@ -16,6 +17,6 @@ packaging/test-deb.sh
 
 if [[ "${ORVEL_SKIP_SANITIZERS:-0}" != 1 ]]; then
   BUILD_DIR=build-san CC=clang CXX=clang++ scripts/build.sh \
-    -DORVEL_TESTS=ON -DORVEL_UI=OFF -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+    -DORVEL_WERROR=ON -DORVEL_TESTS=ON -DORVEL_UI=OFF -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
   (cd build-san && ctest --output-on-failure -j"$(nproc)" -L 'unit|fuzz')
 fi

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 #include <utility>
 
 #include "kalender_bibliothek.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/deutsche_zahlen.h"
 
 namespace orvel::kalender {
 
@@ -40,6 +42,10 @@ std::string text(const char* wert) { return wert == nullptr ? std::string() : st
 
 // The zone a time of property p is meant in. `ohne` serves a time without TZID that is not
 // UTC: the event's own zone for EXDATE and RDATE, German local time for a floating DTSTART.
+// The TZIDs read as `ohne` because neither the file nor the zone tables know them; the
+// reader says so in its notes.
+thread_local std::set<std::string>* unbekannteZonen = nullptr;
+
 icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimetype& t,
                       icaltimezone* ohne) {
   if (icaltime_is_utc(t)) return icaltimezone_get_utc_timezone();
@@ -54,6 +60,7 @@ icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimety
   }
   if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
   if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
+  if (unbekannteZonen != nullptr) unbekannteZonen->insert(tzid);
   return ohne;
 }
 
@@ -85,6 +92,8 @@ struct Ereignis {
   icaltimezone* zone = nullptr;
   std::int64_t beginnSek = 0;
   std::int64_t dauerSek = 0;
+  // DTEND lay before DTSTART (or DURATION was negative): read as 0 hours.
+  bool endeVorBeginn = false;
 };
 
 // Reads DTSTART and DTEND or DURATION; false when the start cannot be read.
@@ -105,7 +114,10 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
   } else if (icalproperty* dauer = icalcomponent_get_first_property(k, ICAL_DURATION_PROPERTY)) {
     e.dauerSek = icaldurationtype_as_int(icalproperty_get_duration(dauer));
   }
-  if (e.dauerSek < 0) e.dauerSek = 0;
+  if (e.dauerSek < 0) {
+    e.dauerSek = 0;
+    e.endeVorBeginn = true;
+  }
   return true;
 }
 
@@ -121,6 +133,18 @@ std::string ersatzUid(const Ereignis& e) {
   std::snprintf(puffer, sizeof puffer, "ohne-uid-%016llx", static_cast<unsigned long long>(h));
   return puffer;
 }
+
+// An occurrence in the period before it becomes a row: its begin, its event and how its
+// occurrence is named (none, its own begin, or an override's RECURRENCE-ID).
+struct Vorkommen {
+  std::int64_t sek = 0;
+  std::size_t ereignis = 0;
+  enum class Name { keiner, beginn, ersetzt } name = Name::keiner;
+  std::int64_t ridSek = 0;
+  bool operator<(const Vorkommen& o) const {
+    return std::tie(sek, ereignis) < std::tie(o.sek, o.ereignis);
+  }
+};
 
 KalenderTermin termin(const Ereignis& e, std::int64_t beginnSek, std::string recurrenceId) {
   KalenderTermin t;
@@ -163,12 +187,42 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
   }
 
   KalenderInhalt inhalt;
+  std::set<std::string> unbekannt;
+  unbekannteZonen = &unbekannt;
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { unbekannteZonen = nullptr; }
+  } zuruecksetzen;
   const std::int64_t vonSek = vonMs / 1000;
   const std::int64_t bisSek = bisMs / 1000;
   auto imZeitraum = [&](std::int64_t sek) { return sek >= vonSek && sek < bisSek; };
   auto hinweis = [&](const char* was, icalcomponent* k, std::int64_t sek) {
     inhalt.hinweise.push_back(std::string(was) + ": „" + titelVon(k) + "“ am " +
                               kurzesDatum(sek * 1000) + ".");
+  };
+
+  // The earliest occurrences of the file in the period, at most kHoechstensTermine of them
+  // (the latest on top, to be dropped first); the rest is only counted.
+  std::vector<Ereignis> gelesen;
+  std::priority_queue<Vorkommen> fruehste;
+  std::uint64_t ausgelassen = 0;
+  auto aufnehmen = [&](const Ereignis& e, std::int64_t sek, Vorkommen::Name name,
+                       std::int64_t ridSek) {
+    if (gelesen.empty() || gelesen.back().komponente != e.komponente) {
+      gelesen.push_back(e);
+      if (e.endeVorBeginn) {
+        hinweis("Ende vor dem Beginn, als 0 Stunden gelesen", e.komponente, sek);
+      }
+    }
+    const Vorkommen v{sek, gelesen.size() - 1, name, ridSek};
+    if (fruehste.size() < static_cast<std::size_t>(KalenderLeser::kHoechstensTermine)) {
+      fruehste.push(v);
+    } else {
+      ++ausgelassen;
+      if (v < fruehste.top()) {
+        fruehste.pop();
+        fruehste.push(v);
+      }
+    }
   };
 
   // The occurrences that RECURRENCE-ID blocks replace, per UID.
@@ -204,8 +258,8 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         hinweis("Ganztägig, nicht übernommen", k, e.beginnSek);
       } else {
         const icaltimetype t = icalproperty_get_recurrenceid(rid);
-        inhalt.termine.push_back(
-            termin(e, e.beginnSek, utcText(sekunden(t, zoneVon(kalender, rid, t, e.zone)))));
+        aufnehmen(e, e.beginnSek, Vorkommen::Name::ersetzt,
+                  sekunden(t, zoneVon(kalender, rid, t, e.zone)));
       }
       continue;
     }
@@ -228,7 +282,8 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
              t = icalrecur_iterator_next(it), ++n) {
           const std::int64_t sek = sekunden(t, e.zone);
           if (sek >= bisSek) break;
-          beginne.push_back(sek);
+          // Before the period: nothing to keep (EXDATE and overrides only remove).
+          if (sek >= vonSek) beginne.push_back(sek);
         }
         icalrecur_iterator_free(it);
       }
@@ -278,8 +333,29 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         gemeldet = true;
         continue;
       }
-      inhalt.termine.push_back(termin(e, sek, wiederholt ? utcText(sek) : std::string()));
+      aufnehmen(e, sek, wiederholt ? Vorkommen::Name::beginn : Vorkommen::Name::keiner, sek);
     }
+  }
+  inhalt.termine.reserve(fruehste.size());
+  for (; !fruehste.empty(); fruehste.pop()) {
+    const Vorkommen& v = fruehste.top();
+    inhalt.termine.push_back(
+        termin(gelesen[v.ereignis], v.sek,
+               v.name == Vorkommen::Name::keiner ? std::string() : utcText(v.ridSek)));
+  }
+  for (const std::string& zone : unbekannt) {
+    inhalt.hinweise.push_back("Unbekannte Zeitzone „" + zone +
+                              "“: ihre Zeiten wurden als deutsche Ortszeit gelesen.");
+  }
+  if (ausgelassen > 0) {
+    inhalt.hinweise.push_back(
+        "Im Zeitraum liegen mehr als " +
+        deutscheZahl(static_cast<double>(KalenderLeser::kHoechstensTermine), 0) +
+        " Termine. Gelesen wurden die " +
+        deutscheZahl(static_cast<double>(KalenderLeser::kHoechstensTermine), 0) + " frühesten; " +
+        deutscheZahl(static_cast<double>(ausgelassen), 0) +
+        (ausgelassen == 1 ? " späterer wurde" : " spätere wurden") +
+        " ausgelassen. Ein kürzerer Zeitraum liest sie.");
   }
   std::string kalenderName;
   for (icalproperty* p = icalcomponent_get_first_property(kalender, ICAL_X_PROPERTY); p != nullptr;

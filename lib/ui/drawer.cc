@@ -126,6 +126,9 @@ void Drawer::_build(Side side) {
   // entry can always be reached.
   auto* rollen = Gtk::make_managed<Gtk::ScrolledWindow>();
   rollen->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  // A scroll bar that stays visible while rows lie below the edge: an overlay bar shows only
+  // under the pointer, and a row cut at the edge alone does not say that more follow.
+  rollen->set_overlay_scrolling(false);
   rollen->add(l.list);
   l.list.set_focus_vadjustment(rollen->get_vadjustment());
   l.box.pack_start(*rollen, Gtk::PACK_EXPAND_WIDGET);

@@ -72,10 +72,14 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   get_style_context()->add_class("orvel-root");
   _stack.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
   _stack.set_transition_duration(120);
-  add(_stack);
+  // The message takes a place of its own under the screens, so that it never covers the row
+  // it tells about; the screen above it grows shorter while it shows.
+  // Painted like the pages: the strip of a message shows the window's ground around it.
+  _spalte.get_style_context()->add_class("orvel-rahmen");
+  _spalte.pack_start(_stack, Gtk::PACK_EXPAND_WIDGET);
+  _spalte.pack_end(_snackBar, Gtk::PACK_SHRINK);
+  add(_spalte);
   add_overlay(_dialogs);
-  add_overlay(_snackBar);
-  _snackBar.platzUnten = [this] { return _aktionsLeistenHoehe(); };
   _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, *_app, routenTabelle());
   _navigator->saveDialog = std::make_shared<NativeSaveDialog>(*_app);
   _navigator->openDialog = std::make_shared<NativeOpenDialog>(*_app);
@@ -122,22 +126,6 @@ Gtk::ShortcutsWindow& MyApp::zeigeTastenkuerzel() {
   }
   _tastenkuerzel->present();
   return *_tastenkuerzel;
-}
-
-int MyApp::_aktionsLeistenHoehe() {
-  // The bar is marked by its style class; only the screen on top counts.
-  std::function<int(Gtk::Widget&)> suche = [&](Gtk::Widget& w) -> int {
-    if (!w.get_mapped()) return 0;
-    if (w.get_style_context()->has_class("orvel-aktionsleiste")) return w.get_allocated_height();
-    if (auto* behaelter = dynamic_cast<Gtk::Container*>(&w)) {
-      for (Gtk::Widget* kind : behaelter->get_children()) {
-        if (const int hoehe = suche(*kind)) return hoehe;
-      }
-    }
-    return 0;
-  };
-  Gtk::Widget* oben = _stack.get_visible_child();
-  return oben ? suche(*oben) : 0;
 }
 
 void MyApp::setDark(bool dark) {

@@ -43,14 +43,13 @@ class MyApp : public Gtk::Overlay {
   // The desktop's preference arrived: it counts where the settings say "Wie das System".
   void _desktopMeldet(bool dark);
   void _wendeThemaAn();
-  // The height of the bar with the main buttons of the screen on top; 0 when it has none.
-  int _aktionsLeistenHoehe();
   void _starteAutoSicherung();
   void _applyPortalColorScheme(const Glib::VariantBase& value);
   bool _onKey(GdkEventKey* event);
 
   // Declared first: the screens hold on to it until the navigator has gone.
   std::unique_ptr<AppZustand> _app;
+  Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL};
   Gtk::Stack _stack;
   SnackBar _snackBar;
   DialogLayer _dialogs;

@@ -105,6 +105,8 @@ void Navigator::pushForResult(Route name, ClosedHandler onClosed,
   if (!entry) return;
   entry->onClosed = std::move(onClosed);
   entry->opener = opener;
+  // A message tells about the screen that raised it; the new one has said nothing yet.
+  _snackBar.neueSeite();
   _show(*entry);
   _entries.push_back(std::move(entry));
 }
@@ -186,11 +188,11 @@ void UiHost::redraw() {
 }
 
 void UiHost::showSnackBar(const std::string& text) {
-  if (_mounted) _navigator.snackBar().show(text);
+  if (_mounted) _navigator.snackBar().zeigeVonSeite(text, std::nullopt, this);
 }
 
 void UiHost::showSnackBarWithAction(const std::string& text, SnackBarAction action) {
-  if (_mounted) _navigator.snackBar().show(text, std::move(action), this);
+  if (_mounted) _navigator.snackBar().zeigeVonSeite(text, std::move(action), this);
 }
 
 void UiHost::unmount() {

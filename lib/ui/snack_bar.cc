@@ -1,5 +1,7 @@
 #include "snack_bar.h"
 
+#include <cstdlib>
+
 #include "screens/loeschen_rueckgaengig.h"
 #include "widgets/tastenkuerzel.h"
 
@@ -10,7 +12,9 @@ SnackBar::SnackBar() {
   set_transition_duration(150);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_END);
-  set_margin_bottom(kAbstand);
+  // The space around the message is the message's own: a hidden bar takes none.
+  _box.set_margin_top(kAbstand / 2);
+  _box.set_margin_bottom(kAbstand / 2);
   _label.set_line_wrap(true);
   _label.set_max_width_chars(90);
   _label.set_xalign(0);
@@ -35,6 +39,36 @@ void SnackBar::show(const std::string& text) { _einreihen({text, std::nullopt, n
 
 void SnackBar::show(const std::string& text, SnackBarAction aktion, const void* owner) {
   _einreihen({text, std::move(aktion), owner});
+}
+
+void SnackBar::zeigeVonSeite(const std::string& text, std::optional<SnackBarAction> aktion,
+                             const void* owner) {
+  _einreihen({text, std::move(aktion), owner, true});
+}
+
+void SnackBar::neueSeite() {
+  std::erase_if(_queue, [](const Meldung& m) { return m.vonSeite; });
+  if (_jetzt && _jetzt->vonSeite) _next();
+}
+
+std::string SnackBar::anzeigeText(const std::string& text) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr) return text;
+  std::string ordner = home;
+  while (ordner.size() > 1 && ordner.back() == '/') ordner.pop_back();
+  if (ordner.size() <= 1) return text;
+  std::string ergebnis;
+  std::size_t von = 0;
+  for (std::size_t pos = text.find(ordner); pos != std::string::npos;
+       pos = text.find(ordner, pos + ordner.size())) {
+    const std::size_t ende = pos + ordner.size();
+    // Only the whole folder at the start of a path: "/home/anna/…", not "/home/annabel".
+    const bool amAnfang = pos == 0 || text[pos - 1] == ' ';
+    if (!amAnfang || ende >= text.size() || text[ende] != '/') continue;
+    ergebnis += text.substr(von, pos - von) + "~";
+    von = ende;
+  }
+  return ergebnis + text.substr(von);
 }
 
 void SnackBar::_einreihen(Meldung meldung) {
@@ -74,9 +108,9 @@ void SnackBar::_next() {
   _jetzt = std::move(_queue.front());
   _queue.pop_front();
   // Above the bar with the screen's buttons, never over it.
-  set_margin_bottom(kAbstand + (platzUnten ? platzUnten() : 0));
-  _label.set_text(_jetzt->text);
-  _label.get_accessible()->set_name(_jetzt->text);
+  if (platzUnten) set_margin_bottom(platzUnten());
+  _label.set_text(anzeigeText(_jetzt->text));
+  _label.get_accessible()->set_name(anzeigeText(_jetzt->text));
   show_all();
   if (_jetzt->aktion) {
     // Alt and the word's first letter press it ("Rückgängig": Alt+R); screen readers say the

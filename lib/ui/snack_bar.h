@@ -28,6 +28,15 @@ class SnackBar : public Gtk::Revealer {
   void show(const std::string& text);
   // owner: whoever offers the button; vergissAktionenVon(owner) takes it away again.
   void show(const std::string& text, SnackBarAction aktion, const void* owner);
+  // A message of a screen (owner: its host): it belongs to that screen and goes when another
+  // screen opens over it.
+  void zeigeVonSeite(const std::string& text, std::optional<SnackBarAction> aktion,
+                     const void* owner);
+  // Another screen opened: the messages of the screens below leave with them, on screen and
+  // waiting. The program's own messages (a daily backup's) stay.
+  void neueSeite();
+  // The text as the message shows it: the home folder of a path as "~".
+  static std::string anzeigeText(const std::string& text);
   // The owner's buttons disappear from the message on screen and from those still waiting:
   // what the button would act on is gone.
   void vergissAktionenVon(const void* owner);
@@ -42,7 +51,8 @@ class SnackBar : public Gtk::Revealer {
   const std::vector<std::string>& history() const { return _history; }
 
   // The height at the bottom of the window that a message must leave free (a screen's bar
-  // with its main buttons); asked each time a message appears.
+  // with its main buttons); asked each time a message appears. Unset where the bar takes a
+  // place of its own under the screens.
   std::function<int()> platzUnten;
 
  private:
@@ -50,6 +60,7 @@ class SnackBar : public Gtk::Revealer {
     std::string text;
     std::optional<SnackBarAction> aktion;
     const void* owner = nullptr;
+    bool vonSeite = false;
   };
 
   void _einreihen(Meldung meldung);

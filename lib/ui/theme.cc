@@ -12,6 +12,7 @@ constexpr const char* kStil = R"css(
   transition: background-color 200ms ease-in-out, color 200ms ease-in-out;
 }
 .orvel-seite { background-color: @theme_bg_color; color: @theme_fg_color; }
+.orvel-rahmen { background-color: @theme_bg_color; }
 .orvel-dark, .orvel-dark * { font-family: "uvks", sans-serif; }
 .orvel-appbar { padding: 6px 8px; border-bottom: 1px solid alpha(currentColor, 0.15); }
 .orvel-appbar-title { font-size: 15pt; font-weight: 500; }

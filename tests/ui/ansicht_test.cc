@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -166,7 +167,7 @@ const Bildschirm kBildschirme[] = {
     {routen::kGotoEntgelttabelle, Bildschirm::Zeile::keine, "Hinzufügen"},
     {routen::kEditEntgelttabelle, Bildschirm::Zeile::entgelt, "Aktualisieren"},
     {routen::kAlleDiensteList, Bildschirm::Zeile::keine, nullptr},
-    {routen::kDienstEditSeite, Bildschirm::Zeile::dienst, "Änderungen\n Speichern"},
+    {routen::kDienstEditSeite, Bildschirm::Zeile::dienst, "Änderungen speichern"},
     {routen::kGotoExcelexport, Bildschirm::Zeile::keine, "Daten exportieren"},
     {routen::kGotoPdfWendholmExport, Bildschirm::Zeile::keine, "Daten exportieren"},
     {routen::kGotoJahresUebersicht, Bildschirm::Zeile::keine, "Als PDF speichern"},
@@ -279,6 +280,96 @@ TEST_F(AnsichtTest, JederTextHebtSichHellWieDunkelAb) {
     const auto befunde = kontraste(*fenster, &app->snackBar());
     ASSERT_EQ(befunde.size(), 1u);
     EXPECT_GE(befunde[0].kontrast, kMindestKontrast);
+  }
+}
+
+// The settings page keeps the frame of the other pages: its texts and its switch keep a margin
+// from both edges of the window, at both sizes. The year overview opens at its top, with the
+// period chooser in view, and its parish names are whole where the window has room.
+TEST_F(AnsichtTest, EinstellungenMitRandUndJahresuebersichtObenOffen) {
+  starteApp();
+  for (const auto& [breite, hoehe] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
+    SCOPED_TRACE(std::to_string(breite) + "x" + std::to_string(hoehe));
+    groesse(breite, hoehe);
+    const Bildschirm einstellungen{routen::kEinstellungen, Bildschirm::Zeile::keine, nullptr};
+    ASSERT_NO_FATAL_FAILURE(oeffne(einstellungen));
+    for (const char* name : {"Datensicherung", "Automatische Datensicherung (einmal am Tag)",
+                             "Darstellung", "Übungsleiterfreibetrag"}) {
+      Gtk::Widget* w = nullptr;
+      for (Gtk::Widget* kandidat : findeAlle(name)) {
+        if (kandidat->get_mapped()) w = kandidat;
+      }
+      ASSERT_NE(w, nullptr) << name << "\n" << sichtbareTexte();
+      const Rechteck r = sichtbarerTeil(*w, *fenster);
+      EXPECT_GE(r.x, 16) << name;
+      EXPECT_LE(r.rechts(), breite - 16) << name;
+    }
+    ASSERT_NO_FATAL_FAILURE(schliesse(einstellungen));
+
+    const Bildschirm uebersicht{routen::kGotoJahresUebersicht, Bildschirm::Zeile::keine, nullptr};
+    ASSERT_NO_FATAL_FAILURE(oeffne(uebersicht));
+    pump(300);
+    // Whole names never widen the page beyond the window.
+    EXPECT_EQ(fenster->get_allocated_width(), breite);
+    Gtk::ScrolledWindow* rollbar = nullptr;
+    for (Gtk::Widget* p = finde("Zeitraum"); p; p = p->get_parent()) {
+      if (auto* r = dynamic_cast<Gtk::ScrolledWindow*>(p)) rollbar = r;
+    }
+    ASSERT_NE(rollbar, nullptr) << sichtbareTexte();
+    EXPECT_EQ(rollbar->get_vadjustment()->get_value(), rollbar->get_vadjustment()->get_lower());
+    const Rechteck zeitraum = sichtbarerTeil(*finde("Zeitraum"), *fenster);
+    EXPECT_GT(zeitraum.hoehe, 0) << "the period chooser is out of view";
+    // "Evangelisch-lutherische Kirchengemeinde St. Marien Bezirk 2" (59 characters) may be
+    // cut, but the table keeps at least 40 of its characters (30 beside the chart at 1024).
+    bool gesehen = false;
+    for (Gtk::Widget* w :
+         findeAlle("Evangelisch-lutherische Kirchengemeinde St. Marien Bezirk 2")) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      if (!l || !l->get_mapped()) continue;
+      gesehen = true;
+      const int zeichen = l->get_pango_context()
+                              ->get_metrics(l->get_pango_context()->get_font_description())
+                              .get_approximate_char_width() /
+                          PANGO_SCALE;
+      EXPECT_GE(l->get_allocated_width(), (breite == 1280 ? 40 : 30) * zeichen);
+    }
+    EXPECT_TRUE(gesehen) << sichtbareTexte();
+    ASSERT_NO_FATAL_FAILURE(schliesse(uebersicht));
+  }
+}
+
+// A drawer whose rows do not fit the window scrolls with a bar that is always visible, so that
+// its last rows ("Info") are known to be there; where they fit, no bar shows.
+TEST_F(AnsichtTest, SchubladenZeigenDassSieRollen) {
+  starteApp();
+  for (const auto& [breite, hoehe] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
+    SCOPED_TRACE(std::to_string(breite) + "x" + std::to_string(hoehe));
+    groesse(breite, hoehe);
+    for (const char* knopf : {"Navigationsmenü öffnen", "Export-Menü öffnen"}) {
+      SCOPED_TRACE(knopf);
+      klicke(knopf);
+      const char* name = std::string(knopf).rfind("Navigation", 0) == 0 ? "Navigation" : "Export";
+      ASSERT_TRUE(warteBis([&] { return finde(name) && finde(name)->get_mapped(); })) << name;
+      pump(200);
+      Gtk::ScrolledWindow* rollbar = nullptr;
+      std::function<void(Gtk::Widget&)> suche = [&](Gtk::Widget& w) {
+        if (auto* r = dynamic_cast<Gtk::ScrolledWindow*>(&w); r && r->get_mapped()) rollbar = r;
+        if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
+          for (Gtk::Widget* k : c->get_children()) suche(*k);
+        }
+      };
+      suche(*finde(name));
+      ASSERT_NE(rollbar, nullptr);
+      const auto a = rollbar->get_vadjustment();
+      const bool passtNicht = a->get_upper() - a->get_lower() > a->get_page_size() + 0.5;
+      EXPECT_FALSE(rollbar->get_overlay_scrolling());
+      EXPECT_EQ(rollbar->get_vscrollbar()->get_mapped(), passtNicht);
+      if (breite == 1024 && std::string(name) == "Navigation") {
+        EXPECT_TRUE(passtNicht) << "the navigation drawer fits 600 pixels; test its cue elsewhere";
+      }
+      taste(*app, GDK_KEY_Escape);
+      pump(60);
+    }
   }
 }
 

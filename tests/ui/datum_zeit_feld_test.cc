@@ -183,5 +183,19 @@ TEST_F(DatumZeitFeldTest, EndfeldRechnetVomBeginn) {
   klicke("Abbrechen");
 }
 
+// A field of the day alone names the month as the date-and-time fields of the same form do,
+// "28. Januar 2024" beside "7. Januar 2024 10:00", never "28. Jan. 2024".
+TEST_F(DatumZeitFeldTest, NurDatumSchreibtDenMonatAus) {
+  DatumZeitFeld bis("Wiederholen bis", "media-playback-start-symbolic");
+  bis.setNurDatum(true);
+  zeige({feld.get(), &bis});
+  feld->setWert(toEpochMillis({2024, 1, 7, 10, 0}));
+  bis.setWert(toEpochMillis({2024, 1, 28, 0, 0}));
+  pump(20);
+  EXPECT_TRUE(sichtbar("7. Januar 2024 10:00")) << sichtbareTexte();
+  EXPECT_TRUE(sichtbar("28. Januar 2024")) << sichtbareTexte();
+  EXPECT_FALSE(sichtbar("28. Jan. 2024")) << sichtbareTexte();
+}
+
 }  // namespace
 }  // namespace orvel::test

@@ -115,7 +115,21 @@ TEST_F(DiensteListeTest, LoeschenNurNachBestaetigung) {
   EXPECT_EQ(app->snackBar().history().back(), "Abbruch");
 
   oeffneMenue("Zionskirche Nord");
+  // What deletes looks like it: the menu entry and the confirming answer, not "Abbruch".
+  const auto zerstoerend = [&](const std::string& name) {
+    for (Gtk::Widget* w : findeAlle(name)) {
+      if (dynamic_cast<Gtk::Button*>(w) && w->get_mapped()) {
+        return w->get_style_context()->has_class("destructive-action");
+      }
+    }
+    ADD_FAILURE() << "kein Knopf " << name;
+    return false;
+  };
+  EXPECT_TRUE(zerstoerend("Diensteinsatz löschen ..."));
   klicke("Diensteinsatz löschen ...");
+  pump(30);
+  EXPECT_TRUE(zerstoerend("Löschen"));
+  EXPECT_FALSE(zerstoerend("Abbruch"));
   klicke("Löschen");
   EXPECT_EQ(dienste(), 2);
   db::Connection c = test::verbindung();
@@ -235,11 +249,19 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   const db::Row vorher = zeile();
 
   // An emptied end is refused under its field and nothing is written; the reset brings it back.
+  // The bar's buttons each say their word on one line.
+  for (const char* name : {"Änderungen speichern", "Änderungen zurücksetzen"}) {
+    auto* knopf = findeTyp<Gtk::Button>(name);
+    ASSERT_NE(knopf, nullptr) << sichtbareTexte();
+    auto* label = dynamic_cast<Gtk::Label*>(knopf->get_child());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->get_layout()->get_line_count(), 1) << name;
+  }
   klicke("Dienstende löschen");
-  klicke("Änderungen\n Speichern");
+  klicke("Änderungen speichern");
   EXPECT_TRUE(sichtbar("Irgendwann muss auch einmal Schluss sein😎")) << sichtbareTexte();
   EXPECT_EQ(app->navigator().depth(), 3u);
-  klicke("Änderungen\nZurücksetzen");
+  klicke("Änderungen zurücksetzen");
   EXPECT_TRUE(sichtbar("Dienstende löschen")) << "das Ende ist wieder gesetzt";
   EXPECT_FALSE(sichtbar("Irgendwann muss auch einmal Schluss sein😎"));
 
@@ -250,7 +272,7 @@ TEST_F(DiensteListeTest, BearbeitenAendertDieVerguetungUndKehrtZurListeZurueck) 
   ASSERT_NE(verguetung, nullptr);
   // The next entry of the list, chosen from the keyboard: "B | Taufe" after "A | Trauung".
   taste(*verguetung, GDK_KEY_Down);
-  klicke("Änderungen\n Speichern");
+  klicke("Änderungen speichern");
 
   const db::Row nachher = zeile();
   EXPECT_EQ(nachher.integer("entgelt_id"), taufe);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "fixture_db.h"
 #include "navigator.h"
 #include "screens/jahres_uebersicht_state.h"
+#include "screens/routen.h"
 #include "test_home.h"
 #include "ui_harness.h"
 #include "util/zeit.h"
@@ -134,6 +136,44 @@ TEST_F(JahresUebersichtTest, AlsPdfSpeichernSchreibtEineA4Seite) {
         "Dienste je Monat", "Dienste je Vergütungsgruppe", "„acht“ ist keine Zahl"}) {
     EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
   }
+}
+
+// The message after an export belongs to the screen that raised it: it covers none of the
+// screen's rows (the "Summe" row included), names the home folder as "~", and does not
+// travel along to the next screen opened.
+TEST_F(JahresUebersichtTest, MeldungVerdecktNichtsUndBleibtBeiIhrerSeite) {
+  legeDiensteAn();
+  starteApp();
+  ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue());
+  const char* home = std::getenv("HOME");
+  ASSERT_NE(home, nullptr);
+  const fs::path ziel = fs::path(home) / "jahr.pdf";
+  speichern->answer = ziel.string();
+  klicke(State::kAlsPdf);
+  ASSERT_TRUE(warteBis([&] { return !app->snackBar().currentText().empty(); }));
+  pump(300);
+  EXPECT_EQ(meldungen().back(), "PDF-Datei in " + ziel.string() + " gespeichert.");
+  EXPECT_EQ(app->snackBar().currentText(), "PDF-Datei in ~/jahr.pdf gespeichert.");
+  // Below every row of the screen, the buttons' bar included.
+  int meldungOben = 0, x = 0;
+  app->snackBar().translate_coordinates(*fenster, 0, 0, x, meldungOben);
+  auto* summe = findeTyp<Gtk::Label>("Summe");
+  ASSERT_NE(summe, nullptr) << sichtbareTexte();
+  Gtk::Widget* knopf = findeTyp<Gtk::Button>(State::kAlsPdf);
+  for (Gtk::Widget* w : {static_cast<Gtk::Widget*>(summe), knopf}) {
+    ASSERT_NE(w, nullptr);
+    int y = 0;
+    w->translate_coordinates(*fenster, 0, 0, x, y);
+    if (w->get_mapped()) {
+      EXPECT_LE(y + w->get_allocated_height(), meldungOben) << zugriffsName(*w);
+    }
+  }
+  // Back on the main screen, and on to the about page: the message stays behind.
+  app->navigator().back();
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 1u; }));
+  app->navigator().push(routen::kGotoUeberMich, {});
+  pump(100);
+  EXPECT_EQ(app->snackBar().currentText(), "");
 }
 
 }  // namespace

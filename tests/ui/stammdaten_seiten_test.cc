@@ -294,9 +294,11 @@ TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultV
     EXPECT_EQ(z[0].text("km"), "12,5");
     EXPECT_EQ(z[0].integer("taetigseit"), 20191001);
   }
-  klicke("Default: 2 - St. Thomas");
-  EXPECT_TRUE(angehakt("Default: 2 - St. Thomas"));
-  EXPECT_FALSE(angehakt("Default: 1 - Altgemeinde"));
+  // Screen readers say the box in German, as the rest of the screen.
+  EXPECT_EQ(finde("Default: 2 - St. Thomas"), nullptr);
+  klicke("Vorauswahl: 2 - St. Thomas");
+  EXPECT_TRUE(angehakt("Vorauswahl: 2 - St. Thomas"));
+  EXPECT_FALSE(angehakt("Vorauswahl: 1 - Altgemeinde"));
   klicke("Zurück");
   ASSERT_TRUE(warteBis([&] { return gewaehlt("Dienstgeber") == "St. Thomas"; }))
       << gewaehlt("Dienstgeber");
@@ -324,8 +326,8 @@ TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultV
     EXPECT_DOUBLE_EQ(z[0].real("stundenFaktor"), 2.5);
     EXPECT_EQ(z[0].integer("entgeltDefault"), 0);
   }
-  klicke("Default: Gruppe: D");
-  EXPECT_TRUE(angehakt("Default: Gruppe: D"));
+  klicke("Vorauswahl: Gruppe: D");
+  EXPECT_TRUE(angehakt("Vorauswahl: Gruppe: D"));
   klicke("Zurück");
   ASSERT_TRUE(warteBis([&] { return gewaehlt("Vergütungstabelle") == "D | Orgelvesper"; }))
       << gewaehlt("Vergütungstabelle");

@@ -72,7 +72,7 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   state.datenExportieren();
 
   EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Dateinamen auswählen:"});
-  EXPECT_EQ(host.saveNames, std::vector<std::string>{"orvel_dienst.xlsx"});
+  EXPECT_EQ(host.saveNames, std::vector<std::string>{"Abrechnung 2024-03 (2 Dienstgeber).xlsx"});
   EXPECT_EQ(host.snacks,
             std::vector<std::string>{"Excel-Datei nach " + ziel.string() + " gespeichert."});
   EXPECT_EQ(eintraege(ordner), std::vector<std::string>{"maerz.xlsx"});

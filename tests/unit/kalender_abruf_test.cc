@@ -66,6 +66,10 @@ TEST(KalenderAbruf, AdressenWerdenZuHttps) {
       {"  WEBCAL://kalender.example/p  ", "https://kalender.example/p"},
       {"https://kalender.example/p", "https://kalender.example/p"},
       {"http://127.0.0.1:8080/p", "http://127.0.0.1:8080/p"},
+      {"http://localhost/p", "http://localhost/p"},
+      {"http://kalender.example/p", ""},
+      {"http://127.0.0.1.kalender.example/p", ""},
+      {"http://ich:geheim@kalender.example/p", ""},
       {"ftp://kalender.example/p", ""},
       {"kalender.example/p", ""},
   };
@@ -98,6 +102,50 @@ TEST(KalenderAbruf, JederFehlschlagHatSeinenSatz) {
     const Ergebnis e = holen(f.adresse, f.zeitlimit);
     EXPECT_EQ(e.text, std::nullopt) << f.adresse;
     EXPECT_EQ(e.fehler, f.satz) << f.adresse;
+  }
+}
+
+// Plain http:// to another computer is refused before any connection, with a sentence that
+// names https://: the password in the address would cross the network in clear.
+TEST(KalenderAbruf, UnverschluesseltesHttpWirdAbgelehnt) {
+  for (const char* adresse :
+       {"http://kalender.example/plan.ics", "HTTP://ich:geheim@kalender.example/plan.ics",
+        "http://192.168.1.5:8080/plan.ics"}) {
+    SCOPED_TRACE(adresse);
+    bool sofort = false;
+    std::string fehler;
+    KalenderAbruf::holen(adresse, [&](std::optional<std::string> text, std::string f) {
+      EXPECT_EQ(text, std::nullopt);
+      fehler = std::move(f);
+      sofort = true;
+    });
+    // Answered at once, without the main loop: no request was made.
+    EXPECT_TRUE(sofort);
+    EXPECT_EQ(fehler, KalenderAbruf::kUnverschluesselt);
+    EXPECT_NE(fehler.find("https://"), std::string::npos);
+  }
+}
+
+// Hostile answers of the test's own server: each ends with its sentence, none is read whole,
+// a gzip body is counted as it unpacks, and a drip-fed answer ends at the one deadline.
+TEST(KalenderAbruf, FeindlicheAntwortenEndenMitSatz) {
+  TestServer server;
+  ASSERT_TRUE(server.laeuft());
+  struct {
+    const char* pfad;
+    int zeitlimit;
+    const char* satz;
+  } const faelle[] = {
+      {"/bombe", 30, KalenderAbruf::kZuGross},
+      {"/riesig", 30, KalenderAbruf::kZuGross},
+      {"/riesig_angesagt", 30, KalenderAbruf::kZuGross},
+      {"/tropfen", 2, KalenderAbruf::kZuLangsam},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.pfad);
+    const Ergebnis e = holen(server.adresse(f.pfad), f.zeitlimit);
+    EXPECT_EQ(e.text, std::nullopt);
+    EXPECT_EQ(e.fehler, f.satz);
   }
 }
 

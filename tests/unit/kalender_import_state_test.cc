@@ -209,5 +209,83 @@ TEST(KalenderImportState, FremdeDateiSagtWarumUndLaesstNichtsStehen) {
   EXPECT_EQ(u.host.snacks.back(), KalenderImportState::kNichtGelesen);
 }
 
+// Two windows (two programs, each with its own context) load the same calendar before either
+// takes it over: the second books nothing twice and says what the other already took over.
+TEST(KalenderImportState, ZweitesFensterBuchtNichtsDoppelt) {
+  Umgebung u("kalender_import_zwei_fenster");
+  test::FakeHost zweiterHost(u.host.app.dokumentenOrdner());
+  zweiterHost.app.setAktuelleBenutzerNr(u.benutzer);
+  KalenderImportState erstes(u.host, u.host.app);
+  KalenderImportState zweites(zweiterHost, zweiterHost.app);
+  for (KalenderImportState* s : {&erstes, &zweites}) {
+    s->setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+    s->textLaden(fixture("server_mit_vtimezone.ics"));
+    ASSERT_EQ(s->zeilen().size(), 7u);
+  }
+  zweites.setAngehakt(6, false);
+  erstes.setAngehakt(0, false);
+  erstes.uebernehmen();
+  EXPECT_EQ(u.host.snacks.back(), "6 Dienste übernommen.");
+  zweites.uebernehmen();
+  EXPECT_EQ(u.dienste(), 7);
+  EXPECT_EQ(zweiterHost.snacks.back(),
+            "1 Dienst übernommen. 5 Termine hatte ein anderes Fenster schon übernommen.");
+  // Nothing of the calendar is left open in the second window, and a third try writes nothing.
+  zweites.textLaden(fixture("server_mit_vtimezone.ics"));
+  EXPECT_EQ(zweites.bereitsUebernommen(), 7u);
+  EXPECT_EQ(u.dienste(), 7);
+}
+
+// What the reader would otherwise guess silently is a line of the preview's notes: an unknown
+// zone read as German time, an end before the start, two different events under one UID; a
+// km text that is no number is named there and refuses the import, which writes nothing.
+TEST(KalenderImportState, StilleVermutungenStehenInDenHinweisen) {
+  Umgebung u("kalender_import_vermutungen");
+  const auto ereignis = [](const std::string& uid, const std::string& zeilen) {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\n" + zeilen +
+           "LOCATION:St. Marien\r\nEND:VEVENT\r\n";
+  };
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\n" +
+      ereignis("mars@test",
+               "DTSTART;TZID=Mars/Olympus:20240317T100000\r\nDURATION:PT1H\r\n"
+               "SUMMARY:Gottesdienst\r\n") +
+      ereignis("rueckwaerts@test",
+               "DTSTART;TZID=Europe/Berlin:20240324T100000\r\n"
+               "DTEND;TZID=Europe/Berlin:20240324T090000\r\nSUMMARY:Gottesdienst\r\n") +
+      ereignis("doppelt@test",
+               "DTSTART;TZID=Europe/Berlin:20240331T100000\r\nDURATION:PT1H\r\n"
+               "SUMMARY:Gottesdienst\r\n") +
+      ereignis("doppelt@test",
+               "DTSTART;TZID=Europe/Berlin:20240407T100000\r\nDURATION:PT1H\r\n"
+               "SUMMARY:Gottesdienst mit Abendmahl\r\n") +
+      ereignis("km@test",
+               "DTSTART;TZID=Europe/Berlin:20240414T100000\r\nDURATION:PT1H\r\n"
+               "SUMMARY:Gottesdienst\r\nDESCRIPTION:km: zwölf\r\n") +
+      "END:VCALENDAR\r\n";
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(text);
+  EXPECT_EQ(state.zeilen().size(), 4u);
+  EXPECT_EQ(state.hinweise(),
+            (std::vector<std::string>{
+                "Ende vor dem Beginn, als 0 Stunden gelesen: „Gottesdienst“ am 24.3.2024.",
+                "Unbekannte Zeitzone „Mars/Olympus“: ihre Zeiten wurden als deutsche Ortszeit "
+                "gelesen.",
+                "Zwei verschiedene Termine mit derselben UID: „Gottesdienst mit Abendmahl“ am "
+                "7.4.2024 wurde nicht gelesen, „Gottesdienst“ am 31.3.2024 schon.",
+                "„zwölf“ ist keine Kilometerzahl: „Gottesdienst“ am 14.4.2024 lässt sich so "
+                "nicht übernehmen; bitte im Kalender berichtigen oder abwählen."}));
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 0);
+  EXPECT_EQ(u.host.snacks.back(),
+            "„zwölf“ ist keine Kilometerzahl: „Gottesdienst“ am 14.4.2024 lässt sich so nicht "
+            "übernehmen; bitte im Kalender berichtigen oder abwählen. Nichts wurde übernommen.");
+  // Without that row the rest is taken over.
+  state.setAngehakt(3, false);
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 3);
+}
+
 }  // namespace
 }  // namespace orvel

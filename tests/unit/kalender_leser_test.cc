@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "feste_zeitzone.h"
 #include "kalender_daten.h"
+#include "util/deutsche_zahlen.h"
 
 namespace orvel::kalender {
 namespace {
@@ -187,6 +190,37 @@ TEST(KalenderLeser, FuenfMegabyteDatei) {
   const KalenderInhalt inhalt =
       KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
   EXPECT_EQ(inhalt.termine.size(), static_cast<std::size_t>(n));
+}
+
+// Forty daily events without an end, read for ten years: 146,000 occurrences. The file yields
+// the 20,000 earliest (the first 500 days), in order, and a note says how many were left out.
+TEST(KalenderLeser, HoechstensZwanzigtausendTermineJeDateiUndZeitraum) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\n";
+  for (int n = 0; n < 40; ++n) {
+    char zeit[32];
+    std::snprintf(zeit, sizeof zeit, "20240101T%02d%02d00", 6 + n / 4, n % 4 * 15);
+    text += "BEGIN:VEVENT\r\nUID:endlos" + std::to_string(n) +
+            "@test\r\nDTSTAMP:20240101T000000Z\r\nDTSTART;TZID=Europe/Berlin:" + zeit +
+            "\r\nDURATION:PT15M\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Andacht\r\nEND:VEVENT\r\n";
+  }
+  text += "END:VCALENDAR\r\n";
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2034, 1, 1));
+  ASSERT_EQ(inhalt.termine.size(), static_cast<std::size_t>(KalenderLeser::kHoechstensTermine));
+  EXPECT_TRUE(std::is_sorted(
+      inhalt.termine.begin(), inhalt.termine.end(),
+      [](const KalenderTermin& a, const KalenderTermin& b) { return a.beginnMs < b.beginnMs; }));
+  EXPECT_EQ(lokal(inhalt.termine.front().beginnMs), "2024-01-01 06:00");
+  // 500 days of 40: the last one read is the last of 14 May 2025.
+  EXPECT_EQ(lokal(inhalt.termine.back().beginnMs), "2025-05-14 15:45");
+  const int tage = 3653;  // 2024-01-01 to 2034-01-01
+  const int ausgelassen = tage * 40 - KalenderLeser::kHoechstensTermine;
+  ASSERT_EQ(inhalt.hinweise.size(), 1u);
+  EXPECT_EQ(inhalt.hinweise[0],
+            "Im Zeitraum liegen mehr als 20.000 Termine. Gelesen wurden die 20.000 frühesten; " +
+                deutscheZahl(ausgelassen, 0) +
+                " spätere wurden ausgelassen. Ein kürzerer Zeitraum liest sie.");
 }
 
 TEST(KalenderLeser, WindowsNamenTabelle) {

@@ -1,6 +1,7 @@
 #include "daten/migrationen.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -275,6 +276,47 @@ TEST(Migrationen, DateiEinesNeuerenProgrammsWirdAbgelehntUndNichtGeschrieben) {
   fs::remove(datenbank());
 }
 
+// A newer program's file in WAL mode, its version in the file's header or only in the log a
+// newer program left beside it: the start refuses it and touches nothing, neither the file
+// (its bytes and time) nor its log, and creates no -shm.
+TEST(Migrationen, NeuereDateiImWalModusBleibtBeimStartUnberuehrt) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const int neuer = daten::aktuelleSchemaVersion() + 1;
+  for (const bool nurImLog : {false, true}) {
+    SCOPED_TRACE(nurImLog);
+    const fs::path pfad = datenbank();
+    for (const char* anhang : {"", "-wal", "-shm"}) fs::remove(pfad.string() + anhang);
+    {
+      auto c = db::Connection::open(pfad.string());
+      daten::migriere(c);
+      c.execute("PRAGMA journal_mode = WAL");
+      if (nurImLog) {
+        // The newer program ended without a checkpoint: its step lies in the log alone.
+        c.execute("PRAGMA wal_autocheckpoint = 0");
+        ASSERT_EQ(sqlite3_db_config(c.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr),
+                  SQLITE_OK);
+      }
+      c.execute("PRAGMA user_version = " + std::to_string(neuer));
+    }
+    fs::remove(pfad.string() + "-shm");
+    ASSERT_EQ(fs::exists(pfad.string() + "-wal"), nurImLog);
+    const std::string vorher = dateiInhalt(pfad);
+    const std::string logVorher = nurImLog ? dateiInhalt(pfad.string() + "-wal") : "";
+    const auto zeit = fs::last_write_time(pfad);
+    EXPECT_THROW(datenbankVorbereiten(daten::Database::inDocumentsFolder()), StartFehler);
+    daten::Database database = daten::Database::inDocumentsFolder();
+    EXPECT_THROW(database.open(), daten::SchemaZuNeu);
+    EXPECT_EQ(dateiInhalt(pfad), vorher);
+    EXPECT_EQ(fs::last_write_time(pfad), zeit);
+    EXPECT_FALSE(fs::exists(pfad.string() + "-shm"));
+    EXPECT_EQ(fs::exists(pfad.string() + "-wal"), nurImLog);
+    if (nurImLog) {
+      EXPECT_EQ(dateiInhalt(pfad.string() + "-wal"), logVorher);
+    }
+  }
+  for (const char* anhang : {"", "-wal", "-shm"}) fs::remove(datenbank() + anhang);
+}
+
 TEST(Migrationen, JederSchrittInEigenerTransaktionUndNurEinmal) {
   const fs::path pfad = test::freshDir("migration_schritte") / "t.db";
   int zweiterLief = 0;
@@ -363,7 +405,7 @@ TEST(Migrationen, LegtDieKalenderTabellenAn) {
 // handed out twice, and no calendar origin is left without its service.
 TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
   setDatenVerzeichnis(ORVEL_SOURCE_DIR);
-  for (int version = 0; version < 5; ++version) {
+  for (int version = 0; version < daten::aktuelleSchemaVersion(); ++version) {
     SCOPED_TRACE(version);
     const fs::path pfad = dateiDesBisherigenProgramms("ids_" + std::to_string(version));
     std::set<std::string> hatte;
@@ -377,8 +419,11 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
       c.execute("DELETE FROM Dienste WHERE dienste_id = 2");
       if (version >= 3) {
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (4, 'a@b', 1)");
-        // An origin whose service a version before this one deleted and left behind.
-        c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (9, 'c@d', 1)");
+        // An origin whose service a version before identities were kept deleted and left
+        // behind.
+        if (version < 5) {
+          c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (9, 'c@d', 1)");
+        }
         c.execute(
             "INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
             "'marien', 1)");
@@ -468,6 +513,61 @@ TEST(Migrationen, DienstgeberBekommenEvangelischesKirchenjahr) {
                 .at(0)
                 .text("kirchenjahr"),
             "katholisch");
+}
+
+// Migration 7 on a file of version 6 that two windows' imports booked twice: the oldest twin
+// keeps its origin, a younger one equal in every column goes, a changed one stays without an
+// origin; another user's service of the same event is no twin. Afterwards the file refuses a
+// second origin of the user for the occurrence.
+TEST(Migrationen, KalenderZwillingeWerdenAufgeloestUndKoennenNichtWiederEntstehen) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("kalender_zwillinge");
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(6));
+    // Service 1 exists already; 2 equals it, 3 was changed afterwards, 4 is another user's.
+    c.executeScript(kDienst);
+    c.executeScript(kDienst);
+    c.execute("UPDATE Dienste SET bemerkung = 'von Hand' WHERE dienste_id = 3");
+    c.execute("INSERT INTO Benutzer (name) VALUES ('Zweite')");
+    c.executeScript(kDienst);
+    c.execute("UPDATE Dienste SET benutzer_id = 2 WHERE dienste_id = 4");
+    for (int id : {1, 2, 3, 4}) {
+      c.execute(
+          "INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) VALUES "
+          "(?, 'plan@gemeinde', '20240314T083000Z', 1)",
+          {std::int64_t{id}});
+    }
+    // An override of another occurrence of the same event is no twin.
+    c.executeScript(kDienst);
+    c.execute(
+        "INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) VALUES "
+        "(5, 'plan@gemeinde', '20240321T083000Z', 1)");
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(7));
+  EXPECT_EQ(daten::schemaVersion(c), 7);
+  std::vector<std::int64_t> dienste, herkunft;
+  for (const db::Row& z : c.select("SELECT dienste_id FROM Dienste ORDER BY 1")) {
+    dienste.push_back(z.integer("dienste_id"));
+  }
+  for (const db::Row& z : c.select("SELECT dienste_id FROM KalenderHerkunft ORDER BY 1")) {
+    herkunft.push_back(z.integer("dienste_id"));
+  }
+  EXPECT_EQ(dienste, (std::vector<std::int64_t>{1, 3, 4, 5}));
+  EXPECT_EQ(herkunft, (std::vector<std::int64_t>{1, 4, 5}));
+  // A second origin of the user for the same occurrence, by insert or by update, fails.
+  EXPECT_THROW(c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) "
+                         "VALUES (3, 'plan@gemeinde', '20240314T083000Z', 1)"),
+               db::DbError);
+  EXPECT_THROW(c.execute("UPDATE KalenderHerkunft SET recurrence_id = '20240314T083000Z' WHERE "
+                         "dienste_id = 5"),
+               db::DbError);
+  // The same origin written again onto its own service (a moved occurrence) is allowed.
+  EXPECT_NO_THROW(
+      c.execute("INSERT OR REPLACE INTO KalenderHerkunft (dienste_id, uid, "
+                "recurrence_id, beginn) VALUES (1, 'plan@gemeinde', "
+                "'20240314T083000Z', 2)"));
 }
 
 }  // namespace

@@ -85,10 +85,14 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
   struct Fall {
     std::optional<std::int64_t> von, bis;
     bool gueltig;
+    const char* vorschlag;
   };
-  for (const Fall& fall : {Fall{mittag, mittag - 1, false}, Fall{mittag, mittag, true},
-                           Fall{mittag, std::nullopt, true}, Fall{std::nullopt, mittag, true},
-                           Fall{std::nullopt, std::nullopt, true}}) {
+  for (const Fall& fall :
+       {Fall{mittag, mittag - 1, false, ""},
+        Fall{mittag, mittag, true, "Mitteilung St. Marien 2024-03.pdf"},
+        Fall{mittag, std::nullopt, true, "Mitteilung St. Marien ab 2024-03.pdf"},
+        Fall{std::nullopt, mittag, true, "Mitteilung St. Marien bis 2024-03.pdf"},
+        Fall{std::nullopt, std::nullopt, true, "Mitteilung St. Marien.pdf"}}) {
     SCOPED_TRACE(testing::Message() << fall.von.value_or(0) << " " << fall.bis.value_or(0));
     test::FakeHost host;
     host.app.setAktuelleBenutzerNr(daten.clara);
@@ -100,7 +104,7 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
     if (fall.gueltig) {
       EXPECT_EQ(host.snacks, std::vector<std::string>{"Abbruch"});
       EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Dateinamen auswählen:"});
-      EXPECT_EQ(host.saveNames, std::vector<std::string>{"orvel_dienst.pdf"});
+      EXPECT_EQ(host.saveNames, std::vector<std::string>{fall.vorschlag});
     } else {
       EXPECT_EQ(host.snacks, std::vector<std::string>{"Zeitraum ist ungültig !!"});
       EXPECT_TRUE(host.saveTitles.empty());

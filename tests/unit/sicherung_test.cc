@@ -365,6 +365,41 @@ TEST_F(SicherungTest, AutomatischeSicherungEinmalAmTagUndAlteFallenWeg) {
   EXPECT_TRUE(inhalt(erstes.datei) == vorher) << "changed: " << erstes.datei;
 }
 
+// The keeping rule deletes only the daily copies the program wrote (those there before this
+// version ran count as its own): a copy kept before a restore and a file put there later
+// under a daily name stay, however old.
+TEST_F(SicherungTest, AufbewahrungLoeschtNurDieEigenenTageskopien) {
+  {
+    auto c = test::verbindung();
+    fuelle(c, 1);
+  }
+  for (int tag = 1; tag <= 8; ++tag) schreibe(ordner / tagesSicherungsName(2024, 1, tag), "alt");
+  const fs::path vorDerWiederherstellung = ordner / zwischenSicherungsName(2024, 1, 1, 10, 15, 0);
+  schreibe(vorDerWiederherstellung, "vorher");
+  ASSERT_EQ(automatischeSicherung(live(), ordner, {2026, 12, 15, 9, 0}).art,
+            AutoSicherungsErgebnis::Art::erstellt);
+  // The oldest daily copy of the earlier version went; the one kept before a restore did not.
+  EXPECT_FALSE(fs::exists(ordner / tagesSicherungsName(2024, 1, 1)));
+  EXPECT_TRUE(fs::exists(vorDerWiederherstellung));
+  // A person puts a file under the daily name of that day back; and replaces another copy.
+  const fs::path vonHandHingelegt = ordner / tagesSicherungsName(2024, 1, 1);
+  schreibe(vonHandHingelegt, "meins");
+  const fs::path ueberschrieben = ordner / tagesSicherungsName(2024, 1, 3);
+  schreibe(ueberschrieben, "eine andere Datei");
+  for (int tag = 16; tag <= 31; ++tag) {
+    const auto r = automatischeSicherung(live(), ordner, {2026, 12, tag, 9, 0});
+    ASSERT_EQ(r.art, AutoSicherungsErgebnis::Art::erstellt) << r.meldung;
+  }
+  // The program's own copies expired as the rule says ...
+  EXPECT_FALSE(fs::exists(ordner / tagesSicherungsName(2024, 1, 2)));
+  EXPECT_FALSE(fs::exists(ordner / tagesSicherungsName(2026, 12, 16)));
+  EXPECT_TRUE(fs::exists(ordner / tagesSicherungsName(2026, 12, 31)));
+  // ... nothing else did.
+  EXPECT_TRUE(fs::exists(vorDerWiederherstellung));
+  EXPECT_EQ(inhalt(vonHandHingelegt), "meins");
+  EXPECT_EQ(inhalt(ueberschrieben), "eine andere Datei");
+}
+
 // A folder that may not be written and a disk that is full: a message, the older copies stay.
 TEST_F(SicherungTest, AutomatischeSicherungScheitertMitMeldungUndAlteBleiben) {
   {
@@ -692,6 +727,39 @@ TEST_F(WiederherstellungTest, KirchenjahrDerDienstgeberKommtMitOderWirdEvangelis
   Wiederherstellung::stelleWiederHer(alt, live(), ordner, kJetzt);
   EXPECT_EQ(dienste(datenbank()), 7);
   EXPECT_EQ(traditionen(datenbank()), std::vector<std::string>{"evangelisch"});
+}
+
+// A backup of a file from before one occurrence was one service per user, in which two
+// windows booked a calendar event twice: the restore brings every service and the oldest
+// twin's origin, so that the restored file holds no twins either.
+TEST_F(WiederherstellungTest, KalenderZwillingeDerSicherungBringenNurEineHerkunft) {
+  const fs::path mitZwillingen = test::freshDir("zwillinge") / "orveldienste-2026-12-04.db";
+  {
+    const fs::path frisch = test::freshDir("zwillinge_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, 4, "Organistin");
+      // As an older version left it: no trigger, the same occurrence on services 2 and 3.
+      for (const db::Row& t :
+           c.select("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = "
+                    "'KalenderHerkunft'")) {
+        c.execute("DROP TRIGGER " + t.text("name"));
+      }
+      c.execute("INSERT INTO KalenderHerkunft VALUES (3, 'plan@gemeinde', '', 0)");
+      c.execute("INSERT INTO KalenderHerkunft VALUES (2, 'plan@gemeinde', '', 0)");
+      c.execute("INSERT INTO KalenderHerkunft VALUES (4, 'anders@gemeinde', '', 0)");
+    }
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), mitZwillingen);
+  }
+  EXPECT_NO_THROW(Wiederherstellung::stelleWiederHer(mitZwillingen, live(), ordner, kJetzt));
+  EXPECT_EQ(dienste(datenbank()), 4);
+  auto c = db::Connection::openReadOnly(datenbank());
+  std::vector<std::int64_t> herkunft;
+  for (const db::Row& r : c.select("SELECT dienste_id FROM KalenderHerkunft ORDER BY 1")) {
+    herkunft.push_back(r.integer("dienste_id"));
+  }
+  EXPECT_EQ(herkunft, (std::vector<std::int64_t>{2, 4}));
 }
 
 TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {

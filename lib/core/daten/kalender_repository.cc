@@ -18,6 +18,9 @@ constexpr const char* kHerkunftMitNr =
 constexpr const char* kHerkunftSchreiben =
     "INSERT OR REPLACE INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) "
     "VALUES (?, ?, ?, ?)";
+constexpr const char* kHerkunftDesBenutzers =
+    "SELECT h.dienste_id FROM KalenderHerkunft h JOIN Dienste d ON d.dienste_id = h.dienste_id "
+    "WHERE d.benutzer_id IS ? AND h.uid = ? AND h.recurrence_id = ?";
 constexpr const char* kHerkunftLoeschen = "DELETE FROM KalenderHerkunft WHERE dienste_id = ?";
 constexpr const char* kHerkunftZeile = "SELECT * FROM KalenderHerkunft WHERE dienste_id = ?";
 constexpr const char* kHerkunftZurueck =
@@ -84,8 +87,16 @@ KalenderImportProtokoll KalenderRepository::uebernehmen(
   KalenderImportProtokoll protokoll;
   WriteTransaction t(_database);
   auto& c = t.connection();
+  // The file may have been loaded before another window's import committed; only what is
+  // stored now, under the write lock, tells what is new.
+  db::Statement schonDa = c.prepare(kHerkunftDesBenutzers);
   for (std::size_t i = 0; i < neu.size(); ++i) {
     KalenderHerkunft h = herkunft[i];
+    const db::Value benutzer = neu[i].benutzerId ? db::Value(*neu[i].benutzerId) : db::Value();
+    if (!schonDa.query({benutzer, h.uid, h.recurrenceId}).empty()) {
+      ++protokoll.schonUebernommen;
+      continue;
+    }
     h.diensteId = DienstRepository::einfuegen(t, neu[i]);
     herkunftSchreiben(t, h);
     protokoll.neu.push_back(h.diensteId);
@@ -93,8 +104,13 @@ KalenderImportProtokoll KalenderRepository::uebernehmen(
   for (const KalenderVerschiebung& v : verschoben) {
     const std::optional<Dienst> alt = DienstRepository::lies(c, v.diensteId);
     if (!alt) continue;
-    protokoll.vorher.push_back(*alt);
     const db::Rows altHerkunft = c.select(kHerkunftMitNr, {v.diensteId});
+    if (!altHerkunft.empty() && herkunftAus(altHerkunft.front()).beginn == v.datumVon &&
+        alt->datumVon == v.datumVon) {
+      ++protokoll.schonUebernommen;
+      continue;
+    }
+    protokoll.vorher.push_back(*alt);
     protokoll.herkunftVorher.push_back(
         altHerkunft.empty() ? std::nullopt
                             : std::optional<KalenderHerkunft>(herkunftAus(altHerkunft.front())));

@@ -42,6 +42,9 @@ struct KalenderVerschiebung {
 // What one import wrote, so that its undo takes back exactly that.
 struct KalenderImportProtokoll {
   std::vector<std::int64_t> neu;
+  // Occurrences another window had taken over (or moved) before this transaction began:
+  // written neither twice nor again.
+  std::size_t schonUebernommen = 0;
   // The moved services as they were before, and their origin rows (none for a service that
   // had none).
   std::vector<Dienst> vorher;
@@ -74,7 +77,9 @@ class KalenderRepository {
 
   // Adds the new services with their origins (diensteId of each origin is ignored), moves
   // the ticked ones and remembers the words the user chose, in one transaction: all or, after
-  // any failure, nothing.
+  // any failure, nothing. What is new is decided again inside the transaction: an occurrence
+  // (user, UID, occurrence) already stored is skipped and counted, as is a move that another
+  // window made already.
   KalenderImportProtokoll uebernehmen(const std::vector<Dienst>& neu,
                                       const std::vector<KalenderHerkunft>& herkunft,
                                       const std::vector<KalenderVerschiebung>& verschoben,

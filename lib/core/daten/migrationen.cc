@@ -145,6 +145,44 @@ const std::vector<Migration>& migrationen() {
          c.execute(
              "ALTER TABLE Gemeinde ADD COLUMN kirchenjahr TEXT NOT NULL DEFAULT 'evangelisch'");
        }},
+      // One calendar occurrence is one service per user. Two windows that imported the same
+      // file each booked it; of such twins the oldest keeps the origin. A younger twin that
+      // equals it in every column is the same booking again and goes; one that was changed
+      // since stays as a service of its own, without an origin, so that nothing typed is
+      // lost. The origin table has no user column (the user is the service's), so a trigger
+      // on both writes refuses a second origin of the user for the same UID and occurrence.
+      {7,
+       [](db::Connection& c) {
+         c.executeScript(
+             "CREATE TEMP TABLE zwilling AS"
+             " SELECT h.dienste_id AS jung, (SELECT min(h2.dienste_id) FROM KalenderHerkunft h2"
+             "   JOIN Dienste d2 ON d2.dienste_id = h2.dienste_id WHERE d2.benutzer_id IS"
+             "   d.benutzer_id AND h2.uid = h.uid AND h2.recurrence_id = h.recurrence_id) AS alt"
+             " FROM KalenderHerkunft h JOIN Dienste d ON d.dienste_id = h.dienste_id;"
+             "DELETE FROM temp.zwilling WHERE jung = alt;"
+             "DELETE FROM Dienste WHERE dienste_id IN (SELECT z.jung FROM temp.zwilling z"
+             " JOIN Dienste j ON j.dienste_id = z.jung JOIN Dienste a ON a.dienste_id = z.alt"
+             " WHERE j.benutzer_id IS a.benutzer_id AND j.gemeinde_id IS a.gemeinde_id AND"
+             " j.entgelt_id IS a.entgelt_id AND j.datum_von IS a.datum_von AND j.datum_bis IS"
+             " a.datum_bis AND j.stundenGenau IS a.stundenGenau AND j.km IS a.km AND"
+             " j.bemerkung IS a.bemerkung);"
+             "DELETE FROM KalenderHerkunft WHERE dienste_id IN (SELECT jung FROM temp.zwilling);"
+             "DROP TABLE temp.zwilling;"
+             "CREATE TRIGGER IF NOT EXISTS kalenderherkunft_einmal_je_benutzer BEFORE INSERT ON"
+             " KalenderHerkunft WHEN EXISTS (SELECT 1 FROM KalenderHerkunft h JOIN Dienste d ON"
+             " d.dienste_id = h.dienste_id JOIN Dienste n ON n.dienste_id = NEW.dienste_id WHERE"
+             " h.uid = NEW.uid AND h.recurrence_id = NEW.recurrence_id AND d.benutzer_id IS"
+             " n.benutzer_id AND h.dienste_id <> NEW.dienste_id)"
+             " BEGIN SELECT RAISE(ABORT, 'Dieser Kalendertermin ist schon übernommen.'); END;"
+             "CREATE TRIGGER IF NOT EXISTS kalenderherkunft_einmal_je_benutzer_aendern BEFORE "
+             "UPDATE"
+             " ON"
+             " KalenderHerkunft WHEN EXISTS (SELECT 1 FROM KalenderHerkunft h JOIN Dienste d ON"
+             " d.dienste_id = h.dienste_id JOIN Dienste n ON n.dienste_id = NEW.dienste_id WHERE"
+             " h.uid = NEW.uid AND h.recurrence_id = NEW.recurrence_id AND d.benutzer_id IS"
+             " n.benutzer_id AND h.dienste_id <> NEW.dienste_id)"
+             " BEGIN SELECT RAISE(ABORT, 'Dieser Kalendertermin ist schon übernommen.'); END;");
+       }},
   };
   return liste;
 }

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "assets.h"
@@ -162,14 +163,22 @@ void ersetzeZeilen(db::Connection& c, const std::string& quelle) {
                .at(0)
                .integer("n") > 0;
   };
-  for (const auto& [name, spalten] :
-       {std::pair{"KalenderHerkunft", "dienste_id, uid, recurrence_id, beginn"},
-        std::pair{"KalenderRegel", "regel_id, art, wort, ziel_id"}}) {
+  // A backup of a file that booked one occurrence twice for a user brings the oldest origin
+  // of the twins; the younger service stays, as the migration leaves a changed twin.
+  const std::string nurAeltesteHerkunft =
+      " h WHERE NOT EXISTS (SELECT 1 FROM " + bezeichner(quelle) +
+      ".KalenderHerkunft h2 JOIN main.Dienste d2 ON d2.dienste_id = h2.dienste_id JOIN "
+      "main.Dienste d ON d.dienste_id = h.dienste_id WHERE h2.uid = h.uid AND h2.recurrence_id = "
+      "h.recurrence_id AND d2.benutzer_id IS d.benutzer_id AND h2.dienste_id < h.dienste_id)";
+  for (const auto& [name, spalten, filter] :
+       {std::tuple{"KalenderHerkunft", "dienste_id, uid, recurrence_id, beginn",
+                   nurAeltesteHerkunft},
+        std::tuple{"KalenderRegel", "regel_id, art, wort, ziel_id", std::string()}}) {
     if (!hat("main", name)) continue;
     c.execute(std::string("DELETE FROM main.") + bezeichner(name));
     if (hat(quelle, name)) {
       c.execute("INSERT INTO main." + bezeichner(name) + " (" + spalten + ") SELECT " + spalten +
-                " FROM " + bezeichner(quelle) + "." + bezeichner(name));
+                " FROM " + bezeichner(quelle) + "." + bezeichner(name) + filter);
     }
   }
   // No id is handed out again: each table's sequence stays at the higher of the live one

@@ -19,7 +19,8 @@ class KalenderFehler : public std::runtime_error {
 struct KalenderInhalt {
   // Ordered by begin.
   std::vector<KalenderTermin> termine;
-  // One sentence per event left out (all day, cancelled).
+  // One sentence per event left out (all day, cancelled), and one when the file held more
+  // occurrences than are read.
   std::vector<std::string> hinweise;
 };
 
@@ -32,6 +33,11 @@ class KalenderLeser {
   static constexpr const char* kKeinKalender = "Die Datei ist kein Kalender (iCalendar).";
   static constexpr const char* kBeschaedigt =
       "Die Kalenderdatei ist beschädigt und konnte nicht gelesen werden.";
+
+  // A file yields at most this many occurrences for a period, the earliest; a note says how
+  // many later ones were left out. Far beyond a parish's year, it keeps an endless rule or a
+  // generated plan from filling memory and the preview.
+  static constexpr int kHoechstensTermine = 20000;
 
   static KalenderInhalt lesen(std::string_view text, std::int64_t vonMs, std::int64_t bisMs);
 

@@ -28,8 +28,8 @@ class DienstEditSeiteState {
   static constexpr const char* kDienstendeLabel = "Dienstende";
   static constexpr const char* kKmLabel = "Entfernungskilometer";
   static constexpr const char* kBemerkungLabel = "Bemerkungen";
-  static constexpr const char* kZuruecksetzen = "Änderungen\nZurücksetzen";
-  static constexpr const char* kSpeichern = "Änderungen\n Speichern";
+  static constexpr const char* kZuruecksetzen = "Änderungen zurücksetzen";
+  static constexpr const char* kSpeichern = "Änderungen speichern";
   static constexpr const char* kGeaendert = "Dienst wurde geändert";
   static constexpr const char* kUebernehmen = "Als neuen Dienst übernehmen";
 
@@ -84,9 +84,9 @@ class DienstEditSeiteState {
   // Builds the info text from the loaded entry.
   void updateDienstInfo();
 
-  // "Änderungen\nZurücksetzen": every field back to the loaded entry; nothing is written.
+  // "Änderungen zurücksetzen": every field back to the loaded entry; nothing is written.
   void zuruecksetzen();
-  // "Änderungen\n Speichern": writes the fields and closes the screen.
+  // "Änderungen speichern": writes the fields and closes the screen.
   void speichern();
   // "Als neuen Dienst übernehmen": closes without writing and hands the stored entry on to
   // the main screen, which fills its form with it.

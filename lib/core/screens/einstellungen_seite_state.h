@@ -35,7 +35,8 @@ class EinstellungenSeiteState {
   static constexpr const char* kOrdnerTitel = "Ordner für Datensicherungen wählen";
   static constexpr const char* kAufbewahrung =
       "Aufbewahrt werden die Sicherungen der letzten 7 Tage und je eine aus den letzten 12 "
-      "Monaten, in denen gesichert wurde. Von Hand erstellte Sicherungen bleiben immer.";
+      "Monaten, in denen gesichert wurde. Von Hand erstellte Sicherungen, die Kopien vor einer "
+      "Wiederherstellung und Dateien, die Sie selbst hineinlegen, bleiben immer.";
   static constexpr const char* kVorhandene = "Vorhandene Sicherungen";
   static constexpr const char* kKeineSicherung = "Noch keine Datensicherung vorhanden.";
   static constexpr const char* kWiederherstellen = "Wiederherstellen";

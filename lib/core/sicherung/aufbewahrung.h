@@ -15,7 +15,8 @@ inline constexpr int kMonatlicheSicherungen = 12;
 
 // The copies that the rule no longer keeps, given every copy in the folder (in any order).
 // Only the program's own copies can expire (daily ones and those taken before a restore);
-// copies made by hand never do. Nothing expires while `heute` lies before the newest copy's
+// copies made by hand never do. The daily backup deletes of them only the daily copies it
+// wrote itself. Nothing expires while `heute` lies before the newest copy's
 // day: the clock is wrong then, or the copies are.
 std::vector<SicherungsDatei> abgelaufeneSicherungen(std::vector<SicherungsDatei> alle,
                                                     const LocalDateTime& heute);

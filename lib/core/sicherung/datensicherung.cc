@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -60,6 +64,52 @@ void entferneVerwaiste(const fs::path& ordner) {
   }
 }
 
+// The daily copies this program wrote into a folder, by name and size, so that the keeping
+// rule deletes nothing else: not a copy kept before a restore, not a file a person put there
+// under a daily name. A folder without the list is one this version has not written to yet;
+// the daily copies it holds then are those of the versions before, which count as its own.
+constexpr const char* kEigeneKopienListe = ".orveldienste-tageskopien";
+
+using EigeneKopien = std::map<std::string, std::uintmax_t>;
+
+std::optional<EigeneKopien> leseEigeneKopien(const fs::path& ordner) {
+  std::ifstream in(ordner / kEigeneKopienListe);
+  if (!in) return std::nullopt;
+  EigeneKopien kopien;
+  std::string zeile;
+  while (std::getline(in, zeile)) {
+    const auto tab = zeile.rfind('\t');
+    if (tab == std::string::npos) continue;
+    try {
+      kopien[zeile.substr(0, tab)] = std::stoull(zeile.substr(tab + 1));
+    } catch (const std::exception&) {
+      // A damaged line names no copy: that copy is kept.
+    }
+  }
+  return kopien;
+}
+
+void schreibeEigeneKopien(const fs::path& ordner, const EigeneKopien& kopien) {
+  std::ostringstream text;
+  for (const auto& [name, groesse] : kopien) text << name << '\t' << groesse << '\n';
+  const std::string bytes = text.str();
+  AtomareDatei::schreiben(ordner / kEigeneKopienListe,
+                          {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
+}
+
+std::optional<std::uintmax_t> groesse(const fs::path& pfad) {
+  std::error_code fehler;
+  const auto n = fs::file_size(pfad, fehler);
+  if (fehler) return std::nullopt;
+  return n;
+}
+
+bool istEigeneKopie(const EigeneKopien& kopien, const SicherungsDatei& d) {
+  if (d.vonHand || !d.uhrzeit.empty()) return false;
+  const auto it = kopien.find(d.pfad.filename().string());
+  return it != kopien.end() && groesse(d.pfad) == it->second;
+}
+
 }  // namespace
 
 void schreibeSicherung(const daten::Database& database, const fs::path& ziel,
@@ -96,6 +146,7 @@ AutoSicherungsErgebnis automatischeSicherung(const daten::Database& database,
                                              const std::function<void()>& zwischenSchritt) {
   AutoSicherungsErgebnis ergebnis;
   ergebnis.datei = ordner / tagesSicherungsName(heute.year, heute.month, heute.day);
+  EigeneKopien eigene;
   try {
     std::error_code fehler;
     fs::create_directories(ordner, fehler);
@@ -106,11 +157,26 @@ AutoSicherungsErgebnis automatischeSicherung(const daten::Database& database,
     }
     entferneVerwaiste(ordner);
     entferneVerwaiste(fs::path(database.path()).parent_path());
+    if (auto gelesen = leseEigeneKopien(ordner)) {
+      eigene = std::move(*gelesen);
+    } else {
+      for (const SicherungsDatei& d : sicherungenIn(ordner)) {
+        if (d.vonHand || !d.uhrzeit.empty()) continue;
+        if (auto n = groesse(d.pfad)) eigene[d.pfad.filename().string()] = *n;
+      }
+    }
     schreibeSicherung(database, ergebnis.datei, zwischenSchritt);
     ergebnis.art = AutoSicherungsErgebnis::Art::erstellt;
+    if (auto n = groesse(ergebnis.datei)) eigene[ergebnis.datei.filename().string()] = *n;
   } catch (const std::exception& e) {
     ergebnis.art = AutoSicherungsErgebnis::Art::fehler;
     ergebnis.meldung = std::string(kAutoSicherungFehlgeschlagen) + e.what();
+    return ergebnis;
+  }
+  // Without the list on disk nothing is deleted: the next run could not tell its copies.
+  try {
+    schreibeEigeneKopien(ordner, eigene);
+  } catch (const std::exception&) {
     return ergebnis;
   }
   // Only after a new copy is complete may old ones go; a failed deletion leaves one copy more.
@@ -118,9 +184,21 @@ AutoSicherungsErgebnis automatischeSicherung(const daten::Database& database,
   // a single run must not let it push out a copy that yesterday's run kept.
   auto vorhandene = sicherungenIn(ordner);
   std::erase_if(vorhandene, [&](const SicherungsDatei& d) { return d.pfad == ergebnis.datei; });
+  bool geaendert = false;
   for (const auto& alt : abgelaufeneSicherungen(std::move(vorhandene), heute)) {
+    if (!istEigeneKopie(eigene, alt)) continue;
     std::error_code ignoriert;
-    fs::remove(alt.pfad, ignoriert);
+    if (fs::remove(alt.pfad, ignoriert)) {
+      eigene.erase(alt.pfad.filename().string());
+      geaendert = true;
+    }
+  }
+  if (geaendert) {
+    try {
+      schreibeEigeneKopien(ordner, eigene);
+    } catch (const std::exception&) {
+      // A list that names a deleted copy deletes nothing more.
+    }
   }
   return ergebnis;
 }

@@ -103,6 +103,10 @@ void DialogLayer::open(const std::string& title, const std::string& content,
     const Glib::ustring text = buttons[i];
     setzeBeschriftung(*b, buttons[i], text.empty() ? 0 : text[0]);
     b->get_accessible()->set_name(buttons[i]);
+    // An answer that removes or replaces data looks like one (GTK's destructive style).
+    if (buttons[i] == "Löschen" || buttons[i] == "Wiederherstellen") {
+      b->get_style_context()->add_class("destructive-action");
+    }
     const int index = static_cast<int>(i);
     b->signal_clicked().connect([this, index] { _finish(index); });
     _buttonRow.pack_start(*b, Gtk::PACK_SHRINK);

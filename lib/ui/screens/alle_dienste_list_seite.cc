@@ -8,8 +8,7 @@ namespace {
 
 // A menu entry: its icon and its text side by side, the text also its accessible name. With a
 // letter, Alt and that letter choose the entry while the menu is open.
-void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text,
-                  gunichar buchstabe = 0) {
+void menueEintrag(Gtk::Button& knopf, const char* icon, const char* text, gunichar buchstabe = 0) {
   auto* reihe = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
   auto* bild = Gtk::make_managed<Gtk::Image>();
   bild->set_from_icon_name(icon, Gtk::ICON_SIZE_BUTTON);
@@ -71,6 +70,7 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
   menueEintrag(_bearbeiten, "document-edit-symbolic", AlleDiensteListState::kMenuBearbeiten);
   menueEintrag(_uebernehmen, "edit-copy-symbolic", AlleDiensteListState::kMenuUebernehmen, 'n');
   menueEintrag(_loeschen, "edit-delete-symbolic", AlleDiensteListState::kMenuLoeschen);
+  _loeschen.get_style_context()->add_class("destructive-action");
   _uebernehmen.signal_clicked().connect([this] {
     _menue.popdown();
     _state.alsNeuenDienstUebernehmen(_menueIndex);

@@ -20,12 +20,10 @@ bool gleich(const std::vector<AuswahlEintrag>& a, const std::vector<AuswahlEintr
   return true;
 }
 
-// Both lines of a two-line button label centred under each other.
-void zweizeiligeBeschriftung(Gtk::Button& knopf, const std::string& text, gunichar buchstabe) {
+// A button of the bar: its label on one line, so that the bar keeps the height of the other
+// screens' bars.
+void einzeiligeBeschriftung(Gtk::Button& knopf, const std::string& text, gunichar buchstabe) {
   setzeBeschriftung(knopf, text, buchstabe);
-  if (auto* label = dynamic_cast<Gtk::Label*>(knopf.get_child())) {
-    label->set_justify(Gtk::JUSTIFY_CENTER);
-  }
   knopf.get_accessible()->set_name(text);
 }
 
@@ -55,8 +53,8 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   verbindeDienstFelder(_state, _zeichnet, _host.app().uhr(), _beginn, _ende, *_km, *_bemerkung);
   kirchenjahrZeile(_kirchenjahr);
 
-  zweizeiligeBeschriftung(_zuruecksetzen, DienstEditSeiteState::kZuruecksetzen, 'Z');
-  zweizeiligeBeschriftung(_speichern, DienstEditSeiteState::kSpeichern, 'S');
+  einzeiligeBeschriftung(_zuruecksetzen, DienstEditSeiteState::kZuruecksetzen, 'z');
+  einzeiligeBeschriftung(_speichern, DienstEditSeiteState::kSpeichern, 's');
   _speichern.get_style_context()->add_class("orvel-gruen");
   _speichern.set_size_request(140, 60);
   _zuruecksetzen.set_size_request(-1, 60);
@@ -74,7 +72,6 @@ DienstEditSeite::DienstEditSeite(UiHost& host, const std::string&)
   _uebernehmen.set_tooltip_text(
       "Ohne diesen Dienst zu ändern: ein neuer Dienst mit seinen "
       "Angaben, für heute, auf der Hauptseite");
-  _uebernehmen.set_size_request(-1, 60);
   _uebernehmen.signal_clicked().connect([this] { _state.alsNeuenDienstUebernehmen(); });
   _knoepfe.set_hexpand(true);
   _knoepfe.set_halign(Gtk::ALIGN_CENTER);

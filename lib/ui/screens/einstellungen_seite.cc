@@ -16,10 +16,14 @@ Gtk::Label& EinstellungenSeite::_ueberschrift(Gtk::Label& label, const char* tex
 EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
     : _host(host), _state(host, host.app()) {
   setTitle(title.empty() ? EinstellungenSeiteState::kTitel : title);
+  // The frame of the other pages: a centred column with room on both sides, whose long
+  // sentences wrap within it instead of widening it to the window's edges.
   _spalte.set_halign(Gtk::ALIGN_CENTER);
   _spalte.set_size_request(680, -1);
   _spalte.set_margin_top(8);
   _spalte.set_margin_bottom(24);
+  _spalte.set_margin_start(20);
+  _spalte.set_margin_end(20);
 
   _ueberschrift(_sicherungTitel, EinstellungenSeiteState::kAbschnittSicherung);
   _automatischText.set_xalign(0);
@@ -47,6 +51,7 @@ EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
 
   _aufbewahrung.set_xalign(0);
   _aufbewahrung.set_line_wrap(true);
+  _aufbewahrung.set_max_width_chars(80);
   _aufbewahrung.get_style_context()->add_class("dim-label");
 
   _ueberschrift(_listeTitel, EinstellungenSeiteState::kVorhandene);
@@ -71,6 +76,7 @@ EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
   _ueberschrift(_freibetragTitel, EinstellungenSeiteState::kAbschnittFreibetrag);
   _freibetragErklaerung.set_xalign(0);
   _freibetragErklaerung.set_line_wrap(true);
+  _freibetragErklaerung.set_max_width_chars(80);
   _freibetragErklaerung.get_style_context()->add_class("dim-label");
   for (int jahr : _state.freibetragJahre()) _freibetragJahr.append(std::to_string(jahr));
   _freibetragJahr.get_accessible()->set_name("Jahr des Übungsleiterfreibetrags");
@@ -143,6 +149,8 @@ void EinstellungenSeite::_baueListe() {
     texte->pack_start(*inhalt, Gtk::PACK_SHRINK);
     auto* knopf = Gtk::make_managed<Gtk::Button>(EinstellungenSeiteState::kWiederherstellen);
     knopf->set_valign(Gtk::ALIGN_CENTER);
+    // It replaces the current data (which it keeps as a copy first).
+    knopf->get_style_context()->add_class("destructive-action");
     // Every row has this button; the date tells them apart for screen readers and tests.
     knopf->get_accessible()->set_name(std::string(EinstellungenSeiteState::kWiederherstellen) +
                                       ": " + z.datum);

@@ -258,9 +258,11 @@ void JahresUebersichtSeite::_baueTabelle() {
   const auto label = [&](const std::string& text, int spalte, int zeile, bool fett, bool zahl) {
     auto l = tabellenZelle(text, fett, zahl);
     if (!zahl) {
-      // Names of one kind differ at their ends ("… Nord", "… Süd"): those stay.
+      // Names of one kind differ at their ends ("… Nord", "… Süd"): those stay. A name asks
+      // for up to 44 characters and is cut only when the window gives it less (its minimum
+      // stays small, so that a narrow window still shows the page's buttons).
       l->set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
-      l->set_max_width_chars(26);
+      l->set_max_width_chars(44);
       l->set_tooltip_text(text);
     }
     _tabelle.attach(*l, spalte, zeile);
@@ -375,6 +377,16 @@ void JahresUebersichtSeite::onShown() {
   } else if (_zeitraum.get_visible()) {
     _zeitraum.grab_focus();
   }
+  // The chart takes the keys, but the page opens at its top: year, allowance and headings
+  // first. Scrolling to the focused chart happens with the next layout, so this follows it.
+  zumAnfang();
+  Glib::signal_idle().connect_once(sigc::mem_fun(*this, &JahresUebersichtSeite::zumAnfang),
+                                   Glib::PRIORITY_LOW);
+}
+
+void JahresUebersichtSeite::zumAnfang() {
+  auto senkrecht = _scroller.get_vadjustment();
+  senkrecht->set_value(senkrecht->get_lower());
 }
 
 }  // namespace orvel

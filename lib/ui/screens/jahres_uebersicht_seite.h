@@ -29,6 +29,8 @@ class JahresUebersichtSeite : public Screen {
   // The allowance of the chosen year; built anew when its figures changed.
   void _baueFreibetrag();
   void _zeigeFreibetrag();
+  // Scrolls the page back to its top.
+  void zumAnfang();
 
   UiHost& _host;
   JahresUebersichtState _state;

@@ -8,6 +8,7 @@
 #include "util/datum_zeit_eingabe.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/uhr.h"
+#include "util/zeit.h"
 #include "widgets/widget_stil.h"
 
 namespace orvel {
@@ -401,7 +402,12 @@ void DatumZeitFeld::_loesePicker() {
 
 void DatumZeitFeld::_zeigeWert() {
   std::string text;
-  if (_wert) text = _nurDatum ? mittleresDatum(*_wert) : langesDatumMitZeit(*_wert);
+  // A day alone reads as the days of the date-and-time fields beside it: "28. Januar 2024".
+  if (_wert && _nurDatum) {
+    if (const auto tag = fromEpochMillis(*_wert)) text = langesDatum(*tag);
+  } else if (_wert) {
+    text = langesDatumMitZeit(*_wert);
+  }
   _anzeige.set_text(text);
   _anzeige.set_visible(!text.empty());
   _loeschen.set_visible(_wert.has_value());

@@ -8,6 +8,7 @@
 #include "reports/abrechnung.h"
 #include "reports/export_fehler.h"
 #include "reports/export_modul.h"
+#include "screens/export/datei_vorschlag.h"
 #include "screens/fehler_grund.h"
 #include "util/zeit.h"
 
@@ -41,8 +42,16 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
   return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, _app.uhr().jahr());
 }
 
-DateiExport::Art ExcelExportState::art() {
-  return {kDateiName, kAbbruch,
+std::string ExcelExportState::dateiVorschlag() const {
+  std::vector<std::string> namen;
+  for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
+    if (gemeindeChecked(i)) namen.push_back(_gemeindeListe[i].name.value_or(""));
+  }
+  return exportDateiVorschlag("Abrechnung", namen, _datumVon, _datumBis, ".xlsx");
+}
+
+DateiExport::Art ExcelExportState::art(std::string dateiName) {
+  return {std::move(dateiName), kAbbruch,
           [](const std::string& pfad) { return "Excel-Datei nach " + pfad + " gespeichert."; },
           [](const std::exception& fehler) {
             if (dynamic_cast<const ExportFehler*>(&fehler)) return std::string(fehler.what());
@@ -56,7 +65,7 @@ DateiExport::Art ExcelExportState::art() {
 }
 
 void ExcelExportState::saveToExcel() {
-  _datei.speichern(art(), [this] {
+  _datei.speichern(art(dateiVorschlag()), [this] {
     // A missing export module is reported now, before the user picks a file.
     ExportModul::laden();
     auto mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());

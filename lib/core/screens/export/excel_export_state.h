@@ -22,7 +22,7 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
     return daten.gemeindenFuerAbrechnung(benutzerNr);
   }
   static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
-                                                      std::int64_t benutzerNr) {
+                                                       std::int64_t benutzerNr) {
     return daten.ersterDienstFuerAbrechnung(benutzerNr);
   }
 
@@ -35,8 +35,10 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   // (a kilometre text that is no number, a missing value, a database error) is reported
   // at once, and no dialog opens.
   void saveToExcel();
-  // The texts of this export on its way to the disk.
-  static DateiExport::Art art();
+  // The texts of this export on its way to the disk; the dialog suggests dateiName.
+  static DateiExport::Art art(std::string dateiName = kDateiName);
+  // "Abrechnung St. Jakob Süd 2026-12.xlsx": the ticked employers and the period.
+  std::string dateiVorschlag() const;
 
  private:
   Arbeitsmappe _mappeErstellen();

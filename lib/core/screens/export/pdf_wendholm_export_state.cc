@@ -1,5 +1,6 @@
 #include "screens/export/pdf_wendholm_export_state.h"
 
+#include "screens/export/datei_vorschlag.h"
 #include "screens/export/pdf_service.h"
 
 namespace orvel {
@@ -7,6 +8,14 @@ namespace orvel {
 PdfWendholmExportState::PdfWendholmExportState(ScreenHost& host, AppZustand& app)
     : ExportStateBase(host, app) {
   _ladeAlles();
+}
+
+std::string PdfWendholmExportState::dateiVorschlag() const {
+  std::vector<std::string> namen;
+  for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
+    if (gemeindeChecked(i)) namen.push_back(_gemeindeListe[i].name.value_or(""));
+  }
+  return exportDateiVorschlag("Mitteilung", namen, _datumVon, _datumBis, ".pdf");
 }
 
 void PdfWendholmExportState::datenExportieren() {
@@ -19,7 +28,7 @@ void PdfWendholmExportState::datenExportieren() {
     return;
   }
   _datei.speichern(
-      DateiExport::pdf(kDateiName),
+      DateiExport::pdf(dateiVorschlag()),
       [this] {
         return DateiExport::ausBytes(PdfService().createContent(
             _dienstListe, _benutzerListe, _gemeindeListe, _gemeindeChecked, _datumVon, _datumBis,

@@ -26,13 +26,15 @@ class PdfWendholmExportState : public ExportStateBase<PdfWendholmExportState> {
     return daten.gemeindenFuerFormular(benutzerNr);
   }
   static std::vector<daten::ExportDienst> diensteLaden(const daten::ExportRepository& daten,
-                                                      std::int64_t benutzerNr) {
+                                                       std::int64_t benutzerNr) {
     return daten.ersterDienstFuerFormular(benutzerNr);
   }
 
   // Runs the three queries.
   PdfWendholmExportState(ScreenHost& host, AppZustand& app);
 
+  // "Mitteilung St. Jakob Süd 2026-12.pdf": the ticked employers and the period.
+  std::string dateiVorschlag() const;
   // "Daten exportieren": needs an employer and, when both dates are set, an end that is
   // not before the begin.
   void datenExportieren();

@@ -18,6 +18,7 @@
 #include "screens/loeschen_rueckgaengig.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/deutsche_sortierung.h"
+#include "util/kilometer.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -34,6 +35,17 @@ std::string uhrzeit(std::int64_t ms) {
 
 std::string anzahlDienste(std::size_t n) {
   return n == 1 ? std::string("1 Dienst") : std::to_string(n) + " Dienste";
+}
+
+std::string kmAus(const kalender::KalenderTermin& t) {
+  std::string bemerkung, km;
+  kalender::KalenderExport::ausBeschreibung(t.beschreibung, bemerkung, km);
+  return km;
+}
+
+std::string kmHinweis(const std::string& km, const kalender::KalenderTermin& t) {
+  return "„" + km + "“ ist keine Kilometerzahl: „" + t.titel + "“ am " + kurzesDatum(t.beginnMs) +
+         " lässt sich so nicht übernehmen; bitte im Kalender berichtigen oder abwählen.";
 }
 
 }  // namespace
@@ -146,12 +158,25 @@ void KalenderImportState::textLaden(const std::string& text) {
     gespeichert.emplace(std::make_pair(h.uid, h.recurrenceId), std::move(h));
   }
   daten::DienstRepository dienste(_app.database());
-  std::set<std::pair<std::string, std::string>> gesehen;
+  std::map<std::pair<std::string, std::string>, kalender::KalenderTermin> gesehen;
 
   for (kalender::KalenderTermin& t : inhalt.termine) {
     const auto schluessel = std::make_pair(t.uid, t.recurrenceId);
-    // A file may name one occurrence twice; the first counts.
-    if (!t.uid.empty() && !gesehen.insert(schluessel).second) continue;
+    // A file may name one occurrence twice; the first counts, and a second that differs is
+    // said, not guessed away.
+    if (!t.uid.empty()) {
+      const auto [erster, neu] = gesehen.emplace(schluessel, t);
+      if (!neu) {
+        const kalender::KalenderTermin& a = erster->second;
+        if (std::tie(a.beginnMs, a.endeMs, a.titel, a.ort, a.beschreibung) !=
+            std::tie(t.beginnMs, t.endeMs, t.titel, t.ort, t.beschreibung)) {
+          _hinweise.push_back("Zwei verschiedene Termine mit derselben UID: „" + t.titel + "“ am " +
+                              kurzesDatum(t.beginnMs) + " wurde nicht gelesen, „" + a.titel +
+                              "“ am " + kurzesDatum(a.beginnMs) + " schon.");
+        }
+        continue;
+      }
+    }
     Zeile zeile;
     std::optional<std::int64_t> vorhanden;
     std::int64_t vorherBeginn = 0;
@@ -177,6 +202,9 @@ void KalenderImportState::textLaden(const std::string& text) {
       zeile.alterBeginn = vorherBeginn;
       // Nothing stored changes without a tick of its own.
       zeile.angehakt = false;
+    }
+    if (const std::string km = kmAus(t); !Kilometer(km).wert()) {
+      _hinweise.push_back(kmHinweis(km, t));
     }
     zeile.termin = std::move(t);
     _zeilen.push_back(std::move(zeile));
@@ -256,6 +284,11 @@ void KalenderImportState::uebernehmen() {
     d.stundenGenau = t.endeMs - t.beginnMs;
     std::string bemerkung, km;
     kalender::KalenderExport::ausBeschreibung(t.beschreibung, bemerkung, km);
+    // A km text that is no number would stop the parish's statement later: refused here.
+    if (!Kilometer(km).wert()) {
+      _host.showSnackBar(kmHinweis(km, t) + " Nichts wurde übernommen.");
+      return;
+    }
     d.bemerkung = bemerkung;
     d.km = km;
     neu.push_back(std::move(d));
@@ -277,12 +310,28 @@ void KalenderImportState::uebernehmen() {
     _host.showSnackBar(std::string(kNichtUebernommen) + fehlerGrund(e));
     return;
   }
-  std::string text = neu.empty() ? std::string() : anzahlDienste(neu.size()) + " übernommen";
-  if (!verschoben.empty()) {
-    text += text.empty() ? anzahlDienste(verschoben.size()) + " verschoben"
-                         : ", " + std::to_string(verschoben.size()) + " verschoben";
+  const std::size_t neuGeschrieben = _protokoll->neu.size();
+  const std::size_t verschobenGeschrieben = _protokoll->vorher.size();
+  std::string text =
+      neuGeschrieben == 0 ? std::string() : anzahlDienste(neuGeschrieben) + " übernommen";
+  if (verschobenGeschrieben > 0) {
+    text += text.empty() ? anzahlDienste(verschobenGeschrieben) + " verschoben"
+                         : ", " + std::to_string(verschobenGeschrieben) + " verschoben";
   }
+  if (text.empty()) text = "Kein Dienst übernommen";
   text += ".";
+  if (const std::size_t n = _protokoll->schonUebernommen; n > 0) {
+    // This window's list predates the other's import; it shows what is still open.
+    if (!_letzterText.empty()) textLaden(_letzterText);
+    text += n == 1
+                ? " 1 Termin hatte ein anderes Fenster schon übernommen."
+                : " " + std::to_string(n) + " Termine hatte ein anderes Fenster schon übernommen.";
+  }
+  if (neuGeschrieben == 0 && verschobenGeschrieben == 0) {
+    _protokoll.reset();
+    _host.showSnackBar(text);
+    return;
+  }
   _host.showSnackBarWithAction(text, {kRueckgaengig, _alive.wrap([this] { rueckgaengig(); })});
 }
 

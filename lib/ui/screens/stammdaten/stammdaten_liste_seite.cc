@@ -130,7 +130,8 @@ void StammdatenListeSeite::_redraw() {
     const std::string& titel = _state->kartenTitel(i);
     karte.titel.set_text(titel);
     karte.untertitel.set_text(_state->kartenUntertitel(i));
-    karte.kasten.get_accessible()->set_name("Default: " + titel);
+    // What the box marks: the row the main screen chooses first.
+    karte.kasten.get_accessible()->set_name("Vorauswahl: " + titel);
     karte.bearbeiten.get_accessible()->set_name("Bearbeiten: " + titel);
     karte.bearbeiten.set_tooltip_text("Bearbeiten: " + titel);
     karte.loeschen.get_accessible()->set_name("Löschen: " + titel);
