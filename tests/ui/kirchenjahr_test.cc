@@ -10,6 +10,7 @@
 #include "einstellungen/einstellungen.h"
 #include "fixture_db.h"
 #include "kirchenjahr/kirchenjahr.h"
+#include "screens/dienst_edit_seite_state.h"
 #include "ui_harness.h"
 #include "util/zeit.h"
 
@@ -130,7 +131,8 @@ TEST_F(KirchenjahrTest, KartenZeigenDenNamenUndDieSucheFindetIhn) {
   // The edit screen names the Sunday under its begin as the main screen does.
   klicke("Menü: A Gottesdienst, St. Marien, So., 1. Dez. 2024 10:00");
   klicke("Diensteinsatz bearbeiten");
-  ASSERT_TRUE(warteBis([&] { return sichtbar("Änderungen\nZurücksetzen"); })) << sichtbareTexte();
+  ASSERT_TRUE(warteBis([&] { return sichtbar(DienstEditSeiteState::kZuruecksetzen); }))
+      << sichtbareTexte();
   EXPECT_TRUE(warteBis([&] { return sichtbar("1. Advent"); })) << sichtbareTexte();
   bild("dienst-bearbeiten-1-advent");
 }
