@@ -83,7 +83,9 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(marien.zelle("A1").wert, "Clara\nDomplatz 1\n12345 Sandmark");
   EXPECT_TRUE(marien.zelle("A1").umbruch) << "the three lines show only with wrapping";
   EXPECT_EQ(marien.zelle("A1").vertikal, "top");
-  EXPECT_EQ(marien.zelle("G2").zahl(), 2031);  // the year of the context's clock
+  // The year of the services, not of the context's clock; the period is one whole month.
+  EXPECT_EQ(marien.zelle("G2").zahl(), 2024);
+  EXPECT_EQ(marien.zelle("G3").wert, "März");
   EXPECT_EQ(marien.zelle("A5").wert, "St. Marien");
   // Grouped by pay group, then by begin; the group-I entry counts here as any other.
   EXPECT_EQ(marien.zelle("C12").wert, "A | Hauptgottesdienst mit Abendmahl");

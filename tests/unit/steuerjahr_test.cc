@@ -264,29 +264,29 @@ TEST_F(SteuerjahrTest, DreiGemeindenMitSatzwechselWieVonHandGerechnet) {
 
 TEST_F(SteuerjahrTest, ExportseiteNenntDenWechselImZeitraum) {
   neu(marien, ms(2025, 6, 1));
+  neu(marien, ms(2025, 8, 1));
   satzAendern("25", "01.07.2025");
+  // Today's rate is 25 €: a period with a service at 20 € is named, also one that holds no
+  // change itself.
+  const std::string beide =
+      "Die Dienste werden mit dem Stundensatz ihres Tages berechnet: " + euroText(2000) +
+      " bis 30.06.2025, " + euroText(2500) + " ab 01.07.2025.";
+  const std::string alt =
+      "Die Dienste werden mit dem Stundensatz ihres Tages berechnet: " + euroText(2000) +
+      " bis 30.06.2025.";
   struct Fall {
     std::optional<std::int64_t> von, bis;
-    bool hinweis;
+    std::optional<std::string> hinweis;
   };
-  for (const Fall& fall :
-       {Fall{ms(2025, 1, 1, 0), ms(2025, 12, 31, 23), true}, Fall{std::nullopt, std::nullopt, true},
-        Fall{ms(2025, 7, 1, 0), std::nullopt, false},
-        Fall{std::nullopt, ms(2025, 6, 30, 23), false}}) {
+  for (const Fall& fall : {Fall{ms(2025, 1, 1, 0), ms(2025, 12, 31, 23), beide},
+                           Fall{std::nullopt, std::nullopt, beide},
+                           Fall{ms(2025, 7, 1, 0), std::nullopt, std::nullopt},
+                           Fall{std::nullopt, ms(2025, 6, 30, 23), alt},
+                           Fall{ms(2025, 6, 2, 0), ms(2025, 7, 31, 23), std::nullopt}}) {
     ExcelExportState seite(host, host.app);
     seite.setDatumVon(fall.von);
     seite.setDatumBis(fall.bis);
-    const auto hinweis = seite.satzWechselHinweis();
-    ASSERT_EQ(hinweis.has_value(), fall.hinweis);
-    if (hinweis) {
-      EXPECT_EQ(*hinweis,
-                "Im gewählten Zeitraum ändert sich der Stundensatz: vor dem 01.07.2025 "
-                "galten " +
-                    euroText(2000) + ", ab dem 01.07.2025 gelten " + euroText(2500) +
-                    ". Die Abrechnung hat eine Zelle für den Satz und rechnet alle "
-                    "Dienste mit " +
-                    euroText(2500) + ".");
-    }
+    EXPECT_EQ(seite.satzWechselHinweis(), fall.hinweis);
   }
 }
 

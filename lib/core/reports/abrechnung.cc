@@ -2,12 +2,16 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "reports/export_fehler.h"
+#include "reports/verguetung.h"
+#include "util/geld.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -62,30 +66,105 @@ std::string dienstText(const daten::AbrechnungsDienst& eintrag) {
   return eintrag.gruppe.value_or(eintrag.dienstart.value_or(""));
 }
 
-double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
-  const Zelle* zelle = blatt.zelle(zeile, spalte);
-  if (zelle == nullptr) return 0;
-  if (const auto* zahl = std::get_if<double>(&zelle->wert)) return *zahl;
-  if (const auto* zahl = std::get_if<std::int64_t>(&zelle->wert)) return static_cast<double>(*zahl);
-  return 0;
+constexpr const char* kMonatsNamen[] = {"Januar",    "Februar", "März",     "April",
+                                        "Mai",       "Juni",    "Juli",     "August",
+                                        "September", "Oktober", "November", "Dezember"};
+
+std::int64_t tagNummer(const Datum& datum) {
+  return datum.jahr * std::int64_t{10000} + datum.monat * 100 + datum.tag;
 }
 
-// Rows are counted from 1 here, as the formulas count them.
+std::string tagText(std::int64_t tag) {
+  return datumText(Datum{static_cast<int>(tag / 10000), static_cast<int>(tag / 100 % 100),
+                         static_cast<int>(tag % 100)});
+}
+
+std::size_t abschnittAm(const std::vector<daten::SatzAb>& saetze, std::int64_t tag) {
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < saetze.size() && saetze[i].gueltigAb <= tag; ++i) index = i;
+  return index;
+}
+
+// "Jahr:": the services' year, "2025/2026" across years; without services the year of the
+// period's end, else the year of the export.
+ZellWert jahrWert(const std::vector<Datum>& tage, const AbrechnungsRahmen& rahmen) {
+  if (tage.empty()) {
+    if (rahmen.bis) {
+      if (const auto ende = fromEpochMillis(*rahmen.bis)) return std::int64_t{ende->year};
+    }
+    return std::int64_t{rahmen.aktuellesJahr};
+  }
+  int erstes = tage.front().jahr, letztes = tage.front().jahr;
+  for (const Datum& tag : tage) {
+    erstes = std::min(erstes, tag.jahr);
+    letztes = std::max(letztes, tag.jahr);
+  }
+  if (erstes == letztes) return std::int64_t{erstes};
+  return std::to_string(erstes) + "/" + std::to_string(letztes);
+}
+
+// "Monat:": the month's name when the period is exactly one calendar month.
+ZellWert monatWert(const AbrechnungsRahmen& rahmen) {
+  if (!rahmen.von || !rahmen.bis) return std::monostate{};
+  const auto von = fromEpochMillis(*rahmen.von), bis = fromEpochMillis(*rahmen.bis);
+  if (!von || !bis || von->day != 1 || von->year != bis->year || von->month != bis->month) {
+    return std::monostate{};
+  }
+  const auto naechster = fromEpochMillis(toEpochMillis({bis->year, bis->month, bis->day + 1}));
+  if (!naechster || naechster->month == bis->month) return std::monostate{};
+  return std::string(kMonatsNamen[von->month - 1]);
+}
+
+std::string zeilenNummer(std::size_t zeile) { return std::to_string(zeile + 1); }
+
+// Rows are counted from 1 in the formulas, from 0 in the sheet.
 void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
                          const daten::ExportGemeinde& gemeinde,
-                         const AbrechnungsEintraegeLaden& eintraegeLaden, int aktuellesJahr) {
+                         const AbrechnungsEintraegeLaden& eintraegeLaden,
+                         const AbrechnungsRahmen& rahmen) {
   const std::string& name = benutzerAngabe(benutzer.name, "der Name");
   const std::string& strasse = benutzerAngabe(benutzer.strasse, "die Straße");
   const std::string& ort = benutzerAngabe(benutzer.ort, "der Ort");
   const std::string leer;
 
+  const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
+  std::vector<Datum> tage;
+  tage.reserve(eintraege.size());
+  for (const daten::AbrechnungsDienst& eintrag : eintraege) {
+    tage.push_back(lokalesDatum(eintrag.datumVon));
+  }
+
+  // The rates the services were earned at, oldest first: the first goes into G5, the others
+  // into the free cells of rows 7 to 10.
+  const std::vector<daten::SatzAb> saetze =
+      daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz);
+  std::vector<std::size_t> abschnittJeDienst;
+  abschnittJeDienst.reserve(tage.size());
+  std::vector<std::size_t> benutzt;
+  for (const Datum& tag : tage) {
+    abschnittJeDienst.push_back(abschnittAm(saetze, tagNummer(tag)));
+    benutzt.push_back(abschnittJeDienst.back());
+  }
+  std::sort(benutzt.begin(), benutzt.end());
+  benutzt.erase(std::unique(benutzt.begin(), benutzt.end()), benutzt.end());
+  if (benutzt.size() > kMaxSaetzeJeAbrechnung) {
+    throw ExportFehler(
+        "Export abgebrochen: Die Dienste für " + inAnfuehrung(gemeinde.name.value_or("")) +
+        " wurden zu " + std::to_string(benutzt.size()) +
+        " verschiedenen Stundensätzen geleistet; eine Abrechnung fasst höchstens " +
+        std::to_string(kMaxSaetzeJeAbrechnung) + ". Bitte einen kürzeren Zeitraum exportieren.");
+  }
+
+  const std::size_t oben = blatt.benutzteZeilen();
+  const double ersterSatz = benutzt.empty() ? benutzer.stundenSatz.value_or(0.0)
+                                            : saetze[benutzt.front()].satz.value_or(0.0);
   blatt.zeileAnhaengen({name, leer, leer, leer, "Organistenabrechnung für:"});
-  blatt.zeileAnhaengen({strasse, leer, leer, leer, leer, "Jahr:", std::int64_t{aktuellesJahr}});
-  blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:"});
+  blatt.zeileAnhaengen({strasse, leer, leer, leer, leer, "Jahr:", jahrWert(tage, rahmen)});
+  blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:", monatWert(rahmen)});
   blatt.zeileAnhaengen(
       {leer, leer, leer, leer, leer, "Tarifgruppe:", benutzer.pruefung.value_or("")});
-  blatt.zeileAnhaengen({gemeinde.name.value_or(""), leer, leer, leer, leer,
-                        "Stundensatz:", benutzer.stundenSatz.value_or(0.0)});
+  blatt.zeileAnhaengen(
+      {gemeinde.name.value_or(""), leer, leer, leer, leer, "Stundensatz:", ersterSatz});
   blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
   blatt.zeileAnhaengen({leer});
   blatt.zeileAnhaengen({"Besondere Vereinbarungen:"});
@@ -101,23 +180,35 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   for (std::size_t zeile = 1; zeile <= 5; ++zeile) blatt.stilSetzen(zeile, F, ZellStil::Grau);
   blatt.stilSetzen(4, G, ZellStil::Euro);
 
-  const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
+  // The sheet row of each used rate's cell in column G.
+  std::map<std::size_t, std::size_t> satzZeile;
+  for (std::size_t i = 0; i < benutzt.size(); ++i) {
+    const std::size_t zeile = i == 0 ? oben + 4 : oben + 5 + i;
+    satzZeile[benutzt[i]] = zeile;
+    if (i == 0) continue;
+    const daten::SatzAb& abschnitt = saetze[benutzt[i]];
+    blatt.zelleSchreiben(zeile, F, "ab " + tagText(abschnitt.gueltigAb) + ":");
+    blatt.zelleSchreiben(zeile, G, abschnitt.satz.value_or(0.0));
+    blatt.stilSetzen(zeile, F, ZellStil::Grau);
+    blatt.stilSetzen(zeile, G, ZellStil::Euro);
+  }
 
-  // The value formulas refer to G5, whichever statement on the sheet wrote it.
-  const double stundenSatz = zahlIn(blatt, 4, G);
-  const std::size_t erste = blatt.benutzteZeilen() + 1;
+  const std::size_t erste = blatt.benutzteZeilen();
   double stundenSumme = 0;
+  Verguetung::JeDienstgeber verguetung;
   for (std::size_t j = 0; j < eintraege.size(); ++j) {
     const daten::AbrechnungsDienst& eintrag = eintraege[j];
     const std::size_t r = erste + j;
-    const Datum datum = lokalesDatum(eintrag.datumVon);
-    const double km = kilometer(eintrag, datum, gemeinde);
+    const double km = kilometer(eintrag, tage[j], gemeinde);
     const double stunden = eintrag.stundenFaktor.value_or(0.0);
+    const std::optional<double> satz = saetze[abschnittJeDienst[j]].satz;
     stundenSumme += stunden;
-    blatt.zeileSchreiben(r - 1,
-                         {datum, leer, dienstText(eintrag), leer, stunden,
-                          Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
-    blatt.stilSetzen(r - 1, F, ZellStil::Euro);
+    verguetung.dazu(stunden, satz);
+    const std::string formel =
+        "=E" + zeilenNummer(r) + "*$G$" + zeilenNummer(satzZeile.at(abschnittJeDienst[j]));
+    blatt.zeileSchreiben(r, {tage[j], leer, dienstText(eintrag), leer, stunden,
+                             Formel{formel, stunden * satz.value_or(0.0)}, km});
+    blatt.stilSetzen(r, F, ZellStil::Euro);
   }
 
   const std::size_t s = blatt.benutzteZeilen() + 1;
@@ -130,8 +221,13 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   } else {
     blatt.zelleSchreiben(
         s - 1, E,
-        Formel{"=SUM(E" + std::to_string(erste) + ":E" + std::to_string(s - 1) + ")",
-               stundenSumme});
+        Formel{"=SUM(E" + zeilenNummer(erste) + ":E" + std::to_string(s - 1) + ")", stundenSumme});
+    // Rounded once, to cents, as the employer pays it; the year overview's figure.
+    blatt.zelleSchreiben(
+        s - 1, F,
+        Formel{"=ROUND(SUM(F" + zeilenNummer(erste) + ":F" + std::to_string(s - 1) + "),2)",
+               verguetung.betrag().value_or(Geld()).euro()});
+    blatt.stilSetzen(s - 1, F, ZellStil::Euro);
   }
   blatt.stilSetzen(s - 1, E, ZellStil::ZweiNachkommastellen);
 
@@ -187,7 +283,7 @@ std::string abrechnungsBlattName(std::string_view gemeindeName) {
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
-                                 int aktuellesJahr) {
+                                 const AbrechnungsRahmen& rahmen) {
   Arbeitsmappe mappe;
   const Arbeitsblatt* standardBlatt = &mappe.blatt(0);
   mappe.umbenennen(mappe.blatt(0), kStandardBlatt);
@@ -202,7 +298,7 @@ Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
       standardBlatt = nullptr;
     }
     abrechnungSchreiben(mappe.blattHolenOderAnlegen(blattName), benutzer, gemeinde, eintraegeLaden,
-                        aktuellesJahr);
+                        rahmen);
   }
 
   if (standardBlatt != nullptr && mappe.blattAnzahl() > 1) mappe.loeschen(*standardBlatt);
