@@ -172,9 +172,10 @@ TEST_F(AbrechnungStundensaetzeTest, VonHandGerechnetVonLibreOfficeNachgerechnet)
   };
   const std::string e20 = euroText(2000), e22 = euroText(2250), e25 = euroText(2500);
   const std::vector<Zeitraum> zeitraeume{
-      {"erstes Halbjahr", ms(2026, 1, 1, 0), ms(2026, 6, 30, 23, 59), 13188, 6563,
+      {"erstes Halbjahr", ms(2026, 1, 1, 0), ms(2026, 6, 30, 0), 13188, 6563,
        e20 + " bis 14.03.2026, " + e22 + " ab 15.03.2026"},
-      {"zweites Halbjahr", ms(2026, 7, 1, 0), ms(2026, 12, 31, 23, 59), 10250, 8250,
+      // The end picked at 03:55 still holds the services at 17:00 and 23:00 of its days.
+      {"zweites Halbjahr", ms(2026, 7, 1, 12), ms(2026, 12, 31, 3, 55), 10250, 8250,
        e22 + " vom 15.03.2026 bis 30.09.2026, " + e25 + " ab 01.10.2026"},
       {"April bis September", ms(2026, 4, 1, 0), ms(2026, 9, 30, 23, 59), 7875, 9563,
        e22 + " vom 15.03.2026 bis 30.09.2026"},
@@ -203,7 +204,9 @@ TEST_F(AbrechnungStundensaetzeTest, VonHandGerechnetVonLibreOfficeNachgerechnet)
     SCOPED_TRACE(z.name);
     // The whole days of the period: from the first day's midnight to the next after the last.
     const auto ende = fromEpochMillis(z.bis);
-    const std::int64_t von = z.von, bis = toEpochMillis({ende->year, ende->month, ende->day + 1});
+    const auto anfang = fromEpochMillis(z.von);
+    const std::int64_t von = toEpochMillis({anfang->year, anfang->month, anfang->day}),
+                       bis = toEpochMillis({ende->year, ende->month, ende->day + 1});
     for (const auto& [gemeinde, blatt, cent] : {std::tuple{marien, "St. Marien", z.marienCent},
                                                 std::tuple{jakob, "St. Jakob", z.jakobCent}}) {
       SCOPED_TRACE(blatt);

@@ -86,9 +86,11 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
     std::optional<std::int64_t> von, bis;
     bool gueltig;
   };
-  for (const Fall& fall : {Fall{mittag, mittag - 1, false}, Fall{mittag, mittag, true},
-                           Fall{mittag, std::nullopt, true}, Fall{std::nullopt, mittag, true},
-                           Fall{std::nullopt, std::nullopt, true}}) {
+  // Periods are whole days: an end earlier on the same day is that whole day.
+  for (const Fall& fall :
+       {Fall{mittag, test::ms(2024, 2, 29, 23), false}, Fall{mittag, mittag - 1, true},
+        Fall{mittag, mittag, true}, Fall{mittag, std::nullopt, true},
+        Fall{std::nullopt, mittag, true}, Fall{std::nullopt, std::nullopt, true}}) {
     SCOPED_TRACE(testing::Message() << fall.von.value_or(0) << " " << fall.bis.value_or(0));
     test::FakeHost host;
     host.app.setAktuelleBenutzerNr(daten.clara);
@@ -123,13 +125,14 @@ TEST_F(PdfWendholmExportStateTest, EinExemplarJeDienstgeberMitDenDienstenDesZeit
             std::vector<std::string>{"PDF-Datei in " + ziel.string() + " gespeichert."});
 
   // Counts of groups A, B, C and D; group I is on no line of the form. At St. Jakob the
-  // second service begins after the bound; St. Petri has none in the period.
+  // second service begins after the time of day picked for the end, and still counts: the
+  // period is whole days. St. Petri has none in the period.
   struct Erwartet {
     std::string a, b, c, d;
   };
   const std::map<std::string, Erwartet> zaehlungen = {
       {"St. Marien", {"2", "1", kLeer, "1"}},
-      {"St. Jakob", {kLeer, kLeer, "1", kLeer}},
+      {"St. Jakob", {kLeer, kLeer, "2", kLeer}},
       {"St. Petri", {kLeer, kLeer, kLeer, kLeer}},
   };
   const auto kopien = exemplare(ziel);

@@ -145,23 +145,25 @@ bool ExportStateBase<Screen>::_dienstgeberGewaehlt() const {
 
 template <class Screen>
 std::string ExportStateBase<Screen>::datumVonText() const {
-  return _datumVon ? langesDatumMitZeit(*_datumVon) : "";
+  return _datumVon ? langesDatum(*fromEpochMillis(*_datumVon)) : "";
 }
 
 template <class Screen>
 std::string ExportStateBase<Screen>::datumBisText() const {
-  return _datumBis ? langesDatumMitZeit(*_datumBis) : "";
+  return _datumBis ? langesDatum(*fromEpochMillis(*_datumBis)) : "";
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumVon(std::optional<std::int64_t> millis) {
-  _datumVon = millis;
+  // Periods are whole days, as a person reads "01.12.–31.12.": the time of day the picker
+  // brought along does not count.
+  _datumVon = millis ? std::optional<std::int64_t>(tagesAnfang(*millis)) : std::nullopt;
   _host.redraw();
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
-  _datumBis = millis;
+  _datumBis = millis ? std::optional<std::int64_t>(tagesEnde(*millis)) : std::nullopt;
   _host.redraw();
 }
 

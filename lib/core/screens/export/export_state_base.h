@@ -67,10 +67,11 @@ class ExportStateBase {
   bool gemeindeChecked(std::size_t index) const;
   const std::vector<bool>& gemeindeCheckedListe() const { return _gemeindeChecked; }
 
-  // Milliseconds since the epoch; none while the field is empty.
+  // Milliseconds since the epoch; none while the field is empty. The period is whole days:
+  // from the first day's 00:00 to the last millisecond of the last day.
   std::optional<std::int64_t> datumVon() const { return _datumVon; }
   std::optional<std::int64_t> datumBis() const { return _datumBis; }
-  // "5. März 2024 14:30"; empty while the field is empty.
+  // "5. März 2024"; empty while the field is empty.
   std::string datumVonText() const;
   std::string datumBisText() const;
   // When a service of the chosen period was earned at another rate than today's, a sentence
