@@ -105,7 +105,8 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
   } else if (icalproperty* dauer = icalcomponent_get_first_property(k, ICAL_DURATION_PROPERTY)) {
     e.dauerSek = icaldurationtype_as_int(icalproperty_get_duration(dauer));
   }
-  if (e.dauerSek < 0) e.dauerSek = 0;
+  // An end before the begin stays as the file has it: the import refuses such a row and says
+  // which one, instead of taking it over as a service of no length.
   return true;
 }
 

@@ -73,6 +73,38 @@ TEST(KalenderImportState, SchlaegtVorUndSchreibtAlleAngehaktenInEinemZug) {
   EXPECT_EQ(state.zeitText(0), "10:00–11:30");
 }
 
+// A calendar entry whose end lies before its begin is no service: nothing is taken over until
+// its tick is removed.
+TEST(KalenderImportState, EndeVorDemBeginnWirdNichtUebernommen) {
+  Umgebung u("kalender_import_ende_vor_beginn");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Orvel//DE\r\n"
+      "BEGIN:VEVENT\r\nUID:rueckwaerts@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20241224T230000\r\nDTEND;TZID=Europe/Berlin:20241224T000000\r\n"
+      "SUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:richtig@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20241225T100000\r\nDTEND;TZID=Europe/Berlin:20241225T110000\r\n"
+      "SUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(state.zeilen().size(), 2u) << (state.fehler() ? *state.fehler() : "");
+  std::size_t rueckwaerts = 0;
+  for (std::size_t i = 0; i < state.zeilen().size(); ++i) {
+    state.setGemeinde(i, u.marien);
+    state.setEntgelt(i, u.gottesdienst);
+    if (state.zeilen()[i].termin.uid == "rueckwaerts@test") rueckwaerts = i;
+  }
+  state.uebernehmen();
+  EXPECT_EQ(u.host.snacks.back(),
+            "Der Termin am " + state.datumText(rueckwaerts) +
+                " endet vor seinem Beginn. Bitte den Haken entfernen oder das Ende im Kalender "
+                "berichtigen; übernommen wurde nichts.");
+  EXPECT_EQ(u.dienste(), 0);
+  state.setAngehakt(rueckwaerts, false);
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 1);
+}
+
 TEST(KalenderImportState, ZweiterImportFuegtNichtsHinzuUndRueckgaengigNimmtGenauDasZurueck) {
   Umgebung u("kalender_import_zweimal");
   {

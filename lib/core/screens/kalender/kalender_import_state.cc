@@ -14,6 +14,7 @@
 #include "kalender/kalender_export.h"
 #include "kalender/kalender_leser.h"
 #include "kalender/kalender_zuordnung.h"
+#include "screens/dienst_formular.h"
 #include "screens/fehler_grund.h"
 #include "screens/loeschen_rueckgaengig.h"
 #include "util/deutsche_datumsformate.h"
@@ -236,6 +237,13 @@ void KalenderImportState::uebernehmen() {
   std::vector<daten::KalenderHerkunft> herkunft;
   std::vector<daten::KalenderVerschiebung> verschoben;
   std::vector<daten::KalenderRegel> regeln;
+  for (std::size_t i = 0; i < _zeilen.size(); ++i) {
+    if (_zeilen[i].angehakt &&
+        DienstFormular::endeVorBeginn({_zeilen[i].termin.beginnMs, _zeilen[i].termin.endeMs})) {
+      _host.showSnackBar(kEndeVorBeginn + datumText(i) + kEndeVorBeginnRat);
+      return;
+    }
+  }
   for (const Zeile& z : _zeilen) {
     if (!z.angehakt) continue;
     const kalender::KalenderTermin& t = z.termin;

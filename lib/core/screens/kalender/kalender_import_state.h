@@ -43,6 +43,11 @@ class KalenderImportState {
   static constexpr const char* kNichtGelesen = "Die Datei konnte nicht gelesen werden.";
   static constexpr const char* kNichtUebernommen = "Die Termine wurden nicht übernommen: ";
   static constexpr const char* kZurueckgenommen = "Die Übernahme wurde zurückgenommen.";
+  // Followed by the row's date and kEndeVorBeginnRat.
+  static constexpr const char* kEndeVorBeginn = "Der Termin am ";
+  static constexpr const char* kEndeVorBeginnRat =
+      " endet vor seinem Beginn. Bitte den Haken entfernen oder das Ende im Kalender "
+      "berichtigen; übernommen wurde nichts.";
 
   struct Zeile {
     kalender::KalenderTermin termin;
