@@ -44,16 +44,22 @@ std::int64_t ms(int jahr, int monat, int tag, int stunde = 10) {
 }
 
 TEST(Freibetrag, BetragDesGesetzesAnDenJahresgrenzen) {
+  // Each boundary of the law's amounts, from the first year in euros on.
   const std::map<int, std::int64_t> faelle{
+      {2002, 184800}, {2006, 184800}, {2007, 210000}, {2012, 210000}, {2013, 240000},
       {2019, 240000}, {2020, 240000}, {2021, 300000}, {2025, 300000}, {2026, 330000}};
   for (const auto& [jahr, cent] : faelle) {
-    EXPECT_EQ(gesetzlicherFreibetrag(jahr).cent(), cent) << jahr;
+    ASSERT_TRUE(gesetzlicherFreibetrag(jahr)) << jahr;
+    EXPECT_EQ(gesetzlicherFreibetrag(jahr)->cent(), cent) << jahr;
   }
+  // Before 2002 the law named Deutsche Mark: no amount.
+  EXPECT_FALSE(gesetzlicherFreibetrag(2001));
+  EXPECT_FALSE(gesetzlicherFreibetrag(1990));
   // A year set on the settings page wins over the table; the others keep it.
   Einstellungen einstellungen;
   einstellungen.freibetraege[2027] = Geld::ausCent(360000);
-  EXPECT_EQ(freibetragFuer(2027, einstellungen).cent(), 360000);
-  EXPECT_EQ(freibetragFuer(2026, einstellungen).cent(), 330000);
+  EXPECT_EQ(freibetragFuer(2027, einstellungen)->cent(), 360000);
+  EXPECT_EQ(freibetragFuer(2026, einstellungen)->cent(), 330000);
 }
 
 UebersichtDienst dienst(int monat, std::int64_t gemeinde, double stunden, double satz = 100) {
@@ -137,17 +143,17 @@ TEST(Freibetrag, BetragDesJahresAufDerEinstellungsseite) {
   EXPECT_TRUE(seite.freibetragVomProgramm());
   EXPECT_EQ(seite.freibetragText(), "3.300,00");
   seite.setzeFreibetrag("3.500");
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 350000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte())->cent(), 350000);
   // Kept in the settings file, as every setting.
   host.app.einstellungen().laden();
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 350000);
-  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte()).cent(), 300000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte())->cent(), 350000);
+  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte())->cent(), 300000);
   seite.setzeFreibetrag("viel");
   EXPECT_EQ(host.snacks.back(), "„viel“ ist kein Betrag. Der Freibetrag bleibt, wie er war.");
   EXPECT_EQ(seite.freibetragText(), "3.500,00");
   seite.setzeFreibetrag("");
   EXPECT_TRUE(seite.freibetragVomProgramm());
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 330000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte())->cent(), 330000);
 }
 
 // Clara, rate 20 € from always and 25 € from 1 July 2025 on, plays for three parishes.
@@ -287,6 +293,25 @@ TEST_F(SteuerjahrTest, ExportseiteNenntDenWechselImZeitraum) {
     seite.setDatumVon(fall.von);
     seite.setDatumBis(fall.bis);
     EXPECT_EQ(seite.satzWechselHinweis(), fall.hinweis);
+  }
+}
+
+// The overview of a year shows the allowance of that year; one before 2002 has none.
+TEST_F(SteuerjahrTest, FreibetragDesJahresInDerUebersicht) {
+  struct Fall {
+    int jahr;
+    std::optional<std::int64_t> cent;
+  };
+  for (const Fall& f : {Fall{2001, std::nullopt}, Fall{2005, 184800}, Fall{2010, 210000}}) {
+    SCOPED_TRACE(f.jahr);
+    neu(marien, ms(f.jahr, 6, 1));
+    host.app.uhr().stelle(LocalDateTime{f.jahr, 12, 31, 12, 0});
+    JahresUebersichtState uebersicht(host, host.app);
+    ASSERT_EQ(uebersicht.zeitraumText(), "Jahr " + std::to_string(f.jahr));
+    ASSERT_EQ(uebersicht.freibetrag().has_value(), f.cent.has_value());
+    if (f.cent) {
+      EXPECT_EQ(uebersicht.freibetrag()->freibetrag().cent(), *f.cent);
+    }
   }
 }
 
