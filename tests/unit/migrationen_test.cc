@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -33,14 +34,25 @@ std::string dateiInhalt(const fs::path& p) {
 }
 
 // The rows of the named tables, each value with its storage class, and their declarations.
-std::vector<std::string> inhalt(db::Connection& c, const std::set<std::string>& tabellen,
-                                bool mitDeklaration = true) {
+// Every row of the tables; with `nurSpalten`, of each table only the columns named there (the
+// columns a file had before a migration added one).
+std::vector<std::string> inhalt(
+    db::Connection& c, const std::set<std::string>& tabellen, bool mitDeklaration = true,
+    const std::map<std::string, std::vector<std::string>>* nurSpalten = nullptr) {
   std::vector<std::string> zeilen;
   for (const std::string& tabelle : tabellen) {
     auto deklaration = c.prepare("SELECT sql FROM sqlite_master WHERE name = ?").query({tabelle});
     zeilen.push_back(tabelle + ": " +
                      (deklaration.empty() || !mitDeklaration ? "" : deklaration[0].text("sql")));
-    for (const db::Row& daten : c.select("SELECT * FROM \"" + tabelle + "\" ORDER BY 1")) {
+    std::string spalten = "*";
+    if (nurSpalten && nurSpalten->count(tabelle)) {
+      spalten.clear();
+      for (const std::string& spalte : nurSpalten->at(tabelle)) {
+        spalten += (spalten.empty() ? "\"" : ", \"") + spalte + "\"";
+      }
+    }
+    for (const db::Row& daten :
+         c.select("SELECT " + spalten + " FROM \"" + tabelle + "\" ORDER BY 1")) {
       std::string text;
       for (std::size_t i = 0; i < daten.size(); ++i) {
         const db::Value& v = daten.at(i);
@@ -323,6 +335,39 @@ TEST(Migrationen, LegtDieKalenderTabellenAn) {
   EXPECT_EQ(indizes(c).count("idx_kalenderherkunft_uid"), 1u);
 }
 
+// Migration 6 on a file of version 5: the employers gain "nicht mehr tätig", every one of them
+// still active, every row as it was.
+TEST(Migrationen, DienstgeberBekommenNichtMehrTaetig) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("nicht_mehr_taetig");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  std::map<std::string, std::vector<std::string>> spaltenVorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(5));
+    c.executeScript(kDienst);
+    EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 14u);
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte, false);
+    for (const std::string& t : hatte) spaltenVorher[t] = daten::spaltenDerTabelle(c, t);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(6));
+  EXPECT_EQ(daten::schemaVersion(c), 6);
+  EXPECT_EQ(inhalt(c, hatte, false, &spaltenVorher), vorher);
+  const auto spalten = daten::spaltenDerTabelle(c, "Gemeinde");
+  ASSERT_EQ(spalten.size(), 15u);
+  EXPECT_EQ(spalten.back(), "nicht_mehr_taetig");
+  EXPECT_EQ(
+      c.select("SELECT COUNT(*) AS n FROM Gemeinde WHERE nicht_mehr_taetig = 0").at(0).integer("n"),
+      c.select("SELECT COUNT(*) AS n FROM Gemeinde").at(0).integer("n"));
+  // Run again (another instance, or a version number set back) it changes nothing.
+  c.execute("PRAGMA user_version = 5");
+  EXPECT_NO_THROW(daten::migriere(c, bis(6)));
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 15u);
+}
+
 // Files of every earlier version open and keep every row with its id; from then on no id is
 // handed out twice, and no calendar origin is left without its service.
 TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
@@ -332,6 +377,7 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
     const fs::path pfad = dateiDesBisherigenProgramms("ids_" + std::to_string(version));
     std::set<std::string> hatte;
     std::vector<std::string> vorher;
+    std::map<std::string, std::vector<std::string>> spaltenVorher;
     {
       auto c = db::Connection::open(pfad.string());
       if (version > 0) daten::migriere(c, bis(version));
@@ -342,12 +388,14 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (4, 'a@b', 1)");
         // An origin whose service a version before this one deleted and left behind.
         c.execute("INSERT INTO KalenderHerkunft (dienste_id, uid, beginn) VALUES (9, 'c@d', 1)");
-        c.execute("INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
-                  "'marien', 1)");
+        c.execute(
+            "INSERT INTO KalenderRegel (regel_id, art, wort, ziel_id) VALUES (7, 'gemeinde', "
+            "'marien', 1)");
       }
       hatte = tabellen(c);
       hatte.erase("KalenderHerkunft");
       vorher = inhalt(c, hatte, false);
+      for (const std::string& t : hatte) spaltenVorher[t] = daten::spaltenDerTabelle(c, t);
     }
     daten::Database database([&] { return pfad.string(); });
     daten::DienstRepository dienste(database);
@@ -355,7 +403,7 @@ TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {
     {
       auto c = database.open();
       EXPECT_EQ(daten::schemaVersion(c), daten::aktuelleSchemaVersion());
-      EXPECT_EQ(inhalt(c, hatte, false), vorher);
+      EXPECT_EQ(inhalt(c, hatte, false, &spaltenVorher), vorher);
       const db::Rows herkunft = c.select("SELECT dienste_id FROM KalenderHerkunft");
       ASSERT_EQ(herkunft.size(), version >= 3 ? 1u : 0u);
       if (version >= 3) {

@@ -51,6 +51,7 @@ Gemeinde readGemeinde(const db::Row& row) {
   g.bemerkung = row.optText("bemerkung");
   g.sonstiges = row.optText("sonstiges");
   g.gemeindedefault = row.optInteger("gemeindedefault");
+  if (row.has("nicht_mehr_taetig")) g.nichtMehrTaetig = row.optInteger("nicht_mehr_taetig");
   return g;
 }
 

@@ -10,12 +10,14 @@ namespace {
 constexpr const char* kAlle = "SELECT * from Gemeinde; ";
 constexpr const char* kEinfuegen =
     "INSERT INTO Gemeinde (name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, "
-    "taetigals, vereinbarung, bemerkung, sonstiges) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ? )";
+    "taetigals, vereinbarung, bemerkung, sonstiges, nicht_mehr_taetig) VALUES (?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ? )";
 constexpr const char* kAendern =
     "UPDATE Gemeinde SET name = ?, strasse = ?, ort = ?, km = ?, telefon = ?, mobilfunk = "
     "?, email = ?, taetigseit = ?, taetigals = ?, vereinbarung = ?, bemerkung = ?, "
-    "sonstiges = ? WHERE gemeinde_id = ?";
+    "sonstiges = ?, nicht_mehr_taetig = ? WHERE gemeinde_id = ?";
+constexpr const char* kNichtMehrTaetig =
+    "UPDATE Gemeinde SET nicht_mehr_taetig = ? WHERE gemeinde_id = ?";
 constexpr const char* kDefaultAlleLoeschen = "UPDATE Gemeinde SET gemeindedefault = ? ";
 constexpr const char* kDefaultSetzen =
     "UPDATE Gemeinde SET gemeindedefault = ? WHERE gemeinde_id = ?;";
@@ -31,10 +33,19 @@ constexpr const char* kZaehlen =
 constexpr const char* kMitNr = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 
 std::vector<db::Value> spalten(const Gemeinde& g) {
-  return {bindOptional(g.name),       bindOptional(g.strasse),      bindOptional(g.ort),
-          bindOptional(g.km),         bindOptional(g.telefon),      bindOptional(g.mobilfunk),
-          bindOptional(g.email),      bindOptional(g.taetigseit),   bindOptional(g.taetigals),
-          bindOptional(g.vereinbarung), bindOptional(g.bemerkung),  bindOptional(g.sonstiges)};
+  return {bindOptional(g.name),
+          bindOptional(g.strasse),
+          bindOptional(g.ort),
+          bindOptional(g.km),
+          bindOptional(g.telefon),
+          bindOptional(g.mobilfunk),
+          bindOptional(g.email),
+          bindOptional(g.taetigseit),
+          bindOptional(g.taetigals),
+          bindOptional(g.vereinbarung),
+          bindOptional(g.bemerkung),
+          bindOptional(g.sonstiges),
+          std::int64_t{g.aktiv() ? 0 : 1}};
 }
 
 }  // namespace
@@ -71,6 +82,14 @@ int GemeindeRepository::aendern(const Gemeinde& gemeinde) {
   return geaendert;
 }
 
+int GemeindeRepository::setzeNichtMehrTaetig(std::int64_t nr, bool nichtMehr) {
+  WriteTransaction t(_database);
+  t.connection().execute(kNichtMehrTaetig, {std::int64_t{nichtMehr ? 1 : 0}, nr});
+  const int geaendert = t.connection().changes();
+  t.commit();
+  return geaendert;
+}
+
 void GemeindeRepository::setzeDefault(std::int64_t nr, bool flag) {
   setzeDefaultZeile(_database, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
@@ -89,6 +108,12 @@ DeletedRows GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
 
 void GemeindeRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
   schreibeZeilenZurueck(t, Table::Gemeinde, kZurueckschreiben, zeilen);
+  // Not one of the columns a backup must have (files before it lack it): set on its own.
+  for (const db::Row& zeile : zeilen) {
+    if (zeile.has("nicht_mehr_taetig") && zeile.optInteger("nicht_mehr_taetig") == 1) {
+      t.connection().execute(kNichtMehrTaetig, {std::int64_t{1}, zeile.integer("gemeinde_id")});
+    }
+  }
 }
 
 }  // namespace orvel::daten

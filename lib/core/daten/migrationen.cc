@@ -130,6 +130,18 @@ const std::vector<Migration>& migrationen() {
              "CREATE INDEX IF NOT EXISTS idx_dienste_benutzer_beginn ON Dienste (benutzer_id, "
              "datum_von)");
        }},
+      // An employer no longer played for is kept ("nicht mehr tätig") instead of deleted, so
+      // that its services stay in the statements, the overview and the tax year.
+      {6,
+       [](db::Connection& c) {
+         // A file whose version number was set back may have the column already.
+         if (c.select("SELECT 1 FROM pragma_table_info('Gemeinde') WHERE name = "
+                      "'nicht_mehr_taetig'")
+                 .empty()) {
+           c.execute(
+               "ALTER TABLE Gemeinde ADD COLUMN nicht_mehr_taetig INTEGER NOT NULL DEFAULT 0");
+         }
+       }},
   };
   return liste;
 }

@@ -53,6 +53,8 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
       }};
 
   static constexpr const char* kFehlerName = "Gemeindename ist erforderlich";
+  static constexpr const char* kNichtMehrTaetigText =
+      "Nicht mehr tätig (bei der Erfassung ausgeblendet, in allen Auswertungen enthalten)";
   static constexpr const char* kFehlerTaetigSeit = "Das Datum des Tätigkeitbeginns ist ungültig!";
 
   DienstgeberAddSeiteState(ScreenHost& host, daten::Database& database,
@@ -67,6 +69,9 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   const std::optional<std::string>& fehler(DienstgeberFeld feld) const {
     return _fehler(_nr(feld));
   }
+  // "nicht mehr tätig": saved with the employer, by insert and update alike.
+  bool nichtMehrTaetig() const { return _nichtMehrTaetig; }
+  void setNichtMehrTaetig(bool wert) { _nichtMehrTaetig = wert; }
 
  private:
   static constexpr std::size_t _nr(DienstgeberFeld feld) { return static_cast<std::size_t>(feld); }
@@ -78,6 +83,7 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   daten::Gemeinde _alsGemeinde() const;
 
   daten::GemeindeRepository _repository;
+  bool _nichtMehrTaetig = false;
 };
 
 }  // namespace orvel

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "daten/dienst_repository.h"
 #include "daten/entgelt_repository.h"
@@ -72,6 +73,8 @@ KalenderImportState::KalenderImportState(ScreenHost& host, AppZustand& app, Abru
 
 void KalenderImportState::_stammdatenLaden() {
   _gemeinden = daten::GemeindeRepository(_app.database()).alle();
+  // New services go to employers still played for; a rule that names another matches none.
+  std::erase_if(_gemeinden, [](const daten::Gemeinde& g) { return !g.aktiv(); });
   _entgelte = daten::EntgeltRepository(_app.database()).alle();
 }
 

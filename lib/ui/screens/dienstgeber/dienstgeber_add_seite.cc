@@ -33,10 +33,13 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
 }  // namespace
 
 DienstgeberAddSeite::DienstgeberAddSeite(UiHost& host, const std::string& titel)
-    : StammdatenFormSeite(host, titel),
-      _state(host, host.app().database(), host.routeArgument()) {
+    : StammdatenFormSeite(host, titel), _state(host, host.app().database(), host.routeArgument()) {
   _baueFelder(_state, DienstgeberAddSeiteState::kFelder, feldArten());
   _packeFelder(0, static_cast<std::size_t>(DienstgeberFeld::anzahl));
+  _nichtMehrTaetig.signal_toggled().connect([this] {
+    if (!_zeichnet) _state.setNichtMehrTaetig(_nichtMehrTaetig.get_active());
+  });
+  _packe(_nichtMehrTaetig, [this] { _nichtMehrTaetig.grab_focus(); });
   _packeKnoepfe(true);
   _starte();
 }
@@ -52,5 +55,7 @@ void DienstgeberAddSeite::_setFeldText(std::size_t index, std::string text) {
 std::optional<std::string> DienstgeberAddSeite::_feldFehler(std::size_t index) const {
   return _state.fehler(alsFeld(index));
 }
+
+void DienstgeberAddSeite::_redrawZusatz() { _nichtMehrTaetig.set_active(_state.nichtMehrTaetig()); }
 
 }  // namespace orvel

@@ -16,8 +16,10 @@ class DienstgeberAddSeite : public StammdatenFormSeite {
   std::string _feldText(std::size_t index) const override;
   void _setFeldText(std::size_t index, std::string text) override;
   std::optional<std::string> _feldFehler(std::size_t index) const override;
+  void _redrawZusatz() override;
 
   DienstgeberAddSeiteState _state;
+  Gtk::CheckButton _nichtMehrTaetig{DienstgeberAddSeiteState::kNichtMehrTaetigText};
 };
 
 }  // namespace orvel
