@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -256,6 +257,88 @@ TEST_F(AbrechnungStundensaetzeTest, ZeilenVerweisenAufDenSatzIhresTages) {
   EXPECT_EQ(dezember.zelle("G2").zahl(), 2026);
   EXPECT_EQ(dezember.zelle("G3").wert, "Dezember");
   EXPECT_EQ(dezember.zelle("G5").zahl(), 25);
+}
+
+// What a program prints of one page of a PDF file.
+std::string seitenText(const fs::path& pdf, int seite) {
+  const std::string befehl = "pdftotext -layout -f " + std::to_string(seite) + " -l " +
+                             std::to_string(seite) + " '" + pdf.string() + "' -";
+  std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
+  std::string text;
+  char puffer[4096];
+  while (rohr && fgets(puffer, sizeof puffer, rohr.get())) text += puffer;
+  return text;
+}
+
+std::string ersteZeile(const std::string& text) {
+  std::istringstream zeilen(text);
+  std::string zeile;
+  while (std::getline(zeilen, zeile)) {
+    const auto anfang = zeile.find_first_not_of(" \f");
+    if (anfang != std::string::npos) return zeile.substr(anfang);
+  }
+  return "";
+}
+
+// A year of weekly services across both changes, printed by LibreOffice: one page wide in
+// portrait, the head row on every page, the signature block never at the top of a page.
+TEST_F(AbrechnungStundensaetzeTest, DruckEinerLangenAbrechnung) {
+  if (!fs::exists("/usr/bin/soffice") || !fs::exists("/usr/bin/pdftotext")) {
+    GTEST_SKIP() << "LibreOffice oder pdftotext ist nicht installiert.";
+  }
+  {
+    db::Connection db = test::verbindung();
+    const auto v = test::fuegeEntgeltEin(db, "C", "Wochengottesdienst", 1.0);
+    for (int woche = 0; woche < 52; ++woche) {
+      const std::int64_t von = ms(2026, 1, 7 + 7 * woche, 19);
+      test::fuegeDienstEin(db, clara, marien, v, von, von + 3600000, "");
+    }
+  }
+  const fs::path ordner = test::freshDir("stundensaetze-druck");
+  ExcelExportState seite(host, host.app);
+  for (std::size_t i = 0; i < seite.gemeindeAnzahl(); ++i) {
+    if (seite.gemeindeName(i) == "St. Marien") seite.setGemeindeChecked(i, true);
+  }
+  seite.setDatumVon(ms(2026, 1, 1, 0));
+  seite.setDatumBis(ms(2026, 12, 31, 0));
+  const fs::path mappe = ordner / "abrechnung-2026.xlsx";
+  host.saveAnswers = {mappe.string()};
+  seite.saveToExcel();
+  ASSERT_EQ(host.snacks.back(), "Excel-Datei nach " + mappe.string() + " gespeichert.");
+
+  const std::string befehl = "cd '" + ordner.string() + "' && HOME='" + ordner.string() +
+                             "' soffice -env:UserInstallation=file://" + ordner.string() +
+                             "/profil --headless --norestore --convert-to pdf --outdir '" +
+                             ordner.string() + "' '" + mappe.string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(befehl.c_str()), 0);
+  const fs::path pdf = ordner / "abrechnung-2026.pdf";
+  ASSERT_TRUE(fs::exists(pdf));
+
+  // 59 entries, the heading and the signature: two pages of A4.
+  std::vector<std::string> seiten;
+  for (int i = 1; i <= 6; ++i) {
+    const std::string text = seitenText(pdf, i);
+    if (text.find_first_not_of(" \n\f") == std::string::npos) break;
+    seiten.push_back(text);
+  }
+  ASSERT_EQ(seiten.size(), 2u);
+  EXPECT_NE(seiten[0].find("Organistenabrechnung für:"), std::string::npos) << seiten[0];
+  EXPECT_NE(seiten[0].find("ab 01.10.2026:"), std::string::npos) << seiten[0];
+  for (std::size_t i = 0; i < seiten.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    // Every page holds all columns, from the date to the kilometres: one page wide.
+    EXPECT_NE(seiten[i].find("Datum"), std::string::npos) << seiten[i];
+    EXPECT_NE(seiten[i].find("Art des Gottesdienstes"), std::string::npos) << seiten[i];
+    EXPECT_NE(seiten[i].find("km"), std::string::npos) << seiten[i];
+    const std::string oben = ersteZeile(seiten[i]);
+    EXPECT_NE(oben.rfind("Für die Richtigkeit", 0), 0u) << oben;
+    EXPECT_NE(oben.rfind("Unterschrift", 0), 0u) << oben;
+    EXPECT_NE(oben.rfind("___", 0), 0u) << oben;
+  }
+  // The signature stands with the sum and at least one entry.
+  EXPECT_NE(seiten.back().find("Summe:"), std::string::npos);
+  EXPECT_NE(seiten.back().find("Für die Richtigkeit:"), std::string::npos);
+  EXPECT_NE(seiten.back().find("Unterschrift Pfarrer/Pfarrerin"), std::string::npos);
 }
 
 }  // namespace

@@ -475,6 +475,49 @@ TEST(Abrechnung, MehrAlsFuenfSaetzeWerdenAbgelehnt) {
   EXPECT_EQ(gelesen.blatt("Dom").zelle("G10").zahl(), 25);
 }
 
+// Printed: portrait A4, one page wide, the head row on every page; a page never begins with
+// the sum row or the signature block, and a second statement on the sheet begins a page.
+TEST(Abrechnung, DruckEinrichtung) {
+  struct Fall {
+    const char* name;
+    std::vector<std::size_t> dienste;  // per statement on the sheet
+    std::string umbrueche;
+  };
+  const std::vector<Fall> faelle{
+      {"kurz", {3}, ""},
+      // 46 rows on the first page: the entries from row 12 reach beyond it.
+      {"zwei Seiten", {60}, "47"},
+      // The sum would begin page two (row 47): the last entry goes with it.
+      {"Summe allein", {35}, "46"},
+      // The signature's last row would be the first of page two.
+      {"Unterschrift allein", {29}, "40"},
+      {"zwei Abrechnungen", {1, 2}, "20"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Dienste dienste;
+    std::vector<daten::ExportGemeinde> gemeinden;
+    for (std::size_t g = 0; g < f.dienste.size(); ++g) {
+      const auto nr = static_cast<std::int64_t>(g + 1);
+      gemeinden.push_back(gemeinde(nr, g == 0 ? "Dom" : "DOM"));
+      for (std::size_t i = 0; i < f.dienste[g]; ++i) {
+        dienste.jeGemeinde[nr].push_back(
+            dienst("A", "Messe", 1, lokal(2024, 1, 1 + static_cast<int>(i)), ""));
+      }
+    }
+    const GeleseneMappe gelesen =
+        schreibenUndLesen(abrechnungErstellen(anna(), gemeinden, dienste.laden(), kJahr));
+    const GelesenesBlatt& blatt = gelesen.blatt("Dom");
+    EXPECT_EQ(blatt.papier, "9");
+    EXPECT_EQ(blatt.ausrichtung, "portrait");
+    EXPECT_EQ(blatt.seitenAnpassen, "1");
+    EXPECT_EQ(blatt.seitenBreit, "1");
+    EXPECT_EQ(blatt.seitenHoch, "0");
+    EXPECT_EQ(blatt.wiederholt, "$11:$11");
+    EXPECT_EQ(blatt.umbrueche, f.umbrueche);
+  }
+}
+
 TEST(Abrechnung, BlattName) {
   const std::vector<std::pair<std::string, std::string>> faelle = {
       {"St. Jakob/Süd", "St. Jakob Süd"},

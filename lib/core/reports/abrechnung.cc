@@ -117,6 +117,36 @@ ZellWert monatWert(const AbrechnungsRahmen& rahmen) {
 
 std::string zeilenNummer(std::size_t zeile) { return std::to_string(zeile + 1); }
 
+// Rows of the default height that an A4 page holds between the default margins at full size
+// (48), less two for a printer's own margins; fitted to the page's width the rows only shrink.
+constexpr std::size_t kZeilenJeSeite = 46;
+// The head row of the entries within a statement, and the rows from the sum row to the end of
+// the signature block.
+constexpr std::size_t kKopfZeile = 10;
+constexpr std::size_t kSummeBisUnterschrift = 7;
+
+// The print setup of the statement that begins in row `oben` and has its sum row in `summe`:
+// a statement below another one begins a page of its own; a page that would begin with the
+// sum row or the signature block begins one entry row earlier, so that the signature is never
+// alone on a page. The entries' head row of the first statement is repeated on every page.
+void seitenEinteilen(Arbeitsblatt& blatt, std::size_t oben, std::size_t summe) {
+  Arbeitsblatt::Druck druck = blatt.druck().value_or(Arbeitsblatt::Druck{});
+  druck.wiederholteZeile = kKopfZeile;
+  if (oben > 0) druck.seitenUmbrueche.push_back(oben);
+  const std::size_t ende = summe + kSummeBisUnterschrift;
+  // Rows of the first page of the statement; a later page repeats the head row.
+  std::size_t anfang = oben, platz = oben == 0 ? kZeilenJeSeite : kZeilenJeSeite - 1;
+  while (anfang + platz < ende) {
+    std::size_t naechste = anfang + platz;
+    // The head row stands above the first entry, so the last entry row is at least that.
+    if (naechste >= summe) naechste = std::max(summe - 1, anfang + 1);
+    druck.seitenUmbrueche.push_back(naechste);
+    anfang = naechste;
+    platz = kZeilenJeSeite - 1;
+  }
+  blatt.druckEinrichten(std::move(druck));
+}
+
 // Rows are counted from 1 in the formulas, from 0 in the sheet.
 void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
                          const daten::ExportGemeinde& gemeinde,
@@ -249,6 +279,8 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   blatt.verbinden(Bereich{0, A, 2, C}, name + "\n" + strasse + "\n" + ort);
   // Without wrapping, spreadsheet programs show the three lines as one.
   blatt.stilSetzen(0, A, ZellStil::UmbruchOben);
+
+  seitenEinteilen(blatt, oben, s - 1);
 }
 
 bool blattNamenZeichen(UChar32 c) {
