@@ -212,6 +212,7 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
     }
 
     std::vector<std::int64_t> beginne;
+    std::map<std::int64_t, std::int64_t> periodenDauer;
     const bool wiederholt = icalcomponent_get_first_property(k, ICAL_RRULE_PROPERTY) != nullptr ||
                             icalcomponent_get_first_property(k, ICAL_RDATE_PROPERTY) != nullptr;
     if (!wiederholt) {
@@ -239,9 +240,18 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
       for (icalproperty* p = icalcomponent_get_first_property(k, ICAL_RDATE_PROPERTY); p != nullptr;
            p = icalcomponent_get_next_property(k, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype r = icalproperty_get_rdate(p);
-        const icaltimetype t = icaltime_is_null_time(r.time) ? r.period.start : r.time;
+        const bool periode = icaltime_is_null_time(r.time);
+        const icaltimetype t = periode ? r.period.start : r.time;
         if (!icaltime_is_null_time(t) && !t.is_date) {
-          beginne.push_back(sekunden(t, zoneVon(kalender, p, t, e.zone)));
+          const std::int64_t sek = sekunden(t, zoneVon(kalender, p, t, e.zone));
+          beginne.push_back(sek);
+          // A period (start/end or start/duration) gives this occurrence its own length.
+          if (periode && !icaltime_is_null_time(r.period.end)) {
+            periodenDauer[sek] =
+                sekunden(r.period.end, zoneVon(kalender, p, r.period.end, e.zone)) - sek;
+          } else if (periode && !icaldurationtype_is_null_duration(r.period.duration)) {
+            periodenDauer[sek] = icaldurationtype_as_int(r.period.duration);
+          }
         }
       }
       std::set<std::int64_t> ausgenommen;
@@ -280,6 +290,9 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         continue;
       }
       inhalt.termine.push_back(termin(e, sek, wiederholt ? utcText(sek) : std::string()));
+      if (const auto dauer = periodenDauer.find(sek); dauer != periodenDauer.end()) {
+        inhalt.termine.back().endeMs = (sek + std::max<std::int64_t>(dauer->second, 0)) * 1000;
+      }
     }
   }
   std::sort(inhalt.termine.begin(), inhalt.termine.end(),

@@ -132,6 +132,28 @@ TEST(KalenderLeser, ZeitraumGrenzenZaehlenDenBeginn) {
   EXPECT_EQ(zeilen(inhalt), std::vector<std::string>{"2024-01-14 10:00–11:00 Gottesdienst"});
 }
 
+// An extra occurrence given as a period lasts as long as the period says, by its end or by
+// its duration; a plain extra date keeps the event's own length.
+TEST(KalenderLeser, ZusatzterminAlsZeitraumHatDessenDauer) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvel//Test//DE\r\n"
+      "BEGIN:VEVENT\r\nUID:perioden@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART:20240317T090000Z\r\nDTEND:20240317T100000Z\r\nSUMMARY:Gottesdienst\r\n"
+      "RDATE;VALUE=PERIOD:20240324T090000Z/PT2H\r\n"
+      "RDATE;VALUE=PERIOD:20240407T080000Z/20240407T093000Z\r\n"
+      "RDATE:20240414T080000Z\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  EXPECT_EQ(zeilen(inhalt), (std::vector<std::string>{
+                                "2024-03-17 10:00–11:00 Gottesdienst",
+                                "2024-03-24 10:00–12:00 Gottesdienst",
+                                "2024-04-07 10:00–11:30 Gottesdienst",
+                                "2024-04-14 10:00–11:00 Gottesdienst",
+                            }));
+}
+
 TEST(KalenderLeser, FremdesUndKaputtesWirdMitSatzAbgelehnt) {
   struct {
     std::string text;
