@@ -85,6 +85,7 @@ struct Ereignis {
   icaltimezone* zone = nullptr;
   std::int64_t beginnSek = 0;
   std::int64_t dauerSek = 0;
+  bool ohneEnde = false;
 };
 
 // Reads DTSTART and DTEND or DURATION; false when the start cannot be read.
@@ -97,6 +98,7 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
   e.zone = zoneVon(kalender, e.beginnEigenschaft, e.beginn, berlin());
   e.beginnSek = sekunden(e.beginn, e.zone);
   e.dauerSek = 3600;
+  e.ohneEnde = false;
   if (icalproperty* ende = icalcomponent_get_first_property(k, ICAL_DTEND_PROPERTY)) {
     const icaltimetype t = icalproperty_get_dtend(ende);
     if (!icaltime_is_null_time(t)) {
@@ -104,6 +106,8 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
     }
   } else if (icalproperty* dauer = icalcomponent_get_first_property(k, ICAL_DURATION_PROPERTY)) {
     e.dauerSek = icaldurationtype_as_int(icalproperty_get_duration(dauer));
+  } else {
+    e.ohneEnde = true;
   }
   // An end before the begin stays as the file has it: the import refuses such a row and says
   // which one, instead of taking it over as a service of no length.
@@ -130,6 +134,7 @@ KalenderTermin termin(const Ereignis& e, std::int64_t beginnSek, std::string rec
   t.recurrenceId = std::move(recurrenceId);
   t.beginnMs = beginnSek * 1000;
   t.endeMs = (beginnSek + e.dauerSek) * 1000;
+  t.ohneEnde = e.ohneEnde;
   t.titel = text(icalcomponent_get_summary(e.komponente));
   t.ort = text(icalcomponent_get_location(e.komponente));
   t.beschreibung = text(icalcomponent_get_description(e.komponente));

@@ -105,6 +105,40 @@ TEST(KalenderImportState, EndeVorDemBeginnWirdNichtUebernommen) {
   EXPECT_EQ(u.dienste(), 1);
 }
 
+// An entry without DTEND or DURATION lasts as long as the pay-rate item it is matched to;
+// the preview says that the end was assumed.
+TEST(KalenderImportState, OhneEndeDauertWieSeineEntgeltposition) {
+  Umgebung u("kalender_import_ohne_ende");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Orvel//DE\r\n"
+      "BEGIN:VEVENT\r\nUID:ohne-ende@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240317T100000\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:mit-ende@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240324T100000\r\nDTEND;TZID=Europe/Berlin:20240324T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(state.zeilen().size(), 2u) << (state.fehler() ? *state.fehler() : "");
+  ASSERT_EQ(state.zeilen()[0].termin.uid, "ohne-ende@test");
+  // Matched to "Gottesdienst", 2,5 hours.
+  ASSERT_EQ(state.zeilen()[0].entgeltId, u.gottesdienst);
+  EXPECT_EQ(state.zeitText(0), "10:00–12:30");
+  EXPECT_EQ(state.statusText(0), "Ende angenommen: Dauer der Entgeltposition");
+  EXPECT_EQ(state.zeitText(1), "10:00–11:00");
+  EXPECT_EQ(state.statusText(1), "");
+  // Another item, another length.
+  state.setEntgelt(0, u.abendmahl);
+  EXPECT_EQ(state.zeitText(0), "10:00–13:00");
+  state.setGemeinde(0, u.marien);
+  state.setGemeinde(1, u.marien);
+  state.uebernehmen();
+  auto c = u.host.app.database().open();
+  EXPECT_EQ(c.select("SELECT datum_bis - datum_von AS n FROM Dienste ORDER BY datum_von")
+                .at(0)
+                .integer("n"),
+            3 * 3600000);
+}
+
 TEST(KalenderImportState, ZweiterImportFuegtNichtsHinzuUndRueckgaengigNimmtGenauDasZurueck) {
   Umgebung u("kalender_import_zweimal");
   {

@@ -16,6 +16,9 @@ struct KalenderTermin {
   std::string titel;
   std::string ort;
   std::string beschreibung;
+  // The event names neither an end nor a duration: endeMs is one hour after the begin until
+  // the import takes the length of the pay-rate item it is matched to.
+  bool ohneEnde = false;
 };
 
 }  // namespace orvel::kalender

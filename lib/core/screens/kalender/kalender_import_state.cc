@@ -183,6 +183,7 @@ void KalenderImportState::textLaden(const std::string& text) {
       zeile.angehakt = false;
     }
     zeile.termin = std::move(t);
+    _endeNachEntgelt(zeile);
     _zeilen.push_back(std::move(zeile));
   }
   if (_zeilen.empty()) _hinweise.insert(_hinweise.begin(), kKeineNeuen);
@@ -200,8 +201,31 @@ std::string KalenderImportState::zeitText(std::size_t i) const {
   return uhrzeit(z.termin.beginnMs) + "–" + uhrzeit(z.termin.endeMs);
 }
 
+std::optional<double> KalenderImportState::_stunden(const Zeile& zeile) const {
+  if (!zeile.entgeltId) return std::nullopt;
+  for (const daten::Entgelt& e : _entgelte) {
+    if (e.entgeltId == *zeile.entgeltId && e.stundenFaktor && *e.stundenFaktor > 0) {
+      return e.stundenFaktor;
+    }
+  }
+  return std::nullopt;
+}
+
+void KalenderImportState::_endeNachEntgelt(Zeile& zeile) const {
+  if (!zeile.termin.ohneEnde) return;
+  constexpr double kStunde = 3600 * 1000;
+  const double stunden = _stunden(zeile).value_or(1.0);
+  zeile.termin.endeMs = zeile.termin.beginnMs + static_cast<std::int64_t>(stunden * kStunde + 0.5);
+}
+
 std::string KalenderImportState::statusText(std::size_t i) const {
   const Zeile& z = _zeilen.at(i);
+  if (z.termin.ohneEnde) {
+    const std::string ende = _stunden(z) ? kEndeAngenommen : kEndeEineStunde;
+    if (!z.verschobenerDienst) return ende;
+    return ende + "; " + kVerschoben + " (vorher " + kurzesDatum(z.alterBeginn) + " " +
+           uhrzeit(z.alterBeginn) + ")";
+  }
   if (!z.verschobenerDienst) return {};
   return std::string(kVerschoben) + " (vorher " + kurzesDatum(z.alterBeginn) + " " +
          uhrzeit(z.alterBeginn) + ")";
@@ -221,6 +245,7 @@ void KalenderImportState::setGemeinde(std::size_t i, std::int64_t gemeindeId) {
 void KalenderImportState::setEntgelt(std::size_t i, std::int64_t entgeltId) {
   _zeilen.at(i).entgeltId = entgeltId;
   _zeilen.at(i).entgeltGewaehlt = true;
+  _endeNachEntgelt(_zeilen.at(i));
   _host.redraw();
 }
 
