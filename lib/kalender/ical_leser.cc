@@ -47,12 +47,15 @@ icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimety
   if (parameter == nullptr) return ohne;
   const char* tzid = icalparameter_get_tzid(parameter);
   if (tzid == nullptr) return ohne;
-  if (icaltimezone* z = icalcomponent_get_timezone(kalender, tzid)) return z;
+  // A zone the system knows by that name is read from the system's data for every date: some
+  // exporters trim their VTIMEZONE block to the years of the newest events, and the file's
+  // block then misplaces the older ones.
+  if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
   const std::string iana = KalenderLeser::ianaFuerWindows(tzid);
   if (!iana.empty()) {
     if (icaltimezone* z = icaltimezone_get_builtin_timezone(iana.c_str())) return z;
   }
-  if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
+  if (icaltimezone* z = icalcomponent_get_timezone(kalender, tzid)) return z;
   if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
   return ohne;
 }

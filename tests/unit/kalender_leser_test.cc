@@ -154,6 +154,35 @@ TEST(KalenderLeser, ZusatzterminAlsZeitraumHatDessenDauer) {
                             }));
 }
 
+// A VTIMEZONE block for Europe/Berlin that begins after the file's first events (trimmed by
+// its exporter): the winter events keep their local time, from the system's zone data.
+TEST(KalenderLeser, GekuerzteZonenangabeVerschiebtFruehereTermineNicht) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvel//Test//DE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
+      "DTSTART:20240331T020000\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\n"
+      "DTSTART:20241027T030000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:winter@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240114T100000\r\nDTEND;TZID=Europe/Berlin:20240114T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:sommer@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240714T100000\r\nDTEND;TZID=Europe/Berlin:20240714T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:alt@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20230716T100000\r\nDTEND;TZID=Europe/Berlin:20230716T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2023, 1, 1), lokalMs(2025, 1, 1));
+  EXPECT_EQ(zeilen(inhalt), (std::vector<std::string>{
+                                "2023-07-16 10:00–11:00 Gottesdienst",
+                                "2024-01-14 10:00–11:00 Gottesdienst",
+                                "2024-07-14 10:00–11:00 Gottesdienst",
+                            }));
+}
+
 TEST(KalenderLeser, FremdesUndKaputtesWirdMitSatzAbgelehnt) {
   struct {
     std::string text;
