@@ -195,6 +195,23 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
     }
   }
 
+  // An END: that does not match its BEGIN: makes the parser drop the events it cuts off, and
+  // without a word: count the event blocks of the text against those read.
+  std::size_t bloecke = 0;
+  for (std::size_t pos = gross.find("BEGIN:VEVENT"); pos != std::string::npos;
+       pos = gross.find("BEGIN:VEVENT", pos + 1)) {
+    if (pos == 0 || gross[pos - 1] == '\n') ++bloecke;
+  }
+  if (bloecke > ereignisse.size()) {
+    const std::size_t fehlen = bloecke - ereignisse.size();
+    inhalt.hinweise.push_back(
+        fehlen == 1 ? std::string("1 Termin der Datei ist beschädigt (ein END: passt nicht zu "
+                                  "seinem BEGIN:) und fehlt in der Liste.")
+                    : std::to_string(fehlen) +
+                          " Termine der Datei sind beschädigt (ein END: passt nicht zu seinem "
+                          "BEGIN:) und fehlen in der Liste.");
+  }
+
   for (icalcomponent* k : ereignisse) {
     Ereignis e;
     if (!zeitenLesen(kalender, k, e)) {

@@ -183,6 +183,37 @@ TEST(KalenderLeser, GekuerzteZonenangabeVerschiebtFruehereTermineNicht) {
                             }));
 }
 
+// A block whose END: does not match its BEGIN: cuts events off; the reader says how many.
+TEST(KalenderLeser, BeschaedigteBloeckeWerdenGenannt) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const auto termin = [](int tag, const std::string& ende) {
+    const std::string t = std::to_string(tag);
+    return "BEGIN:VEVENT\r\nUID:t" + t + "@test\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:202403" + t +
+           "T090000Z\r\nDTEND:202403" + t + "T100000Z\r\nSUMMARY:Gottesdienst\r\n" + ende;
+  };
+  struct Fall {
+    std::string mitte;
+    std::size_t termine;
+    std::vector<std::string> hinweise;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {"END:VEVENT\r\n", 3, {}},
+           {"END:VTODO\r\nEND:VEVENT\r\n",
+            2,
+            {"1 Termin der Datei ist beschädigt (ein END: passt nicht zu seinem BEGIN:) und "
+             "fehlt in der Liste."}},
+       }) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvel//Test//DE\r\n" +
+                             termin(10, "END:VEVENT\r\n") + termin(11, f.mitte) +
+                             termin(12, "END:VEVENT\r\n") + "END:VCALENDAR\r\n";
+    SCOPED_TRACE(f.mitte);
+    const KalenderInhalt inhalt =
+        KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+    EXPECT_EQ(inhalt.termine.size(), f.termine);
+    EXPECT_EQ(inhalt.hinweise, f.hinweise);
+  }
+}
+
 TEST(KalenderLeser, FremdesUndKaputtesWirdMitSatzAbgelehnt) {
   struct {
     std::string text;
