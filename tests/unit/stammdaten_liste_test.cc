@@ -493,7 +493,7 @@ TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
     EXPECT_EQ(h.askButtons.size(), fall.dienste > 0 ? 1u : 0u);
     if (fall.dienste > 0) {
       EXPECT_EQ(h.askButtons[0], (std::vector<std::string>{"Als „nicht mehr tätig“ behalten",
-                                                           "Trotzdem löschen", "Abbrechen"}));
+                                                           "Trotzdem löschen", "Abbruch"}));
     }
   }
 }

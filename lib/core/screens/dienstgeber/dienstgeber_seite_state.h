@@ -18,7 +18,8 @@ class DienstgeberSeiteState : public StammdatenListeState {
 
   static constexpr const char* kBehalten = "Als „nicht mehr tätig“ behalten";
   static constexpr const char* kTrotzdemLoeschen = "Trotzdem löschen";
-  static constexpr const char* kAbbrechen = "Abbrechen";
+  // The same word as the delete confirmation's.
+  static constexpr const char* kAbbrechen = "Abbruch";
   // The card's last line for an employer no longer played for.
   static constexpr const char* kNichtMehrTaetig = "nicht mehr tätig";
 
