@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <set>
 #include <utility>
@@ -53,12 +54,15 @@ icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimety
   if (parameter == nullptr) return ohne;
   const char* tzid = icalparameter_get_tzid(parameter);
   if (tzid == nullptr) return ohne;
-  if (icaltimezone* z = icalcomponent_get_timezone(kalender, tzid)) return z;
+  // A zone the system knows by that name is read from the system's data for every date: some
+  // exporters trim their VTIMEZONE block to the years of the newest events, and the file's
+  // block then misplaces the older ones.
+  if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
   const std::string iana = KalenderLeser::ianaFuerWindows(tzid);
   if (!iana.empty()) {
     if (icaltimezone* z = icaltimezone_get_builtin_timezone(iana.c_str())) return z;
   }
-  if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid)) return z;
+  if (icaltimezone* z = icalcomponent_get_timezone(kalender, tzid)) return z;
   if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
   if (unbekannteZonen != nullptr) unbekannteZonen->insert(tzid);
   return ohne;
@@ -92,8 +96,9 @@ struct Ereignis {
   icaltimezone* zone = nullptr;
   std::int64_t beginnSek = 0;
   std::int64_t dauerSek = 0;
-  // DTEND lay before DTSTART (or DURATION was negative): read as 0 hours.
+  // DTEND lay before DTSTART (or DURATION was negative).
   bool endeVorBeginn = false;
+  bool ohneEnde = false;
 };
 
 // Reads DTSTART and DTEND or DURATION; false when the start cannot be read.
@@ -106,6 +111,7 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
   e.zone = zoneVon(kalender, e.beginnEigenschaft, e.beginn, berlin());
   e.beginnSek = sekunden(e.beginn, e.zone);
   e.dauerSek = 3600;
+  e.ohneEnde = false;
   if (icalproperty* ende = icalcomponent_get_first_property(k, ICAL_DTEND_PROPERTY)) {
     const icaltimetype t = icalproperty_get_dtend(ende);
     if (!icaltime_is_null_time(t)) {
@@ -113,11 +119,12 @@ bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
     }
   } else if (icalproperty* dauer = icalcomponent_get_first_property(k, ICAL_DURATION_PROPERTY)) {
     e.dauerSek = icaldurationtype_as_int(icalproperty_get_duration(dauer));
+  } else {
+    e.ohneEnde = true;
   }
-  if (e.dauerSek < 0) {
-    e.dauerSek = 0;
-    e.endeVorBeginn = true;
-  }
+  // An end before the begin stays as the file has it: the import refuses such a row and says
+  // which one, instead of taking it over as a service of no length; the notes name it too.
+  e.endeVorBeginn = e.dauerSek < 0;
   return true;
 }
 
@@ -141,6 +148,8 @@ struct Vorkommen {
   std::size_t ereignis = 0;
   enum class Name { keiner, beginn, ersetzt } name = Name::keiner;
   std::int64_t ridSek = 0;
+  // An RDATE given as a period brings its own length.
+  std::optional<std::int64_t> dauerSek;
   bool operator<(const Vorkommen& o) const {
     return std::tie(sek, ereignis) < std::tie(o.sek, o.ereignis);
   }
@@ -153,6 +162,7 @@ KalenderTermin termin(const Ereignis& e, std::int64_t beginnSek, std::string rec
   t.recurrenceId = std::move(recurrenceId);
   t.beginnMs = beginnSek * 1000;
   t.endeMs = (beginnSek + e.dauerSek) * 1000;
+  t.ohneEnde = e.ohneEnde;
   t.titel = text(icalcomponent_get_summary(e.komponente));
   t.ort = text(icalcomponent_get_location(e.komponente));
   t.beschreibung = text(icalcomponent_get_description(e.komponente));
@@ -206,14 +216,14 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
   std::priority_queue<Vorkommen> fruehste;
   std::uint64_t ausgelassen = 0;
   auto aufnehmen = [&](const Ereignis& e, std::int64_t sek, Vorkommen::Name name,
-                       std::int64_t ridSek) {
+                       std::int64_t ridSek, std::optional<std::int64_t> dauerSek = std::nullopt) {
     if (gelesen.empty() || gelesen.back().komponente != e.komponente) {
       gelesen.push_back(e);
       if (e.endeVorBeginn) {
-        hinweis("Ende vor dem Beginn, als 0 Stunden gelesen", e.komponente, sek);
+        hinweis("Ende vor dem Beginn", e.komponente, sek);
       }
     }
-    const Vorkommen v{sek, gelesen.size() - 1, name, ridSek};
+    const Vorkommen v{sek, gelesen.size() - 1, name, ridSek, dauerSek};
     if (fruehste.size() < static_cast<std::size_t>(KalenderLeser::kHoechstensTermine)) {
       fruehste.push(v);
     } else {
@@ -238,6 +248,23 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
       icaltimezone* ohne = zeitenLesen(kalender, k, e) ? e.zone : berlin();
       ersetzt[text(icalcomponent_get_uid(k))].insert(sekunden(t, zoneVon(kalender, rid, t, ohne)));
     }
+  }
+
+  // An END: that does not match its BEGIN: makes the parser drop the events it cuts off, and
+  // without a word: count the event blocks of the text against those read.
+  std::size_t bloecke = 0;
+  for (std::size_t pos = gross.find("BEGIN:VEVENT"); pos != std::string::npos;
+       pos = gross.find("BEGIN:VEVENT", pos + 1)) {
+    if (pos == 0 || gross[pos - 1] == '\n') ++bloecke;
+  }
+  if (bloecke > ereignisse.size()) {
+    const std::size_t fehlen = bloecke - ereignisse.size();
+    inhalt.hinweise.push_back(
+        fehlen == 1 ? std::string("1 Termin der Datei ist beschädigt (ein END: passt nicht zu "
+                                  "seinem BEGIN:) und fehlt in der Liste.")
+                    : std::to_string(fehlen) +
+                          " Termine der Datei sind beschädigt (ein END: passt nicht zu seinem "
+                          "BEGIN:) und fehlen in der Liste.");
   }
 
   for (icalcomponent* k : ereignisse) {
@@ -265,6 +292,7 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
     }
 
     std::vector<std::int64_t> beginne;
+    std::map<std::int64_t, std::int64_t> periodenDauer;
     const bool wiederholt = icalcomponent_get_first_property(k, ICAL_RRULE_PROPERTY) != nullptr ||
                             icalcomponent_get_first_property(k, ICAL_RDATE_PROPERTY) != nullptr;
     if (!wiederholt) {
@@ -293,9 +321,18 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
       for (icalproperty* p = icalcomponent_get_first_property(k, ICAL_RDATE_PROPERTY); p != nullptr;
            p = icalcomponent_get_next_property(k, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype r = icalproperty_get_rdate(p);
-        const icaltimetype t = icaltime_is_null_time(r.time) ? r.period.start : r.time;
+        const bool periode = icaltime_is_null_time(r.time);
+        const icaltimetype t = periode ? r.period.start : r.time;
         if (!icaltime_is_null_time(t) && !t.is_date) {
-          beginne.push_back(sekunden(t, zoneVon(kalender, p, t, e.zone)));
+          const std::int64_t sek = sekunden(t, zoneVon(kalender, p, t, e.zone));
+          beginne.push_back(sek);
+          // A period (start/end or start/duration) gives this occurrence its own length.
+          if (periode && !icaltime_is_null_time(r.period.end)) {
+            periodenDauer[sek] =
+                sekunden(r.period.end, zoneVon(kalender, p, r.period.end, e.zone)) - sek;
+          } else if (periode && !icaldurationtype_is_null_duration(r.period.duration)) {
+            periodenDauer[sek] = icaldurationtype_as_int(r.period.duration);
+          }
         }
       }
       std::set<std::int64_t> ausgenommen;
@@ -333,7 +370,12 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         gemeldet = true;
         continue;
       }
-      aufnehmen(e, sek, wiederholt ? Vorkommen::Name::beginn : Vorkommen::Name::keiner, sek);
+      std::optional<std::int64_t> eigeneDauer;
+      if (const auto dauer = periodenDauer.find(sek); dauer != periodenDauer.end()) {
+        eigeneDauer = std::max<std::int64_t>(dauer->second, 0);
+      }
+      aufnehmen(e, sek, wiederholt ? Vorkommen::Name::beginn : Vorkommen::Name::keiner, sek,
+                eigeneDauer);
     }
   }
   inhalt.termine.reserve(fruehste.size());
@@ -342,6 +384,7 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
     inhalt.termine.push_back(
         termin(gelesen[v.ereignis], v.sek,
                v.name == Vorkommen::Name::keiner ? std::string() : utcText(v.ridSek)));
+    if (v.dauerSek) inhalt.termine.back().endeMs = (v.sek + *v.dauerSek) * 1000;
   }
   for (const std::string& zone : unbekannt) {
     inhalt.hinweise.push_back("Unbekannte Zeitzone „" + zone +

@@ -1,6 +1,10 @@
 #include "kalender/kalender_export.h"
 
 #include <libical/ical.h>
+#include <unicode/unistr.h>
+#include <unicode/vtzone.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -14,8 +18,9 @@ namespace orvel::kalender {
 
 namespace {
 
-// Germany's rule since 1996. Written out instead of taken from the system's zone data, whose
-// generated block carries a private prefix in its TZID that some calendars do not resolve.
+// Germany's rule since 1996, for a file without services. Written out instead of taken from
+// libical's zone data, whose generated block carries a private prefix in its TZID that some
+// calendars do not resolve.
 constexpr const char* kBerlinVtimezone =
     "BEGIN:VTIMEZONE\r\n"
     "TZID:Europe/Berlin\r\n"
@@ -46,9 +51,43 @@ std::string text(icalcomponent* k) {
   return ergebnis;
 }
 
+// The zone block that is true for every date from the earliest service on, from ICU's zone
+// data: Germany's rules changed (summer time ended in September until 1995, none from 1950 to
+// 1979), and a block with today's rule from 1970 on puts older services an hour off.
+std::string berlinVtimezone(const std::vector<KalenderEintrag>& eintraege) {
+  if (eintraege.empty()) return kBerlinVtimezone;
+  std::int64_t erster = eintraege.front().beginnMs;
+  for (const KalenderEintrag& e : eintraege) erster = std::min(erster, e.beginnMs);
+  std::unique_ptr<icu::VTimeZone> zone(icu::VTimeZone::createVTimeZoneByID(KalenderExport::kZone));
+  if (!zone) return kBerlinVtimezone;
+  icu::UnicodeString block;
+  UErrorCode status = U_ZERO_ERROR;
+  zone->write(static_cast<UDate>(erster), block, status);
+  if (U_FAILURE(status) || block.isEmpty()) return kBerlinVtimezone;
+  std::string text;
+  block.toUTF8String(text);
+  return text;
+}
+
+// The local wall time of an instant, as the file writes it.
+bool gleicheOrtszeit(time_t a, time_t b, icaltimezone* berlin) {
+  const icaltimetype x = icaltime_from_timet_with_zone(a, 0, berlin);
+  const icaltimetype y = icaltime_from_timet_with_zone(b, 0, berlin);
+  return x.year == y.year && x.month == y.month && x.day == y.day && x.hour == y.hour &&
+         x.minute == y.minute && x.second == y.second;
+}
+
 icalproperty* ortszeit(icalproperty* (*neu)(struct icaltimetype), std::int64_t ms,
                        icaltimezone* berlin) {
-  icaltimetype t = icaltime_from_timet_with_zone(static_cast<time_t>(ms / 1000), 0, berlin);
+  const auto sekunden = static_cast<time_t>(ms / 1000);
+  // A local time of the autumn change's doubled hour (02:00 to 03:00) names two instants, and
+  // readers pick either: such a time is written in UTC, so that a service across the change
+  // neither ends before it begins nor moves by an hour.
+  if (gleicheOrtszeit(sekunden, sekunden - 3600, berlin) ||
+      gleicheOrtszeit(sekunden, sekunden + 3600, berlin)) {
+    return neu(icaltime_from_timet_with_zone(sekunden, 0, icaltimezone_get_utc_timezone()));
+  }
+  icaltimetype t = icaltime_from_timet_with_zone(sekunden, 0, berlin);
   t.zone = nullptr;  // written as local time with the TZID parameter below
   icalproperty* p = neu(t);
   icalproperty_add_parameter(p, icalparameter_new_tzid(KalenderExport::kZone));
@@ -65,7 +104,12 @@ std::string icalSchreiben(const std::vector<KalenderEintrag>& eintraege, std::in
   icalcomponent_add_property(kalender.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(kalender.get(), icalproperty_new_prodid("-//Orvel Dienst//DE"));
   icalcomponent_add_property(kalender.get(), icalproperty_new_calscale("GREGORIAN"));
-  icalcomponent_add_component(kalender.get(), icalparser_parse_string(kBerlinVtimezone));
+  icalcomponent* zone = icalparser_parse_string(berlinVtimezone(eintraege).c_str());
+  if (zone == nullptr || icalcomponent_isa(zone) != ICAL_VTIMEZONE_COMPONENT) {
+    if (zone != nullptr) icalcomponent_free(zone);
+    zone = icalparser_parse_string(kBerlinVtimezone);
+  }
+  icalcomponent_add_component(kalender.get(), zone);
 
   // Each event is written on its own and freed at once: one tree of 20,000 events cost
   // libical most of its time in growing and copying the text of the whole.

@@ -71,7 +71,9 @@ GeleseneMappe GeleseneMappe::lesen(const std::filesystem::path& datei) {
   while (std::getline(zeilen, zeile)) {
     std::vector<std::string> f = felder(zeile);
     if (f[0] == "B" && f.size() == 2) {
-      mappe.blaetter.push_back(GelesenesBlatt{f[1], {}, {}, {}});
+      GelesenesBlatt blatt;
+      blatt.name = f[1];
+      mappe.blaetter.push_back(std::move(blatt));
     } else if (f[0] == "Z" && f.size() == 11 && !mappe.blaetter.empty()) {
       mappe.blaetter.back().zellen[f[1]] =
           GeleseneZelle{f[2], f[3], f[4], std::stoi(f[5]), f[6], f[7], f[8], f[9] == "1", f[10]};
@@ -79,6 +81,16 @@ GeleseneMappe GeleseneMappe::lesen(const std::filesystem::path& datei) {
       mappe.blaetter.back().verbunden.push_back(f[1]);
     } else if (f[0] == "W" && f.size() == 3 && !mappe.blaetter.empty()) {
       mappe.blaetter.back().breiten[f[1]] = std::stod(f[2]);
+    } else if (f[0] == "P" && f.size() >= 7 && !mappe.blaetter.empty()) {
+      f.resize(8);
+      GelesenesBlatt& b = mappe.blaetter.back();
+      b.papier = f[1];
+      b.ausrichtung = f[2];
+      b.seitenAnpassen = f[3];
+      b.seitenBreit = f[4];
+      b.seitenHoch = f[5];
+      b.wiederholt = f[6];
+      b.umbrueche = f[7];
     } else {
       throw std::runtime_error("unerwartete Zeile: " + zeile);
     }

@@ -27,6 +27,10 @@ struct GelesenesBlatt {
   std::map<std::string, GeleseneZelle> zellen;  // by cell name, "A1"
   std::vector<std::string> verbunden;           // "A1:C3"
   std::map<std::string, double> breiten;        // by column letter, as stored
+  // The page setup as stored: paper size ("9" is A4), orientation, fit to page ("1"), pages
+  // wide and tall, the rows repeated on every page ("11:11"), and the manual breaks as the
+  // first rows of new pages counted from 1 ("45,89").
+  std::string papier, ausrichtung, seitenAnpassen, seitenBreit, seitenHoch, wiederholt, umbrueche;
 
   // Throws when the cell is not in the file.
   const GeleseneZelle& zelle(const std::string& name) const;

@@ -8,6 +8,8 @@ written as \\\\, \\t and \\n.
     <wrap: 1 or 0> <vertical alignment>
   M <merged range>
   W <column letter> <width>
+  P <paper size> <orientation> <fit to page: 1 or 0> <pages wide> <pages tall>
+    <rows repeated on every page> <manual page breaks: first rows of new pages, counted from 1>
 """
 import datetime
 import sys
@@ -51,6 +53,15 @@ def main(pfad):
         for buchstabe, spalte in sorted(blatt.column_dimensions.items()):
             if spalte.customWidth:
                 zeile("W", buchstabe, spalte.width)
+        seite = blatt.page_setup
+        umbrueche = ",".join(str(b.id + 1) for b in blatt.row_breaks.brk)
+        zeile("P", seite.paperSize or "", seite.orientation or "",
+              1 if blatt.sheet_properties.pageSetUpPr is not None
+              and blatt.sheet_properties.pageSetUpPr.fitToPage else 0,
+              # Absent, both count 1 (ECMA-376); writers leave the default out.
+              seite.fitToWidth if seite.fitToWidth is not None else 1,
+              seite.fitToHeight if seite.fitToHeight is not None else 1,
+              blatt.print_title_rows or "", umbrueche)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@ For every sheet, the entry rows run from row 12 to the row above "Summe:" in col
 helper formulas are added beside the statement (count of dates, sum of column F rounded to
 cents, sum of column G); openpyxl saves formulas without results, and the private LibreOffice
 profile asks for a recalculation on load, so every number printed is LibreOffice's own.
-Output, one line per sheet, tab-separated: sheet, services, hours (the sum cell), pay, km; with
+Output, one line per sheet, tab-separated: sheet, services, hours (the sum cell), pay, km and the
+statement's own value total (the sum row's cell in column F, nan where there is none); with
 several workbooks the sheet is named "<number of the workbook>/<sheet>", counted from 0.
 """
 import os
@@ -74,6 +75,8 @@ def main(mappen_pfade, ordner):
             if any(w is None for w in werte):
                 raise SystemExit("LibreOffice hat %s nicht berechnet: %r" % (blatt.title, werte))
             name = blatt.title if len(eingaben) == 1 else "%d/%s" % (nummer, blatt.title)
+            summe = blatt["F%d" % s].value
+            werte.append(float("nan") if summe is None else summe)
             print("\t".join([name] + [repr(float(w)) for w in werte]))
 
 

@@ -205,19 +205,20 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
   klicke("St. Marien");
   ASSERT_NO_FATAL_FAILURE(setzeZeit("Export ab Datum:", {2024, 3, 10, 10, 0}));
-  EXPECT_TRUE(sichtbar("10. März 2024 10:00")) << sichtbareTexte();
+  // The period is whole days: the field shows the day's beginning, whatever time was picked.
+  EXPECT_TRUE(sichtbar("10. März 2024 00:00")) << sichtbareTexte();
 
   const fs::path ordner = freshDir("zeitraum_ui");
   speichern->answer = (ordner / "ab.xlsx").string();
   ASSERT_TRUE(exportiereUndWarte(0));
-  // Only the services from 10 March 10:00 on: rows 12 and 13, the sum in row 14.
+  // Only the services from 10 March on: rows 12 and 13, the sum in row 14.
   const GelesenesBlatt ab = GeleseneMappe::lesen(ordner / "ab.xlsx").blatt("St. Marien");
   EXPECT_EQ(ab.zelle("C12").wert, "A | Hauptgottesdienst mit Abendmahl");
   EXPECT_EQ(ab.zelle("C13").wert, "C | Predigtgottesdienst");
   EXPECT_EQ(ab.zelle("E14").wert, "=SUM(E12:E13)");
 
   klicke("Export ab Datum: löschen");
-  EXPECT_FALSE(sichtbar("10. März 2024 10:00"));
+  EXPECT_FALSE(sichtbar("10. März 2024 00:00"));
   speichern->answer = (ordner / "alle.xlsx").string();
   ASSERT_TRUE(exportiereUndWarte(1));
   pruefeMappe(ordner / "alle.xlsx");

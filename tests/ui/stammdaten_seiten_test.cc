@@ -228,7 +228,9 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
 
   klicke("Löschen: 1 - St. Marien");
   ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
-  klicke("Löschen");
+  // With services, the question offers to keep the parish; here it goes anyway.
+  EXPECT_TRUE(sichtbar("Als „nicht mehr tätig“ behalten")) << sichtbareTexte();
+  klicke("Trotzdem löschen");
   ASSERT_TRUE(warteBis([&] { return !sichtbar("1 - St. Marien"); })) << sichtbareTexte();
   EXPECT_EQ(app->snackBar().currentText(),
             "Der Dienstgeber „St. Marien“ wurde mit 2 Diensteinsätzen gelöscht.");
@@ -252,7 +254,7 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
   // The button's mnemonic does the same.
   klicke("Löschen: 1 - St. Marien");
   ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); }));
-  klicke("Löschen");
+  klicke("Trotzdem löschen");
   ASSERT_TRUE(warteBis([&] { return !sichtbar("1 - St. Marien"); })) << sichtbareTexte();
   // Its message comes after the one about the undo, one at a time.
   ASSERT_TRUE(warteBis([&] { return app->snackBar().currentActionLabel() == "Rückgängig"; },

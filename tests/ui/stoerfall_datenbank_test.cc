@@ -203,7 +203,8 @@ TEST_F(StoerfallDatenbankTest, FremdeSchreibsperreLaesstBildschirmUndDatenUnvers
     ASSERT_NO_FATAL_FAILURE(oeffneAusDrawer("Dienststelle(n) verwalten", "Dienstgeber verwalten"));
     klicke("Löschen: 1 - St. Marien");
     ASSERT_TRUE(warteBis([&] { return app->dialogs().isOpen(); })) << meldungen();
-    klicke("Löschen");
+    // It has services: the question offers to keep it; deleting anyway meets the lock.
+    klicke("Trotzdem löschen");
     EXPECT_TRUE(meldet(std::string("Der Dienstgeber wurde nicht gelöscht. ") + kBesetzt))
         << meldungen();
     EXPECT_TRUE(sichtbar("1 - St. Marien")) << sichtbareTexte();

@@ -23,7 +23,8 @@ namespace {
 using test::GeleseneMappe;
 using test::GelesenesBlatt;
 
-constexpr int kJahr = 2031;  // not the year of any entry
+constexpr int kJahr = 2031;        // not the year of any entry
+constexpr int kDienstJahr = 2024;  // the year of every entry below
 const std::string kLinie(41, '_');
 
 // Milliseconds since the epoch of a local date and time, as entries store them.
@@ -92,7 +93,7 @@ void zeile(Erwartet& erwartet, int nr, const std::vector<std::string>& werte) {
 }
 
 void kopfErwarten(Erwartet& e, int oben, const std::string& gemeinde,
-                  const std::string& vereinbarung) {
+                  const std::string& vereinbarung, int jahr = kDienstJahr) {
   const bool ersterKopf = oben == 1;
   // The first heading's A1:C3 is merged into one cell with the address.
   zeile(e, oben,
@@ -100,7 +101,7 @@ void kopfErwarten(Erwartet& e, int oben, const std::string& gemeinde,
          ersterKopf ? "~" : "", "", "Organistenabrechnung für:"});
   zeile(e, oben + 1,
         {ersterKopf ? "~" : "Kirchweg 1", ersterKopf ? "~" : "", ersterKopf ? "~" : "", "", "",
-         "Jahr:", std::to_string(kJahr)});
+         "Jahr:", std::to_string(jahr)});
   zeile(e, oben + 2,
         {ersterKopf ? "~" : "12345 Dorf", ersterKopf ? "~" : "", ersterKopf ? "~" : "", "", "",
          "Monat:"});
@@ -157,11 +158,11 @@ TEST(Abrechnung, DreiDiensteAufEinemNeuenBlatt) {
   kopfErwarten(erwartet, 1, "St. Jakob/Süd", "Fahrtkosten pauschal");
   // The remark, after the name of a Sunday (17 March 2024 is Judika).
   zeile(erwartet, 12,
-        {"2024-03-05", "", "A | Gottesdienst", "Bemerkung", "1.5", "=E12*G5", "12.5"});
+        {"2024-03-05", "", "A | Gottesdienst", "Bemerkung", "1.5", "=E12*$G$5", "12.5"});
   zeile(erwartet, 13,
-        {"2024-03-17", "", "A | Taufe", "Judika – Bemerkung", "0.75", "=E13*G5", "0"});
-  zeile(erwartet, 14, {"2024-02-01", "", "B | Hochzeit", "Bemerkung", "0", "=E14*G5", "7"});
-  zeile(erwartet, 15, {"~", "~", "~", "Summe:", "=SUM(E12:E14)"});
+        {"2024-03-17", "", "A | Taufe", "Judika – Bemerkung", "0.75", "=E13*$G$5", "0"});
+  zeile(erwartet, 14, {"2024-02-01", "", "B | Hochzeit", "Bemerkung", "0", "=E14*$G$5", "7"});
+  zeile(erwartet, 15, {"~", "~", "~", "Summe:", "=SUM(E12:E14)", "=ROUND(SUM(F12:F14),2)"});
   unterschriftErwarten(erwartet, 16);
   zellenPruefen(blatt, erwartet);
 
@@ -189,6 +190,7 @@ TEST(Abrechnung, DreiDiensteAufEinemNeuenBlatt) {
            {"G12", 2, "0.00", "", ""},
            {"D15", 0, "General", grau, "center"},
            {"E15", 2, "0.00", "", ""},
+           {"F15", 164, euro, "", ""},
            {"A11", 0, "General", "", ""},
        }) {
     SCOPED_TRACE(a.zelle);
@@ -205,6 +207,7 @@ TEST(Abrechnung, DreiDiensteAufEinemNeuenBlatt) {
   EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("F12").ergebnis), 30);
   EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("F13").ergebnis), 15);
   EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("E15").ergebnis), 2.25);
+  EXPECT_DOUBLE_EQ(std::stod(blatt.zelle("F15").ergebnis), 45);
 
   EXPECT_EQ(sortiert(blatt.verbunden), (std::vector<std::string>{"A1:C3", "E1:G1"}));
   EXPECT_DOUBLE_EQ(blatt.breiten.at("A"), test::gespeicherteBreite(11.5));
@@ -234,15 +237,15 @@ TEST(Abrechnung, GleicherBlattnameTeiltEinBlatt) {
   Erwartet erwartet;
   kopfErwarten(erwartet, 1, "St. Jakob/Süd", "");
   zeile(erwartet, 12,
-        {"2024-01-07", "", "A | Messe", "1. Sonntag nach Epiphanias – Bemerkung", "1", "=E12*G5",
+        {"2024-01-07", "", "A | Messe", "1. Sonntag nach Epiphanias – Bemerkung", "1", "=E12*$G$5",
          "3"});
-  zeile(erwartet, 13, {"~", "~", "~", "Summe:", "=SUM(E12:E12)"});
+  zeile(erwartet, 13, {"~", "~", "~", "Summe:", "=SUM(E12:E12)", "=ROUND(SUM(F12:F12),2)"});
   unterschriftErwarten(erwartet, 14);
   // The second statement starts below the first one's signature block.
   kopfErwarten(erwartet, 20, "St. Jakob Süd", "Nur sonntags");
-  zeile(erwartet, 31, {"2024-01-08", "", "A | Vesper", "Bemerkung", "2", "=E31*G5", "4.5"});
-  zeile(erwartet, 32, {"2024-01-09", "", "C | Konzert", "Bemerkung", "3", "=E32*G5", "0"});
-  zeile(erwartet, 33, {"~", "~", "~", "Summe:", "=SUM(E31:E32)"});
+  zeile(erwartet, 31, {"2024-01-08", "", "A | Vesper", "Bemerkung", "2", "=E31*$G$24", "4.5"});
+  zeile(erwartet, 32, {"2024-01-09", "", "C | Konzert", "Bemerkung", "3", "=E32*$G$24", "0"});
+  zeile(erwartet, 33, {"~", "~", "~", "Summe:", "=SUM(E31:E32)", "=ROUND(SUM(F31:F32),2)"});
   unterschriftErwarten(erwartet, 34);
   zellenPruefen(blatt, erwartet);
 
@@ -390,6 +393,182 @@ TEST(Abrechnung, FehlendeOderFalscheAngabenBrechenOhneDateiAb) {
       }
     }
     EXPECT_FALSE(fs::exists(ziel));
+  }
+}
+
+// 20,00 € until 14.03.2026, 22,50 € from 15.03., 25,00 € from 01.10.
+const std::vector<daten::SatzAb> kVerlauf2026{{0, 20.0}, {20260315, 22.5}, {20261001, 25.0}};
+
+AbrechnungsRahmen rahmen(std::vector<daten::SatzAb> saetze,
+                         std::optional<std::int64_t> von = std::nullopt,
+                         std::optional<std::int64_t> bis = std::nullopt) {
+  return AbrechnungsRahmen{kJahr, std::move(saetze), von, bis};
+}
+
+TEST(Abrechnung, JederDienstZumSatzSeinesTages) {
+  Dienste dienste;
+  // Late on the 14th is still the old rate; what counts is the day the service begins.
+  dienste.jeGemeinde[1] = {dienst("A", "Messe", 2, lokal(2026, 3, 1), ""),
+                           dienst("A", "Messe", 2, lokal(2026, 10, 4), ""),
+                           dienst("B", "Vesper", 1.5, lokal(2026, 3, 14, 23), ""),
+                           dienst("V", "Vertretung", 0.75, lokal(2026, 3, 15, 0), "")};
+  // The second statement on the same sheet starts in row 23 and has only the middle rate.
+  dienste.jeGemeinde[2] = {dienst("A", "Messe", 3, lokal(2026, 6, 7), "")};
+  const GeleseneMappe gelesen = schreibenUndLesen(abrechnungErstellen(
+      anna(), {gemeinde(1, "Dom"), gemeinde(2, "DOM")}, dienste.laden(), rahmen(kVerlauf2026)));
+  const GelesenesBlatt& blatt = gelesen.blatt("Dom");
+
+  EXPECT_EQ(blatt.zelle("F5").wert, "Stundensatz:");
+  EXPECT_EQ(blatt.zelle("G5").zahl(), 20);
+  EXPECT_EQ(blatt.zelle("F7").wert, "ab 15.03.2026:");
+  EXPECT_EQ(blatt.zelle("G7").zahl(), 22.5);
+  EXPECT_EQ(blatt.zelle("F8").wert, "ab 01.10.2026:");
+  EXPECT_EQ(blatt.zelle("G8").zahl(), 25);
+  EXPECT_FALSE(blatt.hat("F9"));
+  EXPECT_EQ(blatt.zelle("A8").wert, "Besondere Vereinbarungen:");
+  const std::string euro = "#,##0.00 [$€-407];[RED]-#,##0.00 [$€-407]";
+  for (const char* name : {"F7", "F8"}) EXPECT_EQ(blatt.zelle(name).fuellung, "solid:FFC0C0C0");
+  for (const char* name : {"G7", "G8"}) EXPECT_EQ(blatt.zelle(name).format, euro);
+
+  struct Reihe {
+    const char* zelle;
+    const char* formel;
+    double wert;
+  };
+  for (const Reihe& r : std::vector<Reihe>{{"F12", "=E12*$G$5", 40},
+                                           {"F13", "=E13*$G$8", 50},
+                                           {"F14", "=E14*$G$5", 30},
+                                           {"F15", "=E15*$G$7", 16.875},
+                                           {"F16", "=ROUND(SUM(F12:F15),2)", 136.88},
+                                           {"F34", "=E34*$G$27", 67.5},
+                                           {"F35", "=ROUND(SUM(F34:F34),2)", 67.5}}) {
+    SCOPED_TRACE(r.zelle);
+    EXPECT_EQ(blatt.zelle(r.zelle).wert, r.formel);
+    EXPECT_DOUBLE_EQ(std::stod(blatt.zelle(r.zelle).ergebnis), r.wert);
+  }
+  EXPECT_EQ(blatt.zelle("F27").wert, "Stundensatz:");
+  EXPECT_EQ(blatt.zelle("G27").zahl(), 22.5);
+  EXPECT_FALSE(blatt.hat("F29"));
+}
+
+TEST(Abrechnung, JahrUndMonatNachDenDiensten) {
+  struct Fall {
+    const char* name;
+    std::vector<std::int64_t> beginne;
+    std::optional<std::int64_t> von, bis;
+    std::string jahr, monat;
+  };
+  const std::vector<Fall> faelle{
+      {"Dezember, im Januar exportiert",
+       {lokal(2026, 12, 24)},
+       lokal(2026, 12, 1, 0),
+       lokal(2026, 12, 31, 0),
+       "2026",
+       "Dezember"},
+      {"über den Jahreswechsel",
+       {lokal(2025, 12, 31), lokal(2026, 1, 1)},
+       lokal(2025, 12, 1, 0),
+       lokal(2026, 1, 31, 0),
+       "2025/2026",
+       ""},
+      {"Februar bis zum 28.",
+       {lokal(2026, 2, 2)},
+       lokal(2026, 2, 1, 0),
+       lokal(2026, 2, 28, 0),
+       "2026",
+       "Februar"},
+      {"kein ganzer Monat",
+       {lokal(2026, 2, 2)},
+       lokal(2026, 2, 1, 0),
+       lokal(2026, 2, 27, 0),
+       "2026",
+       ""},
+      {"ohne Dienste: Jahr des Endes",
+       {},
+       lokal(2027, 3, 1, 0),
+       lokal(2027, 3, 31, 0),
+       "2027",
+       "März"},
+      {"ohne Dienste und Zeitraum", {}, std::nullopt, std::nullopt, std::to_string(kJahr), ""},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Dienste dienste;
+    for (std::int64_t beginn : f.beginne) {
+      dienste.jeGemeinde[1].push_back(dienst("A", "Messe", 1, beginn, ""));
+    }
+    const GeleseneMappe gelesen = schreibenUndLesen(abrechnungErstellen(
+        anna(), {gemeinde(1, "Dom")}, dienste.laden(), rahmen({}, f.von, f.bis)));
+    const GelesenesBlatt& blatt = gelesen.blatt("Dom");
+    EXPECT_EQ(blatt.zelle("G2").wert, f.jahr);
+    EXPECT_EQ(blatt.hat("G3") ? blatt.zelle("G3").wert : "", f.monat);
+  }
+}
+
+TEST(Abrechnung, MehrAlsFuenfSaetzeWerdenAbgelehnt) {
+  std::vector<daten::SatzAb> verlauf{{0, 20.0}};
+  Dienste dienste;
+  for (int monat = 1; monat <= 6; ++monat) {
+    verlauf.push_back({20260000 + monat * 100 + 1, 20.0 + monat});
+    dienste.jeGemeinde[1].push_back(dienst("A", "Messe", 1, lokal(2026, monat, 2), ""));
+  }
+  try {
+    abrechnungErstellen(anna(), {gemeinde(1, "Dom")}, dienste.laden(), rahmen(verlauf));
+    ADD_FAILURE() << "kein Abbruch";
+  } catch (const ExportFehler& fehler) {
+    EXPECT_EQ(std::string(fehler.what()),
+              "Export abgebrochen: Die Dienste für „Dom“ wurden zu 6 verschiedenen "
+              "Stundensätzen geleistet; eine Abrechnung fasst höchstens 5. Bitte einen kürzeren "
+              "Zeitraum exportieren.");
+  }
+  // Five are still one statement.
+  dienste.jeGemeinde[1].pop_back();
+  const GeleseneMappe gelesen = schreibenUndLesen(
+      abrechnungErstellen(anna(), {gemeinde(1, "Dom")}, dienste.laden(), rahmen(verlauf)));
+  EXPECT_EQ(gelesen.blatt("Dom").zelle("F10").wert, "ab 01.05.2026:");
+  EXPECT_EQ(gelesen.blatt("Dom").zelle("G10").zahl(), 25);
+}
+
+// Printed: portrait A4, one page wide, the head row on every page; a page never begins with
+// the sum row or the signature block, and a second statement on the sheet begins a page.
+TEST(Abrechnung, DruckEinrichtung) {
+  struct Fall {
+    const char* name;
+    std::vector<std::size_t> dienste;  // per statement on the sheet
+    std::string umbrueche;
+  };
+  const std::vector<Fall> faelle{
+      {"kurz", {3}, ""},
+      // 46 rows on the first page: the entries from row 12 reach beyond it.
+      {"zwei Seiten", {60}, "47"},
+      // The sum would begin page two (row 47): the last entry goes with it.
+      {"Summe allein", {35}, "46"},
+      // The signature's last row would be the first of page two.
+      {"Unterschrift allein", {29}, "40"},
+      {"zwei Abrechnungen", {1, 2}, "20"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Dienste dienste;
+    std::vector<daten::ExportGemeinde> gemeinden;
+    for (std::size_t g = 0; g < f.dienste.size(); ++g) {
+      const auto nr = static_cast<std::int64_t>(g + 1);
+      gemeinden.push_back(gemeinde(nr, g == 0 ? "Dom" : "DOM"));
+      for (std::size_t i = 0; i < f.dienste[g]; ++i) {
+        dienste.jeGemeinde[nr].push_back(
+            dienst("A", "Messe", 1, lokal(2024, 1, 1 + static_cast<int>(i)), ""));
+      }
+    }
+    const GeleseneMappe gelesen =
+        schreibenUndLesen(abrechnungErstellen(anna(), gemeinden, dienste.laden(), kJahr));
+    const GelesenesBlatt& blatt = gelesen.blatt("Dom");
+    EXPECT_EQ(blatt.papier, "9");
+    EXPECT_EQ(blatt.ausrichtung, "portrait");
+    EXPECT_EQ(blatt.seitenAnpassen, "1");
+    EXPECT_EQ(blatt.seitenBreit, "1");
+    EXPECT_EQ(blatt.seitenHoch, "0");
+    EXPECT_EQ(blatt.wiederholt, "$11:$11");
+    EXPECT_EQ(blatt.umbrueche, f.umbrueche);
   }
 }
 

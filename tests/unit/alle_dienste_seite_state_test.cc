@@ -227,6 +227,8 @@ TEST_F(AlleDiensteSeiteTest, OhneBeginnOderEndeWirdNichtsGespeichert) {
        "Irgendwann muss auch einmal Schluss sein😎"},
       {kBeginn, std::nullopt, std::nullopt, "Irgendwann muss auch einmal Schluss sein😎"},
       {std::nullopt, kEnde, "Dienstbeginn festlegen!", std::nullopt},
+      {kEnde, kBeginn, std::nullopt,
+       "Das Dienstende liegt vor dem Dienstbeginn. Bitte ein Ende nach dem Beginn wählen."},
   };
   for (const Fall& f : faelle) {
     State s(host, host.app);
@@ -659,6 +661,23 @@ TEST_F(SerieTest, AbgelehnteSerieSpeichertNichtsUndBehaeltDasFormular) {
     s.setWiederholung(Wiederholung::einmalig);
     EXPECT_FALSE(s.wiederholungValidator());
   }
+  auto c = db();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
+  EXPECT_TRUE(host.snacks.empty());
+}
+
+// 24.12. 23:00 to 24.12. 00:00, every week: no occurrence of it is saved.
+TEST_F(SerieTest, EndeVorDemBeginnSpeichertKeinenTermin) {
+  stammdaten();
+  State s(host, host.app);
+  s.setDienstBeginn(ms(2026, 12, 24, 23, 0));
+  s.setDienstEnde(ms(2026, 12, 24, 0, 0));
+  s.setWiederholung(Wiederholung::woechentlich);
+  s.setWiederholenBis(ms(2027, 1, 14, 12, 0));
+  s.speichern();
+  EXPECT_EQ(s.dienstEndeValidator(),
+            "Das Dienstende liegt vor dem Dienstbeginn. Bitte ein Ende nach dem Beginn wählen.");
+  EXPECT_EQ(s.dienstBeginn(), ms(2026, 12, 24, 23, 0));
   auto c = db();
   EXPECT_EQ(test::zaehle(c, "Dienste"), 0);
   EXPECT_TRUE(host.snacks.empty());

@@ -122,9 +122,8 @@ TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
   State s(host, host.app, dienst);
   s.waehleGemeinde(gemeinde2);
   s.waehleEntgelt(entgelt2);
-  // An end before the begin is stored as it is, with a negative duration.
   s.setDienstBeginn(kBeginn + 3 * kStunde);
-  s.setDienstEnde(kBeginn + kStunde);
+  s.setDienstEnde(kBeginn + 5 * kStunde);
   s.setKmText("12,5");
   s.setBemerkungText("");
   s.speichern();
@@ -132,8 +131,8 @@ TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
   EXPECT_EQ(row.integer("gemeinde_id"), gemeinde2);
   EXPECT_EQ(row.integer("entgelt_id"), entgelt2);
   EXPECT_EQ(row.integer("datum_von"), kBeginn + 3 * kStunde);
-  EXPECT_EQ(row.integer("datum_bis"), kBeginn + kStunde);
-  EXPECT_EQ(row.integer("stundenGenau"), -2 * kStunde);
+  EXPECT_EQ(row.integer("datum_bis"), kBeginn + 5 * kStunde);
+  EXPECT_EQ(row.integer("stundenGenau"), 2 * kStunde);
   EXPECT_EQ(row.text("km"), "12,5");
   EXPECT_EQ(row.text("bemerkung"), "");
   EXPECT_EQ(host.pops, 1);
@@ -186,6 +185,19 @@ TEST_F(DienstEditSeiteTest, GeleerterBeginnOderEndeZeigtSeineMeldungUndSchreibtN
   EXPECT_EQ(host.pops, 0);
   EXPECT_TRUE(host.snacks.empty());
   EXPECT_EQ(gespeichert(dienst).text("km"), "12");
+}
+
+// 24.12. 23:00 to 24.12. 00:00 would be stored as -23 hours and counted.
+TEST_F(DienstEditSeiteTest, EndeVorDemBeginnWirdAbgelehnt) {
+  State s(host, host.app, dienst);
+  s.setDienstBeginn(kBeginn + 3 * kStunde);
+  s.setDienstEnde(kBeginn + kStunde);
+  s.speichern();
+  EXPECT_FALSE(s.dienstBeginnValidator());
+  EXPECT_EQ(s.dienstEndeValidator(),
+            "Das Dienstende liegt vor dem Dienstbeginn. Bitte ein Ende nach dem Beginn wählen.");
+  EXPECT_EQ(host.pops, 0);
+  EXPECT_EQ(gespeichert(dienst).integer("datum_bis"), kEnde);
 }
 
 TEST_F(DienstEditSeiteTest, FehlgeschlagenesSpeichernLaesstDieSeiteOffen) {

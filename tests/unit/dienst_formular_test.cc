@@ -22,6 +22,9 @@ TEST(DienstFormular, PruefenVerlangtBeginnUndEnde) {
       {1000, std::nullopt, std::nullopt, kDienstendeFehlt},
       {std::nullopt, 2000, kDienstbeginnFehlt, std::nullopt},
       {1000, 2000, std::nullopt, std::nullopt},
+      // An end before the begin would count negative hours; the same moment is 0 hours.
+      {2000, 1000, std::nullopt, kDienstendeVorBeginn},
+      {1000, 1000, std::nullopt, std::nullopt},
   };
   for (const Fall& f : faelle) {
     DienstFormular formular;

@@ -83,7 +83,9 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(marien.zelle("A1").wert, "Clara\nDomplatz 1\n12345 Sandmark");
   EXPECT_TRUE(marien.zelle("A1").umbruch) << "the three lines show only with wrapping";
   EXPECT_EQ(marien.zelle("A1").vertikal, "top");
-  EXPECT_EQ(marien.zelle("G2").zahl(), 2031);  // the year of the context's clock
+  // The year of the services, not of the context's clock; the period is one whole month.
+  EXPECT_EQ(marien.zelle("G2").zahl(), 2024);
+  EXPECT_EQ(marien.zelle("G3").wert, "März");
   EXPECT_EQ(marien.zelle("A5").wert, "St. Marien");
   // Grouped by pay group, then by begin; the group-I entry counts here as any other.
   EXPECT_EQ(marien.zelle("C12").wert, "A | Hauptgottesdienst mit Abendmahl");
@@ -91,12 +93,20 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(marien.zelle("C14").wert, "B | Hauptgottesdienst ohne Abendmahl");
   EXPECT_EQ(marien.zelle("C16").wert, "I | Orgelunterricht");
   EXPECT_EQ(marien.zelle("E17").wert, "=SUM(E12:E16)");
-  // The entry that begins at 18:30 on the 31st lies beyond the bound of 18:00.
+  // The period is whole days: the entry at 18:30 on the 31st belongs to it, although the end
+  // was picked at 18:00.
   const auto& jakob = mappe.blatt("St. Jakob");
-  EXPECT_EQ(jakob.zelle("D13").wert, "Summe:");
-  EXPECT_EQ(jakob.zelle("E13").wert, "=SUM(E12:E12)");
+  EXPECT_EQ(jakob.zelle("C13").wert, "C | Predigtgottesdienst");
+  EXPECT_EQ(jakob.zelle("D14").wert, "Summe:");
+  EXPECT_EQ(jakob.zelle("E14").wert, "=SUM(E12:E13)");
 
-  // Without the end bound the next export has it.
+  // An end on the 30th leaves both out; without the end bound the next export has them.
+  state.setDatumBis(test::ms(2024, 3, 30, 23, 59));
+  const fs::path bisDreissigster = ordner / "bis30.xlsx";
+  host.saveAnswers.push_back(bisDreissigster.string());
+  state.datenExportieren();
+  EXPECT_EQ(test::GeleseneMappe::lesen(bisDreissigster).blatt("St. Jakob").zelle("D12").wert,
+            "Summe:");
   state.setDatumBis(std::nullopt);
   const fs::path ohneEnde = ordner / "offen.xlsx";
   host.saveAnswers.push_back(ohneEnde.string());

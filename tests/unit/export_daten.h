@@ -18,9 +18,9 @@ inline std::int64_t ms(int jahr, int monat, int tag, int stunde, int minute = 0)
 
 // Clara (the current user) has entries at St. Marien, St. Jakob and St. Petri; Robert has
 // entries at St. Marien and at the Friedenskirche; Hanna has none; Leerkirche has no entry
-// at all. In March 2024 (from the 1st 00:00 to the 31st 18:00) Clara served
+// at all. In March 2024 Clara served
 //   St. Marien: A twice, B once, D once, I once,
-//   St. Jakob:  C once (16:00 to 17:00 on the 31st); a second C begins at 18:30 that day,
+//   St. Jakob:  C twice, both on the 31st (16:00 to 17:00, and from 18:30),
 // and at St. Petri only on 25 February.
 struct ExportDaten {
   std::int64_t clara = 0, robert = 0, hanna = 0;

@@ -11,6 +11,7 @@
 #include "feste_zeitzone.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "screens/kalender/kalender_export_state.h"
 #include "test_home.h"
 
 namespace orvel {
@@ -129,15 +130,29 @@ TYPED_TEST(ExportStateTest, ZeitraumGrenzenEntstehenUndVerschwindenMitDenFeldern
   const std::int64_t bis = test::ms(2024, 3, 31, 18);
   state.setDatumVon(von);
   state.setDatumBis(bis);
+  // Whole days: from the first day's midnight to the last millisecond of the last day.
+  const std::int64_t ende = test::ms(2024, 4, 1, 0) - 1;
   EXPECT_EQ(state.datumVon(), von);
-  EXPECT_EQ(state.datumBis(), bis);
-  EXPECT_EQ(state.datumVonText(), "1. März 2024 00:00");
-  EXPECT_EQ(state.datumBisText(), "31. März 2024 18:00");
+  EXPECT_EQ(state.datumBis(), ende);
+  EXPECT_EQ(state.datumVonText(), "1. März 2024");
+  EXPECT_EQ(state.datumBisText(), "31. März 2024");
 
   state.setDatumVon(std::nullopt);
   EXPECT_EQ(state.datumVonText(), "");
   EXPECT_FALSE(state.datumVon());
-  EXPECT_EQ(state.datumBis(), bis);
+  EXPECT_EQ(state.datumBis(), ende);
+}
+
+// The calendar export takes its period from the same fields: whole days as well.
+TEST(KalenderExportZeitraum, GanzeTage) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  test::frischeDatenbank();
+  test::FakeHost host;
+  KalenderExportState state(host, host.app);
+  state.setDatumVon(test::ms(2026, 12, 1, 17, 20));
+  state.setDatumBis(test::ms(2026, 12, 31, 3, 55));
+  EXPECT_EQ(state.datumVon(), test::ms(2026, 12, 1, 0));
+  EXPECT_EQ(state.datumBis(), test::ms(2027, 1, 1, 0) - 1);
 }
 
 // Each screen holds its own result lists: a screen of the other kind, or a later one of the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -113,6 +114,75 @@ TEST(KalenderExport, KhalLiestDieselbenOrtszeiten) {
     EXPECT_NE(text.find(std::string(von) + "|" + bis + zeile), std::string::npos)
         << von << zeile << "\n"
         << text;
+  }
+  EXPECT_NE(text.find("3 events found"), std::string::npos) << text;
+}
+
+// Services before 1996 (summer time ended in September then) and one across the autumn
+// change (02:30 summer time to 02:00 winter time, 30 minutes): our reader and a real calendar
+// program read the same instants and local times.
+std::vector<KalenderEintrag> ueberDieZeitumstellung() {
+  const std::int64_t halbDrei = lokalMs(2026, 10, 25, 0, 0) + 30 * 60000 + 2 * 3600000;
+  return {
+      {KalenderExport::uidFuer(1, 20), "Erntedank", "St. Marien", "", lokalMs(1990, 10, 14, 10, 0),
+       lokalMs(1990, 10, 14, 11, 0)},
+      {KalenderExport::uidFuer(1, 21), "Sommerfest", "St. Marien", "", lokalMs(1985, 6, 30, 10, 0),
+       lokalMs(1985, 6, 30, 12, 0)},
+      {KalenderExport::uidFuer(1, 22), "Nachtwache", "St. Marien", "", halbDrei,
+       halbDrei + 30 * 60000},
+  };
+}
+
+TEST(KalenderExport, ZonenangabeStimmtFuerJedesDatumDerDatei) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const auto eintraege = ueberDieZeitumstellung();
+  // 02:30 summer time is 00:30 UTC, 02:00 winter time 01:00 UTC.
+  ASSERT_EQ(eintraege[2].endeMs - eintraege[2].beginnMs, 30 * 60000);
+  const std::string ics = KalenderExport::ics(eintraege, 0);
+  // Both times lie in the hour that night has twice: written in UTC, not as local times that
+  // a reader may take for the other one.
+  EXPECT_NE(ics.find("DTSTART:20261025T003000Z"), std::string::npos) << ics;
+  EXPECT_NE(ics.find("DTEND:20261025T010000Z"), std::string::npos) << ics;
+  EXPECT_NE(ics.find("DTSTART;TZID=Europe/Berlin:19901014T100000"), std::string::npos) << ics;
+  // The zone block carries the September end of summer time of the years before 1996.
+  const std::size_t block = ics.find("BEGIN:VTIMEZONE"), blockEnde = ics.find("END:VTIMEZONE");
+  ASSERT_NE(block, std::string::npos);
+  const std::string zonen = ics.substr(block, blockEnde - block);
+  EXPECT_NE(zonen.find("TZID:Europe/Berlin"), std::string::npos) << zonen;
+  EXPECT_NE(zonen.find("BYMONTH=9"), std::string::npos) << zonen;
+  // Only from the earliest service on: a file of this year's services has today's rule alone.
+  const std::string heute = KalenderExport::ics(beispiele(), 0);
+  EXPECT_EQ(heute
+                .substr(heute.find("BEGIN:VTIMEZONE"),
+                        heute.find("END:VTIMEZONE") - heute.find("BEGIN:VTIMEZONE"))
+                .find("BYMONTH=9"),
+            std::string::npos);
+
+  const KalenderInhalt inhalt = KalenderLeser::lesen(ics, 0, lokalMs(2030, 1, 1, 0, 0));
+  ASSERT_EQ(inhalt.termine.size(), eintraege.size());
+  std::vector<std::pair<std::int64_t, std::int64_t>> gelesen, geschrieben;
+  for (const auto& t : inhalt.termine) gelesen.emplace_back(t.beginnMs, t.endeMs);
+  for (const auto& e : eintraege) geschrieben.emplace_back(e.beginnMs, e.endeMs);
+  std::sort(geschrieben.begin(), geschrieben.end());
+  EXPECT_EQ(gelesen, geschrieben);
+
+  // A real calendar program shows the same local times.
+  const auto ordner = test::freshDir("khal-umstellung");
+  const auto datei = ordner / "dienste.ics";
+  std::ofstream(datei, std::ios::binary) << ics;
+  std::filesystem::create_directories(ordner / "kalender");
+  std::ofstream(ordner / "config")
+      << "[calendars]\n[[dienste]]\npath = " << (ordner / "kalender").string()
+      << "\ntype = calendar\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\n"
+         "longdateformat = %Y-%m-%d\ndatetimeformat = %Y-%m-%d %H:%M\n"
+         "longdatetimeformat = %Y-%m-%d %H:%M\nlocal_timezone = Europe/Berlin\n"
+         "default_timezone = Europe/Berlin\n";
+  const std::string text =
+      ausgabe("HOME='" + ordner.string() + "' khal -c '" + (ordner / "config").string() +
+              "' printics --format '{start}|{end}|{title}' '" + datei.string() + "' 2>&1");
+  for (const char* zeile : {"1990-10-14 10:00|1990-10-14 11:00|Erntedank",
+                            "1985-06-30 10:00|1985-06-30 12:00|Sommerfest"}) {
+    EXPECT_NE(text.find(zeile), std::string::npos) << zeile << "\n" << text;
   }
   EXPECT_NE(text.find("3 events found"), std::string::npos) << text;
 }

@@ -73,6 +73,72 @@ TEST(KalenderImportState, SchlaegtVorUndSchreibtAlleAngehaktenInEinemZug) {
   EXPECT_EQ(state.zeitText(0), "10:00–11:30");
 }
 
+// A calendar entry whose end lies before its begin is no service: nothing is taken over until
+// its tick is removed.
+TEST(KalenderImportState, EndeVorDemBeginnWirdNichtUebernommen) {
+  Umgebung u("kalender_import_ende_vor_beginn");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Orvel//DE\r\n"
+      "BEGIN:VEVENT\r\nUID:rueckwaerts@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20241224T230000\r\nDTEND;TZID=Europe/Berlin:20241224T000000\r\n"
+      "SUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:richtig@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20241225T100000\r\nDTEND;TZID=Europe/Berlin:20241225T110000\r\n"
+      "SUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(state.zeilen().size(), 2u) << (state.fehler() ? *state.fehler() : "");
+  std::size_t rueckwaerts = 0;
+  for (std::size_t i = 0; i < state.zeilen().size(); ++i) {
+    state.setGemeinde(i, u.marien);
+    state.setEntgelt(i, u.gottesdienst);
+    if (state.zeilen()[i].termin.uid == "rueckwaerts@test") rueckwaerts = i;
+  }
+  state.uebernehmen();
+  EXPECT_EQ(u.host.snacks.back(),
+            "Der Termin am " + state.datumText(rueckwaerts) +
+                " endet vor seinem Beginn. Bitte den Haken entfernen oder das Ende im Kalender "
+                "berichtigen; übernommen wurde nichts.");
+  EXPECT_EQ(u.dienste(), 0);
+  state.setAngehakt(rueckwaerts, false);
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 1);
+}
+
+// An entry without DTEND or DURATION lasts as long as the pay-rate item it is matched to;
+// the preview says that the end was assumed.
+TEST(KalenderImportState, OhneEndeDauertWieSeineEntgeltposition) {
+  Umgebung u("kalender_import_ohne_ende");
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Orvel//DE\r\n"
+      "BEGIN:VEVENT\r\nUID:ohne-ende@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240317T100000\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:mit-ende@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240324T100000\r\nDTEND;TZID=Europe/Berlin:20240324T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  ASSERT_EQ(state.zeilen().size(), 2u) << (state.fehler() ? *state.fehler() : "");
+  ASSERT_EQ(state.zeilen()[0].termin.uid, "ohne-ende@test");
+  // Matched to "Gottesdienst", 2,5 hours.
+  ASSERT_EQ(state.zeilen()[0].entgeltId, u.gottesdienst);
+  EXPECT_EQ(state.zeitText(0), "10:00–12:30");
+  EXPECT_EQ(state.statusText(0), "Ende angenommen: Dauer der Entgeltposition");
+  EXPECT_EQ(state.zeitText(1), "10:00–11:00");
+  EXPECT_EQ(state.statusText(1), "");
+  // Another item, another length.
+  state.setEntgelt(0, u.abendmahl);
+  EXPECT_EQ(state.zeitText(0), "10:00–13:00");
+  state.setGemeinde(0, u.marien);
+  state.setGemeinde(1, u.marien);
+  state.uebernehmen();
+  auto c = u.host.app.database().open();
+  EXPECT_EQ(c.select("SELECT datum_bis - datum_von AS n FROM Dienste ORDER BY datum_von")
+                .at(0)
+                .integer("n"),
+            3 * 3600000);
+}
+
 TEST(KalenderImportState, ZweiterImportFuegtNichtsHinzuUndRueckgaengigNimmtGenauDasZurueck) {
   Umgebung u("kalender_import_zweimal");
   {
@@ -269,22 +335,30 @@ TEST(KalenderImportState, StilleVermutungenStehenInDenHinweisen) {
   EXPECT_EQ(state.zeilen().size(), 4u);
   EXPECT_EQ(state.hinweise(),
             (std::vector<std::string>{
-                "Ende vor dem Beginn, als 0 Stunden gelesen: „Gottesdienst“ am 24.3.2024.",
+                "Ende vor dem Beginn: „Gottesdienst“ am 24.3.2024.",
                 "Unbekannte Zeitzone „Mars/Olympus“: ihre Zeiten wurden als deutsche Ortszeit "
                 "gelesen.",
                 "Zwei verschiedene Termine mit derselben UID: „Gottesdienst mit Abendmahl“ am "
                 "7.4.2024 wurde nicht gelesen, „Gottesdienst“ am 31.3.2024 schon.",
                 "„zwölf“ ist keine Kilometerzahl: „Gottesdienst“ am 14.4.2024 lässt sich so "
                 "nicht übernehmen; bitte im Kalender berichtigen oder abwählen."}));
+  // The end before the begin and the km that is no number each refuse the import, which then
+  // writes nothing; without those two rows the rest is taken over.
+  state.uebernehmen();
+  EXPECT_EQ(u.dienste(), 0);
+  EXPECT_EQ(
+      u.host.snacks.back().rfind("Der Termin am So., 24. März 2024 endet vor seinem Beginn.", 0),
+      0u)
+      << u.host.snacks.back();
+  state.setAngehakt(1, false);
   state.uebernehmen();
   EXPECT_EQ(u.dienste(), 0);
   EXPECT_EQ(u.host.snacks.back(),
             "„zwölf“ ist keine Kilometerzahl: „Gottesdienst“ am 14.4.2024 lässt sich so nicht "
             "übernehmen; bitte im Kalender berichtigen oder abwählen. Nichts wurde übernommen.");
-  // Without that row the rest is taken over.
   state.setAngehakt(3, false);
   state.uebernehmen();
-  EXPECT_EQ(u.dienste(), 3);
+  EXPECT_EQ(u.dienste(), 2);
 }
 
 }  // namespace

@@ -151,6 +151,88 @@ TEST(KalenderLeser, ZeitraumGrenzenZaehlenDenBeginn) {
   EXPECT_EQ(zeilen(inhalt), std::vector<std::string>{"2024-01-14 10:00–11:00 Gottesdienst"});
 }
 
+// An extra occurrence given as a period lasts as long as the period says, by its end or by
+// its duration; a plain extra date keeps the event's own length.
+TEST(KalenderLeser, ZusatzterminAlsZeitraumHatDessenDauer) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvel//Test//DE\r\n"
+      "BEGIN:VEVENT\r\nUID:perioden@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART:20240317T090000Z\r\nDTEND:20240317T100000Z\r\nSUMMARY:Gottesdienst\r\n"
+      "RDATE;VALUE=PERIOD:20240324T090000Z/PT2H\r\n"
+      "RDATE;VALUE=PERIOD:20240407T080000Z/20240407T093000Z\r\n"
+      "RDATE:20240414T080000Z\r\n"
+      "END:VEVENT\r\nEND:VCALENDAR\r\n";
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  EXPECT_EQ(zeilen(inhalt), (std::vector<std::string>{
+                                "2024-03-17 10:00–11:00 Gottesdienst",
+                                "2024-03-24 10:00–12:00 Gottesdienst",
+                                "2024-04-07 10:00–11:30 Gottesdienst",
+                                "2024-04-14 10:00–11:00 Gottesdienst",
+                            }));
+}
+
+// A VTIMEZONE block for Europe/Berlin that begins after the file's first events (trimmed by
+// its exporter): the winter events keep their local time, from the system's zone data.
+TEST(KalenderLeser, GekuerzteZonenangabeVerschiebtFruehereTermineNicht) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const std::string text =
+      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvel//Test//DE\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+      "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nTZNAME:CEST\r\n"
+      "DTSTART:20240331T020000\r\nEND:DAYLIGHT\r\n"
+      "BEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nTZNAME:CET\r\n"
+      "DTSTART:20241027T030000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:winter@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240114T100000\r\nDTEND;TZID=Europe/Berlin:20240114T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:sommer@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20240714T100000\r\nDTEND;TZID=Europe/Berlin:20240714T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\n"
+      "BEGIN:VEVENT\r\nUID:alt@test\r\nDTSTAMP:20240101T000000Z\r\n"
+      "DTSTART;TZID=Europe/Berlin:20230716T100000\r\nDTEND;TZID=Europe/Berlin:20230716T110000"
+      "\r\nSUMMARY:Gottesdienst\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  const KalenderInhalt inhalt =
+      KalenderLeser::lesen(text, lokalMs(2023, 1, 1), lokalMs(2025, 1, 1));
+  EXPECT_EQ(zeilen(inhalt), (std::vector<std::string>{
+                                "2023-07-16 10:00–11:00 Gottesdienst",
+                                "2024-01-14 10:00–11:00 Gottesdienst",
+                                "2024-07-14 10:00–11:00 Gottesdienst",
+                            }));
+}
+
+// A block whose END: does not match its BEGIN: cuts events off; the reader says how many.
+TEST(KalenderLeser, BeschaedigteBloeckeWerdenGenannt) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  const auto termin = [](int tag, const std::string& ende) {
+    const std::string t = std::to_string(tag);
+    return "BEGIN:VEVENT\r\nUID:t" + t + "@test\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:202403" + t +
+           "T090000Z\r\nDTEND:202403" + t + "T100000Z\r\nSUMMARY:Gottesdienst\r\n" + ende;
+  };
+  struct Fall {
+    std::string mitte;
+    std::size_t termine;
+    std::vector<std::string> hinweise;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {"END:VEVENT\r\n", 3, {}},
+           {"END:VTODO\r\nEND:VEVENT\r\n",
+            2,
+            {"1 Termin der Datei ist beschädigt (ein END: passt nicht zu seinem BEGIN:) und "
+             "fehlt in der Liste."}},
+       }) {
+    const std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvel//Test//DE\r\n" +
+                             termin(10, "END:VEVENT\r\n") + termin(11, f.mitte) +
+                             termin(12, "END:VEVENT\r\n") + "END:VCALENDAR\r\n";
+    SCOPED_TRACE(f.mitte);
+    const KalenderInhalt inhalt =
+        KalenderLeser::lesen(text, lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+    EXPECT_EQ(inhalt.termine.size(), f.termine);
+    EXPECT_EQ(inhalt.hinweise, f.hinweise);
+  }
+}
+
 TEST(KalenderLeser, FremdesUndKaputtesWirdMitSatzAbgelehnt) {
   struct {
     std::string text;

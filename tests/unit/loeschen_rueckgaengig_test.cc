@@ -305,7 +305,7 @@ TEST_F(RueckgaengigTest, DienstgeberListeBietetRueckgaengigAn) {
   const Abbild vorher = abbild();
   const std::string geloescht = "Der Dienstgeber „St. Jakob“ wurde mit 3 Diensteinsätzen gelöscht.";
 
-  host.confirmAnswers.push_back(true);
+  host.askAnswers.push_back(1);  // "Trotzdem löschen"
   s.loeschen(0);
   ASSERT_EQ(host.snacks, std::vector<std::string>{geloescht});
   ASSERT_EQ(host.actions.size(), 1u);
@@ -318,7 +318,7 @@ TEST_F(RueckgaengigTest, DienstgeberListeBietetRueckgaengigAn) {
   ASSERT_EQ(s.anzahl(), 2u);
   EXPECT_EQ(s.id(0), jakob);
 
-  host.confirmAnswers.push_back(true);
+  host.askAnswers.push_back(1);  // "Trotzdem löschen"
   s.loeschen(0);
   ASSERT_EQ(host.actions.size(), 2u);
   EXPECT_EQ(host.snacks.back(), geloescht);

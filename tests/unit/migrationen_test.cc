@@ -53,15 +53,15 @@ std::vector<std::string> inhalt(db::Connection& c, const std::set<std::string>& 
     auto deklaration = c.prepare("SELECT sql FROM sqlite_master WHERE name = ?").query({tabelle});
     zeilen.push_back(tabelle + ": " +
                      (deklaration.empty() || !mitDeklaration ? "" : deklaration[0].text("sql")));
-    std::string liste = "*";
-    if (nur) {
-      liste.clear();
-      for (const std::string& s : nur->at(tabelle)) {
-        liste += (liste.empty() ? "\"" : ", \"") + s + "\"";
+    std::string spalten = "*";
+    if (nur && nur->count(tabelle)) {
+      spalten.clear();
+      for (const std::string& spalte : nur->at(tabelle)) {
+        spalten += (spalten.empty() ? "\"" : ", \"") + spalte + "\"";
       }
     }
     for (const db::Row& daten :
-         c.select("SELECT " + liste + " FROM \"" + tabelle + "\" ORDER BY 1")) {
+         c.select("SELECT " + spalten + " FROM \"" + tabelle + "\" ORDER BY 1")) {
       std::string text;
       for (std::size_t i = 0; i < daten.size(); ++i) {
         const db::Value& v = daten.at(i);
@@ -399,6 +399,39 @@ TEST(Migrationen, LegtDieKalenderTabellenAn) {
   EXPECT_EQ(daten::spaltenDerTabelle(c, "KalenderRegel"),
             (std::vector<std::string>{"regel_id", "art", "wort", "ziel_id"}));
   EXPECT_EQ(indizes(c).count("idx_kalenderherkunft_uid"), 1u);
+}
+
+// Migration 8 on a file of version 7: the employers gain "nicht mehr tätig", every one of them
+// still active, every row as it was.
+TEST(Migrationen, DienstgeberBekommenNichtMehrTaetig) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("nicht_mehr_taetig");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  std::map<std::string, std::vector<std::string>> spaltenVorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(7));
+    c.executeScript(kDienst);
+    EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 15u);
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte, false);
+    for (const std::string& t : hatte) spaltenVorher[t] = daten::spaltenDerTabelle(c, t);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(8));
+  EXPECT_EQ(daten::schemaVersion(c), 8);
+  EXPECT_EQ(inhalt(c, hatte, false, &spaltenVorher), vorher);
+  const auto spalten = daten::spaltenDerTabelle(c, "Gemeinde");
+  ASSERT_EQ(spalten.size(), 16u);
+  EXPECT_EQ(spalten.back(), "nicht_mehr_taetig");
+  EXPECT_EQ(
+      c.select("SELECT COUNT(*) AS n FROM Gemeinde WHERE nicht_mehr_taetig = 0").at(0).integer("n"),
+      c.select("SELECT COUNT(*) AS n FROM Gemeinde").at(0).integer("n"));
+  // Run again (another instance, or a version number set back) it changes nothing.
+  c.execute("PRAGMA user_version = 7");
+  EXPECT_NO_THROW(daten::migriere(c, bis(8)));
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 16u);
 }
 
 // Files of every earlier version open and keep every row with its id; from then on no id is

@@ -87,8 +87,10 @@ TEST_F(PdfWendholmExportStateTest, ZeitraumWirdNurMitBeidenDatenGeprueft) {
     bool gueltig;
     const char* vorschlag;
   };
+  // Periods are whole days: an end earlier on the same day is that whole day.
   for (const Fall& fall :
-       {Fall{mittag, mittag - 1, false, ""},
+       {Fall{mittag, test::ms(2024, 2, 29, 23), false, ""},
+        Fall{mittag, mittag - 1, true, "Mitteilung St. Marien 2024-03.pdf"},
         Fall{mittag, mittag, true, "Mitteilung St. Marien 2024-03.pdf"},
         Fall{mittag, std::nullopt, true, "Mitteilung St. Marien ab 2024-03.pdf"},
         Fall{std::nullopt, mittag, true, "Mitteilung St. Marien bis 2024-03.pdf"},
@@ -127,13 +129,14 @@ TEST_F(PdfWendholmExportStateTest, EinExemplarJeDienstgeberMitDenDienstenDesZeit
             std::vector<std::string>{"PDF-Datei in " + ziel.string() + " gespeichert."});
 
   // Counts of groups A, B, C and D; group I is on no line of the form. At St. Jakob the
-  // second service begins after the bound; St. Petri has none in the period.
+  // second service begins after the time of day picked for the end, and still counts: the
+  // period is whole days. St. Petri has none in the period.
   struct Erwartet {
     std::string a, b, c, d;
   };
   const std::map<std::string, Erwartet> zaehlungen = {
       {"St. Marien", {"2", "1", kLeer, "1"}},
-      {"St. Jakob", {kLeer, kLeer, "1", kLeer}},
+      {"St. Jakob", {kLeer, kLeer, "2", kLeer}},
       {"St. Petri", {kLeer, kLeer, kLeer, kLeer}},
   };
   const auto kopien = exemplare(ziel);

@@ -84,8 +84,11 @@ std::string auszug(const std::string& pfad) {
   auto c = db::Connection::openReadOnly(pfad);
   std::string text;
   for (const auto& tabelle : daten::benoetigteTabellen()) {
+    // The columns every backup has; a newer schema's own columns start with their defaults.
     std::string spalten;
-    for (const char* s : tabelle.spalten) spalten += (spalten.empty() ? "" : ", ") + std::string(s);
+    for (const char* spalte : tabelle.spalten) {
+      spalten += (spalten.empty() ? "" : ", ") + std::string(spalte);
+    }
     for (const auto& z : c.select("SELECT " + spalten + " FROM " + tabelle.name + " ORDER BY 1")) {
       text += tabelle.name;
       for (std::size_t i = 0; i < z.size(); ++i) {

@@ -11,10 +11,16 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "fake_host.h"
+#include "feste_zeitzone.h"
 #include "fixture_db.h"
+#include "screens/alle_dienste_seite_state.h"
 #include "screens/benutzer/benutzer_seite_state.h"
+#include "screens/dienstgeber/dienstgeber_add_seite_state.h"
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
 #include "screens/entgelttabelle/entgelt_tabelle_seite_state.h"
+#include "screens/jahres_uebersicht_state.h"
+#include "util/deutsche_zahlen.h"
+#include "util/zeit.h"
 
 using namespace orvel;
 
@@ -260,6 +266,8 @@ TEST_P(AlleListen, LoeschenEntferntZeileUndAlleIhreDiensteAllerBenutzer) {
   ASSERT_EQ(state->id(0), weg);
 
   host.confirmAnswers = {true};
+  // The employer list asks with three buttons; the second deletes anyway.
+  host.askAnswers = {1};
   state->loeschen(0);
 
   auto c = test::verbindung();
@@ -330,6 +338,8 @@ TEST_P(AlleListen, EinFehlerBeimZweitenLoeschenNimmtAuchDasErsteZurueck) {
   state->initState();
 
   host.confirmAnswers = {true};
+  // The employer list asks with three buttons; the second deletes anyway.
+  host.askAnswers = {1};
   state->loeschen(0);
 
   auto c = test::verbindung();
@@ -430,14 +440,21 @@ TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
     std::string hinweis;
   };
   const std::string viele = " Diensteinsätze zugeordnet, welche ebenfalls entfernt werden ";
+  // Services go with the employer out of every figure; these users have no rate.
+  const std::string verloren =
+      "\n\nMit dem Löschen gehen diese Dienste aus allen Abrechnungen, der Jahresübersicht und "
+      "dem Steuerjahr verloren: Einnahmen sind keine erfasst. Als „nicht mehr tätig“ behalten, "
+      "fehlt der Dienstgeber bei der Erfassung, und seine Dienste bleiben in allen Auswertungen.";
   const Fall faelle[] = {
       {5, 2,
        "sind 5" + viele + kWarnung +
            "\n\nEs werden die Diensteinsätze aller Benutzer (2) in dieser "
-           "Dienststelle/Kirchengemeinde gelöscht."},
-      {2, 2, "sind 2" + viele + kWarnung + "\n"},
-      {3, 1, "sind 3" + viele + kWarnung + "\n"},
-      {1, 1, "ist 1 Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!\U0001F9D0"},
+           "Dienststelle/Kirchengemeinde gelöscht." +
+           verloren},
+      {2, 2, "sind 2" + viele + kWarnung + "\n" + verloren},
+      {3, 1, "sind 3" + viele + kWarnung + "\n" + verloren},
+      {1, 1,
+       "ist 1 Diensteinsatz zugeordnet, welcher ebenfalls entfernt wird !!\U0001F9D0" + verloren},
       {0, 0,
        "sind keine Diensteinsätze zugeordnet.\U0001F60E\nLöschen von St. Jakob ist ohne "
        "Einschränkungen möglich."},
@@ -472,7 +489,83 @@ TEST_F(ListenTest, DienstgeberKartenUndLoeschHinweisMitBenutzerZeile) {
     EXPECT_EQ(h.dialogTitles[0], "Soll der Dienstgeber\nSt. Jakob\ngelöscht werden?");
     EXPECT_EQ(h.dialogContents[0], "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\nSt. Jakob\n" +
                                        fall.hinweis + kSchluss);
+    // With services the question offers to keep it instead; without, it only deletes.
+    EXPECT_EQ(h.askButtons.size(), fall.dienste > 0 ? 1u : 0u);
+    if (fall.dienste > 0) {
+      EXPECT_EQ(h.askButtons[0], (std::vector<std::string>{"Als „nicht mehr tätig“ behalten",
+                                                           "Trotzdem löschen", "Abbruch"}));
+    }
   }
+}
+
+// A parish no longer played for, with services in two years at two rates: the question names
+// what deleting takes out of each year; kept, it leaves the capture lists and stays in the
+// year overview, and the form keeps the mark on a save.
+TEST_F(ListenTest, DienstgeberNichtMehrTaetigBehalten) {
+  test::FesteZeitzone zone("Europe/Berlin");
+  test::FakeHost h;
+  std::int64_t jakob = 0, anna = 0, kantor = 0;
+  {
+    auto c = test::verbindung();
+    jakob = test::fuegeGemeindeEin(c, "St. Jakob");
+    anna = test::fuegeGemeindeEin(c, "St. Anna");
+    const auto e = test::fuegeEntgeltEin(c, "C", "Messe", 1.5);
+    kantor = test::fuegeBenutzerEin(c, "Kantor");
+    c.execute("UPDATE Benutzer SET stundenSatz = 20 WHERE benutzer_id = ?", {kantor});
+    const auto ms = [](int jahr, int monat) {
+      return toEpochMillis(LocalDateTime{jahr, monat, 3, 10, 0});
+    };
+    test::fuegeDienstEin(c, kantor, jakob, e, ms(2025, 5), ms(2025, 5) + 3600000);
+    test::fuegeDienstEin(c, kantor, jakob, e, ms(2026, 2), ms(2026, 2) + 3600000);
+    test::fuegeDienstEin(c, kantor, jakob, e, ms(2026, 3), ms(2026, 3) + 3600000);
+    test::fuegeDienstEin(c, kantor, anna, e, ms(2026, 3), ms(2026, 3) + 3600000);
+  }
+  DienstgeberSeiteState state(h, h.app.database());
+  state.initState();
+  ASSERT_EQ(state.id(0), jakob);
+  h.askAnswers = {0};
+  state.loeschen(0);
+  ASSERT_EQ(h.dialogContents.size(), 1u);
+  EXPECT_NE(h.dialogContents[0].find("Einnahmen von " + euroText(9000) + " (2025: " +
+                                     euroText(3000) + ", 2026: " + euroText(6000) + ")"),
+            std::string::npos)
+      << h.dialogContents[0];
+  EXPECT_EQ(h.snacks.back(),
+            "Der Dienstgeber „St. Jakob“ ist jetzt „nicht mehr tätig“: Bei der Erfassung fehlt "
+            "er, seine Dienste bleiben in allen Auswertungen.");
+  auto c = test::verbindung();
+  EXPECT_EQ(test::zaehle(c, "Dienste"), 4);
+  EXPECT_EQ(state.kartenUntertitel(0), "Kirchweg 2\n54321 Hollweide\nnicht mehr tätig");
+
+  // Not offered for new services, still in the year's figures.
+  h.app.setAktuelleBenutzerNr(kantor);
+  AlleDiensteSeiteState erfassung(h, h.app);
+  ASSERT_EQ(erfassung.gemeindeListe().size(), 1u);
+  EXPECT_EQ(erfassung.gemeindeListe()[0].gemeindeId, anna);
+  h.app.uhr().stelle(LocalDateTime{2026, 12, 31, 12, 0});
+  JahresUebersichtState uebersicht(h, h.app);
+  ASSERT_EQ(uebersicht.zeilen().size(), 2u);
+  ASSERT_TRUE(uebersicht.freibetrag());
+  EXPECT_EQ(uebersicht.freibetrag()->einnahmen().cent(), 9000);
+
+  // The form reads and writes the mark; taking it off makes the parish active again.
+  {
+    DienstgeberAddSeiteState form(h, h.app.database(), jakob);
+    form.initState();
+    EXPECT_TRUE(form.nichtMehrTaetig());
+    form.setNichtMehrTaetig(false);
+    ASSERT_TRUE(form.speichern());
+  }
+  EXPECT_TRUE(daten::GemeindeRepository(h.app.database()).mitNr(jakob)->aktiv());
+  h.mounted = true;
+  DienstgeberAddSeiteState neu(h, h.app.database());
+  neu.initState();
+  neu.setText(DienstgeberFeld::name, "St. Paul");
+  neu.setNichtMehrTaetig(true);
+  ASSERT_TRUE(neu.speichern());
+  const auto alle = daten::GemeindeRepository(h.app.database()).alle();
+  EXPECT_FALSE(alle.back().aktiv());
+  h.app.setAktuelleBenutzerNr(std::nullopt);
 }
 
 TEST_F(ListenTest, EntgeltKartenUndLoeschHinweisMitBenutzerZeile) {

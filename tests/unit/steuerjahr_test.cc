@@ -44,16 +44,22 @@ std::int64_t ms(int jahr, int monat, int tag, int stunde = 10) {
 }
 
 TEST(Freibetrag, BetragDesGesetzesAnDenJahresgrenzen) {
+  // Each boundary of the law's amounts, from the first year in euros on.
   const std::map<int, std::int64_t> faelle{
+      {2002, 184800}, {2006, 184800}, {2007, 210000}, {2012, 210000}, {2013, 240000},
       {2019, 240000}, {2020, 240000}, {2021, 300000}, {2025, 300000}, {2026, 330000}};
   for (const auto& [jahr, cent] : faelle) {
-    EXPECT_EQ(gesetzlicherFreibetrag(jahr).cent(), cent) << jahr;
+    ASSERT_TRUE(gesetzlicherFreibetrag(jahr)) << jahr;
+    EXPECT_EQ(gesetzlicherFreibetrag(jahr)->cent(), cent) << jahr;
   }
+  // Before 2002 the law named Deutsche Mark: no amount.
+  EXPECT_FALSE(gesetzlicherFreibetrag(2001));
+  EXPECT_FALSE(gesetzlicherFreibetrag(1990));
   // A year set on the settings page wins over the table; the others keep it.
   Einstellungen einstellungen;
   einstellungen.freibetraege[2027] = Geld::ausCent(360000);
-  EXPECT_EQ(freibetragFuer(2027, einstellungen).cent(), 360000);
-  EXPECT_EQ(freibetragFuer(2026, einstellungen).cent(), 330000);
+  EXPECT_EQ(freibetragFuer(2027, einstellungen)->cent(), 360000);
+  EXPECT_EQ(freibetragFuer(2026, einstellungen)->cent(), 330000);
 }
 
 UebersichtDienst dienst(int monat, std::int64_t gemeinde, double stunden, double satz = 100) {
@@ -137,17 +143,17 @@ TEST(Freibetrag, BetragDesJahresAufDerEinstellungsseite) {
   EXPECT_TRUE(seite.freibetragVomProgramm());
   EXPECT_EQ(seite.freibetragText(), "3.300,00");
   seite.setzeFreibetrag("3.500");
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 350000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte())->cent(), 350000);
   // Kept in the settings file, as every setting.
   host.app.einstellungen().laden();
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 350000);
-  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte()).cent(), 300000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte())->cent(), 350000);
+  EXPECT_EQ(freibetragFuer(2025, host.app.einstellungen().werte())->cent(), 300000);
   seite.setzeFreibetrag("viel");
   EXPECT_EQ(host.snacks.back(), "„viel“ ist kein Betrag. Der Freibetrag bleibt, wie er war.");
   EXPECT_EQ(seite.freibetragText(), "3.500,00");
   seite.setzeFreibetrag("");
   EXPECT_TRUE(seite.freibetragVomProgramm());
-  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte()).cent(), 330000);
+  EXPECT_EQ(freibetragFuer(2026, host.app.einstellungen().werte())->cent(), 330000);
 }
 
 // Clara, rate 20 € from always and 25 € from 1 July 2025 on, plays for three parishes.
@@ -264,28 +270,47 @@ TEST_F(SteuerjahrTest, DreiGemeindenMitSatzwechselWieVonHandGerechnet) {
 
 TEST_F(SteuerjahrTest, ExportseiteNenntDenWechselImZeitraum) {
   neu(marien, ms(2025, 6, 1));
+  neu(marien, ms(2025, 8, 1));
   satzAendern("25", "01.07.2025");
+  // Today's rate is 25 €: a period with a service at 20 € is named, also one that holds no
+  // change itself.
+  const std::string beide =
+      "Die Dienste werden mit dem Stundensatz ihres Tages berechnet: " + euroText(2000) +
+      " bis 30.06.2025, " + euroText(2500) + " ab 01.07.2025.";
+  const std::string alt =
+      "Die Dienste werden mit dem Stundensatz ihres Tages berechnet: " + euroText(2000) +
+      " bis 30.06.2025.";
   struct Fall {
     std::optional<std::int64_t> von, bis;
-    bool hinweis;
+    std::optional<std::string> hinweis;
   };
-  for (const Fall& fall :
-       {Fall{ms(2025, 1, 1, 0), ms(2025, 12, 31, 23), true}, Fall{std::nullopt, std::nullopt, true},
-        Fall{ms(2025, 7, 1, 0), std::nullopt, false},
-        Fall{std::nullopt, ms(2025, 6, 30, 23), false}}) {
+  for (const Fall& fall : {Fall{ms(2025, 1, 1, 0), ms(2025, 12, 31, 23), beide},
+                           Fall{std::nullopt, std::nullopt, beide},
+                           Fall{ms(2025, 7, 1, 0), std::nullopt, std::nullopt},
+                           Fall{std::nullopt, ms(2025, 6, 30, 23), alt},
+                           Fall{ms(2025, 6, 2, 0), ms(2025, 7, 31, 23), std::nullopt}}) {
     ExcelExportState seite(host, host.app);
     seite.setDatumVon(fall.von);
     seite.setDatumBis(fall.bis);
-    const auto hinweis = seite.satzWechselHinweis();
-    ASSERT_EQ(hinweis.has_value(), fall.hinweis);
-    if (hinweis) {
-      EXPECT_EQ(*hinweis,
-                "Im gewählten Zeitraum ändert sich der Stundensatz: vor dem 01.07.2025 "
-                "galten " +
-                    euroText(2000) + ", ab dem 01.07.2025 gelten " + euroText(2500) +
-                    ". Die Abrechnung hat eine Zelle für den Satz und rechnet alle "
-                    "Dienste mit " +
-                    euroText(2500) + ".");
+    EXPECT_EQ(seite.satzWechselHinweis(), fall.hinweis);
+  }
+}
+
+// The overview of a year shows the allowance of that year; one before 2002 has none.
+TEST_F(SteuerjahrTest, FreibetragDesJahresInDerUebersicht) {
+  struct Fall {
+    int jahr;
+    std::optional<std::int64_t> cent;
+  };
+  for (const Fall& f : {Fall{2001, std::nullopt}, Fall{2005, 184800}, Fall{2010, 210000}}) {
+    SCOPED_TRACE(f.jahr);
+    neu(marien, ms(f.jahr, 6, 1));
+    host.app.uhr().stelle(LocalDateTime{f.jahr, 12, 31, 12, 0});
+    JahresUebersichtState uebersicht(host, host.app);
+    ASSERT_EQ(uebersicht.zeitraumText(), "Jahr " + std::to_string(f.jahr));
+    ASSERT_EQ(uebersicht.freibetrag().has_value(), f.cent.has_value());
+    if (f.cent) {
+      EXPECT_EQ(uebersicht.freibetrag()->freibetrag().cent(), *f.cent);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "feste_zeitzone.h"
 
@@ -63,6 +64,33 @@ TEST(ZeitTest, UhrzeitInDerSommerzeitLueckeErgibtEinenZeitpunktDieserStunde) {
   // 01:30 UTC, and it must not fail.
   const std::int64_t millis = toEpochMillis({2024, 3, 31, 2, 30});
   EXPECT_TRUE(millis == 1'711'845'000'000 || millis == 1'711'848'600'000) << millis;
+}
+
+// Whatever time of day was picked, a period's bound is the whole day, also on the days of the
+// clock changes (23 and 25 hours long).
+TEST(ZeitTest, TagesAnfangUndTagesEnde) {
+  FesteZeitzone zone("Europe/Berlin");
+  struct Fall {
+    LocalDateTime gewaehlt;
+    LocalDateTime anfang, naechsterTag;
+  };
+  for (const Fall& f : std::vector<Fall>{
+           {{2026, 12, 31, 3, 55}, {2026, 12, 31}, {2027, 1, 1}},
+           {{2026, 12, 31, 0, 0}, {2026, 12, 31}, {2027, 1, 1}},
+           {{2026, 12, 31, 23, 59, 59, 999}, {2026, 12, 31}, {2027, 1, 1}},
+           {{2026, 2, 28, 12, 0}, {2026, 2, 28}, {2026, 3, 1}},
+           {{2026, 3, 29, 14, 0}, {2026, 3, 29}, {2026, 3, 30}},
+           {{2026, 10, 25, 2, 30}, {2026, 10, 25}, {2026, 10, 26}},
+       }) {
+    const std::int64_t ms = toEpochMillis(f.gewaehlt);
+    SCOPED_TRACE(ms);
+    EXPECT_EQ(tagesAnfang(ms), toEpochMillis(f.anfang));
+    EXPECT_EQ(tagesEnde(ms), toEpochMillis(f.naechsterTag) - 1);
+  }
+  EXPECT_EQ(tagesEnde(toEpochMillis({2026, 3, 29})) - toEpochMillis({2026, 3, 29}) + 1,
+            23 * 3600000);
+  EXPECT_EQ(tagesEnde(toEpochMillis({2026, 10, 25})) - toEpochMillis({2026, 10, 25}) + 1,
+            25 * 3600000);
 }
 
 TEST(ZeitTest, BereichsgrenzenDerGespeichertenZeitpunkte) {

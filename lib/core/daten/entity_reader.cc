@@ -59,6 +59,7 @@ Gemeinde readGemeinde(const db::Row& row) {
       g.tradition = kirchenjahr::traditionAusWort(*wort).value_or(g.tradition);
     }
   }
+  if (row.has("nicht_mehr_taetig")) g.nichtMehrTaetig = row.optInteger("nicht_mehr_taetig");
   return g;
 }
 

@@ -168,6 +168,25 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
   return ergebnis;
 }
 
+bool ExportRepository::hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,
+                                         std::optional<std::int64_t> vor) const {
+  std::vector<db::Value> werte{benutzerId};
+  std::string sql =
+      "SELECT 1 FROM Dienste d"
+      "\n            JOIN Gemeinde g ON g.gemeinde_id = d.gemeinde_id"
+      "\n            JOIN EntgeltTabelle e ON e.entgelt_id = d.entgelt_id"
+      "\n            WHERE d.benutzer_id = ?";
+  if (ab) {
+    sql += " AND d.datum_von >= ?";
+    werte.emplace_back(*ab);
+  }
+  if (vor) {
+    sql += " AND d.datum_von < ?";
+    werte.emplace_back(*vor);
+  }
+  return !_database.open().select(sql + " LIMIT 1", werte).empty();
+}
+
 std::string ExportRepository::formularAnweisung(std::size_t gemeinden, bool mitBeginn,
                                                 bool mitEnde) {
   std::vector<db::Value> grenzen;

@@ -80,6 +80,11 @@ class ExportRepository {
                                                     std::optional<std::int64_t> von,
                                                     std::optional<std::int64_t> bis) const;
 
+  // Whether the user has a service at a stored employer and item that begins at or after
+  // `ab` and before `vor` (each bound optional).
+  bool hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,
+                         std::optional<std::int64_t> vor) const;
+
   // The report form's tallies of several employers at once, from one pass over the user's
   // services at them (read from the index alone), so that a form of twelve employers does not
   // read the services twelve times nor join every row with the tables it points to.

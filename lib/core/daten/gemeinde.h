@@ -18,6 +18,11 @@ struct Gemeinde {
   std::optional<std::int64_t> gemeindedefault;
   // Whose church year names the parish's services (the column kirchenjahr).
   kirchenjahr::Tradition tradition = kirchenjahr::Tradition::evangelisch;
+  // 1: no longer played for ("nicht mehr tätig"). Hidden from the lists a service is captured
+  // with; its services stay in every statement, overview and tax figure.
+  std::optional<std::int64_t> nichtMehrTaetig;
+
+  bool aktiv() const { return nichtMehrTaetig.value_or(0) == 0; }
 };
 
 }  // namespace orvel::daten

@@ -11,12 +11,14 @@ namespace {
 constexpr const char* kAlle = "SELECT * from Gemeinde; ";
 constexpr const char* kEinfuegen =
     "INSERT INTO Gemeinde (name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, "
-    "taetigals, vereinbarung, bemerkung, sonstiges, kirchenjahr) VALUES (?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ? )";
+    "taetigals, vereinbarung, bemerkung, sonstiges, kirchenjahr, nicht_mehr_taetig) VALUES (?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
 constexpr const char* kAendern =
     "UPDATE Gemeinde SET name = ?, strasse = ?, ort = ?, km = ?, telefon = ?, mobilfunk = "
     "?, email = ?, taetigseit = ?, taetigals = ?, vereinbarung = ?, bemerkung = ?, "
-    "sonstiges = ?, kirchenjahr = ? WHERE gemeinde_id = ?";
+    "sonstiges = ?, kirchenjahr = ?, nicht_mehr_taetig = ? WHERE gemeinde_id = ?";
+constexpr const char* kNichtMehrTaetig =
+    "UPDATE Gemeinde SET nicht_mehr_taetig = ? WHERE gemeinde_id = ?";
 constexpr const char* kDefaultAlleLoeschen = "UPDATE Gemeinde SET gemeindedefault = ? ";
 constexpr const char* kDefaultSetzen =
     "UPDATE Gemeinde SET gemeindedefault = ? WHERE gemeinde_id = ?;";
@@ -24,8 +26,8 @@ constexpr const char* kZeileLoeschen = "DELETE FROM Gemeinde WHERE gemeinde_id =
 constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = ?";
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
-    "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr, "
+    "nicht_mehr_taetig) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
@@ -45,7 +47,8 @@ std::vector<db::Value> spalten(const Gemeinde& g) {
           bindOptional(g.vereinbarung),
           bindOptional(g.bemerkung),
           bindOptional(g.sonstiges),
-          std::string(kirchenjahr::traditionWort(g.tradition))};
+          std::string(kirchenjahr::traditionWort(g.tradition)),
+          std::int64_t{g.aktiv() ? 0 : 1}};
 }
 
 }  // namespace
@@ -82,6 +85,14 @@ int GemeindeRepository::aendern(const Gemeinde& gemeinde) {
   return geaendert;
 }
 
+int GemeindeRepository::setzeNichtMehrTaetig(std::int64_t nr, bool nichtMehr) {
+  WriteTransaction t(_database);
+  t.connection().execute(kNichtMehrTaetig, {std::int64_t{nichtMehr ? 1 : 0}, nr});
+  const int geaendert = t.connection().changes();
+  t.commit();
+  return geaendert;
+}
+
 void GemeindeRepository::setzeDefault(std::int64_t nr, bool flag) {
   setzeDefaultZeile(_database, kDefaultAlleLoeschen, kDefaultSetzen, nr, flag);
 }
@@ -98,6 +109,12 @@ DeletedRows GemeindeRepository::loeschenMitDiensten(std::int64_t nr) {
 
 void GemeindeRepository::zurueckschreiben(WriteTransaction& t, const db::Rows& zeilen) {
   schreibeZeilenZurueck(t, Table::Gemeinde, kZurueckschreiben, zeilen);
+  // Not one of the columns a backup must have (files before it lack it): set on its own.
+  for (const db::Row& zeile : zeilen) {
+    if (zeile.has("nicht_mehr_taetig") && zeile.optInteger("nicht_mehr_taetig") == 1) {
+      t.connection().execute(kNichtMehrTaetig, {std::int64_t{1}, zeile.integer("gemeinde_id")});
+    }
+  }
 }
 
 }  // namespace orvel::daten

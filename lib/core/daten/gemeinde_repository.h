@@ -25,6 +25,9 @@ class GemeindeRepository {
   std::int64_t einfuegen(const Gemeinde& gemeinde);
   int aendern(const Gemeinde& gemeinde);
   void setzeDefault(std::int64_t nr, bool flag);
+  // Marks the employer as no longer played for, or as active again; the rows changed (0 when
+  // it is gone).
+  int setzeNichtMehrTaetig(std::int64_t nr, bool nichtMehr);
   DienstZaehlung anzahlDienste(std::int64_t nr) const;
   // What went is handed back for an undo (restore()).
   DeletedRows loeschenMitDiensten(std::int64_t nr);

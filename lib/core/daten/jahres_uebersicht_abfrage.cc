@@ -100,6 +100,27 @@ std::vector<UebersichtPosten> JahresUebersichtAbfrage::posten(std::int64_t benut
   return posten;
 }
 
+std::vector<JahresUebersichtAbfrage::StundenImJahr> JahresUebersichtAbfrage::stundenDesDienstgebers(
+    std::int64_t gemeindeNr) {
+  const db::Rows zeilen = _database.open().select(
+      "SELECT " + lokal("%Y") + " AS jahr, d.benutzer_id, TOTAL(e.stundenFaktor) AS stunden, " +
+          daten::StundenSatzVerlauf::satzAmDienstTag("d", "b") +
+          " AS satz FROM Dienste d"
+          " JOIN Benutzer b ON b.benutzer_id = d.benutzer_id"
+          " JOIN Gemeinde g ON g.gemeinde_id = d.gemeinde_id"
+          " JOIN EntgeltTabelle e ON e.entgelt_id = d.entgelt_id"
+          " WHERE d.gemeinde_id = ? GROUP BY jahr, d.benutzer_id, satz ORDER BY jahr",
+      {gemeindeNr});
+  std::vector<StundenImJahr> ergebnis;
+  ergebnis.reserve(zeilen.size());
+  for (const db::Row& zeile : zeilen) {
+    ergebnis.push_back({static_cast<int>(zeile.optInteger("jahr").value_or(0)),
+                        zeile.integer("benutzer_id"), zeile.real("stunden"),
+                        zeile.optReal("satz")});
+  }
+  return ergebnis;
+}
+
 std::vector<UebersichtDienst> JahresUebersichtAbfrage::dienste(std::int64_t benutzerNr, int jahr) {
   const db::Rows zeilen = _database.open().select(
       "SELECT d.datum_von, g.gemeinde_id, g.name, e.stundenFaktor, e.artDesDienstes, d.km, " +

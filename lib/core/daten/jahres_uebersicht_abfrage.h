@@ -61,6 +61,16 @@ class JahresUebersichtAbfrage {
   // The services that begin in one local year, by their begin.
   std::vector<UebersichtDienst> dienste(std::int64_t benutzerNr, int jahr);
 
+  // Hours per local year, user and rate of one employer's services, of every user: what its
+  // services are worth in each year's figures.
+  struct StundenImJahr {
+    int jahr = 0;
+    std::int64_t benutzerNr = 0;
+    double stunden = 0;
+    std::optional<double> satz;
+  };
+  std::vector<StundenImJahr> stundenDesDienstgebers(std::int64_t gemeindeNr);
+
  private:
   const daten::Database& _database;
 };

@@ -175,13 +175,23 @@ const std::vector<Migration>& migrationen() {
              " n.benutzer_id AND h.dienste_id <> NEW.dienste_id)"
              " BEGIN SELECT RAISE(ABORT, 'Dieser Kalendertermin ist schon übernommen.'); END;"
              "CREATE TRIGGER IF NOT EXISTS kalenderherkunft_einmal_je_benutzer_aendern BEFORE "
-             "UPDATE"
-             " ON"
-             " KalenderHerkunft WHEN EXISTS (SELECT 1 FROM KalenderHerkunft h JOIN Dienste d ON"
+             "UPDATE ON KalenderHerkunft WHEN EXISTS (SELECT 1 FROM KalenderHerkunft h JOIN Dienste d ON"
              " d.dienste_id = h.dienste_id JOIN Dienste n ON n.dienste_id = NEW.dienste_id WHERE"
              " h.uid = NEW.uid AND h.recurrence_id = NEW.recurrence_id AND d.benutzer_id IS"
              " n.benutzer_id AND h.dienste_id <> NEW.dienste_id)"
              " BEGIN SELECT RAISE(ABORT, 'Dieser Kalendertermin ist schon übernommen.'); END;");
+       }},
+      // An employer no longer played for is kept ("nicht mehr tätig") instead of deleted, so
+      // that its services stay in the statements, the overview and the tax year.
+      {8,
+       [](db::Connection& c) {
+         // A file whose version number was set back may have the column already.
+         if (c.select("SELECT 1 FROM pragma_table_info('Gemeinde') WHERE name = "
+                      "'nicht_mehr_taetig'")
+                 .empty()) {
+           c.execute(
+               "ALTER TABLE Gemeinde ADD COLUMN nicht_mehr_taetig INTEGER NOT NULL DEFAULT 0");
+         }
        }},
   };
   return liste;

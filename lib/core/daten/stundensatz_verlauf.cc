@@ -46,6 +46,18 @@ std::string StundenSatzVerlauf::satzAmDienstTag(const char* dienst, const char* 
          benutzer + ".stundenSatz END)";
 }
 
+std::vector<SatzAb> satzAbschnitte(const std::vector<SatzAb>& verlauf,
+                                   std::optional<double> ohneVerlauf) {
+  if (verlauf.empty()) return {SatzAb{0, ohneVerlauf}};
+  std::vector<SatzAb> abschnitte;
+  if (verlauf.front().gueltigAb > 0) abschnitte.push_back({0, std::nullopt});
+  for (const SatzAb& eintrag : verlauf) {
+    if (!abschnitte.empty() && abschnitte.back().satz == eintrag.satz) continue;
+    abschnitte.push_back(eintrag);
+  }
+  return abschnitte;
+}
+
 std::optional<double> satzAm(const std::vector<SatzAb>& verlauf, std::int64_t tag,
                              std::optional<double> ohneVerlauf) {
   if (verlauf.empty()) return ohneVerlauf;

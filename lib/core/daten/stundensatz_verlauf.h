@@ -42,6 +42,13 @@ class StundenSatzVerlauf {
   Database& _database;
 };
 
+// The history as stretches that cover every day from the first on (the first begins at 0),
+// neighbours of the same rate joined: each applies until the next one begins. Before a
+// history's first day no rate applies, as for satzAm; an empty history is one stretch at
+// `ohneVerlauf`.
+std::vector<SatzAb> satzAbschnitte(const std::vector<SatzAb>& verlauf,
+                                   std::optional<double> ohneVerlauf);
+
 // The rate of a history on a day (yyyymmdd); `ohneVerlauf` when the history is empty.
 std::optional<double> satzAm(const std::vector<SatzAb>& verlauf, std::int64_t tag,
                              std::optional<double> ohneVerlauf);

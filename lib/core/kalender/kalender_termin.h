@@ -18,6 +18,9 @@ struct KalenderTermin {
   std::string beschreibung;
   // The name of the calendar it came from (X-WR-CALNAME), often the parish's.
   std::string kalenderName;
+  // The event names neither an end nor a duration: endeMs is one hour after the begin until
+  // the import takes the length of the pay-rate item it is matched to.
+  bool ohneEnde = false;
 };
 
 }  // namespace orvel::kalender

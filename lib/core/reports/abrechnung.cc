@@ -2,13 +2,17 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "kirchenjahr/kirchenjahr.h"
 #include "reports/export_fehler.h"
+#include "reports/verguetung.h"
+#include "util/geld.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -26,6 +30,12 @@ LocalDateTime lokaleZeit(std::int64_t millisekunden) {
   const std::optional<LocalDateTime> zeit = fromEpochMillis(millisekunden);
   if (!zeit) throw ExportFehler("Export abgebrochen: Ein Dienst hat ein ungültiges Datum.");
   return *zeit;
+}
+
+// Its local calendar date.
+Datum lokalesDatum(std::int64_t millisekunden) {
+  const LocalDateTime zeit = lokaleZeit(millisekunden);
+  return Datum{zeit.year, zeit.month, zeit.day};
 }
 
 std::string datumText(const Datum& datum) {
@@ -90,30 +100,135 @@ std::string anmerkung(const daten::AbrechnungsDienst& eintrag, const LocalDateTi
   return hoechstensEineZelle(std::move(text));
 }
 
-double zahlIn(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte) {
-  const Zelle* zelle = blatt.zelle(zeile, spalte);
-  if (zelle == nullptr) return 0;
-  if (const auto* zahl = std::get_if<double>(&zelle->wert)) return *zahl;
-  if (const auto* zahl = std::get_if<std::int64_t>(&zelle->wert)) return static_cast<double>(*zahl);
-  return 0;
+constexpr const char* kMonatsNamen[] = {"Januar",    "Februar", "März",     "April",
+                                        "Mai",       "Juni",    "Juli",     "August",
+                                        "September", "Oktober", "November", "Dezember"};
+
+std::int64_t tagNummer(const Datum& datum) {
+  return datum.jahr * std::int64_t{10000} + datum.monat * 100 + datum.tag;
 }
 
-// Rows are counted from 1 here, as the formulas count them.
+std::string tagText(std::int64_t tag) {
+  return datumText(Datum{static_cast<int>(tag / 10000), static_cast<int>(tag / 100 % 100),
+                         static_cast<int>(tag % 100)});
+}
+
+std::size_t abschnittAm(const std::vector<daten::SatzAb>& saetze, std::int64_t tag) {
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < saetze.size() && saetze[i].gueltigAb <= tag; ++i) index = i;
+  return index;
+}
+
+// "Jahr:": the services' year, "2025/2026" across years; without services the year of the
+// period's end, else the year of the export.
+ZellWert jahrWert(const std::vector<Datum>& tage, const AbrechnungsRahmen& rahmen) {
+  if (tage.empty()) {
+    if (rahmen.bis) {
+      if (const auto ende = fromEpochMillis(*rahmen.bis)) return std::int64_t{ende->year};
+    }
+    return std::int64_t{rahmen.aktuellesJahr};
+  }
+  int erstes = tage.front().jahr, letztes = tage.front().jahr;
+  for (const Datum& tag : tage) {
+    erstes = std::min(erstes, tag.jahr);
+    letztes = std::max(letztes, tag.jahr);
+  }
+  if (erstes == letztes) return std::int64_t{erstes};
+  return std::to_string(erstes) + "/" + std::to_string(letztes);
+}
+
+// "Monat:": the month's name when the period is exactly one calendar month.
+ZellWert monatWert(const AbrechnungsRahmen& rahmen) {
+  if (!rahmen.von || !rahmen.bis) return std::monostate{};
+  const auto von = fromEpochMillis(*rahmen.von), bis = fromEpochMillis(*rahmen.bis);
+  if (!von || !bis || von->day != 1 || von->year != bis->year || von->month != bis->month) {
+    return std::monostate{};
+  }
+  const auto naechster = fromEpochMillis(toEpochMillis({bis->year, bis->month, bis->day + 1}));
+  if (!naechster || naechster->month == bis->month) return std::monostate{};
+  return std::string(kMonatsNamen[von->month - 1]);
+}
+
+std::string zeilenNummer(std::size_t zeile) { return std::to_string(zeile + 1); }
+
+// Rows of the default height that an A4 page holds between the default margins at full size
+// (48), less two for a printer's own margins; fitted to the page's width the rows only shrink.
+constexpr std::size_t kZeilenJeSeite = 46;
+// The head row of the entries within a statement, and the rows from the sum row to the end of
+// the signature block.
+constexpr std::size_t kKopfZeile = 10;
+constexpr std::size_t kSummeBisUnterschrift = 7;
+
+// The print setup of the statement that begins in row `oben` and has its sum row in `summe`:
+// a statement below another one begins a page of its own; a page that would begin with the
+// sum row or the signature block begins one entry row earlier, so that the signature is never
+// alone on a page. The entries' head row of the first statement is repeated on every page.
+void seitenEinteilen(Arbeitsblatt& blatt, std::size_t oben, std::size_t summe) {
+  Arbeitsblatt::Druck druck = blatt.druck().value_or(Arbeitsblatt::Druck{});
+  druck.wiederholteZeile = kKopfZeile;
+  if (oben > 0) druck.seitenUmbrueche.push_back(oben);
+  const std::size_t ende = summe + kSummeBisUnterschrift;
+  // Rows of the first page of the statement; a later page repeats the head row.
+  std::size_t anfang = oben, platz = oben == 0 ? kZeilenJeSeite : kZeilenJeSeite - 1;
+  while (anfang + platz < ende) {
+    std::size_t naechste = anfang + platz;
+    // The head row stands above the first entry, so the last entry row is at least that.
+    if (naechste >= summe) naechste = std::max(summe - 1, anfang + 1);
+    druck.seitenUmbrueche.push_back(naechste);
+    anfang = naechste;
+    platz = kZeilenJeSeite - 1;
+  }
+  blatt.druckEinrichten(std::move(druck));
+}
+
+// Rows are counted from 1 in the formulas, from 0 in the sheet.
 void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
                          const daten::ExportGemeinde& gemeinde,
-                         const AbrechnungsEintraegeLaden& eintraegeLaden, int aktuellesJahr) {
+                         const AbrechnungsEintraegeLaden& eintraegeLaden,
+                         const AbrechnungsRahmen& rahmen) {
   const std::string& name = benutzerAngabe(benutzer.name, "der Name");
   const std::string& strasse = benutzerAngabe(benutzer.strasse, "die Straße");
   const std::string& ort = benutzerAngabe(benutzer.ort, "der Ort");
   const std::string leer;
 
+  const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
+  std::vector<Datum> tage;
+  tage.reserve(eintraege.size());
+  for (const daten::AbrechnungsDienst& eintrag : eintraege) {
+    tage.push_back(lokalesDatum(eintrag.datumVon));
+  }
+
+  // The rates the services were earned at, oldest first: the first goes into G5, the others
+  // into the free cells of rows 7 to 10.
+  const std::vector<daten::SatzAb> saetze =
+      daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz);
+  std::vector<std::size_t> abschnittJeDienst;
+  abschnittJeDienst.reserve(tage.size());
+  std::vector<std::size_t> benutzt;
+  for (const Datum& tag : tage) {
+    abschnittJeDienst.push_back(abschnittAm(saetze, tagNummer(tag)));
+    benutzt.push_back(abschnittJeDienst.back());
+  }
+  std::sort(benutzt.begin(), benutzt.end());
+  benutzt.erase(std::unique(benutzt.begin(), benutzt.end()), benutzt.end());
+  if (benutzt.size() > kMaxSaetzeJeAbrechnung) {
+    throw ExportFehler(
+        "Export abgebrochen: Die Dienste für " + inAnfuehrung(gemeinde.name.value_or("")) +
+        " wurden zu " + std::to_string(benutzt.size()) +
+        " verschiedenen Stundensätzen geleistet; eine Abrechnung fasst höchstens " +
+        std::to_string(kMaxSaetzeJeAbrechnung) + ". Bitte einen kürzeren Zeitraum exportieren.");
+  }
+
+  const std::size_t oben = blatt.benutzteZeilen();
+  const double ersterSatz = benutzt.empty() ? benutzer.stundenSatz.value_or(0.0)
+                                            : saetze[benutzt.front()].satz.value_or(0.0);
   blatt.zeileAnhaengen({name, leer, leer, leer, "Organistenabrechnung für:"});
-  blatt.zeileAnhaengen({strasse, leer, leer, leer, leer, "Jahr:", std::int64_t{aktuellesJahr}});
-  blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:"});
+  blatt.zeileAnhaengen({strasse, leer, leer, leer, leer, "Jahr:", jahrWert(tage, rahmen)});
+  blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:", monatWert(rahmen)});
   blatt.zeileAnhaengen(
       {leer, leer, leer, leer, leer, "Tarifgruppe:", benutzer.pruefung.value_or("")});
-  blatt.zeileAnhaengen({gemeinde.name.value_or(""), leer, leer, leer, leer,
-                        "Stundensatz:", benutzer.stundenSatz.value_or(0.0)});
+  blatt.zeileAnhaengen(
+      {gemeinde.name.value_or(""), leer, leer, leer, leer, "Stundensatz:", ersterSatz});
   blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
   blatt.zeileAnhaengen({leer});
   blatt.zeileAnhaengen({"Besondere Vereinbarungen:"});
@@ -129,24 +244,37 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   for (std::size_t zeile = 1; zeile <= 5; ++zeile) blatt.stilSetzen(zeile, F, ZellStil::Grau);
   blatt.stilSetzen(4, G, ZellStil::Euro);
 
-  const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
+  // The sheet row of each used rate's cell in column G.
+  std::map<std::size_t, std::size_t> satzZeile;
+  for (std::size_t i = 0; i < benutzt.size(); ++i) {
+    const std::size_t zeile = i == 0 ? oben + 4 : oben + 5 + i;
+    satzZeile[benutzt[i]] = zeile;
+    if (i == 0) continue;
+    const daten::SatzAb& abschnitt = saetze[benutzt[i]];
+    blatt.zelleSchreiben(zeile, F, "ab " + tagText(abschnitt.gueltigAb) + ":");
+    blatt.zelleSchreiben(zeile, G, abschnitt.satz.value_or(0.0));
+    blatt.stilSetzen(zeile, F, ZellStil::Grau);
+    blatt.stilSetzen(zeile, G, ZellStil::Euro);
+  }
 
-  // The value formulas refer to G5, whichever statement on the sheet wrote it.
-  const double stundenSatz = zahlIn(blatt, 4, G);
-  const std::size_t erste = blatt.benutzteZeilen() + 1;
+  const std::size_t erste = blatt.benutzteZeilen();
   double stundenSumme = 0;
+  Verguetung::JeDienstgeber verguetung;
   for (std::size_t j = 0; j < eintraege.size(); ++j) {
     const daten::AbrechnungsDienst& eintrag = eintraege[j];
     const std::size_t r = erste + j;
     const LocalDateTime beginn = lokaleZeit(eintrag.datumVon);
-    const Datum datum{beginn.year, beginn.month, beginn.day};
-    const double km = kilometer(eintrag, datum, gemeinde);
+    const double km = kilometer(eintrag, tage[j], gemeinde);
     const double stunden = eintrag.stundenFaktor.value_or(0.0);
+    const std::optional<double> satz = saetze[abschnittJeDienst[j]].satz;
     stundenSumme += stunden;
-    blatt.zeileSchreiben(
-        r - 1, {datum, leer, dienstText(eintrag), anmerkung(eintrag, beginn, gemeinde.tradition),
-                stunden, Formel{"=E" + std::to_string(r) + "*G5", stunden * stundenSatz}, km});
-    blatt.stilSetzen(r - 1, F, ZellStil::Euro);
+    verguetung.dazu(stunden, satz);
+    const std::string formel =
+        "=E" + zeilenNummer(r) + "*$G$" + zeilenNummer(satzZeile.at(abschnittJeDienst[j]));
+    blatt.zeileSchreiben(r, {tage[j], leer, dienstText(eintrag),
+                             anmerkung(eintrag, beginn, gemeinde.tradition), stunden,
+                             Formel{formel, stunden * satz.value_or(0.0)}, km});
+    blatt.stilSetzen(r, F, ZellStil::Euro);
   }
 
   const std::size_t s = blatt.benutzteZeilen() + 1;
@@ -159,8 +287,13 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   } else {
     blatt.zelleSchreiben(
         s - 1, E,
-        Formel{"=SUM(E" + std::to_string(erste) + ":E" + std::to_string(s - 1) + ")",
-               stundenSumme});
+        Formel{"=SUM(E" + zeilenNummer(erste) + ":E" + std::to_string(s - 1) + ")", stundenSumme});
+    // Rounded once, to cents, as the employer pays it; the year overview's figure.
+    blatt.zelleSchreiben(
+        s - 1, F,
+        Formel{"=ROUND(SUM(F" + zeilenNummer(erste) + ":F" + std::to_string(s - 1) + "),2)",
+               verguetung.betrag().value_or(Geld()).euro()});
+    blatt.stilSetzen(s - 1, F, ZellStil::Euro);
   }
   blatt.stilSetzen(s - 1, E, ZellStil::ZweiNachkommastellen);
 
@@ -182,6 +315,8 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   blatt.verbinden(Bereich{0, A, 2, C}, name + "\n" + strasse + "\n" + ort);
   // Without wrapping, spreadsheet programs show the three lines as one.
   blatt.stilSetzen(0, A, ZellStil::UmbruchOben);
+
+  seitenEinteilen(blatt, oben, s - 1);
 }
 
 bool blattNamenZeichen(UChar32 c) {
@@ -216,7 +351,7 @@ std::string abrechnungsBlattName(std::string_view gemeindeName) {
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
-                                 int aktuellesJahr) {
+                                 const AbrechnungsRahmen& rahmen) {
   Arbeitsmappe mappe;
   const Arbeitsblatt* standardBlatt = &mappe.blatt(0);
   mappe.umbenennen(mappe.blatt(0), kStandardBlatt);
@@ -231,7 +366,7 @@ Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
       standardBlatt = nullptr;
     }
     abrechnungSchreiben(mappe.blattHolenOderAnlegen(blattName), benutzer, gemeinde, eintraegeLaden,
-                        aktuellesJahr);
+                        rahmen);
   }
 
   if (standardBlatt != nullptr && mappe.blattAnzahl() > 1) mappe.loeschen(*standardBlatt);

@@ -9,6 +9,7 @@
 
 #include "daten/benutzer.h"
 #include "daten/export_repository.h"
+#include "daten/stundensatz_verlauf.h"
 #include "reports/arbeitsmappe.h"
 
 namespace orvel {
@@ -16,6 +17,19 @@ namespace orvel {
 // Returns the entries of one employer, already in the order of the statement.
 using AbrechnungsEintraegeLaden =
     std::function<std::vector<daten::AbrechnungsDienst>(const daten::ExportGemeinde&)>;
+
+// What a statement needs besides the user and the entries.
+struct AbrechnungsRahmen {
+  // The year of the export: "Jahr:" when there are neither services nor a period's end.
+  int aktuellesJahr = 0;
+  // The user's rate history, oldest first; empty: every service at the user's rate.
+  std::vector<daten::SatzAb> saetze;
+  // The chosen period in milliseconds since the epoch, as the export screen holds it.
+  std::optional<std::int64_t> von, bis;
+};
+
+// A statement holds at most this many rates: G5 and the four free cells below it.
+inline constexpr std::size_t kMaxSaetzeJeAbrechnung = 5;
 
 // Builds the statement workbook ("Organistenabrechnung"): one statement per
 // employer, in the given order, each on the sheet named by
@@ -28,11 +42,26 @@ using AbrechnungsEintraegeLaden =
 // Throws ExportFehler, before anything is written, when the user lacks name,
 // street or town, when an entry has no kilometre text, or when a kilometre
 // text is not a number (util/kilometer.h); the message names the employer and
-// the text.
+// the text. Also when an employer's services of the period were earned at more
+// than kMaxSaetzeJeAbrechnung rates.
+//
+// Every service is priced at the rate valid on the day it begins: G5 holds the
+// rate of the earliest service, each further rate stands in F7:G7 to F10:G10
+// ("ab 15.03.2026:"), and each value formula refers to its own rate's cell of
+// its own statement. The sum row adds the values rounded to cents, which is
+// what the pay rule (Verguetung::JeDienstgeber) gives for that employer.
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
-                                 int aktuellesJahr);
+                                 const AbrechnungsRahmen& rahmen);
+// Without a rate history or period.
+inline Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
+                                        const std::vector<daten::ExportGemeinde>& gemeinden,
+                                        const AbrechnungsEintraegeLaden& eintraegeLaden,
+                                        int aktuellesJahr) {
+  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden,
+                             AbrechnungsRahmen{aktuellesJahr, {}, std::nullopt, std::nullopt});
+}
 
 // The sheet name for an employer: every character other than the ASCII letters
 // and digits, the space, ".", ",", "!", "ß", "ö", "ä" and "ü" becomes a space

@@ -40,6 +40,17 @@ class Arbeitsblatt {
   // overlapping merges.
   void verbinden(const Bereich& bereich, std::optional<std::string> text = std::nullopt);
 
+  // How the sheet prints: portrait A4, as many pages tall as it needs but one page wide, a
+  // row repeated at the top of every page, and manual breaks (the first row of each new page).
+  struct Druck {
+    std::optional<std::size_t> wiederholteZeile;
+    std::vector<std::size_t> seitenUmbrueche;
+    bool operator==(const Druck&) const = default;
+  };
+  void druckEinrichten(Druck druck) { _druck = std::move(druck); }
+  // None: the writer's defaults.
+  const std::optional<Druck>& druck() const { return _druck; }
+
   // Width in the spreadsheet's character units.
   void spaltenBreiteSetzen(std::size_t spalte, double breite);
   // The writer gives the column the width of its widest displayed content.
@@ -63,6 +74,7 @@ class Arbeitsblatt {
   std::vector<std::vector<Zelle>> _zeilen;
   std::vector<Bereich> _bereiche;
   std::map<std::size_t, std::optional<double>> _breiten;
+  std::optional<Druck> _druck;
 };
 
 }  // namespace orvel

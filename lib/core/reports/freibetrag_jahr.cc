@@ -23,13 +23,16 @@ class Zahlung {
 
 }  // namespace
 
-Geld gesetzlicherFreibetrag(int jahr) {
+std::optional<Geld> gesetzlicherFreibetrag(int jahr) {
+  if (jahr < 2002) return std::nullopt;
+  if (jahr <= 2006) return Geld::ausCent(184800);
+  if (jahr <= 2012) return Geld::ausCent(210000);
   if (jahr <= 2020) return Geld::ausCent(240000);
   if (jahr <= 2025) return Geld::ausCent(300000);
   return Geld::ausCent(330000);
 }
 
-Geld freibetragFuer(int jahr, const Einstellungen& einstellungen) {
+std::optional<Geld> freibetragFuer(int jahr, const Einstellungen& einstellungen) {
   const auto it = einstellungen.freibetraege.find(jahr);
   return it == einstellungen.freibetraege.end() ? gesetzlicherFreibetrag(jahr) : it->second;
 }

@@ -14,10 +14,12 @@
 namespace orvel {
 
 // The Übungsleiter allowance (§ 3 Nr. 26 EStG) of a calendar year by the law as the program
-// knows it: 2.400 € up to 2020, 3.000 € for 2021 to 2025, 3.300 € from 2026.
-Geld gesetzlicherFreibetrag(int jahr);
+// knows it: 1.848 € for 2002 to 2006, 2.100 € for 2007 to 2012, 2.400 € for 2013 to 2020,
+// 3.000 € for 2021 to 2025, 3.300 € from 2026. Before 2002 the law named it in Deutsche Mark:
+// none, and such a year shows no allowance.
+std::optional<Geld> gesetzlicherFreibetrag(int jahr);
 // The same, unless the person set the year's amount on the settings page.
-Geld freibetragFuer(int jahr, const Einstellungen& einstellungen);
+std::optional<Geld> freibetragFuer(int jahr, const Einstellungen& einstellungen);
 
 // One person's tax year against the allowance: the income of all employers (the pay rule per
 // employer, services by the day they begin), what of the allowance is used and what remains,

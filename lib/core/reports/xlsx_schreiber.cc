@@ -210,6 +210,27 @@ class Schreibvorgang {
                                    static_cast<lxw_col_t>(spalte), wert, nullptr),
               "Spaltenbreite");
     }
+
+    if (const auto& druck = blatt.druck()) {
+      constexpr std::uint8_t kA4 = 9;
+      worksheet_set_paper(ws, kA4);
+      worksheet_set_portrait(ws);
+      // One page wide, as many tall as the rows need.
+      worksheet_fit_to_pages(ws, 1, 0);
+      if (druck->wiederholteZeile) {
+        const auto zeile = static_cast<lxw_row_t>(*druck->wiederholteZeile);
+        pruefen(worksheet_repeat_rows(ws, zeile, zeile), "wiederholte Kopfzeile");
+      }
+      if (!druck->seitenUmbrueche.empty()) {
+        // libxlsxwriter takes the rows above which a page ends, ended by a 0.
+        std::vector<lxw_row_t> umbrueche;
+        for (std::size_t zeile : druck->seitenUmbrueche) {
+          if (zeile > 0) umbrueche.push_back(static_cast<lxw_row_t>(zeile));
+        }
+        umbrueche.push_back(0);
+        pruefen(worksheet_set_h_pagebreaks(ws, umbrueche.data()), "Seitenumbrüche");
+      }
+    }
   }
 
   // libxlsxwriter frees the workbook in workbook_close() whatever the outcome.

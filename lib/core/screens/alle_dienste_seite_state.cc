@@ -1,6 +1,7 @@
 #include "screens/alle_dienste_seite_state.h"
 
 #include <utility>
+#include <vector>
 
 #include "daten/pflicht.h"
 #include "screens/app_texte.h"
@@ -115,6 +116,8 @@ void AlleDiensteSeiteState::_updateGemeindeList() {
   std::string ersteBemerkung;
   try {
     liste = _gemeinden.alle();
+    // An employer no longer played for is not offered for new services.
+    std::erase_if(liste, [](const daten::Gemeinde& g) { return !g.aktiv(); });
     bool erste = true;
     for (const daten::Gemeinde& g : liste) {
       daten::pflicht(g.name, "name");

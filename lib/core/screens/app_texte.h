@@ -17,5 +17,8 @@ inline constexpr const char* kEntwicklerPrivatMail = "ansgar@quarnbeck.example";
 // Validator texts of the two date-time fields of an entry.
 inline constexpr const char* kDienstbeginnFehlt = "Dienstbeginn festlegen!";
 inline constexpr const char* kDienstendeFehlt = "Irgendwann muss auch einmal Schluss sein😎";
+// A service that would end before it begins would count negative hours.
+inline constexpr const char* kDienstendeVorBeginn =
+    "Das Dienstende liegt vor dem Dienstbeginn. Bitte ein Ende nach dem Beginn wählen.";
 
 }  // namespace orvel

@@ -65,6 +65,9 @@ void DienstFormular::_endeNachfuehren() {
 bool DienstFormular::pruefen() {
   _beginnValidator = _dienstBeginn ? std::nullopt : std::optional<std::string>(kDienstbeginnFehlt);
   _endeValidator = _dienstEnde ? std::nullopt : std::optional<std::string>(kDienstendeFehlt);
+  if (_dienstBeginn && _dienstEnde && endeVorBeginn({*_dienstBeginn, *_dienstEnde})) {
+    _endeValidator = kDienstendeVorBeginn;
+  }
   return !_beginnValidator && !_endeValidator;
 }
 

@@ -51,8 +51,11 @@ class DienstFormular {
   void setKmText(std::string text) { _kmText = std::move(text); }
   void setBemerkungText(std::string text) { _bemerkungText = std::move(text); }
 
-  // Begin and end must be set; each missing one gets its message. True when both are set.
+  // Begin and end must be set; each missing one gets its message, and an end before the
+  // begin gets kDienstendeVorBeginn. True when both are set and in order.
   bool pruefen();
+  // Whether times end before they begin: such a service is never saved, from no screen.
+  static bool endeVorBeginn(const DienstTermin& termin) { return termin.bis < termin.von; }
   void validatorenLoeschen();
 
   // The form's own times; only after pruefen said yes.

@@ -47,7 +47,8 @@ void EinstellungenSeiteState::waehleFreibetragJahr(int jahr) {
 }
 
 std::string EinstellungenSeiteState::freibetragText() const {
-  return freibetragFuer(_freibetragJahr, _app.einstellungen().werte()).zahlText();
+  const std::optional<Geld> betrag = freibetragFuer(_freibetragJahr, _app.einstellungen().werte());
+  return betrag ? betrag->zahlText() : std::string();
 }
 
 bool EinstellungenSeiteState::freibetragVomProgramm() const {

@@ -52,8 +52,9 @@ class EinstellungenSeiteState {
   static constexpr const char* kFreibetragBetrag = "Betrag in €";
   static constexpr const char* kFreibetragUebernehmen = "Übernehmen";
   static constexpr const char* kFreibetragErklaerung =
-      "Der Freibetrag je Jahr steht im Programm (2.400 € bis 2020, 3.000 € von 2021 bis 2025, "
-      "3.300 € ab 2026). Ändert sich das Gesetz, tragen Sie den Betrag des Jahres hier ein; "
+      "Der Freibetrag je Jahr steht im Programm (1.848 € von 2002 bis 2006, 2.100 € bis 2012, "
+      "2.400 € bis 2020, 3.000 € bis 2025, 3.300 € ab 2026). Ändert sich das Gesetz, tragen Sie "
+      "den Betrag des Jahres hier ein; "
       "ein leeres Feld nimmt wieder den Betrag des Programms.";
 
   static constexpr const char* kAbschnittKirchenjahr = "Kirchenjahr neuer Dienstgeber";

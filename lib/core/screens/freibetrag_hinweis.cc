@@ -23,8 +23,9 @@ std::optional<std::string> FreibetragHinweis::nachDemSpeichern(
     JahresUebersichtAbfrage abfrage(_app.database());
     const std::int64_t jetzt = _app.uhr().jetztMs();
     for (const auto& [jahr, anzahl] : dienstJeJahr) {
-      const FreibetragJahr jahrStand(jahr, freibetragFuer(jahr, _app.einstellungen().werte()),
-                                     abfrage.dienste(benutzerNr, jahr), jetzt);
+      const std::optional<Geld> freibetrag = freibetragFuer(jahr, _app.einstellungen().werte());
+      if (!freibetrag) continue;
+      const FreibetragJahr jahrStand(jahr, *freibetrag, abfrage.dienste(benutzerNr, jahr), jetzt);
       const std::set<int> schon = gemerkt.gemeldeteSchwellen(benutzerNr, jahr);
       bool neu = false;
       for (int schwelle : kSchwellen) {

@@ -181,9 +181,10 @@ void JahresUebersichtState::_ladeZahlen() {
 void JahresUebersichtState::_ladeFreibetrag(int jahr) {
   try {
     _jahresDienste = JahresUebersichtAbfrage(_app.database()).dienste(_benutzer->nr, jahr);
+    const std::optional<Geld> freibetrag = freibetragFuer(jahr, _app.einstellungen().werte());
+    if (!freibetrag) return;
     _freibetrag.emplace(
-        jahr, freibetragFuer(jahr, _app.einstellungen().werte()), _jahresDienste,
-        _app.uhr().jetztMs(),
+        jahr, *freibetrag, _jahresDienste, _app.uhr().jetztMs(),
         daten::FreibetragRepository(_app.database()).aufteilung(_benutzer->nr, jahr));
   } catch (const std::exception& fehler) {
     _host.showSnackBar("Der Übungsleiterfreibetrag konnte nicht berechnet werden. " +

@@ -75,4 +75,25 @@ std::optional<LocalDateTime> fromEpochMillis(std::int64_t millis) {
   return zeit;
 }
 
+std::int64_t tagesAnfang(std::int64_t millis) {
+  const std::optional<LocalDateTime> zeit = fromEpochMillis(millis);
+  if (!zeit) return millis;
+  try {
+    return toEpochMillis({zeit->year, zeit->month, zeit->day});
+  } catch (const std::out_of_range&) {
+    return millis;
+  }
+}
+
+std::int64_t tagesEnde(std::int64_t millis) {
+  const std::optional<LocalDateTime> zeit = fromEpochMillis(millis);
+  if (!zeit) return millis;
+  try {
+    // Day 32 carries over into the next month (toEpochMillis).
+    return toEpochMillis({zeit->year, zeit->month, zeit->day + 1}) - 1;
+  } catch (const std::out_of_range&) {
+    return millis;
+  }
+}
+
 }  // namespace orvel

@@ -32,4 +32,10 @@ std::int64_t toEpochMillis(const LocalDateTime& zeit);
 // The local date-time of a point in time; none outside ±kMaxEpochMillis.
 std::optional<LocalDateTime> fromEpochMillis(std::int64_t millis);
 
+// The first instant of the local day that holds `millis`, and the last millisecond before the
+// next local day begins: the bounds of a period of whole days, whatever time of day was
+// picked. Beyond ±kMaxEpochMillis the value stays as it is.
+std::int64_t tagesAnfang(std::int64_t millis);
+std::int64_t tagesEnde(std::int64_t millis);
+
 }  // namespace orvel

@@ -38,21 +38,16 @@ std::optional<std::string> DienstgeberAddSeiteState::_laden(std::int64_t id) {
   if (!geladen) return std::nullopt;
   const daten::Gemeinde& g = *geladen;
   std::array<std::string, _nr(DienstgeberFeld::anzahl)> texte{
-      oderLeer(g.name),
-      oderLeer(g.strasse),
-      oderLeer(g.ort),
-      oderLeer(g.km),
-      oderLeer(g.telefon),
-      oderLeer(g.mobilfunk),
-      oderLeer(g.email),
-      convertRawDateZumDatumMitPunkt(g.taetigseit),
-      oderLeer(g.taetigals),
-      oderLeer(g.vereinbarung),
-      oderLeer(g.bemerkung),
-      oderLeer(g.sonstiges),
+      oderLeer(g.name),      oderLeer(g.strasse),
+      oderLeer(g.ort),       oderLeer(g.km),
+      oderLeer(g.telefon),   oderLeer(g.mobilfunk),
+      oderLeer(g.email),     convertRawDateZumDatumMitPunkt(g.taetigseit),
+      oderLeer(g.taetigals), oderLeer(g.vereinbarung),
+      oderLeer(g.bemerkung), oderLeer(g.sonstiges),
   };
   for (std::size_t i = 0; i < texte.size(); ++i) _setText(i, std::move(texte[i]));
   _tradition = g.tradition;
+  _nichtMehrTaetig = !g.aktiv();
   return oderLeer(g.name);
 }
 
@@ -87,6 +82,7 @@ daten::Gemeinde DienstgeberAddSeiteState::_alsGemeinde() const {
   g.bemerkung = text(DienstgeberFeld::bemerkung);
   g.sonstiges = text(DienstgeberFeld::sonstiges);
   g.tradition = _tradition;
+  g.nichtMehrTaetig = _nichtMehrTaetig ? 1 : 0;
   return g;
 }
 

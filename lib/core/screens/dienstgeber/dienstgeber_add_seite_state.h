@@ -54,6 +54,8 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
       }};
 
   static constexpr const char* kFehlerName = "Gemeindename ist erforderlich";
+  static constexpr const char* kNichtMehrTaetigText =
+      "Nicht mehr tätig (bei der Erfassung ausgeblendet, in allen Auswertungen enthalten)";
   static constexpr const char* kFehlerTaetigSeit = "Das Datum des Tätigkeitbeginns ist ungültig!";
 
   static constexpr const char* kKirchenjahrLabel = "Kirchenjahr";
@@ -72,6 +74,9 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   const std::optional<std::string>& fehler(DienstgeberFeld feld) const {
     return _fehler(_nr(feld));
   }
+  // "nicht mehr tätig": saved with the employer, by insert and update alike.
+  bool nichtMehrTaetig() const { return _nichtMehrTaetig; }
+  void setNichtMehrTaetig(bool wert) { _nichtMehrTaetig = wert; }
 
   // "Kirchenjahr: evangelisch / katholisch / keines"
   kirchenjahr::Tradition tradition() const { return _tradition; }
@@ -93,6 +98,7 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   const kirchenjahr::Tradition _vorgabe;
   kirchenjahr::Tradition _tradition;
   kirchenjahr::Tradition _resetTradition;
+  bool _nichtMehrTaetig = false;
 };
 
 }  // namespace orvel

@@ -1,7 +1,11 @@
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
 
+#include <map>
 #include <string>
 
+#include "daten/jahres_uebersicht_abfrage.h"
+#include "reports/verguetung.h"
+#include "screens/fehler_grund.h"
 #include "screens/loeschen_rueckgaengig.h"
 #include "screens/stammdaten/loesch_hinweis.h"
 
@@ -33,7 +37,9 @@ std::vector<StammdatenListeState::Karte> DienstgeberSeiteState::_laden() {
   karten.reserve(zeilen.size());
   for (const daten::Gemeinde& g : zeilen) {
     karten.push_back({g.gemeindeId, std::to_string(g.gemeindeId) + " - " + text(g.name),
-                      text(g.strasse) + "\n" + text(g.ort), g.gemeindedefault == 1});
+                      text(g.strasse) + "\n" + text(g.ort) +
+                          (g.aktiv() ? "" : std::string("\n") + kNichtMehrTaetig),
+                      g.gemeindedefault == 1});
   }
   _zeilen = std::move(zeilen);
   return karten;
@@ -60,8 +66,64 @@ std::string DienstgeberSeiteState::_loeschInhalt(std::size_t index,
       .nachVielen = "\n" + zusatzZeile(zahl.anzahl, zahl.benutzerAnzahl,
                                        "dieser Dienststelle/Kirchengemeinde"),
   };
+  std::string einnahmen;
+  if (zahl.anzahl > 0) {
+    // What each year's figures lose: every user's services paid by the pay rule, per year.
+    std::map<int, std::map<std::int64_t, Verguetung::JeDienstgeber>> jeJahr;
+    for (const auto& teil :
+         JahresUebersichtAbfrage(_datenbank).stundenDesDienstgebers(_zeilen.at(index).gemeindeId)) {
+      jeJahr[teil.jahr][teil.benutzerNr].dazu(teil.stunden, teil.satz);
+    }
+    Geld gesamt;
+    std::string jahre;
+    for (const auto& [jahr, jeBenutzer] : jeJahr) {
+      Geld imJahr;
+      for (const auto& [benutzer, verguetung] : jeBenutzer) {
+        imJahr += verguetung.betrag().value_or(Geld());
+      }
+      if (imJahr == Geld()) continue;
+      gesamt += imJahr;
+      jahre += (jahre.empty() ? "" : ", ") + std::to_string(jahr) + ": " + imJahr.text();
+    }
+    einnahmen =
+        "\n\nMit dem Löschen gehen diese Dienste aus allen Abrechnungen, der "
+        "Jahresübersicht und dem Steuerjahr verloren: " +
+        (gesamt == Geld() ? std::string("Einnahmen sind keine erfasst")
+                          : "Einnahmen von " + gesamt.text() + " (" + jahre + ")") +
+        ". Als „nicht mehr tätig“ behalten, fehlt der Dienstgeber bei der Erfassung, "
+        "und seine Dienste bleiben in allen Auswertungen.";
+  }
   return "Hinweis: Dem Dienstgeber/Der Kirchengemeinde\n" + name + "\n" +
-         loeschHinweis(zahl.anzahl, texte) + "\n\n" + kLoeschenRueckgaengigHinweis;
+         loeschHinweis(zahl.anzahl, texte) + einnahmen + "\n\n" + kLoeschenRueckgaengigHinweis;
+}
+
+void DienstgeberSeiteState::_loeschDialog(std::int64_t id, const daten::DienstZaehlung& zahl,
+                                          const std::string& titel, const std::string& inhalt,
+                                          const std::string& bezeichnung) {
+  if (zahl.anzahl == 0) {
+    StammdatenListeState::_loeschDialog(id, zahl, titel, inhalt, bezeichnung);
+    return;
+  }
+  _host.ask(titel, inhalt, {kBehalten, kTrotzdemLoeschen, kAbbrechen},
+            _alive.wrap([this, id, bezeichnung](int antwort) {
+              if (antwort == 1) {
+                _loeschenBestaetigt(id, bezeichnung);
+                return;
+              }
+              if (antwort == 0) {
+                try {
+                  if (_repository.setzeNichtMehrTaetig(id, true) > 0) {
+                    _host.showSnackBar(bezeichnung +
+                                       " ist jetzt „nicht mehr tätig“: Bei der Erfassung fehlt "
+                                       "er, seine Dienste bleiben in allen Auswertungen.");
+                  }
+                } catch (const std::exception& e) {
+                  _host.showSnackBar(kTexte.loeschFehler + fehlerGrund(e));
+                }
+                return;
+              }
+              _updateList();
+            }));
 }
 
 }  // namespace orvel

@@ -16,13 +16,20 @@ class DienstgeberSeiteState : public StammdatenListeState {
  public:
   static const Texte kTexte;
 
+  static constexpr const char* kBehalten = "Als „nicht mehr tätig“ behalten";
+  static constexpr const char* kTrotzdemLoeschen = "Trotzdem löschen";
+  // The same word as the delete confirmation's.
+  static constexpr const char* kAbbrechen = "Abbruch";
+  // The card's last line for an employer no longer played for.
+  static constexpr const char* kNichtMehrTaetig = "nicht mehr tätig";
+
   // The pop-up of the information icon in the app bar.
   static constexpr const char* kInfoText =
       "\nSobald\n - 1 Benutzer,\n - 1 Dienstgeber und\n - 1 Eintrag in der Entgelttabelle"
       "\nvorhanden sind, können an dieser Stelle Diensteinsätze erfasst und gespeichert werden.";
 
   DienstgeberSeiteState(ScreenHost& host, daten::Database& database)
-      : StammdatenListeState(host, database, kTexte), _repository(database) {}
+      : StammdatenListeState(host, database, kTexte), _datenbank(database), _repository(database) {}
 
   bool istDefaultGemeinde(std::size_t index) const { return istDefault(index); }
   void changeDefaultGemeinde(std::size_t index, std::int64_t gemeindeId, bool flag) {
@@ -39,10 +46,14 @@ class DienstgeberSeiteState : public StammdatenListeState {
     return _repository.anzahlDienste(id);
   }
   std::string _bezeichnung(std::size_t index) const override;
+  // With services, the dialog offers to keep the employer as "nicht mehr tätig".
+  void _loeschDialog(std::int64_t id, const daten::DienstZaehlung& zahl, const std::string& titel,
+                     const std::string& inhalt, const std::string& bezeichnung) override;
   daten::DeletedRows _loescheMitDiensten(std::int64_t id) override {
     return _repository.loeschenMitDiensten(id);
   }
 
+  daten::Database& _datenbank;
   daten::GemeindeRepository _repository;
   std::vector<daten::Gemeinde> _zeilen;
 };

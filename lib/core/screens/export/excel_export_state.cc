@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "daten/stundensatz_verlauf.h"
 #include "reports/abrechnung.h"
 #include "reports/export_fehler.h"
 #include "reports/export_modul.h"
@@ -39,7 +40,12 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
     return _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon,
                                       _datumBis);
   };
-  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, _app.uhr().jahr());
+  AbrechnungsRahmen rahmen;
+  rahmen.aktuellesJahr = _app.uhr().jahr();
+  rahmen.saetze = daten::StundenSatzVerlauf(_app.database()).verlauf(benutzer.benutzerId);
+  rahmen.von = _datumVon;
+  rahmen.bis = _datumBis;
+  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, rahmen);
 }
 
 std::string ExcelExportState::dateiVorschlag() const {

@@ -145,60 +145,90 @@ bool ExportStateBase<Screen>::_dienstgeberGewaehlt() const {
 
 template <class Screen>
 std::string ExportStateBase<Screen>::datumVonText() const {
-  return _datumVon ? langesDatumMitZeit(*_datumVon) : "";
+  return _datumVon ? langesDatum(*fromEpochMillis(*_datumVon)) : "";
 }
 
 template <class Screen>
 std::string ExportStateBase<Screen>::datumBisText() const {
-  return _datumBis ? langesDatumMitZeit(*_datumBis) : "";
+  return _datumBis ? langesDatum(*fromEpochMillis(*_datumBis)) : "";
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumVon(std::optional<std::int64_t> millis) {
-  _datumVon = millis;
+  // Periods are whole days, as a person reads "01.12.–31.12.": the time of day the picker
+  // brought along does not count.
+  _datumVon = millis ? std::optional<std::int64_t>(tagesAnfang(*millis)) : std::nullopt;
   _host.redraw();
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
-  _datumBis = millis;
+  _datumBis = millis ? std::optional<std::int64_t>(tagesEnde(*millis)) : std::nullopt;
   _host.redraw();
 }
 
 template <class Screen>
 std::optional<std::string> ExportStateBase<Screen>::satzWechselHinweis() const {
   if (!_app.aktuelleBenutzerNr() || _benutzerListe.empty()) return std::nullopt;
-  std::vector<daten::SatzAb> verlauf;
+  const std::int64_t benutzerNr = *_app.aktuelleBenutzerNr();
   try {
-    verlauf = daten::StundenSatzVerlauf(_app.database()).verlauf(*_app.aktuelleBenutzerNr());
+    const std::vector<daten::SatzAb> abschnitte =
+        daten::satzAbschnitte(daten::StundenSatzVerlauf(_app.database()).verlauf(benutzerNr),
+                              _benutzerListe.front().stundenSatz);
+    const auto mitternacht = [](std::int64_t tag) {
+      return toEpochMillis({static_cast<int>(tag / 10000), static_cast<int>(tag / 100 % 100),
+                            static_cast<int>(tag % 100)});
+    };
+    const LocalDateTime heute = _app.uhr().jetzt();
+    const std::optional<double> heutigerSatz = daten::satzAm(
+        abschnitte, heute.year * std::int64_t{10000} + heute.month * 100 + heute.day, {});
+    // The stretches of the history in which a service of the period begins.
+    std::vector<std::size_t> benutzt;
+    bool andererSatz = false;
+    for (std::size_t i = 0; i < abschnitte.size(); ++i) {
+      std::optional<std::int64_t> ab, vor;
+      if (abschnitte[i].gueltigAb > 0) ab = mitternacht(abschnitte[i].gueltigAb);
+      if (i + 1 < abschnitte.size()) vor = mitternacht(abschnitte[i + 1].gueltigAb);
+      if (_datumVon && (!ab || *ab < *_datumVon)) ab = _datumVon;
+      if (_datumBis && (!vor || *vor > *_datumBis + 1)) vor = *_datumBis + 1;
+      if (ab && vor && *ab >= *vor) continue;
+      if (!_export.hatDienstZwischen(benutzerNr, ab, vor)) continue;
+      benutzt.push_back(i);
+      if (abschnitte[i].satz != heutigerSatz) andererSatz = true;
+    }
+    if (!andererSatz) return std::nullopt;
+    const auto satzText = [](std::optional<double> satz) {
+      return satz ? Geld::ausEuro(*satz).text() : std::string("kein Satz");
+    };
+    // The day before the next stretch begins.
+    const auto letzterTag = [&](std::size_t i) {
+      const auto tag = fromEpochMillis(mitternacht(abschnitte[i + 1].gueltigAb) - 1);
+      return convertRawDateZumDatumMitPunkt(tag->year * std::int64_t{10000} + tag->month * 100 +
+                                            tag->day);
+    };
+    std::string text = "Die Dienste werden mit dem Stundensatz ihres Tages berechnet: ";
+    // The last one named applies "ab" its first day on, as far as the period reaches; the one
+    // valid since always needs no first day.
+    for (std::size_t k = 0; k < benutzt.size(); ++k) {
+      const std::size_t i = benutzt[k];
+      const bool letzter = k + 1 == benutzt.size() && (k > 0 || i + 1 == abschnitte.size());
+      if (k > 0) text += ", ";
+      text += satzText(abschnitte[i].satz);
+      if (letzter) {
+        if (abschnitte[i].gueltigAb > 0) {
+          text += " ab " + convertRawDateZumDatumMitPunkt(abschnitte[i].gueltigAb);
+        }
+      } else if (abschnitte[i].gueltigAb == 0) {
+        text += " bis " + letzterTag(i);
+      } else {
+        text += " vom " + convertRawDateZumDatumMitPunkt(abschnitte[i].gueltigAb) + " bis " +
+                letzterTag(i);
+      }
+    }
+    return text + ".";
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  const auto tag = [](std::optional<std::int64_t> millis) -> std::optional<std::int64_t> {
-    if (!millis) return std::nullopt;
-    const auto zeit = fromEpochMillis(*millis);
-    if (!zeit) return std::nullopt;
-    return zeit->year * std::int64_t{10000} + zeit->month * 100 + zeit->day;
-  };
-  const std::optional<std::int64_t> von = tag(_datumVon), bis = tag(_datumBis);
-  const auto satzText = [](std::optional<double> satz) {
-    return satz ? Geld::ausEuro(*satz).text() : std::string("kein Satz");
-  };
-  for (std::size_t i = 1; i < verlauf.size(); ++i) {
-    const daten::SatzAb& neu = verlauf[i];
-    const std::optional<double> alt = verlauf[i - 1].satz;
-    // A change counts when the period holds a day before it and the day itself.
-    if ((von && *von >= neu.gueltigAb) || (bis && *bis < neu.gueltigAb) || alt == neu.satz) {
-      continue;
-    }
-    const std::string ab = convertRawDateZumDatumMitPunkt(neu.gueltigAb);
-    const std::optional<double> zelle = _benutzerListe.front().stundenSatz;
-    return "Im gewählten Zeitraum ändert sich der Stundensatz: vor dem " + ab + " galten " +
-           satzText(alt) + ", ab dem " + ab + " gelten " + satzText(neu.satz) +
-           ". Die Abrechnung hat eine Zelle für den Satz und rechnet alle Dienste mit " +
-           satzText(zelle) + ".";
-  }
-  return std::nullopt;
 }
 
 template class ExportStateBase<ExcelExportState>;

@@ -67,14 +67,16 @@ class ExportStateBase {
   bool gemeindeChecked(std::size_t index) const;
   const std::vector<bool>& gemeindeCheckedListe() const { return _gemeindeChecked; }
 
-  // Milliseconds since the epoch; none while the field is empty.
+  // Milliseconds since the epoch; none while the field is empty. The period is whole days:
+  // from the first day's 00:00 to the last millisecond of the last day.
   std::optional<std::int64_t> datumVon() const { return _datumVon; }
   std::optional<std::int64_t> datumBis() const { return _datumBis; }
-  // "5. März 2024 14:30"; empty while the field is empty.
+  // "5. März 2024"; empty while the field is empty.
   std::string datumVonText() const;
   std::string datumBisText() const;
-  // When the user's hourly rate changes within the chosen period, a sentence that names both
-  // rates: the statement has one rate cell and pays every service with it.
+  // When a service of the chosen period was earned at another rate than today's, a sentence
+  // that names the rate of each stretch of the history holding services of the period: the
+  // statement prices every service at the rate of its day.
   std::optional<std::string> satzWechselHinweis() const;
 
   // ---- user actions

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "daten/dienst_repository.h"
 #include "daten/entgelt_repository.h"
@@ -14,6 +15,7 @@
 #include "kalender/kalender_export.h"
 #include "kalender/kalender_leser.h"
 #include "kalender/kalender_zuordnung.h"
+#include "screens/dienst_formular.h"
 #include "screens/fehler_grund.h"
 #include "screens/loeschen_rueckgaengig.h"
 #include "util/deutsche_datumsformate.h"
@@ -83,6 +85,8 @@ KalenderImportState::KalenderImportState(ScreenHost& host, AppZustand& app, Abru
 
 void KalenderImportState::_stammdatenLaden() {
   _gemeinden = daten::GemeindeRepository(_app.database()).alle();
+  // New services go to employers still played for; a rule that names another matches none.
+  std::erase_if(_gemeinden, [](const daten::Gemeinde& g) { return !g.aktiv(); });
   _entgelte = daten::EntgeltRepository(_app.database()).alle();
 }
 
@@ -207,6 +211,7 @@ void KalenderImportState::textLaden(const std::string& text) {
       _hinweise.push_back(kmHinweis(km, t));
     }
     zeile.termin = std::move(t);
+    _endeNachEntgelt(zeile);
     _zeilen.push_back(std::move(zeile));
   }
   if (_zeilen.empty()) _hinweise.insert(_hinweise.begin(), kKeineNeuen);
@@ -224,8 +229,31 @@ std::string KalenderImportState::zeitText(std::size_t i) const {
   return uhrzeit(z.termin.beginnMs) + "–" + uhrzeit(z.termin.endeMs);
 }
 
+std::optional<double> KalenderImportState::_stunden(const Zeile& zeile) const {
+  if (!zeile.entgeltId) return std::nullopt;
+  for (const daten::Entgelt& e : _entgelte) {
+    if (e.entgeltId == *zeile.entgeltId && e.stundenFaktor && *e.stundenFaktor > 0) {
+      return e.stundenFaktor;
+    }
+  }
+  return std::nullopt;
+}
+
+void KalenderImportState::_endeNachEntgelt(Zeile& zeile) const {
+  if (!zeile.termin.ohneEnde) return;
+  constexpr double kStunde = 3600 * 1000;
+  const double stunden = _stunden(zeile).value_or(1.0);
+  zeile.termin.endeMs = zeile.termin.beginnMs + static_cast<std::int64_t>(stunden * kStunde + 0.5);
+}
+
 std::string KalenderImportState::statusText(std::size_t i) const {
   const Zeile& z = _zeilen.at(i);
+  if (z.termin.ohneEnde) {
+    const std::string ende = _stunden(z) ? kEndeAngenommen : kEndeEineStunde;
+    if (!z.verschobenerDienst) return ende;
+    return ende + "; " + kVerschoben + " (vorher " + kurzesDatum(z.alterBeginn) + " " +
+           uhrzeit(z.alterBeginn) + ")";
+  }
   if (!z.verschobenerDienst) return {};
   return std::string(kVerschoben) + " (vorher " + kurzesDatum(z.alterBeginn) + " " +
          uhrzeit(z.alterBeginn) + ")";
@@ -245,6 +273,7 @@ void KalenderImportState::setGemeinde(std::size_t i, std::int64_t gemeindeId) {
 void KalenderImportState::setEntgelt(std::size_t i, std::int64_t entgeltId) {
   _zeilen.at(i).entgeltId = entgeltId;
   _zeilen.at(i).entgeltGewaehlt = true;
+  _endeNachEntgelt(_zeilen.at(i));
   _host.redraw();
 }
 
@@ -264,6 +293,13 @@ void KalenderImportState::uebernehmen() {
   std::vector<daten::KalenderHerkunft> herkunft;
   std::vector<daten::KalenderVerschiebung> verschoben;
   std::vector<daten::KalenderRegel> regeln;
+  for (std::size_t i = 0; i < _zeilen.size(); ++i) {
+    if (_zeilen[i].angehakt &&
+        DienstFormular::endeVorBeginn({_zeilen[i].termin.beginnMs, _zeilen[i].termin.endeMs})) {
+      _host.showSnackBar(kEndeVorBeginn + datumText(i) + kEndeVorBeginnRat);
+      return;
+    }
+  }
   for (const Zeile& z : _zeilen) {
     if (!z.angehakt) continue;
     const kalender::KalenderTermin& t = z.termin;

@@ -48,9 +48,18 @@ class KalenderImportState {
   static constexpr const char* kOhneZuordnung =
       "Bitte für jeden angehakten Termin Dienstgeber und Entgeltposition wählen.";
   static constexpr const char* kVerschoben = "verschoben";
+  // A calendar entry without an end lasts as long as its pay-rate item (its hours), else one
+  // hour; the preview says so.
+  static constexpr const char* kEndeAngenommen = "Ende angenommen: Dauer der Entgeltposition";
+  static constexpr const char* kEndeEineStunde = "Ende angenommen: 1 Stunde";
   static constexpr const char* kNichtGelesen = "Die Datei konnte nicht gelesen werden.";
   static constexpr const char* kNichtUebernommen = "Die Termine wurden nicht übernommen: ";
   static constexpr const char* kZurueckgenommen = "Die Übernahme wurde zurückgenommen.";
+  // Followed by the row's date and kEndeVorBeginnRat.
+  static constexpr const char* kEndeVorBeginn = "Der Termin am ";
+  static constexpr const char* kEndeVorBeginnRat =
+      " endet vor seinem Beginn. Bitte den Haken entfernen oder das Ende im Kalender "
+      "berichtigen; übernommen wurde nichts.";
 
   struct Zeile {
     kalender::KalenderTermin termin;
@@ -112,6 +121,10 @@ class KalenderImportState {
 
  private:
   void _stammdatenLaden();
+  // For an entry without an end: the end after the hours of the row's item.
+  void _endeNachEntgelt(Zeile& zeile) const;
+  // The hours of the row's item; none without an item or factor.
+  std::optional<double> _stunden(const Zeile& zeile) const;
 
   ScreenHost& _host;
   AppZustand& _app;

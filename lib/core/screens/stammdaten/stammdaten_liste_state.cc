@@ -97,8 +97,9 @@ void StammdatenListeState::loeschen(std::size_t index) {
   const std::int64_t id = _karten[index].id;
 
   std::string titel, inhalt, bezeichnung;
+  daten::DienstZaehlung zahl;
   try {
-    const daten::DienstZaehlung zahl = _zaehleDienste(id);
+    zahl = _zaehleDienste(id);
     titel = _loeschTitel(index);
     inhalt = _loeschInhalt(index, zahl);
     bezeichnung = _bezeichnung(index);
@@ -108,6 +109,12 @@ void StammdatenListeState::loeschen(std::size_t index) {
   }
 
   if (!_host.isMounted()) return;
+  _loeschDialog(id, zahl, titel, inhalt, bezeichnung);
+}
+
+void StammdatenListeState::_loeschDialog(std::int64_t id, const daten::DienstZaehlung&,
+                                         const std::string& titel, const std::string& inhalt,
+                                         const std::string& bezeichnung) {
   _host.confirmDelete(titel, inhalt, _alive.wrap([this, id, bezeichnung](bool loeschen) {
     if (loeschen) {
       _loeschenBestaetigt(id, bezeichnung);

@@ -95,6 +95,19 @@ class StammdatenListeState {
   StammdatenListeState(ScreenHost& host, daten::Database& database, const Texte& texte)
       : _host(host), _database(database), _texte(texte) {}
 
+  // The question before a delete, with the texts below; the delete confirmation unless a list
+  // offers more than deleting.
+  virtual void _loeschDialog(std::int64_t id, const daten::DienstZaehlung& zahl,
+                             const std::string& titel, const std::string& inhalt,
+                             const std::string& bezeichnung);
+  void _updateList();
+  void _loeschenBestaetigt(std::int64_t id, const std::string& bezeichnung);
+
+  ScreenHost& _host;
+  // Callbacks from dialogs and closed forms ask it, so that a state that is gone is left
+  // alone.
+  AliveGuard _alive;
+
  private:
   // Reads every row and keeps them for the texts below; returns the cards in the same order.
   // Throws, and keeps what it had, when the read fails.
@@ -111,17 +124,11 @@ class StammdatenListeState {
   // The row at `index` as the delete's message names it ("Der Benutzer „Kantor“").
   virtual std::string _bezeichnung(std::size_t index) const = 0;
 
-  void _updateList();
-  void _loeschenBestaetigt(std::int64_t id, const std::string& bezeichnung);
   const Karte& _karte(std::size_t index) const;
 
-  ScreenHost& _host;
   daten::Database& _database;
   const Texte& _texte;
   std::vector<Karte> _karten;
-  // Callbacks from dialogs and closed forms ask it, so that a state that is gone is left
-  // alone.
-  AliveGuard _alive;
   Subscription _aenderungen;
 };
 

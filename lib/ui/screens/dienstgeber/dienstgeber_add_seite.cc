@@ -55,6 +55,10 @@ DienstgeberAddSeite::DienstgeberAddSeite(UiHost& host, const std::string& titel)
   _packeFelder(0, nachTaetigAls);
   _packe(_kirchenjahr, [this] { _kirchenjahr.fokussieren(); });
   _packeFelder(nachTaetigAls, static_cast<std::size_t>(DienstgeberFeld::anzahl));
+  _nichtMehrTaetig.signal_toggled().connect([this] {
+    if (!_zeichnet) _state.setNichtMehrTaetig(_nichtMehrTaetig.get_active());
+  });
+  _packe(_nichtMehrTaetig, [this] { _nichtMehrTaetig.grab_focus(); });
   _packeKnoepfe(true);
   _starte();
 }
@@ -77,6 +81,7 @@ void DienstgeberAddSeite::_redrawZusatz() {
       _kirchenjahr.setAuswahl(static_cast<std::int64_t>(i));
     }
   }
+  _nichtMehrTaetig.set_active(_state.nichtMehrTaetig());
 }
 
 }  // namespace orvel

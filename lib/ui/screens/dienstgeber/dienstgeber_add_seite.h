@@ -22,6 +22,7 @@ class DienstgeberAddSeite : public StammdatenFormSeite {
 
   DienstgeberAddSeiteState _state;
   AuswahlListe _kirchenjahr{DienstgeberAddSeiteState::kKirchenjahrLabel};
+  Gtk::CheckButton _nichtMehrTaetig{DienstgeberAddSeiteState::kNichtMehrTaetigText};
 };
 
 }  // namespace orvel
