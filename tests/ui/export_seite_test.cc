@@ -13,6 +13,7 @@
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "test_home.h"
 #include "ui_harness.h"
+#include "util/datum_zeit_eingabe.h"
 #include "util/zeit.h"
 
 namespace orvel::test {
@@ -204,9 +205,9 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
   klicke("St. Marien");
-  ASSERT_NO_FATAL_FAILURE(setzeZeit("Export ab Datum:", {2024, 3, 10, 10, 0}));
-  // The period is whole days: the field shows the day's beginning, whatever time was picked.
-  EXPECT_TRUE(sichtbar("10. März 2024 00:00")) << sichtbareTexte();
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export ab Datum:", "10.03.2024"));
+  // The period is whole days: the field takes and shows the day alone.
+  EXPECT_TRUE(sichtbar("10. März 2024")) << sichtbareTexte();
 
   const fs::path ordner = freshDir("zeitraum_ui");
   speichern->answer = (ordner / "ab.xlsx").string();
@@ -218,14 +219,14 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   EXPECT_EQ(ab.zelle("E14").wert, "=SUM(E12:E13)");
 
   klicke("Export ab Datum: löschen");
-  EXPECT_FALSE(sichtbar("10. März 2024 00:00"));
+  EXPECT_FALSE(sichtbar("10. März 2024"));
   speichern->answer = (ordner / "alle.xlsx").string();
   ASSERT_TRUE(exportiereUndWarte(1));
   pruefeMappe(ordner / "alle.xlsx");
 }
 
-// The period's days typed alone count whole: the first from 00:00, the last up to 23:59; the
-// year may be left out ("this year" of the context's clock).
+// The period's days count whole: the first from 00:00, the last up to its end; the year may
+// be left out ("this year" of the context's clock), and a time is no part of a day field.
 TEST_F(ExportSeiteTest, GetippteTageZaehlenGanz) {
   legeDiensteAn();
   starteApp();
@@ -233,10 +234,11 @@ TEST_F(ExportSeiteTest, GetippteTageZaehlenGanz) {
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kExcel.menuEintrag));
   ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export ab Datum:", "10.3."));
   ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export bis Datum:", "20.03.2024"));
-  EXPECT_TRUE(sichtbar("10. März 2024 00:00")) << sichtbareTexte();
-  EXPECT_TRUE(sichtbar("20. März 2024 23:59")) << sichtbareTexte();
+  EXPECT_TRUE(sichtbar("10. März 2024")) << sichtbareTexte();
+  EXPECT_TRUE(sichtbar("20. März 2024")) << sichtbareTexte();
+  EXPECT_FALSE(sichtbar("20. März 2024 23:59")) << sichtbareTexte();
   ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export bis Datum:", "20.13.2024"));
-  EXPECT_TRUE(sichtbar("Datum und Uhrzeit so eingeben: 24.12.2026 17:00")) << sichtbareTexte();
+  EXPECT_TRUE(sichtbar(DatumZeitEingabe::kKeinDatum)) << sichtbareTexte();
   EXPECT_FALSE(sichtbar("Export bis Datum: löschen"));
 }
 
@@ -265,8 +267,8 @@ TEST_F(ExportSeiteTest, PdfEndeVorDemBeginnWirdAbgelehnt) {
   starteApp();
   ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue(kPdf.menuEintrag));
   klicke("St. Marien");
-  ASSERT_NO_FATAL_FAILURE(setzeZeit("Export ab Datum:", {2024, 3, 20, 0, 0}));
-  ASSERT_NO_FATAL_FAILURE(setzeZeit("Export bis Datum:", {2024, 3, 10, 0, 0}));
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export ab Datum:", "20.03.2024"));
+  ASSERT_NO_FATAL_FAILURE(schreibeInFeld("Export bis Datum:", "10.03.2024"));
   speichern->answer = (freshDir("zeitraum_pdf") / "x.pdf").string();
   ASSERT_TRUE(exportiereUndWarte(0));
   EXPECT_EQ(meldungen().back(), "Zeitraum ist ungültig !!");

@@ -71,7 +71,10 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   for (DatumZeitFeld* feld : {&_von, &_bis}) {
     feld->setHeute([this] { return _host.app().uhr().jetzt(); });
   }
-  // A day typed alone counts whole.
+  // A period is whole days: the fields take the day alone, the first counts from 00:00, the
+  // last up to its end.
+  _von.setNurDatum(true);
+  _bis.setNurDatum(true);
   _von.setZeitFuerTag(0, 0);
   _bis.setZeitFuerTag(23, 59);
   _von.signalChanged().connect([this] {
@@ -88,8 +91,8 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   _exportieren.signal_clicked().connect([this] { _state.datenExportieren(); });
 
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{
-           &_fuer, &_anschrift, &_trennerOben, &_anDienstgeber, &_gemeinden, &_trennerUnten, &_von,
-           &_bis, &_hinweis, &_satzWechsel}) {
+           &_fuer, &_anschrift, &_hinweis, &_trennerOben, &_anDienstgeber, &_gemeinden,
+           &_trennerUnten, &_von, &_bis, &_satzWechsel}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   if (hinweis.empty()) zeigeWenn(_hinweis, false);
