@@ -21,6 +21,7 @@
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gelesene_mappe.h"
+#include "libreoffice_nachrechnen.h"
 #include "reports/verguetung.h"
 #include "screens/benutzer/benutzer_add_seite_state.h"
 #include "screens/export/excel_export_state.h"
@@ -42,25 +43,8 @@ std::int64_t ms(int jahr, int monat, int tag, int stunde = 10, int minute = 0) {
 // LibreOffice's value total per sheet ("<workbook>/<sheet>"): the statement's own sum cell.
 std::map<std::string, double> nachgerechneteSummen(const std::vector<fs::path>& mappen,
                                                    const fs::path& ordner) {
-  std::string befehl =
-      std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR + "/tests/support/xlsx_nachrechnen.py'";
-  for (const fs::path& mappe : mappen) befehl += " '" + mappe.string() + "'";
-  befehl += " '" + ordner.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
-  std::string ausgabe;
-  char puffer[4096];
-  while (rohr && fgets(puffer, sizeof puffer, rohr.get())) ausgabe += puffer;
   std::map<std::string, double> summen;
-  std::istringstream zeilen(ausgabe);
-  std::string zeile;
-  while (std::getline(zeilen, zeile)) {
-    std::istringstream felder(zeile);
-    std::string name;
-    double anzahl = 0, stunden = 0, betrag = 0, km = 0, summe = 0;
-    std::getline(felder, name, '\t');
-    felder >> anzahl >> stunden >> betrag >> km >> summe;
-    summen[name] = summe;
-  }
+  for (const auto& [name, blatt] : test::nachrechnen(mappen, ordner)) summen[name] = blatt.summe;
   return summen;
 }
 

@@ -16,6 +16,7 @@
 #include "fake_host.h"
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
+#include "libreoffice_nachrechnen.h"
 #include "reports/abrechnung.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/jahres_uebersicht_state.h"
@@ -32,34 +33,8 @@ std::int64_t ms(int jahr, int monat, int tag, int stunde, int minute = 0) {
   return toEpochMillis(LocalDateTime{jahr, monat, tag, stunde, minute});
 }
 
-struct Gerechnet {
-  double anzahl = 0, stunden = 0, betrag = 0, km = 0;
-};
-
-// Per sheet, named "<number of the workbook>/<sheet>" (counted from 0).
-std::map<std::string, Gerechnet> nachrechnen(const std::vector<fs::path>& mappen,
-                                             const fs::path& ordner) {
-  std::string befehl =
-      std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR + "/tests/support/xlsx_nachrechnen.py'";
-  for (const fs::path& mappe : mappen) befehl += " '" + mappe.string() + "'";
-  befehl += " '" + ordner.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
-  std::string ausgabe;
-  char puffer[4096];
-  while (rohr && fgets(puffer, sizeof puffer, rohr.get())) ausgabe += puffer;
-  std::map<std::string, Gerechnet> blaetter;
-  std::istringstream zeilen(ausgabe);
-  std::string zeile;
-  while (std::getline(zeilen, zeile)) {
-    std::istringstream felder(zeile);
-    std::string name;
-    Gerechnet g;
-    std::getline(felder, name, '\t');
-    felder >> g.anzahl >> g.stunden >> g.betrag >> g.km;
-    blaetter[name] = g;
-  }
-  return blaetter;
-}
+using Gerechnet = test::NachgerechnetesBlatt;
+using test::nachrechnen;
 
 TEST(JahresUebersichtLibreOffice, NumbersEqualWhatLibreOfficeComputesFromTheStatement) {
   if (!fs::exists("/usr/bin/soffice")) {

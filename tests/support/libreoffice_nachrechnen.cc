@@ -1,0 +1,33 @@
+#include "libreoffice_nachrechnen.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace orvel::test {
+
+std::map<std::string, NachgerechnetesBlatt> nachrechnen(
+    const std::vector<std::filesystem::path>& mappen, const std::filesystem::path& ordner) {
+  std::string befehl =
+      std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR + "/tests/support/xlsx_nachrechnen.py'";
+  for (const auto& mappe : mappen) befehl += " '" + mappe.string() + "'";
+  befehl += " '" + ordner.string() + "'";
+  std::unique_ptr<FILE, int (*)(FILE*)> rohr(popen(befehl.c_str(), "r"), &pclose);
+  std::string ausgabe;
+  char puffer[4096];
+  while (rohr && fgets(puffer, sizeof puffer, rohr.get())) ausgabe += puffer;
+  std::map<std::string, NachgerechnetesBlatt> blaetter;
+  std::istringstream zeilen(ausgabe);
+  std::string zeile;
+  while (std::getline(zeilen, zeile)) {
+    std::istringstream felder(zeile);
+    std::string name;
+    NachgerechnetesBlatt b;
+    std::getline(felder, name, '\t');
+    felder >> b.anzahl >> b.stunden >> b.betrag >> b.km >> b.summe;
+    blaetter[name] = b;
+  }
+  return blaetter;
+}
+
+}  // namespace orvel::test
