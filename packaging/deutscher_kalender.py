@@ -47,7 +47,7 @@ def main():
     pyatspi.setTimeout(2000, 15000)
     p = Programm("/usr/bin")
     try:
-        p.klicke("Dienstbeginn")
+        p.klicke("Dienstbeginn im Kalender wählen")
         kalender = warte(lambda: p.suche(name="Datum", rolle=pyatspi.ROLE_CALENDAR),
                          "der Kalender")
         heute = datetime.date.today()
