@@ -20,8 +20,7 @@ namespace orvel::daten {
 
 namespace {
 
-bool kennungVon(const std::string& pfad,
-                std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>& kennung) {
+bool kennungVon(const std::string& pfad, Database::Kennung& kennung) {
   struct stat st {};
   if (::stat(pfad.c_str(), &st) != 0) return false;
   kennung = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
@@ -105,24 +104,26 @@ Database Database::inDocumentsFolder() {
 
 db::Connection Database::open() const {
   const std::string pfad = _path();
-  Kennung vorher{};
-  const bool geprueft =
-      kennungVon(pfad, vorher) && pfad == _gepruefterPfad && vorher == _gepruefteKennung;
-  if (!geprueft) pruefeVersionImKopf(pfad);
-  db::Connection c = db::Connection::open(pfad);
+  // A file this Database checked and nobody wrote since costs one stat. A file SQLite is about
+  // to create, one that went missing, was replaced or copied over, or that another program
+  // changed (which may have been a newer version) is checked and brought up to date.
   Kennung jetzt{};
-  // A file SQLite just created, one that went missing or was replaced while the program runs,
-  // and one that another program changed (which may have been a newer version) are checked;
-  // a file this Database checked and nobody wrote since costs one stat.
-  if (!kennungVon(pfad, jetzt) || pfad != _gepruefterPfad || jetzt != _gepruefteKennung) {
-    migriereMitAssets(c);
-    Kennung danach{};
-    if (kennungVon(pfad, danach)) {
-      _gepruefterPfad = pfad;
-      _gepruefteKennung = danach;
-    }
+  if (kennungVon(pfad, jetzt) && pfad == _gepruefterPfad && jetzt == _gepruefteKennung) {
+    return db::Connection::open(pfad);
   }
+  pruefeVersionImKopf(pfad);
+  db::Connection c = db::Connection::open(pfad);
+  migriereMitAssets(c);
+  _merkeGeprueft(pfad);
   return c;
+}
+
+void Database::_merkeGeprueft(const std::string& pfad) const {
+  Kennung danach{};
+  if (kennungVon(pfad, danach)) {
+    _gepruefterPfad = pfad;
+    _gepruefteKennung = danach;
+  }
 }
 
 db::Connection Database::openReadOnly() const { return db::Connection::openReadOnly(_path()); }
@@ -141,11 +142,7 @@ void Database::einrichten() {
       if (art == SQLITE_NOTADB || art == SQLITE_CORRUPT) throw;
     }
     migriere(c);
-    Kennung danach{};
-    if (kennungVon(pfad, danach)) {
-      _gepruefterPfad = pfad;
-      _gepruefteKennung = danach;
-    }
+    _merkeGeprueft(pfad);
   }
   for (const auto& hook : _hooks) hook->nachholen(*this);
 }

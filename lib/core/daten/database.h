@@ -63,10 +63,12 @@ class Database {
   void addWriteHook(std::shared_ptr<WriteHook> hook) { _hooks.push_back(std::move(hook)); }
   const std::vector<std::shared_ptr<WriteHook>>& writeHooks() const { return _hooks; }
 
- private:
   // Device, inode, size and modification time: a file replaced, copied over or written by
   // another program looks different, one this program only read does not.
   using Kennung = std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
+
+ private:
+  void _merkeGeprueft(const std::string& pfad) const;
 
   std::function<std::string()> _path;
   ChangeNotifier _changes;

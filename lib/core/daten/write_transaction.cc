@@ -11,21 +11,19 @@ namespace orvel::daten {
 
 WriteTransaction::WriteTransaction(Database& database)
     : _database(database), _connection(database.open()) {
-  sqlite3_update_hook(_connection.handle(), &WriteTransaction::_gemeldet, this);
-  try {
-    _connection.execute("BEGIN IMMEDIATE");
-  } catch (...) {
-    sqlite3_update_hook(_connection.handle(), nullptr, nullptr);
-    throw;
-  }
-  _offen = true;
+  _beginnen();
 }
 
 WriteTransaction::WriteTransaction(Database& database, const std::string& anhangPfad,
                                    const std::string& anhangSchema)
     : _database(database), _connection(database.open()) {
+  // ATTACH cannot run inside a transaction.
   anhaengen(_connection, anhangPfad, anhangSchema);
   _anhang = anhangSchema;
+  _beginnen();
+}
+
+void WriteTransaction::_beginnen() {
   sqlite3_update_hook(_connection.handle(), &WriteTransaction::_gemeldet, this);
   try {
     _connection.execute("BEGIN IMMEDIATE");

@@ -42,6 +42,7 @@ class WriteTransaction {
  private:
   static void _gemeldet(void* selbst, int art, const char* schema, const char* tabelle,
                         long long rowid);
+  void _beginnen();
   void _beenden();
 
   Database& _database;
