@@ -22,7 +22,6 @@ constexpr const char* kHerkunftDesBenutzers =
     "SELECT h.dienste_id FROM KalenderHerkunft h JOIN Dienste d ON d.dienste_id = h.dienste_id "
     "WHERE d.benutzer_id IS ? AND h.uid = ? AND h.recurrence_id = ?";
 constexpr const char* kHerkunftLoeschen = "DELETE FROM KalenderHerkunft WHERE dienste_id = ?";
-constexpr const char* kHerkunftZeile = "SELECT * FROM KalenderHerkunft WHERE dienste_id = ?";
 constexpr const char* kHerkunftZurueck =
     "INSERT INTO KalenderHerkunft (dienste_id, uid, recurrence_id, beginn) VALUES (?, ?, ?, ?)";
 constexpr const char* kRegeln = "SELECT art, wort, ziel_id FROM KalenderRegel ORDER BY regel_id";
@@ -60,7 +59,7 @@ std::vector<KalenderHerkunft> KalenderRepository::herkunftFuerBenutzer(
 void KalenderRepository::herkunftLoeschen(WriteTransaction& t,
                                           const std::vector<std::int64_t>& diensteIds,
                                           DeletedRows& geloescht) {
-  db::Statement lesen = t.connection().prepare(kHerkunftZeile);
+  db::Statement lesen = t.connection().prepare(kHerkunftMitNr);
   db::Statement loeschen = t.connection().prepare(kHerkunftLoeschen);
   db::Rows zeilen;
   for (std::int64_t id : diensteIds) {
