@@ -12,20 +12,6 @@
 namespace orvel::test {
 namespace {
 
-void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
-  out.push_back(&w);
-  if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
-    gtk_container_forall(
-        c->gobj(),
-        [](GtkWidget* child, gpointer data) {
-          if (Gtk::Widget* wrapped = Glib::wrap(child)) {
-            sammle(*wrapped, *static_cast<std::vector<Gtk::Widget*>*>(data));
-          }
-        },
-        &out);
-  }
-}
-
 // Three entries of the default user: two at St. Marien, one at the Zionskirche.
 class DiensteListeTest : public UiTest {
  protected:

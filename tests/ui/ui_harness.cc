@@ -28,6 +28,10 @@ void initGtk() {
   gtkGestartet = true;
 }
 
+bool wirklichSichtbar(Gtk::Widget& w) { return w.is_visible() && w.get_mapped(); }
+
+}  // namespace
+
 void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
   out.push_back(&w);
   if (auto* c = dynamic_cast<Gtk::Container*>(&w)) {
@@ -41,10 +45,6 @@ void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out) {
         &out);
   }
 }
-
-bool wirklichSichtbar(Gtk::Widget& w) { return w.is_visible() && w.get_mapped(); }
-
-}  // namespace
 
 bool UiTest::gtkLaeuft() { return gtkGestartet; }
 

@@ -17,6 +17,9 @@
 
 namespace orvel::test {
 
+// The widget and every widget inside it, internal children such as a combo box's button too.
+void sammle(Gtk::Widget& w, std::vector<Gtk::Widget*>& out);
+
 // A save dialog that answers with a prepared path (or a cancel) instead of asking.
 class FakeSaveDialog : public SaveDialog {
  public:
