@@ -123,34 +123,14 @@ bool folgeIn(const std::vector<std::string>& text, const std::vector<std::string
   return std::search(text.begin(), text.end(), folge.begin(), folge.end()) != text.end();
 }
 
-// The minutes a pay-rate item stands for, from its description ("bis 30 Min.", "mehr als 45
-// Min.", "mind. 90 Min.", "weniger als 60 Min."), else up to its hours.
-struct Spanne {
-  double ab = 0;  // exclusive when abOffen
-  bool abOffen = true;
-  double bis = std::numeric_limits<double>::infinity();  // exclusive when bisOffen
-  bool bisOffen = false;
-
-  bool enthaelt(double minuten) const {
-    const bool unten = abOffen ? minuten > ab : minuten >= ab;
-    const bool oben = bisOffen ? minuten < bis : minuten <= bis;
-    return unten && oben;
-  }
-  double abstand(double minuten) const {
-    if (minuten <= ab) return ab - minuten;
-    if (minuten >= bis) return minuten - bis;
-    return 0;
-  }
-};
-
-Spanne spanneVon(const daten::Entgelt& e) {
+EntgeltSpanne spanneVon(const daten::Entgelt& e) {
   const std::vector<std::string> w = woerter(e.artDesDienstes.value_or(""));
   for (std::size_t i = 0; i + 1 < w.size(); ++i) {
     if (w[i + 1] != "min" || w[i].find_first_not_of("0123456789") != std::string::npos) continue;
     const double n = std::stod(w[i]);
     const std::string vor = i > 0 ? w[i - 1] : "";
     const std::string vorvor = i > 1 ? w[i - 2] : "";
-    Spanne s;
+    EntgeltSpanne s;
     if (vor == "bis") {
       s.bis = n;
     } else if (vor == "als" && vorvor == "weniger") {
@@ -168,7 +148,7 @@ Spanne spanneVon(const daten::Entgelt& e) {
     }
     return s;
   }
-  Spanne s;
+  EntgeltSpanne s;
   if (e.stundenFaktor && *e.stundenFaktor > 0) s.bis = *e.stundenFaktor * 60;
   return s;
 }
@@ -198,6 +178,7 @@ KalenderZuordnung::KalenderZuordnung(std::vector<daten::Gemeinde> gemeinden,
   for (const daten::Entgelt& e : _entgelte) {
     const std::vector<std::string> w = woerter(e.artDesDienstes.value_or(""));
     _entgeltWoerter.emplace_back(w.begin(), w.end());
+    _entgeltSpannen.push_back(spanneVon(e));
   }
 }
 
@@ -270,7 +251,7 @@ std::optional<std::int64_t> KalenderZuordnung::entgeltFuer(const KalenderTermin&
   struct Kandidat {
     std::int64_t id;
     std::pair<std::size_t, std::size_t> geteilt;
-    Spanne spanne;
+    EntgeltSpanne spanne;
   };
   std::vector<Kandidat> kandidaten;
   std::pair<std::size_t, std::size_t> meiste{0, 0};
@@ -285,7 +266,7 @@ std::optional<std::int64_t> KalenderZuordnung::entgeltFuer(const KalenderTermin&
     }
     if (geteilt.first == 0) continue;
     meiste = std::max(meiste, geteilt);
-    kandidaten.push_back({_entgelte[i].entgeltId, geteilt, spanneVon(_entgelte[i])});
+    kandidaten.push_back({_entgelte[i].entgeltId, geteilt, _entgeltSpannen[i]});
   }
   const Kandidat* bester = nullptr;
   const auto besser = [&](const Kandidat& a, const Kandidat& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,26 @@
 #include "kalender/kalender_termin.h"
 
 namespace orvel::kalender {
+
+// The minutes a pay-rate item stands for, from its description ("bis 30 Min.", "mehr als 45
+// Min.", "mind. 90 Min.", "weniger als 60 Min."), else up to its hours.
+struct EntgeltSpanne {
+  double ab = 0;  // exclusive when abOffen
+  bool abOffen = true;
+  double bis = std::numeric_limits<double>::infinity();  // exclusive when bisOffen
+  bool bisOffen = false;
+
+  bool enthaelt(double minuten) const {
+    const bool unten = abOffen ? minuten > ab : minuten >= ab;
+    const bool oben = bisOffen ? minuten < bis : minuten <= bis;
+    return unten && oben;
+  }
+  double abstand(double minuten) const {
+    if (minuten <= ab) return ab - minuten;
+    if (minuten >= bis) return minuten - bis;
+    return 0;
+  }
+};
 
 // Proposes the employer and the pay-rate item of an event. A rule the user taught wins.
 // Then the employer whose name, street or town stands in the event's place or the calendar's
@@ -46,8 +67,9 @@ class KalenderZuordnung {
     std::set<std::string> eigene;
   };
   std::vector<GemeindeWoerter> _gemeindeWoerter;
-  // By position in _entgelte: the words of the description.
+  // By position in _entgelte: the words of the description, and the minutes it stands for.
   std::vector<std::set<std::string>> _entgeltWoerter;
+  std::vector<EntgeltSpanne> _entgeltSpannen;
 };
 
 }  // namespace orvel::kalender

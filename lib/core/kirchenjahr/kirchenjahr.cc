@@ -1,5 +1,7 @@
 #include "kirchenjahr/kirchenjahr.h"
 
+#include "util/datum_text.h"
+
 #include <array>
 #include <cstddef>
 
@@ -84,14 +86,9 @@ constexpr int wochentag(int nummer) {
   return rest < 0 ? rest + 7 : rest;
 }
 
-constexpr bool istSchaltjahr(int jahr) {
-  return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
-}
-
-constexpr bool istGueltig(int jahr, int monat, int tag) {
-  constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (jahr < 1583 || jahr > 9999 || monat < 1 || monat > 12 || tag < 1) return false;
-  return tag <= kTage[monat - 1] + (monat == 2 && istSchaltjahr(jahr) ? 1 : 0);
+// The Gregorian computus holds from its introduction on.
+bool istGueltig(int jahr, int monat, int tag) {
+  return jahr >= 1583 && jahr <= 9999 && istTag(jahr, monat, tag);
 }
 
 // The anonymous Gregorian algorithm (Meeus/Jones/Butcher).
@@ -442,6 +439,12 @@ std::optional<std::string_view> kirchenjahrTag(Tradition tradition, int jahr, in
 
 std::optional<std::string_view> kirchenjahrTag(Tradition tradition, const LocalDateTime& beginn) {
   return kirchenjahrTag(tradition, beginn.year, beginn.month, beginn.day, beginn.hour);
+}
+
+std::string_view kirchenjahrTagText(Tradition tradition, std::int64_t beginnMs) {
+  const std::optional<LocalDateTime> beginn = fromEpochMillis(beginnMs);
+  if (!beginn) return {};
+  return kirchenjahrTag(tradition, *beginn).value_or("");
 }
 
 std::optional<std::string> kirchenjahrName(Tradition tradition, int jahr, int monat, int tag,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ std::optional<std::string_view> kirchenjahrTag(Tradition tradition, int jahr, in
 
 // The name of a service starting at that local date and hour.
 std::optional<std::string_view> kirchenjahrTag(Tradition tradition, const LocalDateTime& beginn);
+
+// The name of a service beginning at that stored instant (milliseconds since the epoch, read in
+// local time), or "" when it has none.
+std::string_view kirchenjahrTagText(Tradition tradition, std::int64_t beginnMs);
 
 // The same name as an owned text.
 std::optional<std::string> kirchenjahrName(Tradition tradition, int jahr, int monat, int tag,

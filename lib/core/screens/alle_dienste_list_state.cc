@@ -156,9 +156,8 @@ const daten::DienstListe::Zeile& AlleDiensteListState::_angezeigteZeile(std::siz
 }
 
 std::string_view AlleDiensteListState::_kirchenjahr(const daten::DienstListe::Zeile& z) const {
-  const std::optional<LocalDateTime> beginn = fromEpochMillis(z.datumVon);
-  if (!beginn || z.gemeinde >= _alle.gemeindeTraditionen.size()) return {};
-  return kirchenjahr::kirchenjahrTag(_alle.gemeindeTraditionen[z.gemeinde], *beginn).value_or("");
+  if (z.gemeinde >= _alle.gemeindeTraditionen.size()) return {};
+  return kirchenjahr::kirchenjahrTagText(_alle.gemeindeTraditionen[z.gemeinde], z.datumVon);
 }
 
 void AlleDiensteListState::_kirchenjahrFuerAlle() {

@@ -21,9 +21,7 @@ std::string DienstFormular::kirchenjahrText(const std::vector<daten::Gemeinde>& 
   if (!_dienstBeginn || !_gemeindeNr) return {};
   for (const daten::Gemeinde& g : gemeinden) {
     if (g.gemeindeId != *_gemeindeNr) continue;
-    const std::optional<LocalDateTime> beginn = fromEpochMillis(*_dienstBeginn);
-    if (!beginn) return {};
-    return std::string(kirchenjahr::kirchenjahrTag(g.tradition, *beginn).value_or(""));
+    return std::string(kirchenjahr::kirchenjahrTagText(g.tradition, *_dienstBeginn));
   }
   return {};
 }

@@ -50,6 +50,10 @@ bool isValidDate(const std::string& yyyymmdd) {
   const int tag = ziffernWert(yyyymmdd, 6, 2);
   // A day that does not exist would roll over into another month and so no longer read as
   // the same text; checking the ranges is the same test without building the date.
+  return istTag(jahr, monat, tag);
+}
+
+bool istTag(int jahr, int monat, int tag) {
   return monat >= 1 && monat <= 12 && tag >= 1 && tag <= tageImMonat(jahr, monat);
 }
 

@@ -17,6 +17,9 @@ std::string convertDatumZuDate(const std::string& text);
 // Gregorian calendar, e.g. "20240229" but not "20230229" or "20240431".
 bool isValidDate(const std::string& yyyymmdd);
 
+// True for a real day of the (proleptic) Gregorian calendar: month 1 to 12, day within it.
+bool istTag(int jahr, int monat, int tag);
+
 // Year padded to 4 digits, month and day to 2, without separators: (2015, 9, 1) gives
 // "20150901". A negative year keeps its sign in front of the padded digits.
 std::string toOriginalFormatString(int year, int month, int day);

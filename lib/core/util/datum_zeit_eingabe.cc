@@ -1,5 +1,7 @@
 #include "util/datum_zeit_eingabe.h"
 
+#include "util/datum_text.h"
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -9,14 +11,6 @@ namespace orvel {
 namespace {
 
 bool istZiffer(char c) { return c >= '0' && c <= '9'; }
-
-bool istSchaltjahr(int jahr) { return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0; }
-
-int tageImMonat(int jahr, int monat) {
-  static constexpr int kTage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (monat == 2 && istSchaltjahr(jahr)) return 29;
-  return kTage[monat - 1];
-}
 
 // Digits only, one to `hoechstens` of them.
 std::optional<int> zahl(std::string_view teil, std::size_t hoechstens) {
@@ -59,7 +53,7 @@ std::optional<Tag> leseTag(std::string_view text, int diesesJahr) {
     if (!j) return std::nullopt;
     jahr = t[2].size() == 2 ? 2000 + *j : *j;
   }
-  if (*monat < 1 || *monat > 12 || *tag < 1 || *tag > tageImMonat(jahr, *monat)) {
+  if (!istTag(jahr, *monat, *tag)) {
     return std::nullopt;
   }
   return Tag{jahr, *monat, *tag};

@@ -31,10 +31,8 @@ std::vector<kalender::KalenderEintrag> KalenderExportState::eintraege() const {
       for (const std::string* teil : {&d.strasse, &d.ort}) {
         if (!teil->empty()) ort += (ort.empty() ? "" : ", ") + *teil;
       }
-      const std::optional<LocalDateTime> beginn = fromEpochMillis(d.datumVon);
       const std::string_view tagName =
-          beginn ? kirchenjahr::kirchenjahrTag(_gemeindeListe[i].tradition, *beginn).value_or("")
-                 : std::string_view();
+          kirchenjahr::kirchenjahrTagText(_gemeindeListe[i].tradition, d.datumVon);
       ergebnis.push_back({kalender::KalenderExport::uidFuer(*benutzer, d.diensteId), d.dienstart,
                           ort, kalender::KalenderExport::beschreibung(tagName, d.bemerkung, d.km),
                           d.datumVon, d.datumBis});
