@@ -38,10 +38,10 @@ void ExportStateBase<Screen>::_datenGeaendert(const daten::Change& aenderung) {
       }
     }
     getData();
-  } else if (aenderung.touches(daten::Table::StundenSaetze)) {
-    // The rate-change notice reads the history when it is shown.
-    _host.redraw();
   }
+  // Services, rates and the user's own rate decide the rate notice.
+  _ladeSatzWechsel();
+  _host.redraw();
 }
 
 template <class Screen>
@@ -49,6 +49,8 @@ void ExportStateBase<Screen>::_ladeAlles() {
   getBenutzerData();
   getGemeindeData();
   getData();
+  _ladeSatzWechsel();
+  _host.redraw();
 }
 
 template <class Screen>
@@ -158,17 +160,24 @@ void ExportStateBase<Screen>::setDatumVon(std::optional<std::int64_t> millis) {
   // Periods are whole days, as a person reads "01.12.–31.12.": the time of day the picker
   // brought along does not count.
   _datumVon = millis ? std::optional<std::int64_t>(tagesAnfang(*millis)) : std::nullopt;
+  _ladeSatzWechsel();
   _host.redraw();
 }
 
 template <class Screen>
 void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
   _datumBis = millis ? std::optional<std::int64_t>(tagesEnde(*millis)) : std::nullopt;
+  _ladeSatzWechsel();
   _host.redraw();
 }
 
 template <class Screen>
-std::optional<std::string> ExportStateBase<Screen>::satzWechselHinweis() const {
+void ExportStateBase<Screen>::_ladeSatzWechsel() {
+  _satzWechsel = _berechneSatzWechsel();
+}
+
+template <class Screen>
+std::optional<std::string> ExportStateBase<Screen>::_berechneSatzWechsel() const {
   if (!_app.aktuelleBenutzerNr() || _benutzerListe.empty()) return std::nullopt;
   const std::int64_t benutzerNr = *_app.aktuelleBenutzerNr();
   try {

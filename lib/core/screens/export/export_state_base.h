@@ -77,7 +77,8 @@ class ExportStateBase {
   // When a service of the chosen period was earned at another rate than today's, a sentence
   // that names the rate of each stretch of the history holding services of the period: the
   // statement prices every service at the rate of its day.
-  std::optional<std::string> satzWechselHinweis() const;
+  // Worked out when the user, the period or the data changes, not at every redraw.
+  const std::optional<std::string>& satzWechselHinweis() const { return _satzWechsel; }
 
   // ---- user actions
   // The check box in front of an employer.
@@ -112,6 +113,9 @@ class ExportStateBase {
 
  private:
   void _datenGeaendert(const daten::Change& aenderung);
+  void _ladeSatzWechsel();
+  std::optional<std::string> _berechneSatzWechsel() const;
+  std::optional<std::string> _satzWechsel;
   Subscription _aenderungen;
 };
 
