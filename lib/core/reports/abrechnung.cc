@@ -14,6 +14,7 @@
 #include "reports/verguetung.h"
 #include "util/geld.h"
 #include "util/zeit.h"
+#include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
 
@@ -106,11 +107,6 @@ constexpr const char* kMonatsNamen[] = {"Januar",    "Februar", "März",     "Ap
 
 std::int64_t tagNummer(const Datum& datum) {
   return datum.jahr * std::int64_t{10000} + datum.monat * 100 + datum.tag;
-}
-
-std::string tagText(std::int64_t tag) {
-  return datumText(Datum{static_cast<int>(tag / 10000), static_cast<int>(tag / 100 % 100),
-                         static_cast<int>(tag % 100)});
 }
 
 std::size_t abschnittAm(const std::vector<daten::SatzAb>& saetze, std::int64_t tag) {
@@ -251,7 +247,8 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
     satzZeile[benutzt[i]] = zeile;
     if (i == 0) continue;
     const daten::SatzAb& abschnitt = saetze[benutzt[i]];
-    blatt.zelleSchreiben(zeile, F, "ab " + tagText(abschnitt.gueltigAb) + ":");
+    blatt.zelleSchreiben(zeile, F,
+                         "ab " + convertRawDateZumDatumMitPunkt(abschnitt.gueltigAb) + ":");
     blatt.zelleSchreiben(zeile, G, abschnitt.satz.value_or(0.0));
     blatt.stilSetzen(zeile, F, ZellStil::Grau);
     blatt.stilSetzen(zeile, G, ZellStil::Euro);
@@ -271,9 +268,9 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
     verguetung.dazu(stunden, satz);
     const std::string formel =
         "=E" + zeilenNummer(r) + "*$G$" + zeilenNummer(satzZeile.at(abschnittJeDienst[j]));
-    blatt.zeileSchreiben(r, {tage[j], leer, dienstText(eintrag),
-                             anmerkung(eintrag, beginn, gemeinde.tradition), stunden,
-                             Formel{formel, stunden * satz.value_or(0.0)}, km});
+    blatt.zeileSchreiben(
+        r, {tage[j], leer, dienstText(eintrag), anmerkung(eintrag, beginn, gemeinde.tradition),
+            stunden, Formel{formel, stunden * satz.value_or(0.0)}, km});
     blatt.stilSetzen(r, F, ZellStil::Euro);
   }
 

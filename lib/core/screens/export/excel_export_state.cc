@@ -49,11 +49,7 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
 }
 
 std::string ExcelExportState::dateiVorschlag() const {
-  std::vector<std::string> namen;
-  for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (gemeindeChecked(i)) namen.push_back(_gemeindeListe[i].name.value_or(""));
-  }
-  return exportDateiVorschlag("Abrechnung", namen, _datumVon, _datumBis, ".xlsx");
+  return _dateiVorschlag("Abrechnung", ".xlsx");
 }
 
 DateiExport::Art ExcelExportState::art(std::string dateiName) {

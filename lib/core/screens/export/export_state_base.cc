@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "daten/stundensatz_verlauf.h"
+#include "screens/export/datei_vorschlag.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "screens/fehler_grund.h"
@@ -169,6 +170,16 @@ void ExportStateBase<Screen>::setDatumBis(std::optional<std::int64_t> millis) {
   _datumBis = millis ? std::optional<std::int64_t>(tagesEnde(*millis)) : std::nullopt;
   _ladeSatzWechsel();
   _host.redraw();
+}
+
+template <class Screen>
+std::string ExportStateBase<Screen>::_dateiVorschlag(const std::string& art,
+                                                     const std::string& endung) const {
+  std::vector<std::string> namen;
+  for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
+    if (gemeindeChecked(i)) namen.push_back(_gemeindeListe[i].name.value_or(""));
+  }
+  return exportDateiVorschlag(art, namen, _datumVon, _datumBis, endung);
 }
 
 template <class Screen>

@@ -96,6 +96,8 @@ class ExportStateBase {
   // The three queries, in the order the screen starts them when it opens.
   void _ladeAlles();
   bool _dienstgeberGewaehlt() const;
+  // The save dialog's suggestion: the document, the ticked employers and the period.
+  std::string _dateiVorschlag(const std::string& art, const std::string& endung) const;
 
   ScreenHost& _host;
   AppZustand& _app;

@@ -11,11 +11,7 @@ PdfWendholmExportState::PdfWendholmExportState(ScreenHost& host, AppZustand& app
 }
 
 std::string PdfWendholmExportState::dateiVorschlag() const {
-  std::vector<std::string> namen;
-  for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (gemeindeChecked(i)) namen.push_back(_gemeindeListe[i].name.value_or(""));
-  }
-  return exportDateiVorschlag("Mitteilung", namen, _datumVon, _datumBis, ".pdf");
+  return _dateiVorschlag("Mitteilung", ".pdf");
 }
 
 void PdfWendholmExportState::datenExportieren() {
