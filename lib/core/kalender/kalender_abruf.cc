@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "util/leerraum.h"
+
 namespace orvel::kalender {
 
 namespace {
@@ -13,16 +15,6 @@ bool beginntMit(std::string_view text, std::string_view anfang) {
            return std::tolower(static_cast<unsigned char>(a)) ==
                   std::tolower(static_cast<unsigned char>(b));
          });
-}
-
-std::string_view ohneRand(std::string_view adresse) {
-  while (!adresse.empty() && std::isspace(static_cast<unsigned char>(adresse.front()))) {
-    adresse.remove_prefix(1);
-  }
-  while (!adresse.empty() && std::isspace(static_cast<unsigned char>(adresse.back()))) {
-    adresse.remove_suffix(1);
-  }
-  return adresse;
 }
 
 // The host of "scheme://user:pass@host:port/path", in lower case.
@@ -61,14 +53,14 @@ bool istDieserRechner(const std::string& rechner) {
 }  // namespace
 
 std::string KalenderAbruf::adressFehler(std::string_view adresse) {
-  adresse = ohneRand(adresse);
+  adresse = ohneLeerraumRand(adresse);
   if (!abrufAdresse(adresse).empty()) return {};
   if (beginntMit(adresse, "http://")) return kUnverschluesselt;
   return kUngueltig;
 }
 
 std::string KalenderAbruf::abrufAdresse(std::string_view adresse) {
-  adresse = ohneRand(adresse);
+  adresse = ohneLeerraumRand(adresse);
   if (beginntMit(adresse, "webcal://")) {
     return "https://" + std::string(adresse.substr(9));
   }

@@ -8,17 +8,11 @@
 #include <utility>
 
 #include "util/kleinbuchstaben.h"
+#include "util/leerraum.h"
 
 namespace orvel::kalender {
 
 namespace {
-
-std::string getrimmt(const std::string& text) {
-  const auto a = text.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  const auto b = text.find_last_not_of(" \t\r\n");
-  return text.substr(a, b - a + 1);
-}
 
 bool enthaelt(const std::string& text, const std::string& wort) {
   return !wort.empty() && text.find(wort) != std::string::npos;
@@ -287,12 +281,12 @@ std::optional<std::int64_t> KalenderZuordnung::entgeltFuer(const KalenderTermin&
 }
 
 std::string KalenderZuordnung::wortFuerGemeinde(const KalenderTermin& t) {
-  const std::string ort = getrimmt(t.ort);
-  return kleinbuchstaben(ort.empty() ? getrimmt(t.titel) : ort);
+  const std::string ort(ohneLeerraumRand(t.ort));
+  return kleinbuchstaben(ort.empty() ? std::string(ohneLeerraumRand(t.titel)) : ort);
 }
 
 std::string KalenderZuordnung::wortFuerEntgelt(const KalenderTermin& t) {
-  return kleinbuchstaben(getrimmt(t.titel));
+  return kleinbuchstaben(std::string(ohneLeerraumRand(t.titel)));
 }
 
 }  // namespace orvel::kalender

@@ -1,10 +1,11 @@
 #include "util/datum_zeit_eingabe.h"
 
-#include "util/datum_text.h"
-
 #include <cstdio>
 #include <string_view>
 #include <vector>
+
+#include "util/datum_text.h"
+#include "util/leerraum.h"
 
 namespace orvel {
 
@@ -77,12 +78,6 @@ std::optional<std::pair<int, int>> leseZeit(std::string_view text) {
   return std::pair{*stunde, *minute};
 }
 
-std::string_view ohneRaender(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 bool imBereich(const Tag& t) { return t.jahr >= 1900 && t.jahr <= 2100; }
 
 DatumZeitEingabe::Ergebnis fehler(const char* text) { return {std::nullopt, std::string(text)}; }
@@ -91,7 +86,7 @@ DatumZeitEingabe::Ergebnis fehler(const char* text) { return {std::nullopt, std:
 
 DatumZeitEingabe::Ergebnis DatumZeitEingabe::datumMitZeit(const std::string& eingabe,
                                                           const Bezug& bezug) {
-  const std::string_view text = ohneRaender(eingabe);
+  const std::string_view text = ohneLeerraumRand(eingabe);
   if (text.empty()) return {};
   // The date is what comes before the first blank (or comma); the rest is the time.
   const std::size_t luecke = text.find_first_of(" ,");
@@ -102,8 +97,9 @@ DatumZeitEingabe::Ergebnis DatumZeitEingabe::datumMitZeit(const std::string& ein
   if (mitDatum) {
     if (luecke == std::string_view::npos) return fehler(kKeinDatumMitZeit);
     tag = leseTag(text.substr(0, luecke), bezug.heute.year);
-    zeitText = ohneRaender(text.substr(luecke + 1));
-    if (!zeitText.empty() && zeitText.front() == ',') zeitText = ohneRaender(zeitText.substr(1));
+    zeitText = ohneLeerraumRand(text.substr(luecke + 1));
+    if (!zeitText.empty() && zeitText.front() == ',')
+      zeitText = ohneLeerraumRand(zeitText.substr(1));
     if (!tag) return fehler(kKeinDatumMitZeit);
   }
   const auto zeit = leseZeit(zeitText);
@@ -131,7 +127,7 @@ DatumZeitEingabe::Ergebnis DatumZeitEingabe::datumMitZeit(const std::string& ein
 
 DatumZeitEingabe::Ergebnis DatumZeitEingabe::nurDatum(const std::string& eingabe,
                                                       const Bezug& bezug) {
-  const std::string_view text = ohneRaender(eingabe);
+  const std::string_view text = ohneLeerraumRand(eingabe);
   if (text.empty()) return {};
   const std::optional<Tag> tag = leseTag(text, bezug.heute.year);
   if (!tag) return fehler(kKeinDatum);

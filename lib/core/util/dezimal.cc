@@ -6,19 +6,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "util/leerraum.h"
+
 namespace orvel {
 
 namespace {
-
-bool istAsciiLeerraum(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view getrimmt(std::string_view text) {
-  while (!text.empty() && istAsciiLeerraum(text.front())) text.remove_prefix(1);
-  while (!text.empty() && istAsciiLeerraum(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // from_chars does not accept a leading '+'. Dropping it is right only when a digit or the
 // point follows, or "+-3" would pass.
@@ -44,7 +36,7 @@ std::string kuerzesteDezimal(double wert) {
 }
 
 std::optional<double> parseDouble(const std::string& text) {
-  const std::string_view zahl = ohnePlus(getrimmt(text));
+  const std::string_view zahl = ohnePlus(ohneLeerraumRand(text));
   if (zahl.empty()) return std::nullopt;
   double wert = 0.0;
   const auto [ende, fehler] =
