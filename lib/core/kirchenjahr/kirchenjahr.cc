@@ -1,9 +1,9 @@
 #include "kirchenjahr/kirchenjahr.h"
 
-#include "util/datum_text.h"
-
 #include <array>
 #include <cstddef>
+
+#include "util/datum_text.h"
 
 // Where the names come from
 // -------------------------
