@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "screens/loeschen_rueckgaengig.h"
+#include "util/heimordner_text.h"
 #include "widgets/tastenkuerzel.h"
 
 namespace orvel {
@@ -53,22 +54,7 @@ void SnackBar::neueSeite() {
 
 std::string SnackBar::anzeigeText(const std::string& text) {
   const char* home = std::getenv("HOME");
-  if (home == nullptr) return text;
-  std::string ordner = home;
-  while (ordner.size() > 1 && ordner.back() == '/') ordner.pop_back();
-  if (ordner.size() <= 1) return text;
-  std::string ergebnis;
-  std::size_t von = 0;
-  for (std::size_t pos = text.find(ordner); pos != std::string::npos;
-       pos = text.find(ordner, pos + ordner.size())) {
-    const std::size_t ende = pos + ordner.size();
-    // Only the whole folder at the start of a path: "/home/anna/…", not "/home/annabel".
-    const bool amAnfang = pos == 0 || text[pos - 1] == ' ';
-    if (!amAnfang || ende >= text.size() || text[ende] != '/') continue;
-    ergebnis += text.substr(von, pos - von) + "~";
-    von = ende;
-  }
-  return ergebnis + text.substr(von);
+  return home ? heimordnerAlsTilde(text, home) : text;
 }
 
 void SnackBar::_einreihen(Meldung meldung) {
@@ -108,9 +94,9 @@ void SnackBar::_next() {
   _jetzt = std::move(_queue.front());
   _queue.pop_front();
   // Above the bar with the screen's buttons, never over it.
-  if (platzUnten) set_margin_bottom(platzUnten());
-  _label.set_text(anzeigeText(_jetzt->text));
-  _label.get_accessible()->set_name(anzeigeText(_jetzt->text));
+  const std::string text = anzeigeText(_jetzt->text);
+  _label.set_text(text);
+  _label.get_accessible()->set_name(text);
   show_all();
   if (_jetzt->aktion) {
     // Alt and the word's first letter press it ("Rückgängig": Alt+R); screen readers say the

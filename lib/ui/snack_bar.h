@@ -50,11 +50,6 @@ class SnackBar : public Gtk::Revealer {
   bool undo();
   const std::vector<std::string>& history() const { return _history; }
 
-  // The height at the bottom of the window that a message must leave free (a screen's bar
-  // with its main buttons); asked each time a message appears. Unset where the bar takes a
-  // place of its own under the screens.
-  std::function<int()> platzUnten;
-
  private:
   struct Meldung {
     std::string text;

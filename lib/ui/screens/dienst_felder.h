@@ -58,11 +58,9 @@ void verbindeDienstFelder(State& state, const bool& zeichnet, const Uhr& uhr, Da
 }
 
 // A save from the keyboard comes while the focus still sits in a date field: what was typed
-// there is read first. False while a text is no date; its field says so.
-inline bool eingabenUebernehmen(std::initializer_list<DatumZeitFeld*> felder) {
-  bool gut = true;
-  for (DatumZeitFeld* feld : felder) gut = feld->eingabeUebernehmen() && gut;
-  return gut;
+// there is read first. A text that is no date empties its field's value and says so there.
+inline void eingabenUebernehmen(std::initializer_list<DatumZeitFeld*> felder) {
+  for (DatumZeitFeld* feld : felder) feld->eingabeUebernehmen();
 }
 
 }  // namespace orvel

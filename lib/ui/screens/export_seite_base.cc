@@ -71,12 +71,10 @@ void ExportSeiteBase<State>::_baueSpalte(const std::string& hinweis) {
   for (DatumZeitFeld* feld : {&_von, &_bis}) {
     feld->setHeute([this] { return _host.app().uhr().jetzt(); });
   }
-  // A period is whole days: the fields take the day alone, the first counts from 00:00, the
-  // last up to its end.
+  // A period is whole days: the fields take the day alone; the state counts the first from
+  // 00:00 and the last up to its end.
   _von.setNurDatum(true);
   _bis.setNurDatum(true);
-  _von.setZeitFuerTag(0, 0);
-  _bis.setZeitFuerTag(23, 59);
   _von.signalChanged().connect([this] {
     if (!_zeichnet) _state.setDatumVon(_von.wert());
   });

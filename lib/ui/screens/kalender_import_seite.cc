@@ -9,12 +9,6 @@ namespace orvel {
 
 namespace {
 
-// The picked day's midnight: the day fields hold noon.
-std::int64_t tagesBeginn(std::int64_t millis) {
-  auto t = fromEpochMillis(millis).value_or(LocalDateTime{});
-  return toEpochMillis({t.year, t.month, t.day, 0, 0, 0, 0});
-}
-
 // A cell of the preview: up to `breite` characters on a line, wrapped at words where the
 // window is narrow (two lines at 1024 pixels), never cut.
 Gtk::Label* zelle(std::vector<std::unique_ptr<Gtk::Widget>>& zellen, const std::string& text,
@@ -96,7 +90,7 @@ KalenderImportSeite::KalenderImportSeite(UiHost& host, const std::string&)
 
 void KalenderImportSeite::_zeitraumGeaendert() {
   if (!_von.wert() || !_bis.wert()) return;
-  _state.setZeitraum(tagesBeginn(*_von.wert()), tagesBeginn(*_bis.wert()));
+  _state.setZeitraum(*_von.wert(), *_bis.wert());
 }
 
 void KalenderImportSeite::_zeichneZeilen() {

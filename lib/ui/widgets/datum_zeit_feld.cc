@@ -271,17 +271,9 @@ bool DatumZeitFeld::eingabeUebernehmen() {
   _bearbeitet = false;
   const DatumZeitEingabe::Bezug bezug{_jetzt(), _bezugsBeginn};
   const std::string text = _eingabe.get_text();
-  DatumZeitEingabe::Ergebnis ergebnis = _nurDatum ? DatumZeitEingabe::nurDatum(text, bezug)
+  const DatumZeitEingabe::Ergebnis ergebnis = _nurDatum
+                                                  ? DatumZeitEingabe::nurDatum(text, bezug)
                                                   : DatumZeitEingabe::datumMitZeit(text, bezug);
-  if (ergebnis.fehler && !_nurDatum && _zeitFuerTag) {
-    const DatumZeitEingabe::Ergebnis tag = DatumZeitEingabe::nurDatum(text, bezug);
-    if (tag.wert) {
-      LocalDateTime z = *fromEpochMillis(*tag.wert);
-      z.hour = _zeitFuerTag->first;
-      z.minute = _zeitFuerTag->second;
-      ergebnis = {toEpochMillis(z), std::nullopt};
-    }
-  }
   _eingabeFehler = ergebnis.fehler;
   _zeigeMeldung();
   if (_eingabeFehler) {

@@ -44,7 +44,7 @@ class DatumZeitFeld : public Gtk::Box {
   // whose emptiness means something, such as an open end of a period, keeps it until a pick.
   void setJetztVorbelegen(bool vorbelegen) { _jetztVorbelegen = vorbelegen; }
   // A field for a day alone: "OK" in the calendar takes the day (its value is noon of that
-  // day, which exists in every time zone), no time is asked, and it shows "3. Dez. 2026".
+  // day, which exists in every time zone), no time is asked, and it shows "3. Dezember 2026".
   void setNurDatum(bool nurDatum);
 
   // Where "today" comes from (the year of "24.12."); without it the system clock.
@@ -52,9 +52,6 @@ class DatumZeitFeld : public Gtk::Box {
   // An end field's begin: a time typed alone lies on its day, and the calendar of an empty
   // field opens on it.
   void setBezugsBeginn(std::optional<std::int64_t> beginn) { _bezugsBeginn = beginn; }
-  // A date-and-time field that also takes a day typed alone ("24.12."), at this time of it:
-  // a period's first day from 00:00, its last day up to 23:59.
-  void setZeitFuerTag(int stunde, int minute) { _zeitFuerTag = std::pair(stunde, minute); }
   // Reads what was typed and not yet taken (a save from the keyboard comes before the focus
   // leaves). False while the text is no date.
   bool eingabeUebernehmen();
@@ -90,7 +87,6 @@ class DatumZeitFeld : public Gtk::Box {
   std::optional<std::string> _eingabeFehler;
   std::function<LocalDateTime()> _heute;
   std::optional<std::int64_t> _bezugsBeginn;
-  std::optional<std::pair<int, int>> _zeitFuerTag;
   // The text was typed and not yet read; the program's own writes into it do not count.
   bool _bearbeitet = false;
   bool _schreibt = false;

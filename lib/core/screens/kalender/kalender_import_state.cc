@@ -91,8 +91,9 @@ void KalenderImportState::_stammdatenLaden() {
 }
 
 void KalenderImportState::setZeitraum(std::int64_t von, std::int64_t bis) {
-  _von = von;
-  _bis = bis;
+  // Whole days from their midnights, whatever time of day the fields hold.
+  _von = tagesAnfang(von);
+  _bis = tagesAnfang(bis);
   if (!_letzterText.empty()) textLaden(_letzterText);
   _host.redraw();
 }
