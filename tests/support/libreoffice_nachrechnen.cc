@@ -1,6 +1,7 @@
 #include "libreoffice_nachrechnen.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 
@@ -24,7 +25,14 @@ std::map<std::string, NachgerechnetesBlatt> nachrechnen(
     std::string name;
     NachgerechnetesBlatt b;
     std::getline(felder, name, '\t');
-    felder >> b.anzahl >> b.stunden >> b.betrag >> b.km >> b.summe;
+    // "nan" is read field by field: the stream's number reading takes no "nan".
+    double* ziele[] = {&b.anzahl, &b.stunden, &b.betrag,  &b.km,
+                       &b.summe,  &b.kmSatz,  &b.kmWerte, &b.kmGeld};
+    std::string feld;
+    for (double* ziel : ziele) {
+      if (!std::getline(felder, feld, '\t')) break;
+      *ziel = std::strtod(feld.c_str(), nullptr);
+    }
     blaetter[name] = b;
   }
   return blaetter;

@@ -6,8 +6,10 @@ For every sheet, the entry rows run from row 12 to the row above "Summe:" in col
 helper formulas are added beside the statement (count of dates, sum of column F rounded to
 cents, sum of column G); openpyxl saves formulas without results, and the private LibreOffice
 profile asks for a recalculation on load, so every number printed is LibreOffice's own.
-Output, one line per sheet, tab-separated: sheet, services, hours (the sum cell), pay, km and the
-statement's own value total (the sum row's cell in column F, nan where there is none); with
+Output, one line per sheet, tab-separated: sheet, services, hours (the sum cell), pay, km, the
+statement's own value total (the sum row's cell in column F, nan where there is none), the
+kilometre rate (G6), the sum of the kilometre values (column H) and the statement's own kilometre
+money (the sum row's cell in column H; nan for an empty cell); with
 several workbooks the sheet is named "<number of the workbook>/<sheet>", counted from 0.
 """
 import os
@@ -50,6 +52,7 @@ def main(mappen_pfade, ordner):
             blatt["K1"] = "=COUNT(%s)" % bereich("A")
             blatt["K2"] = "=ROUND(SUM(%s),2)" % bereich("F")
             blatt["K3"] = "=SUM(%s)" % bereich("G")
+            blatt["K4"] = "=SUM(%s)" % bereich("H")
         eingabe = os.path.join(ordner, "ohne_ergebnisse_%d.xlsx" % nummer)
         mappe.save(eingabe)
         eingaben.append(eingabe)
@@ -75,8 +78,12 @@ def main(mappen_pfade, ordner):
             if any(w is None for w in werte):
                 raise SystemExit("LibreOffice hat %s nicht berechnet: %r" % (blatt.title, werte))
             name = blatt.title if len(eingaben) == 1 else "%d/%s" % (nummer, blatt.title)
-            summe = blatt["F%d" % s].value
-            werte.append(float("nan") if summe is None else summe)
+            for zelle in ("F%d" % s, "G6"):
+                wert = blatt[zelle].value
+                werte.append(float("nan") if wert is None else wert)
+            werte.append(blatt["K4"].value)
+            kmGeld = blatt["H%d" % s].value
+            werte.append(float("nan") if kmGeld is None else kmGeld)
             print("\t".join([name] + [repr(float(w)) for w in werte]))
 
 

@@ -18,6 +18,7 @@
 #include "daten/benutzer_repository.h"
 #include "daten/database.h"
 #include "daten/dienst_repository.h"
+#include "daten/entity_reader.h"
 #include "daten/gemeinde_repository.h"
 #include "daten/sicherung_abfragen.h"
 #include "daten/tables.h"
@@ -432,6 +433,50 @@ TEST(Migrationen, DienstgeberBekommenNichtMehrTaetig) {
   c.execute("PRAGMA user_version = 7");
   EXPECT_NO_THROW(daten::migriere(c, bis(8)));
   EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 16u);
+}
+
+// Migration 9 on a file of version 8: the employers gain their kilometre money, none of them
+// paying any and every one there and back, every row as it was; the employer form's repository
+// reads them so.
+TEST(Migrationen, DienstgeberBekommenKilometergeld) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("kilometergeld");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  std::map<std::string, std::vector<std::string>> spaltenVorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(8));
+    c.executeScript(kDienst);
+    EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 16u);
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte, false);
+    for (const std::string& t : hatte) spaltenVorher[t] = daten::spaltenDerTabelle(c, t);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(9));
+  EXPECT_EQ(daten::schemaVersion(c), 9);
+  EXPECT_EQ(inhalt(c, hatte, false, &spaltenVorher), vorher);
+  const auto spalten = daten::spaltenDerTabelle(c, "Gemeinde");
+  ASSERT_EQ(spalten.size(), 18u);
+  EXPECT_EQ(spalten[16], "km_satz_cent");
+  EXPECT_EQ(spalten[17], "hin_und_zurueck");
+  const std::int64_t alle = c.select("SELECT COUNT(*) AS n FROM Gemeinde").at(0).integer("n");
+  ASSERT_GT(alle, 0);
+  EXPECT_EQ(c.select("SELECT COUNT(*) AS n FROM Gemeinde WHERE km_satz_cent IS NULL AND "
+                     "hin_und_zurueck = 1")
+                .at(0)
+                .integer("n"),
+            alle);
+  for (const db::Row& zeile : c.select("SELECT * FROM Gemeinde")) {
+    const daten::Gemeinde g = daten::readGemeinde(zeile);
+    EXPECT_FALSE(g.kmSatz);
+    EXPECT_TRUE(g.hinUndZurueck);
+  }
+  // Run again (another instance, or a version number set back) it changes nothing.
+  c.execute("PRAGMA user_version = 8");
+  EXPECT_NO_THROW(daten::migriere(c, bis(9)));
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 18u);
 }
 
 // Files of every earlier version open and keep every row with its id; from then on no id is

@@ -732,6 +732,44 @@ TEST_F(WiederherstellungTest, KirchenjahrDerDienstgeberKommtMitOderWirdEvangelis
   EXPECT_EQ(traditionen(datenbank()), std::vector<std::string>{"evangelisch"});
 }
 
+// A parish's kilometre money comes back with the backup; a backup from before it, which lacks
+// the columns, gives every parish none, there and back.
+TEST_F(WiederherstellungTest, KilometergeldDerDienstgeberKommtMitOderFehlt) {
+  const auto erstattungen = [](const std::string& pfad) {
+    auto c = db::Connection::openReadOnly(pfad);
+    std::vector<std::string> z;
+    for (const auto& r :
+         c.select("SELECT coalesce(km_satz_cent, 'keins') || '/' || hin_und_zurueck AS e FROM "
+                  "Gemeinde ORDER BY gemeinde_id")) {
+      z.push_back(r.text("e"));
+    }
+    return z;
+  };
+  const fs::path neu = test::freshDir("mit_kilometergeld") / "orveldienste-2026-12-05.db";
+  {
+    const fs::path frisch = test::freshDir("kilometergeld_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, 2, "Organistin");
+      c.execute("UPDATE Gemeinde SET km_satz_cent = 35, hin_und_zurueck = 0");
+    }
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), neu);
+  }
+  Wiederherstellung::stelleWiederHer(neu, live(), ordner, kJetzt);
+  EXPECT_EQ(erstattungen(datenbank()), std::vector<std::string>{"35/0"});
+
+  const fs::path alt = sicherung();
+  {
+    auto c = db::Connection::openReadOnly(alt.string());
+    const auto spalten = daten::spaltenDerTabelle(c, "Gemeinde");
+    ASSERT_EQ(std::count(spalten.begin(), spalten.end(), "km_satz_cent"), 0) << "no older backup";
+  }
+  Wiederherstellung::stelleWiederHer(alt, live(), ordner, kJetzt);
+  EXPECT_EQ(dienste(datenbank()), 7);
+  EXPECT_EQ(erstattungen(datenbank()), std::vector<std::string>{"keins/1"});
+}
+
 // A backup of a file from before one occurrence was one service per user, in which two
 // windows booked a calendar event twice: the restore brings every service and the oldest
 // twin's origin, so that the restored file holds no twins either.

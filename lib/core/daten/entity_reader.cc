@@ -60,6 +60,12 @@ Gemeinde readGemeinde(const db::Row& row) {
     }
   }
   if (row.has("nicht_mehr_taetig")) g.nichtMehrTaetig = row.optInteger("nicht_mehr_taetig");
+  if (row.has("km_satz_cent")) {
+    if (const auto cent = row.optInteger("km_satz_cent")) g.kmSatz = Geld::ausCent(*cent);
+  }
+  if (row.has("hin_und_zurueck")) {
+    g.hinUndZurueck = row.optInteger("hin_und_zurueck").value_or(1) != 0;
+  }
   return g;
 }
 

@@ -23,8 +23,9 @@ std::string gemeindenMitDiensten(const std::string& spalten) {
          "\n          ORDER BY g.gemeinde_id";
 }
 
-const std::string kGemeindenAbrechnung =
-    gemeindenMitDiensten("g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, g.kirchenjahr");
+const std::string kGemeindenAbrechnung = gemeindenMitDiensten(
+    "g.name, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, g.kirchenjahr, g.km_satz_cent, "
+    "g.hin_und_zurueck");
 const std::string kGemeindenFormular = gemeindenMitDiensten(
     "g.name, g.name AS GemeindeName, g.gemeindedefault, g.gemeinde_id, g.vereinbarung, "
     "g.taetigseit, g.km, g.kirchenjahr");
@@ -103,6 +104,11 @@ std::vector<ExportGemeinde> gemeindenAus(const db::Rows& rows) {
                         wennDa(row, "km", &db::Row::optText),
                         kirchenjahr::traditionAusWort(row.optText("kirchenjahr").value_or(""))
                             .value_or(kirchenjahr::Tradition::evangelisch)});
+    ExportGemeinde& gemeinde = ergebnis.back();
+    if (const auto cent = wennDa(row, "km_satz_cent", &db::Row::optInteger)) {
+      gemeinde.kmSatz = Geld::ausCent(*cent);
+    }
+    gemeinde.hinUndZurueck = wennDa(row, "hin_und_zurueck", &db::Row::optInteger).value_or(1) != 0;
   }
   return ergebnis;
 }

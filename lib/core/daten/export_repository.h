@@ -9,6 +9,7 @@
 
 #include "daten/database.h"
 #include "kirchenjahr/kirchenjahr.h"
+#include "util/geld.h"
 #include "util/kilometer.h"
 
 namespace orvel::daten {
@@ -23,6 +24,9 @@ struct ExportGemeinde {
   std::optional<std::string> km;
   // Whose church year names its services' days.
   kirchenjahr::Tradition tradition = kirchenjahr::Tradition::evangelisch;
+  // Its kilometre money per km, none when it pays none, and whether the way back is paid.
+  std::optional<Geld> kmSatz = std::nullopt;
+  bool hinUndZurueck = true;
 };
 
 // One of the user's services with the user's address, as the export screens load them. The

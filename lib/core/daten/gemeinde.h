@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kirchenjahr/kirchenjahr.h"
+#include "util/geld.h"
 
 namespace orvel::daten {
 
@@ -21,6 +22,10 @@ struct Gemeinde {
   // 1: no longer played for ("nicht mehr tätig"). Hidden from the lists a service is captured
   // with; its services stay in every statement, overview and tax figure.
   std::optional<std::int64_t> nichtMehrTaetig;
+  // Kilometre money per km (the column km_satz_cent); none: the parish pays none.
+  std::optional<Geld> kmSatz;
+  // Whether the way back is paid too: the typed kilometres are then the one-way distance.
+  bool hinUndZurueck = true;
 
   bool aktiv() const { return nichtMehrTaetig.value_or(0) == 0; }
 };

@@ -11,12 +11,13 @@ namespace {
 constexpr const char* kAlle = "SELECT * from Gemeinde; ";
 constexpr const char* kEinfuegen =
     "INSERT INTO Gemeinde (name, strasse, ort, km, telefon, mobilfunk, email, taetigseit, "
-    "taetigals, vereinbarung, bemerkung, sonstiges, kirchenjahr, nicht_mehr_taetig) VALUES (?, "
-    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
+    "taetigals, vereinbarung, bemerkung, sonstiges, kirchenjahr, nicht_mehr_taetig, km_satz_cent, "
+    "hin_und_zurueck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )";
 constexpr const char* kAendern =
     "UPDATE Gemeinde SET name = ?, strasse = ?, ort = ?, km = ?, telefon = ?, mobilfunk = "
     "?, email = ?, taetigseit = ?, taetigals = ?, vereinbarung = ?, bemerkung = ?, "
-    "sonstiges = ?, kirchenjahr = ?, nicht_mehr_taetig = ? WHERE gemeinde_id = ?";
+    "sonstiges = ?, kirchenjahr = ?, nicht_mehr_taetig = ?, km_satz_cent = ?, hin_und_zurueck = ? "
+    "WHERE gemeinde_id = ?";
 constexpr const char* kNichtMehrTaetig =
     "UPDATE Gemeinde SET nicht_mehr_taetig = ? WHERE gemeinde_id = ?";
 constexpr const char* kDefaultAlleLoeschen = "UPDATE Gemeinde SET gemeindedefault = ? ";
@@ -27,7 +28,8 @@ constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = 
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
     "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr, "
-    "nicht_mehr_taetig) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "nicht_mehr_taetig, km_satz_cent, hin_und_zurueck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, coalesce(?, 1))";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
@@ -48,7 +50,9 @@ std::vector<db::Value> spalten(const Gemeinde& g) {
           bindOptional(g.bemerkung),
           bindOptional(g.sonstiges),
           std::string(kirchenjahr::traditionWort(g.tradition)),
-          std::int64_t{g.aktiv() ? 0 : 1}};
+          std::int64_t{g.aktiv() ? 0 : 1},
+          g.kmSatz ? db::Value{g.kmSatz->cent()} : db::Value{},
+          std::int64_t{g.hinUndZurueck ? 1 : 0}};
 }
 
 }  // namespace

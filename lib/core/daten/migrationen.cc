@@ -193,6 +193,22 @@ const std::vector<Migration>& migrationen() {
                "ALTER TABLE Gemeinde ADD COLUMN nicht_mehr_taetig INTEGER NOT NULL DEFAULT 0");
          }
        }},
+      // A parish's kilometre money: the rate in cents per km (none: it pays none) and whether
+      // the way back is paid too. Parishes kept before it pay none, there and back.
+      {9,
+       [](db::Connection& c) {
+         const auto fehlt = [&](const char* spalte) {
+           return c.prepare("SELECT 1 FROM pragma_table_info('Gemeinde') WHERE name = ?")
+               .query({std::string(spalte)})
+               .empty();
+         };
+         if (fehlt("km_satz_cent")) {
+           c.execute("ALTER TABLE Gemeinde ADD COLUMN km_satz_cent INTEGER");
+         }
+         if (fehlt("hin_und_zurueck")) {
+           c.execute("ALTER TABLE Gemeinde ADD COLUMN hin_und_zurueck INTEGER NOT NULL DEFAULT 1");
+         }
+       }},
   };
   return liste;
 }

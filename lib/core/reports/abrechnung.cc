@@ -11,6 +11,7 @@
 
 #include "kirchenjahr/kirchenjahr.h"
 #include "reports/export_fehler.h"
+#include "reports/kilometergeld.h"
 #include "reports/verguetung.h"
 #include "util/geld.h"
 #include "util/zeit.h"
@@ -55,14 +56,14 @@ const std::string& benutzerAngabe(const std::optional<std::string>& wert, const 
 
 double kilometer(const daten::AbrechnungsDienst& eintrag, const Datum& datum,
                  const daten::ExportGemeinde& gemeinde) {
-  const std::string dienst =
-      "beim Dienst vom " + datumText(datum) + " für " + inAnfuehrung(gemeinde.name.value_or(""));
   if (!eintrag.km) {
-    throw ExportFehler("Export abgebrochen: Die Kilometerangabe fehlt " + dienst + ".");
+    throw ExportFehler("Export abgebrochen: Die Kilometerangabe fehlt beim Dienst vom " +
+                       datumText(datum) + " für " + inAnfuehrung(gemeinde.name.value_or("")) + ".");
   }
   if (!eintrag.km->wert()) {
-    throw ExportFehler("Export abgebrochen: Die Kilometerangabe " +
-                       inAnfuehrung(eintrag.km->text()) + " " + dienst + " ist keine Zahl.");
+    throw ExportFehler("Export abgebrochen: " + kilometerKeineZahlText(eintrag.km->text(),
+                                                                       eintrag.datumVon,
+                                                                       gemeinde.name.value_or("")));
   }
   return *eintrag.km->wert();
 }
@@ -225,7 +226,13 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
       {leer, leer, leer, leer, leer, "Tarifgruppe:", benutzer.pruefung.value_or("")});
   blatt.zeileAnhaengen(
       {gemeinde.name.value_or(""), leer, leer, leer, leer, "Stundensatz:", ersterSatz});
-  blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
+  const KilometerErstattung erstattung = KilometerErstattung::von(gemeinde);
+  const std::size_t kmSatzZeile = oben + 5;
+  if (erstattung.satz) {
+    blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:", erstattung.satz->euro()});
+  } else {
+    blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
+  }
   blatt.zeileAnhaengen({leer});
   blatt.zeileAnhaengen({"Besondere Vereinbarungen:"});
   blatt.zeileAnhaengen({gemeinde.vereinbarung.value_or("")});
@@ -239,6 +246,7 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
   blatt.stilSetzen(0, E, ZellStil::Grau);
   for (std::size_t zeile = 1; zeile <= 5; ++zeile) blatt.stilSetzen(zeile, F, ZellStil::Grau);
   blatt.stilSetzen(4, G, ZellStil::Euro);
+  if (erstattung.satz) blatt.stilSetzen(kmSatzZeile, G, ZellStil::Euro);
 
   // The sheet row of each used rate's cell in column G.
   std::map<std::size_t, std::size_t> satzZeile;
@@ -268,10 +276,23 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
     verguetung.dazu(stunden, satz);
     const std::string formel =
         "=E" + zeilenNummer(r) + "*$G$" + zeilenNummer(satzZeile.at(abschnittJeDienst[j]));
-    blatt.zeileSchreiben(
-        r, {tage[j], leer, dienstText(eintrag), anmerkung(eintrag, beginn, gemeinde.tradition),
-            stunden, Formel{formel, stunden * satz.value_or(0.0)}, km});
+    std::vector<ZellWert> zellen{tage[j],
+                                 leer,
+                                 dienstText(eintrag),
+                                 anmerkung(eintrag, beginn, gemeinde.tradition),
+                                 stunden,
+                                 Formel{formel, stunden * satz.value_or(0.0)},
+                                 km};
+    // Without a rate the parish pays no kilometre money: the value stays empty, not 0 €,
+    // so that the sheet does not claim a refund of nothing.
+    if (erstattung.satz) {
+      zellen.push_back(Formel{"=G" + zeilenNummer(r) + "*$G$" + zeilenNummer(kmSatzZeile) +
+                                  (erstattung.hinUndZurueck ? "*2" : ""),
+                              erstattung.gefahren(km) * erstattung.satz->euro()});
+    }
+    blatt.zeileSchreiben(r, zellen);
     blatt.stilSetzen(r, F, ZellStil::Euro);
+    if (erstattung.satz) blatt.stilSetzen(r, H, ZellStil::Euro);
   }
 
   const std::size_t s = blatt.benutzteZeilen() + 1;
@@ -291,6 +312,15 @@ void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
         Formel{"=ROUND(SUM(F" + zeilenNummer(erste) + ":F" + std::to_string(s - 1) + "),2)",
                verguetung.betrag().value_or(Geld()).euro()});
     blatt.stilSetzen(s - 1, F, ZellStil::Euro);
+    // The kilometre money as the parish pays it (fahrtkostenBerechnen), rounded once.
+    const Fahrtkosten fahrt = fahrtkostenBerechnen(gemeinde, eintraege);
+    if (fahrt.betrag) {
+      blatt.zelleSchreiben(
+          s - 1, H,
+          Formel{"=ROUND(SUM(H" + zeilenNummer(erste) + ":H" + std::to_string(s - 1) + "),2)",
+                 fahrt.betrag->euro()});
+      blatt.stilSetzen(s - 1, H, ZellStil::Euro);
+    }
   }
   blatt.stilSetzen(s - 1, E, ZellStil::ZweiNachkommastellen);
 

@@ -50,6 +50,11 @@ inline constexpr std::size_t kMaxSaetzeJeAbrechnung = 5;
 // ("ab 15.03.2026:"), and each value formula refers to its own rate's cell of
 // its own statement. The sum row adds the values rounded to cents, which is
 // what the pay rule (Verguetung::JeDienstgeber) gives for that employer.
+//
+// An employer that pays kilometre money has its rate in G6 ("Kilometersatz:"); each entry's
+// last column is its kilometres times that cell (times 2 with the way back) and the sum row
+// adds them rounded to cents, what fahrtkostenBerechnen (kilometergeld.h) gives. Without a
+// rate G6 and the column stay empty.
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
