@@ -87,6 +87,8 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
     std::optional<std::string> meldung;
   };
   const std::string datum = "Das Datum des Tätigkeitbeginns ist ungültig!";
+  const std::string kmKeineZahl = "Bitte die Kilometer als Zahl eingeben, z. B. 12 oder 7,5.";
+  const std::string satzKeinBetrag = "Bitte das Kilometergeld in Euro je km eingeben, z. B. 0,30.";
   const Fall faelle[] = {
       {F::name, "", "Gemeindename ist erforderlich"},
       {F::name, "  ", std::nullopt},
@@ -95,6 +97,16 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
       {F::taetigseit, "31.04.2024", datum},
       {F::taetigseit, "1.10.2019", datum},
       {F::taetigseit, "29.02.2024", std::nullopt},
+      {F::km, "zwölf", kmKeineZahl},
+      {F::km, "ca. 8", kmKeineZahl},
+      {F::km, "12,5", std::nullopt},
+      {F::km, "", std::nullopt},
+      {F::kmSatz, "0,3x", satzKeinBetrag},
+      {F::kmSatz, "0,305", satzKeinBetrag},
+      {F::kmSatz, "-0,30", satzKeinBetrag},
+      {F::kmSatz, ",", satzKeinBetrag},
+      {F::kmSatz, "0,35 €", std::nullopt},
+      {F::kmSatz, "  ", std::nullopt},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(std::string(fall.text));
@@ -108,6 +120,52 @@ TEST_F(DienstgeberForm, PruefungenDerFelder) {
     EXPECT_EQ(form.fehler(fall.feld), fall.meldung);
     auto c = test::verbindung();
     EXPECT_EQ(test::zaehle(c, "Gemeinde"), fall.meldung ? 0 : 1);
+  }
+}
+
+// "Kilometergeld (€ je km)" is stored in cents, empty as none; "Hin- und Rückfahrt erstatten"
+// is on for a new parish. Both come back into the form and are changed by "Aktualisieren".
+TEST_F(DienstgeberForm, KilometergeldUndRueckfahrtHinUndZurueck) {
+  struct Fall {
+    const char* satz;
+    bool hinUndZurueck;
+    std::optional<std::int64_t> cent;
+    const char* geladen;
+  };
+  const Fall faelle[] = {
+      {"0,30", true, 30, "0,30"},
+      {"0.35", false, 35, "0,35"},
+      {" 0,4 € ", true, 40, "0,40"},
+      {"", false, std::nullopt, ""},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.satz);
+    test::frischeDatenbank();
+    test::FakeHost h;
+    {
+      DienstgeberAddSeiteState form(h, h.app.database());
+      form.initState();
+      EXPECT_TRUE(form.hinUndZurueck()) << "on for a new parish";
+      form.setText(F::name, "St. Jakob");
+      form.setText(F::kmSatz, fall.satz);
+      form.setHinUndZurueck(fall.hinUndZurueck);
+      ASSERT_TRUE(form.speichern());
+    }
+    const db::Row z = gespeichert();
+    EXPECT_EQ(z.optInteger("km_satz_cent"), fall.cent);
+    EXPECT_EQ(z.integer("hin_und_zurueck"), fall.hinUndZurueck ? 1 : 0);
+
+    h.mounted = true;
+    DienstgeberAddSeiteState form(h, h.app.database(), z.integer("gemeinde_id"));
+    form.initState();
+    EXPECT_EQ(form.text(F::kmSatz), fall.geladen);
+    EXPECT_EQ(form.hinUndZurueck(), fall.hinUndZurueck);
+    form.setText(F::kmSatz, "0,38");
+    form.setHinUndZurueck(!fall.hinUndZurueck);
+    ASSERT_TRUE(form.speichern());
+    const db::Row neu = gespeichert();
+    EXPECT_EQ(neu.optInteger("km_satz_cent"), 38);
+    EXPECT_EQ(neu.integer("hin_und_zurueck"), fall.hinUndZurueck ? 0 : 1);
   }
 }
 

@@ -1,10 +1,40 @@
 #include "reports/kilometergeld.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "util/zeit.h"
 
 namespace orvel {
+
+std::optional<Geld> kilometerSatzAusText(const std::string& text) {
+  std::string_view rest(text);
+  const auto blanks = [&] {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  };
+  blanks();
+  constexpr std::string_view kEuro = "€";
+  if (rest.size() >= kEuro.size() && rest.substr(rest.size() - kEuro.size()) == kEuro) {
+    rest.remove_suffix(kEuro.size());
+    blanks();
+  }
+  std::int64_t cent = 0;
+  std::size_t i = 0, ganze = 0;
+  for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && ganze < 6; ++i, ++ganze) {
+    cent = cent * 10 + (rest[i] - '0');
+  }
+  cent *= 100;
+  std::size_t nachkomma = 0;
+  if (i < rest.size() && (rest[i] == ',' || rest[i] == '.')) {
+    for (++i; i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && nachkomma < 2;
+         ++i, ++nachkomma) {
+      cent += (rest[i] - '0') * (nachkomma == 0 ? 10 : 1);
+    }
+  }
+  if (i != rest.size() || ganze + nachkomma == 0) return std::nullopt;
+  return Geld::ausCent(cent);
+}
 
 Fahrtkosten& Fahrtkosten::operator+=(const Fahrtkosten& andere) {
   dienste += andere.dienste;

@@ -28,6 +28,13 @@ struct KilometerErstattung {
   double gefahren(double km) const { return hinUndZurueck ? km * 2 : km; }
 };
 
+// A rate per km as typed on the employer form: "0,30", "0,3", "0.30", "0,35 €", blanks around
+// it; at most two decimals (whole cents). None for anything else, a negative rate included;
+// the empty text, which means no kilometre money, is the caller's.
+std::optional<Geld> kilometerSatzAusText(const std::string& text);
+inline constexpr const char* kKilometerSatzKeinBetrag =
+    "Bitte das Kilometergeld in Euro je km eingeben, z. B. 0,30.";
+
 // One service as the travel figures see it: its begin names it in a note.
 struct FahrtDienst {
   std::int64_t beginn = 0;  // epoch millis

@@ -18,6 +18,11 @@ class Kilometer {
     return Kilometer(std::move(*text));
   }
 
+  // What a field that takes kilometres says to a text that is no number; every place that
+  // takes them refuses such a text by this rule (Kilometer(text).wert()).
+  static constexpr const char* kKeineZahl =
+      "Bitte die Kilometer als Zahl eingeben, z. B. 12 oder 7,5.";
+
   const std::string& text() const { return _text; }
   // The number; none when the text is no number. Empty or blank: 0.
   const std::optional<double>& wert() const { return _wert; }

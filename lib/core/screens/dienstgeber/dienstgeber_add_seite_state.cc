@@ -1,7 +1,9 @@
 #include "screens/dienstgeber/dienstgeber_add_seite_state.h"
 
+#include "reports/kilometergeld.h"
 #include "screens/stammdaten/feld_pruefungen.h"
 #include "util/datum_text.h"
+#include "util/kilometer.h"
 #include "widgets/datum_eingabe_formatierer.h"
 
 namespace orvel {
@@ -38,16 +40,24 @@ std::optional<std::string> DienstgeberAddSeiteState::_laden(std::int64_t id) {
   if (!geladen) return std::nullopt;
   const daten::Gemeinde& g = *geladen;
   std::array<std::string, _nr(DienstgeberFeld::anzahl)> texte{
-      oderLeer(g.name),      oderLeer(g.strasse),
-      oderLeer(g.ort),       oderLeer(g.km),
-      oderLeer(g.telefon),   oderLeer(g.mobilfunk),
-      oderLeer(g.email),     convertRawDateZumDatumMitPunkt(g.taetigseit),
-      oderLeer(g.taetigals), oderLeer(g.vereinbarung),
-      oderLeer(g.bemerkung), oderLeer(g.sonstiges),
+      oderLeer(g.name),
+      oderLeer(g.strasse),
+      oderLeer(g.ort),
+      oderLeer(g.km),
+      g.kmSatz ? g.kmSatz->zahlText() : std::string(),
+      oderLeer(g.telefon),
+      oderLeer(g.mobilfunk),
+      oderLeer(g.email),
+      convertRawDateZumDatumMitPunkt(g.taetigseit),
+      oderLeer(g.taetigals),
+      oderLeer(g.vereinbarung),
+      oderLeer(g.bemerkung),
+      oderLeer(g.sonstiges),
   };
   for (std::size_t i = 0; i < texte.size(); ++i) _setText(i, std::move(texte[i]));
   _tradition = g.tradition;
   _nichtMehrTaetig = !g.aktiv();
+  _hinUndZurueck = g.hinUndZurueck;
   return oderLeer(g.name);
 }
 
@@ -60,6 +70,14 @@ bool DienstgeberAddSeiteState::_pruefen() {
   pruefe(DienstgeberFeld::name, text(DienstgeberFeld::name).empty()
                                     ? std::optional<std::string>(kFehlerName)
                                     : std::nullopt);
+  pruefe(DienstgeberFeld::km, Kilometer(text(DienstgeberFeld::km)).wert()
+                                  ? std::nullopt
+                                  : std::optional<std::string>(Kilometer::kKeineZahl));
+  const std::string& satz = text(DienstgeberFeld::kmSatz);
+  pruefe(DienstgeberFeld::kmSatz,
+         satz.find_first_not_of(' ') == std::string::npos || kilometerSatzAusText(satz)
+             ? std::nullopt
+             : std::optional<std::string>(kKilometerSatzKeinBetrag));
   pruefe(DienstgeberFeld::email, pruefeEmailfeld(text(DienstgeberFeld::email)));
   pruefe(DienstgeberFeld::taetigseit,
          pruefeDatumsfeld(text(DienstgeberFeld::taetigseit), kFehlerTaetigSeit));
@@ -83,6 +101,9 @@ daten::Gemeinde DienstgeberAddSeiteState::_alsGemeinde() const {
   g.sonstiges = text(DienstgeberFeld::sonstiges);
   g.tradition = _tradition;
   g.nichtMehrTaetig = _nichtMehrTaetig ? 1 : 0;
+  // Only after _pruefen: a text there is a rate.
+  g.kmSatz = kilometerSatzAusText(text(DienstgeberFeld::kmSatz));
+  g.hinUndZurueck = _hinUndZurueck;
   return g;
 }
 

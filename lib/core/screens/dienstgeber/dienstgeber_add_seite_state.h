@@ -18,6 +18,7 @@ enum class DienstgeberFeld {
   strasse,
   ort,
   km,
+  kmSatz,
   telefon,
   mobilfunk,
   email,
@@ -43,6 +44,7 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
           {"Straße Hausnummer", 128, nullptr, 1},
           {"PLZ Ort", 128, nullptr, 1},
           {"Entfernungskilometer", 64, nullptr, 1},
+          {"Kilometergeld (€ je km)", 16, nullptr, 1},
           {"Festnetznummer", 128, nullptr, 1},
           {"Mobilfunknummer", 128, nullptr, 1},
           {"E-Mail", 128, nullptr, 1},
@@ -59,6 +61,11 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   static constexpr const char* kFehlerTaetigSeit = "Das Datum des Tätigkeitbeginns ist ungültig!";
 
   static constexpr const char* kKirchenjahrLabel = "Kirchenjahr";
+  static constexpr const char* kHinUndZurueckText = "Hin- und Rückfahrt erstatten";
+
+  // "Hin- und Rückfahrt erstatten": on, the typed kilometres are one way and count twice.
+  bool hinUndZurueck() const { return _hinUndZurueck; }
+  void setHinUndZurueck(bool wert) { _hinUndZurueck = wert; }
 
   // A new parish starts with the church year `vorgabe` (the settings page's choice).
   DienstgeberAddSeiteState(ScreenHost& host, daten::Database& database,
@@ -90,15 +97,26 @@ class DienstgeberAddSeiteState : public StammdatenFormState {
   void _einfuegen() override { _repository.einfuegen(_alsGemeinde()); }
   int _aendern(std::int64_t) override { return _repository.aendern(_alsGemeinde()); }
   daten::Gemeinde _alsGemeinde() const;
-  void _vorDemLaden() override { _tradition = _vorgabe; }
-  void _resetStandMerken() override { _resetTradition = _tradition; }
-  void _resetStandHerstellen() override { _tradition = _resetTradition; }
+  void _vorDemLaden() override {
+    _tradition = _vorgabe;
+    _hinUndZurueck = true;
+  }
+  void _resetStandMerken() override {
+    _resetTradition = _tradition;
+    _resetHinUndZurueck = _hinUndZurueck;
+  }
+  void _resetStandHerstellen() override {
+    _tradition = _resetTradition;
+    _hinUndZurueck = _resetHinUndZurueck;
+  }
 
   daten::GemeindeRepository _repository;
   const kirchenjahr::Tradition _vorgabe;
   kirchenjahr::Tradition _tradition;
   kirchenjahr::Tradition _resetTradition;
   bool _nichtMehrTaetig = false;
+  bool _hinUndZurueck = true;
+  bool _resetHinUndZurueck = true;
 };
 
 }  // namespace orvel

@@ -19,6 +19,7 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
           .beimBearbeiten("find-location-symbolic"),
       Art("go-home-symbolic", Gtk::INPUT_PURPOSE_NAME),
       Art("go-jump-symbolic", Gtk::INPUT_PURPOSE_NUMBER),
+      Art("emblem-money-symbolic", Gtk::INPUT_PURPOSE_NUMBER),
       Art("call-start-symbolic", Gtk::INPUT_PURPOSE_PHONE),
       Art("phone-symbolic", Gtk::INPUT_PURPOSE_PHONE),
       Art("mail-unread-symbolic", Gtk::INPUT_PURPOSE_EMAIL),
@@ -52,7 +53,13 @@ DienstgeberAddSeite::DienstgeberAddSeite(UiHost& host, const std::string& titel)
     _state.waehleTradition(kirchenjahr::kJedeTradition[static_cast<std::size_t>(id)]);
   });
   const auto nachTaetigAls = static_cast<std::size_t>(DienstgeberFeld::taetigals) + 1;
-  _packeFelder(0, nachTaetigAls);
+  const auto nachKmSatz = static_cast<std::size_t>(DienstgeberFeld::kmSatz) + 1;
+  _packeFelder(0, nachKmSatz);
+  _hinUndZurueck.signal_toggled().connect([this] {
+    if (!_zeichnet) _state.setHinUndZurueck(_hinUndZurueck.get_active());
+  });
+  _packe(_hinUndZurueck, [this] { _hinUndZurueck.grab_focus(); });
+  _packeFelder(nachKmSatz, nachTaetigAls);
   _packe(_kirchenjahr, [this] { _kirchenjahr.fokussieren(); });
   _packeFelder(nachTaetigAls, static_cast<std::size_t>(DienstgeberFeld::anzahl));
   _nichtMehrTaetig.signal_toggled().connect([this] {
@@ -82,6 +89,7 @@ void DienstgeberAddSeite::_redrawZusatz() {
     }
   }
   _nichtMehrTaetig.set_active(_state.nichtMehrTaetig());
+  _hinUndZurueck.set_active(_state.hinUndZurueck());
 }
 
 }  // namespace orvel

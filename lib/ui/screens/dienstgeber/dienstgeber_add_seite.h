@@ -9,7 +9,8 @@
 namespace orvel {
 
 // The employer form: the shared fields, with the date mask on "Tätig seit", and the choice of
-// the parish's church year after "Tätig als".
+// the parish's church year after "Tätig als" and whether it pays the way back after its
+// kilometre money.
 class DienstgeberAddSeite : public StammdatenFormSeite {
  public:
   DienstgeberAddSeite(UiHost& host, const std::string& titel);
@@ -23,6 +24,7 @@ class DienstgeberAddSeite : public StammdatenFormSeite {
   DienstgeberAddSeiteState _state;
   AuswahlListe _kirchenjahr{DienstgeberAddSeiteState::kKirchenjahrLabel};
   Gtk::CheckButton _nichtMehrTaetig{DienstgeberAddSeiteState::kNichtMehrTaetigText};
+  Gtk::CheckButton _hinUndZurueck{DienstgeberAddSeiteState::kHinUndZurueckText};
 };
 
 }  // namespace orvel
