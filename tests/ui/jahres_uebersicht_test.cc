@@ -67,7 +67,13 @@ TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   // No service in the current year: the newest year is shown.
   for (const char* text : {"Jahresübersicht", "St. Marien", "St. Jakob", "Summe", "100,00\u00a0€",
                            "40,00\u00a0€", "25", "3", "7,00", "140,00\u00a0€",
-                           "St. Jakob: Die Kilometerangabe „acht“ ist keine Zahl und zählt 0.",
+                           "Die Kilometerangabe „acht“ beim Dienst vom 05.05.2024 für „St. "
+                           "Jakob“ ist keine Zahl.",
+                           // Two services of 12,5 km, there and back, no rate.
+                           "Fahrten\nSt. Jakob: 0 Dienste mit km, 0 km gefahren, kein "
+                           "Kilometergeld\nSt. Marien: 2 Dienste mit km, 50 km gefahren, kein "
+                           "Kilometergeld\nSumme: 2 Dienste mit km, 50 km gefahren, kein "
+                           "Kilometergeld",
                            // The allowance of 2024 over both parishes.
                            "Übungsleiterfreibetrag", "Anteil am Freibetrag",
                            "Freibetrag 3.000,00\u00a0€: genutzt 140,00\u00a0€ (5 %), frei "
@@ -133,7 +139,8 @@ TEST_F(JahresUebersichtTest, AlsPdfSpeichernSchreibtEineA4Seite) {
   const std::string text = einfacheLeerzeichen(pdfText(ziel));
   for (const char* stueck :
        {"Jahresübersicht – Jahr 2024", "Clara", "St. Marien 2 5,00 100,00", "Summe 3 7,00 140,00",
-        "Dienste je Monat", "Dienste je Vergütungsgruppe", "„acht“ ist keine Zahl"}) {
+        "Dienste je Monat", "Dienste je Vergütungsgruppe",
+        "„acht“ beim Dienst vom 05.05.2024 für „St. Jakob“ ist keine Zahl."}) {
     EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
   }
 }

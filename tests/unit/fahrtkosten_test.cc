@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,13 @@
 #include "fixture_db.h"
 #include "gelesene_mappe.h"
 #include "libreoffice_nachrechnen.h"
+#include "pdf_poppler.h"
+#include "reports/abrechnung.h"
+#include "reports/export_fehler.h"
 #include "reports/kilometergeld.h"
+#include "reports/xlsx_schreiber.h"
 #include "screens/export/excel_export_state.h"
+#include "screens/jahres_uebersicht_state.h"
 #include "test_home.h"
 #include "util/zeit.h"
 
@@ -214,6 +221,134 @@ TEST_F(FahrtkostenTest, LibreOfficeRechnetWieVonHand) {
     const Fahrtkosten f = programm(nr);
     EXPECT_EQ(f.betrag ? std::optional(f.betrag->cent()) : std::nullopt, hand.cent);
   }
+}
+
+// Rows of a workbook after LibreOffice recomputed it: column A's text to column F.
+std::map<std::string, double> spalteFNachgerechnet(const fs::path& mappe, const fs::path& ordner) {
+  const std::string ausgabe =
+      test::ausgabeVon(std::string("/usr/bin/python3 '") + ORVEL_SOURCE_DIR +
+                       "/tests/support/xlsx_spalte_nachrechnen.py' '" + mappe.string() + "' '" +
+                       ordner.string() + "'");
+  std::map<std::string, double> werte;
+  std::istringstream zeilen(ausgabe);
+  std::string zeile;
+  while (std::getline(zeilen, zeile)) {
+    const std::size_t tab = zeile.find('\t');
+    if (tab != std::string::npos) werte[zeile.substr(0, tab)] = std::stod(zeile.substr(tab + 1));
+  }
+  return werte;
+}
+
+// The year overview and the tax year's workbook show the statement's figures.
+TEST_F(FahrtkostenTest, UebersichtUndSteuerjahrWieDieAbrechnung) {
+  JahresUebersichtState uebersicht(host, host.app);
+  ASSERT_EQ(uebersicht.zeitraumText(), "Jahr 2026");
+  ASSERT_EQ(uebersicht.zeilen().size(), 3u);
+  for (const Handrechnung& hand : {kMarien, kJakob, kPaul}) {
+    SCOPED_TRACE(hand.blatt);
+    const JahresUebersichtState::Zeile* zeile = nullptr;
+    for (const auto& z : uebersicht.zeilen()) {
+      if (z.name == hand.blatt) zeile = &z;
+    }
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->fahrt.dienste, hand.dienste);
+    EXPECT_DOUBLE_EQ(zeile->fahrt.kilometer, hand.kmGefahren);
+    EXPECT_EQ(zeile->fahrt.betrag ? std::optional(zeile->fahrt.betrag->cent()) : std::nullopt,
+              hand.cent);
+  }
+  EXPECT_EQ(uebersicht.summe().fahrt.dienste, 5);
+  EXPECT_DOUBLE_EQ(uebersicht.summe().fahrt.kilometer, 96.5);
+  ASSERT_TRUE(uebersicht.summe().fahrt.betrag);
+  EXPECT_EQ(uebersicht.summe().fahrt.betrag->cent(), 1783);
+  EXPECT_EQ(JahresUebersichtState::fahrtText(uebersicht.summe()),
+            "5 Dienste mit km, 96,5 km gefahren, Kilometergeld 17,83\u00a0€");
+  EXPECT_NE(uebersicht.pdfDaten("04.01.2027")
+                .fahrten.find("St. Jakob 2 Dienste mit km, 17,5 km gefahren, Kilometergeld "
+                              "6,13\u00a0€; "),
+            std::string::npos);
+
+  const auto mappe = uebersicht.jahresMappe();
+  ASSERT_TRUE(mappe);
+  const fs::path ordner = test::freshDir("fahrtkosten-steuerjahr");
+  XlsxSchreiber::schreiben(*mappe, ordner / "steuerjahr.xlsx");
+  // The parishes in the order of their first service: St. Jakob's 10.01. (one way) in row 4,
+  // St. Marien's 01.03. (there and back) in row 9, after Jakob's three rows, sum and gap.
+  const auto gelesen = test::GeleseneMappe::lesen(ordner / "steuerjahr.xlsx").blaetter.at(0);
+  EXPECT_EQ(gelesen.zelle("H4").wert, "=G4");
+  EXPECT_DOUBLE_EQ(gelesen.zelle("I4").zahl(), 0.35);
+  EXPECT_EQ(gelesen.zelle("J4").wert, "=H4*I4");
+  EXPECT_EQ(gelesen.zelle("A9").wert, "St. Marien");
+  EXPECT_EQ(gelesen.zelle("H9").wert, "=G9*2");
+  EXPECT_DOUBLE_EQ(gelesen.zelle("I9").zahl(), 0.30);
+  if (!fs::exists("/usr/bin/soffice")) {
+    GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
+  }
+  const auto werte = spalteFNachgerechnet(ordner / "steuerjahr.xlsx", ordner);
+  const auto wert = [&](const std::string& zeile) {
+    EXPECT_EQ(werte.count(zeile), 1u) << zeile;
+    return werte.count(zeile) ? werte.at(zeile) : -1;
+  };
+  for (const Handrechnung& hand : {kMarien, kJakob, kPaul}) {
+    SCOPED_TRACE(hand.blatt);
+    const std::string name = hand.blatt;
+    EXPECT_EQ(wert("Dienste mit km: " + name), hand.dienste);
+    EXPECT_DOUBLE_EQ(wert("km gefahren: " + name), hand.kmGefahren);
+    if (hand.cent) {
+      EXPECT_EQ(std::llround(wert("Kilometergeld: " + name) * 100), *hand.cent);
+    } else {
+      EXPECT_EQ(werte.count("Kilometergeld: " + name), 0u);
+    }
+  }
+  EXPECT_EQ(wert("Dienste mit km gesamt"), 5);
+  EXPECT_DOUBLE_EQ(wert("km gefahren gesamt"), 96.5);
+  EXPECT_EQ(std::llround(wert("Kilometergeld gesamt") * 100), 1783);
+}
+
+// A stored text that is no number stops the statement; the overview and the tax year name the
+// same service in the same words and count it nowhere.
+TEST_F(FahrtkostenTest, KeineZahlUeberallMitDemselbenHinweis) {
+  {
+    db::Connection db = test::verbindung();
+    const auto a = db.select("SELECT entgelt_id FROM EntgeltTabelle WHERE gruppe = 'A'")
+                       .at(0)
+                       .integer("entgelt_id");
+    test::fuegeDienstEin(db, clara, marien, a, ms(2026, 5, 3), ms(2026, 5, 3, 11), "zwölf");
+  }
+  const std::string hinweis =
+      "Die Kilometerangabe „zwölf“ beim Dienst vom 03.05.2026 für „St. Marien“ ist keine Zahl.";
+  daten::ExportRepository export_(host.app.database());
+  const auto benutzer = daten::BenutzerRepository(host.app.database()).mitNr(clara);
+  ASSERT_TRUE(benutzer);
+  try {
+    abrechnungErstellen(
+        *benutzer, export_.gemeindenFuerAbrechnung(clara),
+        [&](const daten::ExportGemeinde& g) {
+          return export_.abrechnungsDienste(clara, g.gemeindeId, std::nullopt, std::nullopt);
+        },
+        2027);
+    ADD_FAILURE() << "the statement was made";
+  } catch (const ExportFehler& fehler) {
+    EXPECT_EQ(std::string(fehler.what()), "Export abgebrochen: " + hinweis);
+  }
+
+  JahresUebersichtState uebersicht(host, host.app);
+  for (const auto& z : uebersicht.zeilen()) {
+    if (z.name != "St. Marien") continue;
+    EXPECT_EQ(JahresUebersichtState::kmHinweis(z), hinweis);
+    EXPECT_EQ(z.fahrt.dienste, kMarien.dienste);
+    EXPECT_DOUBLE_EQ(z.fahrt.kilometer, kMarien.kmGefahren);
+  }
+  const auto mappe = uebersicht.jahresMappe();
+  ASSERT_TRUE(mappe);
+  bool genannt = false;
+  const Arbeitsblatt& blatt = mappe->blatt(0);
+  for (std::size_t z = 0; z < blatt.benutzteZeilen(); ++z) {
+    const Zelle* zelle = blatt.zelle(z, 0);
+    if (const auto* text = zelle ? std::get_if<std::string>(&zelle->wert) : nullptr) {
+      genannt = genannt || *text == hinweis;
+    }
+  }
+  EXPECT_TRUE(genannt);
 }
 
 }  // namespace

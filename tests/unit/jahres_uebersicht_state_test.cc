@@ -169,18 +169,34 @@ TEST_F(JahresUebersichtStateTest, YearChooserOffersYearsWithServicesNewestFirstA
   EXPECT_EQ(state.pdfDateiName(), "jahresuebersicht_gesamt.pdf");
 }
 
-TEST_F(JahresUebersichtStateTest, KmTextsThatAreNoNumberCountZeroAndMarkTheirEmployer) {
+// Such a text is named as the statement names it, service by service, and counts in none of
+// the kilometre figures.
+TEST_F(JahresUebersichtStateTest, KmTextsThatAreNoNumberAreNamedAndMarkTheirEmployer) {
   JahresUebersichtState state(host, host.app);
   const Zeile& marienZeile = zeileVon(state, "St. Marien");
   EXPECT_EQ(marienZeile.ungueltigeKm, std::vector<std::string>{"zwölf"});
   EXPECT_EQ(JahresUebersichtState::kmHinweis(marienZeile),
-            "Die Kilometerangabe „zwölf“ ist keine Zahl und zählt 0.");
+            "Die Kilometerangabe „zwölf“ beim Dienst vom 20.03.2024 für „St. Marien“ ist keine "
+            "Zahl. Die Kilometerangabe „zwölf“ beim Dienst vom 20.05.2024 für „St. Marien“ ist "
+            "keine Zahl.");
   EXPECT_EQ(JahresUebersichtState::kmHinweis(zeileVon(state, "St. Jakob")), "");
+  // "12,5", "" and " 12 ": two services with km, there and back without a rate.
+  EXPECT_DOUBLE_EQ(marienZeile.km, 24.5);
+  EXPECT_EQ(marienZeile.fahrt.dienste, 2);
+  EXPECT_DOUBLE_EQ(marienZeile.fahrt.kilometer, 49);
+  EXPECT_FALSE(marienZeile.fahrt.betrag);
+  EXPECT_EQ(JahresUebersichtState::fahrtText(marienZeile),
+            "2 Dienste mit km, 49 km gefahren, kein Kilometergeld");
+  EXPECT_EQ(state.summe().fahrt.keineZahl.size(), 2u);
 
   Zeile zwei;
-  zwei.ungueltigeKm = {"zwölf", "ca. 8", "?"};
+  zwei.name = "St. Paul";
+  zwei.fahrt.keineZahl = {{ms(2024, 3, 3, 10), Kilometer("ca. 8")},
+                          {ms(2024, 4, 7, 10), Kilometer("?")}};
   EXPECT_EQ(JahresUebersichtState::kmHinweis(zwei),
-            "Die Kilometerangaben „zwölf“, „ca. 8“ und „?“ sind keine Zahlen und zählen 0.");
+            "Die Kilometerangabe „ca. 8“ beim Dienst vom 03.03.2024 für „St. Paul“ ist keine "
+            "Zahl. Die Kilometerangabe „?“ beim Dienst vom 07.04.2024 für „St. Paul“ ist keine "
+            "Zahl.");
 }
 
 TEST_F(JahresUebersichtStateTest, MonthsAreLocalMonthsAcrossDaylightSavingChanges) {
@@ -351,7 +367,9 @@ TEST_F(JahresUebersichtStateTest, PdfKommtAusDemExportmodulMitDenZahlenDerSeite)
        {std::string("Jahresübersicht – Jahr 2024"), std::string("Clara · Stand 31.12.2024"), marien,
         "Summe 7 " + JahresUebersichtState::stunden(state.summe().stunden), std::string("„zwölf“"),
         std::string("Dienste je Monat"), std::string("Mär"),
-        std::string("Dienste je Vergütungsgruppe")}) {
+        std::string("Dienste je Vergütungsgruppe"),
+        "Fahrten: St. Jakob " + JahresUebersichtState::fahrtText(zeileVon(state, "St. Jakob")),
+        "zusammen " + JahresUebersichtState::fahrtText(state.summe())}) {
     EXPECT_NE(text.find(stueck), std::string::npos) << stueck << "\nin: " << text;
   }
   EXPECT_NE(test::pdfFonts(ziel).find("SourceSansPro"), std::string::npos);

@@ -121,6 +121,28 @@ std::vector<JahresUebersichtAbfrage::StundenImJahr> JahresUebersichtAbfrage::stu
   return ergebnis;
 }
 
+std::vector<JahresUebersichtAbfrage::Fahrt> JahresUebersichtAbfrage::fahrten(
+    std::int64_t benutzerNr, std::optional<int> jahr) {
+  std::string zeitraum;
+  std::vector<db::Value> werte{benutzerNr};
+  if (jahr) {
+    zeitraum = " AND d.datum_von >= ? AND d.datum_von < ?";
+    werte.emplace_back(toEpochMillis({*jahr, 1, 1}));
+    werte.emplace_back(toEpochMillis({*jahr + 1, 1, 1}));
+  }
+  const db::Rows zeilen = _database.open().select(
+      std::string("SELECT d.gemeinde_id, CAST(d.datum_von AS INTEGER) AS beginn, d.km") +
+          kSichtbareDienste + zeitraum + " ORDER BY d.datum_von, d.dienste_id",
+      werte);
+  std::vector<Fahrt> fahrten;
+  fahrten.reserve(zeilen.size());
+  for (const db::Row& zeile : zeilen) {
+    fahrten.push_back({zeile.integer("gemeinde_id"), zeile.integer("beginn"),
+                       Kilometer::aus(zeile.optText("km"))});
+  }
+  return fahrten;
+}
+
 std::vector<UebersichtDienst> JahresUebersichtAbfrage::dienste(std::int64_t benutzerNr, int jahr) {
   const db::Rows zeilen = _database.open().select(
       "SELECT d.datum_von, g.gemeinde_id, g.name, e.stundenFaktor, e.artDesDienstes, d.km, " +

@@ -61,6 +61,16 @@ class JahresUebersichtAbfrage {
   // The services that begin in one local year, by their begin.
   std::vector<UebersichtDienst> dienste(std::int64_t benutzerNr, int jahr);
 
+  // A service's way: its employer, its begin and its kilometres as typed.
+  struct Fahrt {
+    std::int64_t gemeindeNr = 0;
+    std::int64_t beginn = 0;  // epoch millis
+    std::optional<Kilometer> km;
+  };
+  // The services of one local year, or of the whole period when jahr is none, by their begin:
+  // what the travel figures count.
+  std::vector<Fahrt> fahrten(std::int64_t benutzerNr, std::optional<int> jahr);
+
   // Hours per local year, user and rate of one employer's services, of every user: what its
   // services are worth in each year's figures.
   struct StundenImJahr {

@@ -217,6 +217,9 @@ void zeichneSeite(Seite& seite, const UebersichtPdfDaten& daten) {
   seite.linie(kRand, kBreite - kRand, y, 0.6, 0.5);
   y += 4;
   zeile(daten.summe, true);
+  if (!daten.fahrten.empty()) {
+    y += seite.text(daten.fahrten, kRand, y + 1, 8, false, false, kBreite - 2 * kRand) + 2;
+  }
   for (const std::string& hinweis : daten.hinweise) {
     y += seite.text(hinweis, kRand, y, 8, false, false, kBreite - 2 * kRand) + 1;
   }

@@ -44,6 +44,8 @@ struct UebersichtPdfDaten {
   // Below the total: the kilometre notes ("* St. Marien: …"), then the note on the rate.
   std::vector<std::string> hinweise;
   std::optional<std::string> satzHinweis;
+  // The travel figures per employer and together, one line below the table ("Fahrten: …").
+  std::string fahrten;
 
   std::string abschnitteTitel;
   std::vector<UebersichtPdfAbschnitt> abschnitte;

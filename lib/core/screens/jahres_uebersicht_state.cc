@@ -11,6 +11,7 @@
 #include "assets.h"
 #include "daten/benutzer_repository.h"
 #include "daten/freibetrag_repository.h"
+#include "daten/gemeinde_repository.h"
 #include "db/db_error.h"
 #include "reports/export_modul.h"
 #include "reports/steuerjahr_mappe.h"
@@ -141,6 +142,8 @@ void JahresUebersichtState::_ladeZahlen() {
     stundenJeAbschnitt[p.abschnitt] += p.stunden;
   }
 
+  _ladeFahrten(jahr, jeGemeinde);
+
   std::vector<Geld> betraege;
   for (auto& [nr, zeile] : jeGemeinde) {
     zeile.betrag = verguetung[nr].betrag();
@@ -151,6 +154,7 @@ void JahresUebersichtState::_ladeZahlen() {
     _summe.anzahl += zeile.anzahl;
     _summe.stunden += zeile.stunden;
     _summe.km += zeile.km;
+    _summe.fahrt += zeile.fahrt;
     if (zeile.betrag) betraege.push_back(*zeile.betrag);
   }
   if (!betraege.empty()) _summe.betrag = Verguetung::summe(betraege);
@@ -175,6 +179,29 @@ void JahresUebersichtState::_ladeZahlen() {
     std::vector<int> jahre;
     for (const auto& [j, anzahlen] : jeAbschnitt) jahre.push_back(j);
     for (int j : jahre) abschnitt(j, std::to_string(j), std::to_string(j));
+  }
+}
+
+void JahresUebersichtState::_ladeFahrten(std::optional<int> jahr,
+                                         std::map<std::int64_t, Zeile>& jeGemeinde) {
+  std::map<std::int64_t, std::vector<FahrtDienst>> jeGemeindeFahrten;
+  try {
+    for (auto& fahrt : JahresUebersichtAbfrage(_app.database()).fahrten(_benutzer->nr, jahr)) {
+      jeGemeindeFahrten[fahrt.gemeindeNr].push_back({fahrt.beginn, std::move(fahrt.km)});
+    }
+    _erstattungen.clear();
+    for (const daten::Gemeinde& g : daten::GemeindeRepository(_app.database()).alle()) {
+      _erstattungen[g.gemeindeId] = KilometerErstattung::von(g);
+    }
+  } catch (const std::exception& fehler) {
+    _host.showSnackBar("Die Fahrten konnten nicht geladen werden. " + fehlerGrund(fehler));
+    return;
+  }
+  for (auto& [nr, zeile] : jeGemeinde) {
+    const auto erstattung = _erstattungen.find(nr);
+    zeile.fahrt = fahrtkostenBerechnen(
+        erstattung == _erstattungen.end() ? KilometerErstattung{} : erstattung->second,
+        jeGemeindeFahrten[nr]);
   }
 }
 
@@ -336,7 +363,7 @@ void JahresUebersichtState::erklaerungSpeichern(
 
 std::optional<Arbeitsmappe> JahresUebersichtState::jahresMappe() const {
   if (!_freibetrag || !_benutzer) return std::nullopt;
-  return SteuerjahrMappe::erstellen(_benutzer->name, *_freibetrag, _jahresDienste);
+  return SteuerjahrMappe::erstellen(_benutzer->name, *_freibetrag, _jahresDienste, _erstattungen);
 }
 
 void JahresUebersichtState::jahresMappeSpeichern() {
@@ -385,15 +412,18 @@ std::optional<std::string> JahresUebersichtState::satzHinweis() const {
 }
 
 std::string JahresUebersichtState::kmHinweis(const Zeile& zeile) {
-  if (zeile.ungueltigeKm.empty()) return "";
-  std::string texte;
-  for (std::size_t i = 0; i < zeile.ungueltigeKm.size(); ++i) {
-    if (i > 0) texte += i + 1 == zeile.ungueltigeKm.size() ? " und " : ", ";
-    texte += "„" + zeile.ungueltigeKm[i] + "“";
+  std::string text;
+  for (const FahrtDienst& dienst : zeile.fahrt.keineZahl) {
+    if (!text.empty()) text += " ";
+    text += kilometerKeineZahlText(dienst.km ? dienst.km->text() : "", dienst.beginn, zeile.name);
   }
-  return zeile.ungueltigeKm.size() == 1
-             ? "Die Kilometerangabe " + texte + " ist keine Zahl und zählt 0."
-             : "Die Kilometerangaben " + texte + " sind keine Zahlen und zählen 0.";
+  return text;
+}
+
+std::string JahresUebersichtState::fahrtText(const Zeile& zeile) {
+  const Fahrtkosten& f = zeile.fahrt;
+  return anzahlText(f.dienste) + " mit km, " + kilometer(f.kilometer) + " km gefahren, " +
+         (f.betrag ? "Kilometergeld " + euro(*f.betrag) : std::string("kein Kilometergeld"));
 }
 
 std::string JahresUebersichtState::abschnitteTitel() const {
@@ -509,9 +539,12 @@ UebersichtPdfDaten JahresUebersichtState::pdfDaten(const std::string& heute) con
     daten.zeilen.push_back(zeile(z));
     daten.farben.push_back(gemeindeFarbe(daten.farben.size()));
     const std::string hinweis = kmHinweis(z);
-    if (!hinweis.empty()) daten.hinweise.push_back("* " + z.name + ": " + hinweis);
+    if (!hinweis.empty()) daten.hinweise.push_back("* " + hinweis);
   }
   daten.summe = zeile(_summe);
+  std::string fahrten;
+  for (const Zeile& z : _zeilen) fahrten += z.name + " " + fahrtText(z) + "; ";
+  daten.fahrten = std::string(kFahrtenTitel) + ": " + fahrten + "zusammen " + fahrtText(_summe);
   daten.satzHinweis = satzHinweis();
   daten.abschnitteTitel = abschnitteTitel();
   for (const Abschnitt& a : _abschnitte) {

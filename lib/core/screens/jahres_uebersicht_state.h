@@ -15,6 +15,7 @@
 #include "reports/freibetrag_erklaerung_pdf.h"
 #include "reports/freibetrag_jahr.h"
 #include "reports/jahres_uebersicht_pdf_daten.h"
+#include "reports/kilometergeld.h"
 #include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
@@ -26,8 +27,10 @@ namespace orvel {
 // employer, the services per month stacked by employer, and the services per pay group.
 // Hours, pay and kilometres are what the statement workbook computes for the same services:
 // hours are the hour factors (column E), pay is hours times the hourly rate (column F),
-// kilometres are the kilometre texts read as the statement reads them (column G), except
-// that a text that is no number counts 0 here and marks its employer instead of stopping.
+// kilometres are the kilometre texts read as the statement reads them (column G), and the
+// travel figures (services with km, km driven, kilometre money) are fahrtkostenBerechnen's, as
+// column H; a text that is no number counts in none of them and is named by the statement's
+// own note instead of stopping.
 class JahresUebersichtState {
  public:
   static constexpr const char* kTitel = "Jahresübersicht";
@@ -79,6 +82,9 @@ class JahresUebersichtState {
     double km = 0;
     // Kilometre texts of this employer's services that are no number, each once.
     std::vector<std::string> ungueltigeKm;
+    // Services with kilometres, kilometres driven and kilometre money (fahrtkostenBerechnen);
+    // the total row adds the employers'.
+    Fahrtkosten fahrt;
   };
 
   // One bar of the upper chart: a month of the year, or a year of the whole period.
@@ -117,8 +123,14 @@ class JahresUebersichtState {
   // Employers by name, then the total row.
   const std::vector<Zeile>& zeilen() const { return _zeilen; }
   const Zeile& summe() const { return _summe; }
-  // "Kilometerangabe „zwölf“ ist keine Zahl und zählt 0."; empty when all are numbers.
+  // What the statement says of each service whose kilometres are no number ("Die
+  // Kilometerangabe „zwölf“ beim Dienst vom 03.05.2026 für „St. Marien“ ist keine Zahl."); such
+  // a service counts in none of the kilometre figures. Empty when all are numbers.
   static std::string kmHinweis(const Zeile& zeile);
+  // "2 Dienste mit km, 39 km gefahren, Kilometergeld 11,70 €" ("kein Kilometergeld" without a
+  // rate).
+  static std::string fahrtText(const Zeile& zeile);
+  static constexpr const char* kFahrtenTitel = "Fahrten";
 
   const std::vector<Abschnitt>& abschnitte() const { return _abschnitte; }
   std::string abschnitteTitel() const;
@@ -201,6 +213,7 @@ class JahresUebersichtState {
   void _ladeZeitraeume(std::optional<int> gewaehlt);
   void _ladeZahlen();
   void _ladeFreibetrag(int jahr);
+  void _ladeFahrten(std::optional<int> jahr, std::map<std::int64_t, Zeile>& jeGemeinde);
   void _datenGeaendert(const daten::Change& aenderung);
 
   ScreenHost& _host;
@@ -218,6 +231,8 @@ class JahresUebersichtState {
   std::optional<FreibetragJahr> _freibetrag;
   // The services the allowance was computed from, for the workbook.
   std::vector<UebersichtDienst> _jahresDienste;
+  // What each parish pays for the way, for the figures and the workbook.
+  std::map<std::int64_t, KilometerErstattung> _erstattungen;
   Subscription _aenderungen;
 };
 

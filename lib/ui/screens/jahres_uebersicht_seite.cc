@@ -101,6 +101,9 @@ void JahresUebersichtSeite::_baue() {
   satz(_kmHinweise);
   _kmHinweise.set_max_width_chars(45);
   _links.pack_start(_kmHinweise, Gtk::PACK_SHRINK);
+  satz(_fahrten);
+  _fahrten.set_max_width_chars(45);
+  _links.pack_start(_fahrten, Gtk::PACK_SHRINK);
   _inhalt.pack_start(_links, Gtk::PACK_SHRINK);
 
   _monate.set_hexpand(true);
@@ -292,14 +295,17 @@ void JahresUebersichtSeite::_baueTabelle() {
   label(State::kSpalteKm, 5, 0, true, true);
   int nr = 1;
   std::string hinweise;
+  std::string fahrten = State::kFahrtenTitel;
   for (const auto& z : _state.zeilen()) {
     auto farbe = farbFeld(static_cast<std::size_t>(nr - 1));
     _tabelle.attach(*farbe, 0, nr);
     _zellen.push_back(std::move(farbe));
     zeile(z, nr++, false);
     const std::string hinweis = State::kmHinweis(z);
-    if (!hinweis.empty()) hinweise += (hinweise.empty() ? "" : "\n") + z.name + ": " + hinweis;
+    if (!hinweis.empty()) hinweise += (hinweise.empty() ? "" : "\n") + hinweis;
+    fahrten += "\n" + z.name + ": " + State::fahrtText(z);
   }
+  fahrten += "\n" + std::string(State::kSumme) + ": " + State::fahrtText(_state.summe());
   auto trenner = std::make_unique<Gtk::Separator>();
   _tabelle.attach(*trenner, 1, nr++, 5, 1);
   _zellen.push_back(std::move(trenner));
@@ -329,6 +335,8 @@ void JahresUebersichtSeite::_baueTabelle() {
   _legende.show_all();
   _kmHinweise.set_text(hinweise);
   zeigeWenn(_kmHinweise, !hinweise.empty());
+  _fahrten.set_text(fahrten);
+  zeigeWenn(_fahrten, !_state.zeilen().empty());
 }
 
 void JahresUebersichtSeite::_redraw() {

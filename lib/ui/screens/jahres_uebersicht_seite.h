@@ -66,6 +66,8 @@ class JahresUebersichtSeite : public Screen {
   Gtk::Box _links{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Grid _tabelle;
   Gtk::Label _kmHinweise;
+  // Services with km, km driven and kilometre money, per employer and in total.
+  Gtk::Label _fahrten;
   std::vector<std::unique_ptr<Gtk::Widget>> _zellen;
   Gtk::Box _rechts{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Label _abschnitteTitel;
