@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "fixture_db.h"
+#include "reports/kilometergeld.h"
 #include "screens/benutzer/benutzer_add_seite_state.h"
+#include "screens/dienstgeber/dienstgeber_add_seite_state.h"
 #include "screens/dienstgeber/dienstgeber_seite_state.h"
 #include "snack_bar.h"
 #include "ui_harness.h"
@@ -262,6 +264,46 @@ TEST_F(StammdatenSeitenTest, DienstgeberLoeschenMitStrgZRueckgaengig) {
   taste(*finde("Hinzufügen"), GDK_KEY_r, GDK_MOD1_MASK);
   ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Marien"); })) << sichtbareTexte();
   EXPECT_EQ(inhalt(), vorher);
+}
+
+// A parish's kilometre money as a person types it: a rate that is no amount is refused under
+// its field and nothing is written; the rate is stored in cents, the way back as ticked, and
+// both come back when the parish is edited.
+TEST_F(StammdatenSeitenTest, DienstgeberMitKilometergeldUndRueckfahrt) {
+  {
+    auto db = test::verbindung();
+    fuegeBenutzerEin(db, "Kantor");
+  }
+  starteApp();
+  oeffneAusDrawer("Dienststelle(n) verwalten", "Dienstgeber verwalten");
+  oeffne("Hinzufügen", "Dienstgeber hinzufügen");
+  ASSERT_TRUE(warteBis([&] { return hatFokus("Name des Dienstgebers"); }));
+  tippe(eingabe("Name des Dienstgebers"), "St. Thomas");
+  tippe(eingabe("Entfernungskilometer"), "7,5");
+  tippe(eingabe("Kilometergeld (€ je km)"), "0,35 Euro");
+  EXPECT_TRUE(angehakt(DienstgeberAddSeiteState::kHinUndZurueckText)) << "on for a new parish";
+  taste(eingabe("Name des Dienstgebers"), GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar(kKilometerSatzKeinBetrag); })) << sichtbareTexte();
+  {
+    auto db = test::verbindung();
+    EXPECT_EQ(test::zaehle(db, "Gemeinde"), 0);
+  }
+  ersetze("Kilometergeld (€ je km)", "0,35");
+  klicke(DienstgeberAddSeiteState::kHinUndZurueckText);
+  EXPECT_FALSE(angehakt(DienstgeberAddSeiteState::kHinUndZurueckText));
+  taste(eingabe("Name des Dienstgebers"), GDK_KEY_s, GDK_CONTROL_MASK);
+  ASSERT_TRUE(warteBis([&] { return sichtbar("1 - St. Thomas"); })) << sichtbareTexte();
+  {
+    auto db = test::verbindung();
+    const auto z = db.select("SELECT * FROM Gemeinde");
+    ASSERT_EQ(z.size(), 1u);
+    EXPECT_EQ(z[0].text("km"), "7,5");
+    EXPECT_EQ(z[0].optInteger("km_satz_cent"), 35);
+    EXPECT_EQ(z[0].integer("hin_und_zurueck"), 0);
+  }
+  oeffne("Bearbeiten: 1 - St. Thomas", "Dienstgeber bearbeiten");
+  ASSERT_TRUE(warteBis([&] { return text("Kilometergeld (€ je km)") == "0,35"; }));
+  EXPECT_FALSE(angehakt(DienstgeberAddSeiteState::kHinUndZurueckText));
 }
 
 TEST_F(StammdatenSeitenTest, NeuerDienstgeberUndVerguetungssatzWerdenAlsDefaultVorausgewaehlt) {

@@ -9,6 +9,7 @@
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
+#include "util/kilometer.h"
 #include "util/zeit.h"
 #include "vars_und_consts.h"
 
@@ -135,6 +136,21 @@ TEST_F(DienstEditSeiteTest, GeaenderteFelderWerdenGespeichert) {
   EXPECT_EQ(row.integer("stundenGenau"), 2 * kStunde);
   EXPECT_EQ(row.text("km"), "12,5");
   EXPECT_EQ(row.text("bemerkung"), "");
+  EXPECT_EQ(host.pops, 1);
+}
+
+// Kilometres that are no number are refused under the field, and the entry stays as stored.
+TEST_F(DienstEditSeiteTest, KilometerOhneZahlWerdenAbgelehnt) {
+  State s(host, host.app, dienst);
+  s.setKmText("zwölf");
+  s.speichern();
+  EXPECT_EQ(s.kmValidator(), std::optional<std::string>(Kilometer::kKeineZahl));
+  EXPECT_EQ(host.pops, 0);
+  EXPECT_EQ(gespeichert(dienst).text("km"), "12");
+  s.setKmText("7,5");
+  s.speichern();
+  EXPECT_FALSE(s.kmValidator());
+  EXPECT_EQ(gespeichert(dienst).text("km"), "7,5");
   EXPECT_EQ(host.pops, 1);
 }
 

@@ -7,6 +7,7 @@
 
 #include "feste_zeitzone.h"
 #include "screens/app_texte.h"
+#include "util/kilometer.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -37,6 +38,32 @@ TEST(DienstFormular, PruefenVerlangtBeginnUndEnde) {
     EXPECT_FALSE(formular.dienstBeginnValidator());
     EXPECT_FALSE(formular.dienstEndeValidator());
   }
+}
+
+// Kilometres by the one rule of the program (util/kilometer.h): a text that is no number is
+// refused with its message; empty, blank and decimal comma or point are kilometres.
+TEST(DienstFormular, PruefenVerlangtKilometerAlsZahl) {
+  struct Fall {
+    const char* km;
+    bool gueltig;
+  };
+  const Fall faelle[] = {{"12", true},     {"7,5", true},    {"7.5", true},    {"", true},
+                         {"  ", true},     {"0", true},      {"zwölf", false}, {"12 km", false},
+                         {"ca. 8", false}, {"1,2,3", false}, {"inf", false}};
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.km);
+    DienstFormular formular;
+    formular.setDienstBeginn(1000);
+    formular.setDienstEnde(2000);
+    formular.setKmText(f.km);
+    EXPECT_EQ(formular.pruefen(), f.gueltig);
+    EXPECT_EQ(formular.kmValidator(),
+              f.gueltig ? std::nullopt : std::optional<std::string>(Kilometer::kKeineZahl));
+    formular.validatorenLoeschen();
+    EXPECT_FALSE(formular.kmValidator());
+  }
+  EXPECT_EQ(std::string(Kilometer::kKeineZahl),
+            "Bitte die Kilometer als Zahl eingeben, z. B. 12 oder 7,5.");
 }
 
 // The row a save writes: the fields as they stand, for the times it is given.

@@ -21,6 +21,7 @@
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
 #include "test_home.h"
+#include "util/kilometer.h"
 #include "util/zeit.h"
 #include "vars_und_consts.h"
 
@@ -94,11 +95,21 @@ TEST(Robustheit, FeindlicheTexteBleibenUnveraendertUndBrechenKeinenExport) {
   seite.setDienstEnde(von + 3600000);
   seite.setKmText(kBoese);
   seite.setBemerkungText(langeBemerkung + "\t\r\n😎‏");
+  // Kilometres that are no number are refused where they are typed.
+  seite.speichern();
+  EXPECT_EQ(seite.kmValidator(), std::optional<std::string>(Kilometer::kKeineZahl));
+  {
+    auto c = test::verbindung();
+    ASSERT_EQ(test::zaehle(c, "Dienste"), 0);
+  }
+  seite.setKmText("12");
   seite.speichern();
   ASSERT_EQ(host.snacks.back(), "Diensteinsatz wurde gespeichert");
 
   auto c = test::verbindung();
   ASSERT_EQ(test::zaehle(c, "Dienste"), 1);
+  // As another program may have stored it: the text stays as it is.
+  c.execute("UPDATE Dienste SET km = ?", {kBoese});
   const auto row = c.select("SELECT * FROM Dienste")[0];
   EXPECT_EQ(row.text("km"), kBoese);
   EXPECT_EQ(row.text("bemerkung"), langeBemerkung + "\t\r\n😎‏");

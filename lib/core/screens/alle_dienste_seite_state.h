@@ -198,6 +198,7 @@ class AlleDiensteSeiteState {
   const std::optional<std::string>& dienstEndeValidator() const {
     return _formular.dienstEndeValidator();
   }
+  const std::optional<std::string>& kmValidator() const { return _formular.kmValidator(); }
 
   bool zeigeBenutzerHinzufuegen() const;
   bool zeigeGemeindeHinzufuegen() const;

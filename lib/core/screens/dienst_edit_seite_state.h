@@ -70,6 +70,7 @@ class DienstEditSeiteState {
   const std::optional<std::string>& dienstEndeValidator() const {
     return _formular.dienstEndeValidator();
   }
+  const std::optional<std::string>& kmValidator() const { return _formular.kmValidator(); }
 
   // The kilometres follow the employer until typed (setKmText); the end follows the begin by
   // the item's hours until set by hand.

@@ -5,6 +5,7 @@
 #include "kirchenjahr/kirchenjahr.h"
 #include "screens/app_texte.h"
 #include "util/deutsche_datumsformate.h"
+#include "util/kilometer.h"
 #include "util/zeit.h"
 
 namespace orvel {
@@ -66,12 +67,15 @@ bool DienstFormular::pruefen() {
   if (_dienstBeginn && _dienstEnde && endeVorBeginn({*_dienstBeginn, *_dienstEnde})) {
     _endeValidator = kDienstendeVorBeginn;
   }
-  return !_beginnValidator && !_endeValidator;
+  _kmValidator =
+      Kilometer(_kmText).wert() ? std::nullopt : std::optional<std::string>(Kilometer::kKeineZahl);
+  return !_beginnValidator && !_endeValidator && !_kmValidator;
 }
 
 void DienstFormular::validatorenLoeschen() {
   _beginnValidator.reset();
   _endeValidator.reset();
+  _kmValidator.reset();
 }
 
 daten::Dienst DienstFormular::dienst(const DienstTermin& termin) const {

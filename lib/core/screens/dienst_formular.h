@@ -35,6 +35,7 @@ class DienstFormular {
   // Set by pruefen, cleared by validatorenLoeschen.
   const std::optional<std::string>& dienstBeginnValidator() const { return _beginnValidator; }
   const std::optional<std::string>& dienstEndeValidator() const { return _endeValidator; }
+  const std::optional<std::string>& kmValidator() const { return _kmValidator; }
 
   void waehleGemeinde(std::optional<std::int64_t> nr) { _gemeindeNr = nr; }
   void waehleEntgelt(std::optional<std::int64_t> nr) { _entgeltNr = nr; }
@@ -52,7 +53,8 @@ class DienstFormular {
   void setBemerkungText(std::string text) { _bemerkungText = std::move(text); }
 
   // Begin and end must be set; each missing one gets its message, and an end before the
-  // begin gets kDienstendeVorBeginn. True when both are set and in order.
+  // begin gets kDienstendeVorBeginn. Kilometres that are no number get Kilometer::kKeineZahl
+  // (empty is none). True when both are set and in order and the kilometres can be read.
   bool pruefen();
   // Whether times end before they begin: such a service is never saved, from no screen.
   static bool endeVorBeginn(const DienstTermin& termin) { return termin.bis < termin.von; }
@@ -81,6 +83,7 @@ class DienstFormular {
   std::string _bemerkungText;
   std::optional<std::string> _beginnValidator;
   std::optional<std::string> _endeValidator;
+  std::optional<std::string> _kmValidator;
 };
 
 }  // namespace orvel

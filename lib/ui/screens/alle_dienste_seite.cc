@@ -275,6 +275,7 @@ void AlleDiensteSeite::_redraw() {
   zeigeWenn(_kirchenjahr, erfassung && !tagName.empty());
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
+  _km->setValidator(_state.kmValidator());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
   setzeBeschriftung(_dienste, _state.diensteButtonText(), 'v');
 

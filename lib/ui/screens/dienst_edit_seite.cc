@@ -128,6 +128,7 @@ void DienstEditSeite::_redraw() {
   zeigeWenn(_kirchenjahr, !tagName.empty());
   _ende.setValidator(_state.dienstEndeValidator());
   if (_km->text() != _state.kmText()) _km->setText(_state.kmText());
+  _km->setValidator(_state.kmValidator());
   if (_bemerkung->text() != _state.bemerkungText()) _bemerkung->setText(_state.bemerkungText());
   _zeichnet = false;
 }
