@@ -46,7 +46,7 @@ TEST_F(HilfeTest, OhneBetrachterZeigtDasProgrammDieSeitenSelbst) {
        {"Erste Schritte", "Einen Dienst erfassen", "Die Liste der Dienste",
         "Abrechnung als Tabelle", "Meldeformular als PDF", "Die Jahresübersicht",
         "Dienste als Kalender exportieren", "Dienste aus Kalender übernehmen",
-        "Daten sichern und wiederherstellen", "Einstellungen"}) {
+        "Daten sichern und wiederherstellen", "Einstellungen", "Fahrten und Kilometergeld"}) {
     EXPECT_NE(finde(seite), nullptr) << seite << "\n" << sichtbareTexte();
   }
   EXPECT_NE(sichtbareTexte().find("Strg+? zeigt alle Tastenkürzel."), std::string::npos)
