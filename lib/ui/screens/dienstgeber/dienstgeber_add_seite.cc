@@ -19,7 +19,7 @@ std::vector<StammdatenFormSeite::FeldArt> feldArten() {
           .beimBearbeiten("find-location-symbolic"),
       Art("go-home-symbolic", Gtk::INPUT_PURPOSE_NAME),
       Art("go-jump-symbolic", Gtk::INPUT_PURPOSE_NUMBER),
-      Art("emblem-money-symbolic", Gtk::INPUT_PURPOSE_NUMBER),
+      Art("accessories-calculator-symbolic", Gtk::INPUT_PURPOSE_NUMBER),
       Art("call-start-symbolic", Gtk::INPUT_PURPOSE_PHONE),
       Art("phone-symbolic", Gtk::INPUT_PURPOSE_PHONE),
       Art("mail-unread-symbolic", Gtk::INPUT_PURPOSE_EMAIL),
