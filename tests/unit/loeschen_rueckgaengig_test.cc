@@ -77,8 +77,8 @@ class RueckgaengigTest : public ::testing::Test {
     organist = test::fuegeBenutzerEin(c, "Organist");
     c.execute(
         "INSERT INTO Gemeinde (name, strasse, ort, km, taetigseit, vereinbarung, bemerkung, "
-        "sonstiges, gemeindedefault) VALUES ('St. Jakob', 'Kirchweg 2', '', '12', 20200101, NULL, "
-        "'Orgel', '', 1)");
+        "sonstiges, gemeindedefault, km_satz_cent, hin_und_zurueck) VALUES ('St. Jakob', "
+        "'Kirchweg 2', '', '12', 20200101, NULL, 'Orgel', '', 1, 35, 0)");
     jakob = c.lastInsertRowId();
     hollweide = test::fuegeGemeindeEin(c, "Hollweide", "7,5");
     c.execute(
