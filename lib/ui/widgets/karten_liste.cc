@@ -213,8 +213,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     erste = lo;
     bis = erste;
     // Up to the last card, or heading, that begins above the bottom of the view.
-    while (bis < _anzahl &&
-           _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
+    while (bis < _anzahl && _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
       ++bis;
     }
     bis = std::max(bis, erste + 1);
@@ -247,10 +246,20 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     }
     if (!k.rahmen.get_visible()) k.rahmen.show();
   }
+  // A card scrolled out of view is hidden, and with it the keyboard focus would go nowhere:
+  // the window's keys (Alt+Left, Escape, Ctrl+Z) would be dead and a screen reader would have
+  // nothing to read. The focus moves to the card next to it that is still in view.
+  std::size_t fokusNach = kKeinIndex;
   for (std::size_t p = 0; p < _karten.size(); ++p) {
     if (!benutzt[p] && _karten[p]->rahmen.get_visible()) {
-      _karten[p]->rahmen.hide();
-      _karten[p]->index = kKeinIndex;
+      Karte& alt = *_karten[p];
+      // The first and the last card in view may be cut by the edge; their neighbours are whole.
+      if (alt.menue.is_focus() && bis > erste && !_fokusKommt) {
+        fokusNach = alt.index < erste ? std::min(erste + 1, bis - 1)
+                                      : bis - std::min<std::size_t>(2, bis - erste);
+      }
+      alt.rahmen.hide();
+      alt.index = kKeinIndex;
     }
   }
   // The headings of the cards in view, from a pool of their own.
@@ -270,6 +279,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     if (_kopfLabels[p]->get_visible()) _kopfLabels[p]->hide();
   }
   _fuellt = false;
+  if (fokusNach != kKeinIndex) _karten[fokusNach % _karten.size()]->menue.grab_focus();
 }
 
 void KartenListe::setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe) {
@@ -304,8 +314,11 @@ void KartenListe::_zeige(std::size_t index) {
 
 void KartenListe::fokussiere(std::size_t index) {
   if (index >= _anzahl) return;
+  // The focus goes to `index` right after: no card on the way takes it meanwhile.
+  _fokusKommt = true;
   _zeige(index);
   _fuelle();
+  _fokusKommt = false;
   for (auto& k : _karten) {
     if (k->index == index) {
       k->menue.grab_focus();
