@@ -195,7 +195,14 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     _flaeche.set_size(breite, hoehe);
   }
 
+  // The card with the keyboard focus, unless the focus is on its way to a card of its own.
+  std::size_t fokusVorher = kKeinIndex;
+  for (auto& k : _karten) {
+    if (!_fokusKommt && k->menue.is_focus()) fokusVorher = k->index;
+  }
   std::size_t erste = 0, bis = 0;
+  // The first and the last card that are whole in view.
+  std::size_t ersteGanze = 0, letzteGanze = 0;
   if (_anzahl > 0) {
     auto adj = _flaeche.get_vadjustment();
     const double seite = std::max(1, flaechenHoehe);
@@ -217,6 +224,12 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
       ++bis;
     }
     bis = std::max(bis, erste + 1);
+    ersteGanze = erste;
+    if (_oben(ersteGanze) < wert && ersteGanze + 1 < bis) ++ersteGanze;
+    letzteGanze = bis - 1;
+    if (_oben(letzteGanze) + _zeilenHoehe - kAbstand > wert + seite && letzteGanze > ersteGanze) {
+      --letzteGanze;
+    }
   }
   const std::size_t noetig = bis - erste;
   if (_karten.size() < noetig) {
@@ -246,20 +259,10 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     }
     if (!k.rahmen.get_visible()) k.rahmen.show();
   }
-  // A card scrolled out of view is hidden, and with it the keyboard focus would go nowhere:
-  // the window's keys (Alt+Left, Escape, Ctrl+Z) would be dead and a screen reader would have
-  // nothing to read. The focus moves to the card next to it that is still in view.
-  std::size_t fokusNach = kKeinIndex;
   for (std::size_t p = 0; p < _karten.size(); ++p) {
     if (!benutzt[p] && _karten[p]->rahmen.get_visible()) {
-      Karte& alt = *_karten[p];
-      // The first and the last card in view may be cut by the edge; their neighbours are whole.
-      if (alt.menue.is_focus() && bis > erste && !_fokusKommt) {
-        fokusNach = alt.index < erste ? std::min(erste + 1, bis - 1)
-                                      : bis - std::min<std::size_t>(2, bis - erste);
-      }
-      alt.rahmen.hide();
-      alt.index = kKeinIndex;
+      _karten[p]->rahmen.hide();
+      _karten[p]->index = kKeinIndex;
     }
   }
   // The headings of the cards in view, from a pool of their own.
@@ -279,7 +282,13 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     if (_kopfLabels[p]->get_visible()) _kopfLabels[p]->hide();
   }
   _fuellt = false;
-  if (fokusNach != kKeinIndex) _karten[fokusNach % _karten.size()]->menue.grab_focus();
+  // The focused card scrolled out of view (the wheel, the bar): hidden, its focus would go
+  // nowhere, and the window's keys (Alt+Left, Escape, Ctrl+Z) would be dead; recycled, it would
+  // name a card out of view. The focus moves to the nearest whole card in view.
+  if (fokusVorher != kKeinIndex && (fokusVorher < erste || fokusVorher >= bis) && bis > erste) {
+    const std::size_t ziel = fokusVorher < erste ? ersteGanze : letzteGanze;
+    _karten[ziel % _karten.size()]->menue.grab_focus();
+  }
 }
 
 void KartenListe::setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe) {
