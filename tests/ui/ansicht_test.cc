@@ -19,6 +19,7 @@
 #include "fixture_db.h"
 #include "navigator.h"
 #include "screens/alle_dienste_seite_state.h"
+#include "screens/export/pdf_wendholm_export_state.h"
 #include "snack_bar.h"
 #include "ui_harness.h"
 #include "util/farb_kontrast.h"
@@ -440,6 +441,26 @@ TEST_F(AnsichtTest, TastenkuerzelFensterPasstAufKleinenBildschirm) {
   EXPECT_LE(kuerzel.get_allocated_width(), 1024);
   EXPECT_LE(kuerzel.get_allocated_height(), 600);
   kuerzel.hide();
+}
+
+// With fourteen employers to choose from, the report form's hint stands whole in view when the
+// screen opens, at both sizes: it is read before the employers, not found below them.
+TEST_F(AnsichtTest, PdfHinweisOhneRollenImBlick) {
+  starteApp();
+  const Bildschirm pdf{routen::kGotoPdfWendholmExport, Bildschirm::Zeile::keine, nullptr};
+  for (const auto& [breite, hoehe] : {std::pair{1280, 720}, std::pair{1024, 600}}) {
+    SCOPED_TRACE(std::to_string(breite) + "x" + std::to_string(hoehe));
+    groesse(breite, hoehe);
+    ASSERT_NO_FATAL_FAILURE(oeffne(pdf));
+    Gtk::Widget* hinweis = finde(PdfWendholmExportState::kHinweis);
+    ASSERT_NE(hinweis, nullptr) << sichtbareTexte();
+    const Rechteck r = sichtbarerTeil(*hinweis, *fenster);
+    EXPECT_EQ(r.hoehe, hinweis->get_allocated_height());
+    EXPECT_EQ(r.breite, hinweis->get_allocated_width());
+    EXPECT_GT(r.hoehe, 0);
+    EXPECT_LE(r.unten(), hoehe);
+    ASSERT_NO_FATAL_FAILURE(schliesse(pdf));
+  }
 }
 
 }  // namespace

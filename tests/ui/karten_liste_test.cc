@@ -127,5 +127,45 @@ TEST_F(KartenListeTest, UeberschriftenStehenUeberIhrenKarten) {
   EXPECT_GE(karteOben(1), karteUnten(0));
 }
 
+// The focused card scrolled out of view by the wheel or the bar hands the focus to a card in
+// view (the window's keys and a screen reader need one); the keys move it straight to their
+// card, past no other.
+TEST_F(KartenListeTest, DerFokusBleibtBeiEinerKarteImBlick) {
+  liste->setAnzahl(500);
+  pump(50);
+  auto* fenster = dynamic_cast<Gtk::Window*>(liste->get_toplevel());
+  ASSERT_NE(fenster, nullptr);
+  auto adj = liste->get_vadjustment();
+  const double zeile = liste->zeilenHoehe();
+  struct Fall {
+    std::size_t fokus;
+    double nach;  // where the view is scrolled to, in cards
+  };
+  for (const Fall& f : {Fall{0, 20.5}, Fall{60, 40.5}, Fall{40, 0}}) {
+    SCOPED_TRACE(std::to_string(f.fokus) + " → " + std::to_string(f.nach));
+    liste->fokussiere(f.fokus);
+    pump(30);
+    ASSERT_TRUE(knopf(f.fokus).is_focus());
+    adj->set_value(f.nach * zeile);
+    pump(50);
+    Gtk::Widget* fokus = fenster->get_focus();
+    ASSERT_NE(fokus, nullptr) << "der Fokus ist nirgends";
+    EXPECT_TRUE(fokus->get_mapped());
+    const Gtk::Allocation karte = fokus->get_parent()->get_parent()->get_allocation();
+    EXPECT_GE(karte.get_y(), adj->get_value());
+    EXPECT_LE(karte.get_y() + karte.get_height(), adj->get_value() + adj->get_page_size());
+  }
+
+  liste->fokussiere(0);
+  pump(30);
+  std::vector<Gtk::Widget*> fokusse;
+  fenster->signal_set_focus().connect([&](Gtk::Widget* w) { fokusse.push_back(w); });
+  const std::size_t proSeite = static_cast<std::size_t>(adj->get_page_size() / zeile);
+  taste(knopf(0), GDK_KEY_Page_Down);
+  pump(50);
+  ASSERT_TRUE(warteBis([&] { return knopf(proSeite).is_focus(); }));
+  EXPECT_EQ(fokusse, (std::vector<Gtk::Widget*>{&knopf(proSeite)}));
+}
+
 }  // namespace
 }  // namespace orvel::test

@@ -78,11 +78,11 @@ def sichtbare(wurzel):
 
 
 class Programm:
-    def __init__(self, bundle, env=None):
+    def __init__(self, bundle, env=None, stderr=None):
         # ORVEL_TEST_WRAPPER="gdb -batch -ex run -ex bt --args" shows where the program crashes.
         self.huelle = os.environ.get("ORVEL_TEST_WRAPPER", "").split()
         self.proc = subprocess.Popen(self.huelle + [os.path.join(bundle, "orvel_dienst")],
-                                     env=env)
+                                     env=env, stderr=stderr)
         self.app = warte(self._finde_app, "das Programm auf dem Zugänglichkeitsbus", 30)
         warte(lambda: self.suche(name="Orvel - Dienste"), "die Startseite", 30)
         self.fenster = warte(self._fenster_id, "das Fenster")

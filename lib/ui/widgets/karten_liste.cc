@@ -195,7 +195,14 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     _flaeche.set_size(breite, hoehe);
   }
 
+  // The card with the keyboard focus, unless the focus is on its way to a card of its own.
+  std::size_t fokusVorher = kKeinIndex;
+  for (auto& k : _karten) {
+    if (!_fokusKommt && k->menue.is_focus()) fokusVorher = k->index;
+  }
   std::size_t erste = 0, bis = 0;
+  // The first and the last card that are whole in view.
+  std::size_t ersteGanze = 0, letzteGanze = 0;
   if (_anzahl > 0) {
     auto adj = _flaeche.get_vadjustment();
     const double seite = std::max(1, flaechenHoehe);
@@ -213,11 +220,16 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     erste = lo;
     bis = erste;
     // Up to the last card, or heading, that begins above the bottom of the view.
-    while (bis < _anzahl &&
-           _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
+    while (bis < _anzahl && _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
       ++bis;
     }
     bis = std::max(bis, erste + 1);
+    ersteGanze = erste;
+    if (_oben(ersteGanze) < wert && ersteGanze + 1 < bis) ++ersteGanze;
+    letzteGanze = bis - 1;
+    if (_oben(letzteGanze) + _zeilenHoehe - kAbstand > wert + seite && letzteGanze > ersteGanze) {
+      --letzteGanze;
+    }
   }
   const std::size_t noetig = bis - erste;
   if (_karten.size() < noetig) {
@@ -270,6 +282,13 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     if (_kopfLabels[p]->get_visible()) _kopfLabels[p]->hide();
   }
   _fuellt = false;
+  // The focused card scrolled out of view (the wheel, the bar): hidden, its focus would go
+  // nowhere, and the window's keys (Alt+Left, Escape, Ctrl+Z) would be dead; recycled, it would
+  // name a card out of view. The focus moves to the nearest whole card in view.
+  if (fokusVorher != kKeinIndex && (fokusVorher < erste || fokusVorher >= bis) && bis > erste) {
+    const std::size_t ziel = fokusVorher < erste ? ersteGanze : letzteGanze;
+    _karten[ziel % _karten.size()]->menue.grab_focus();
+  }
 }
 
 void KartenListe::setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe) {
@@ -304,8 +323,11 @@ void KartenListe::_zeige(std::size_t index) {
 
 void KartenListe::fokussiere(std::size_t index) {
   if (index >= _anzahl) return;
+  // The focus goes to `index` right after: no card on the way takes it meanwhile.
+  _fokusKommt = true;
   _zeige(index);
   _fuelle();
+  _fokusKommt = false;
   for (auto& k : _karten) {
     if (k->index == index) {
       k->menue.grab_focus();

@@ -88,6 +88,7 @@ class KartenListe : public Gtk::ScrolledWindow {
   int _kartenBreite = 0;
   int _gemesseneBreite = -1;
   bool _fuellt = false;
+  bool _fokusKommt = false;
   sigc::signal<void(std::size_t, Gtk::Widget&)> _menue;
 };
 
