@@ -156,22 +156,39 @@ std::vector<ExportDienst> ExportRepository::ersterDienstFuerFormular(
 std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
     std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
     std::optional<std::int64_t> bis) const {
+  std::vector<AbrechnungsDienst> ergebnis;
+  abrechnungsDiensteLesen(benutzerId, gemeindeId, von, bis,
+                          [&](const AbrechnungsDienst& dienst) { ergebnis.push_back(dienst); });
+  return ergebnis;
+}
+
+void ExportRepository::abrechnungsDiensteLesen(
+    std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
+    std::optional<std::int64_t> bis,
+    const std::function<void(const AbrechnungsDienst&)>& dienst) const {
   std::vector<db::Value> werte{benutzerId, gemeindeId};
   const std::string sql = std::string(
                               "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
                               "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km") +
                           kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
                           "\n            ORDER BY e.gruppe, d.datum_von";
-  const db::Rows rows = _database.open().select(sql, werte);
-  std::vector<AbrechnungsDienst> ergebnis;
-  ergebnis.reserve(rows.size());
-  for (const db::Row& row : rows) {
-    ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
-                        row.optReal("stundenFaktor"), row.integer("datum_von"),
-                        row.optInteger("datum_bis"), row.optText("bemerkung"),
-                        Kilometer::aus(row.optText("km"))});
-  }
-  return ergebnis;
+  db::Connection verbindung = _database.open();
+  db::Statement anweisung = verbindung.prepare(sql);
+  const auto text = [](const db::Cursor& c, int spalte) -> std::optional<std::string> {
+    if (c.isNull(spalte)) return std::nullopt;
+    return std::string(c.text(spalte));
+  };
+  AbrechnungsDienst zeile;
+  anweisung.each(werte, [&](const db::Cursor& c) {
+    zeile.dienstart = text(c, 0);
+    zeile.gruppe = text(c, 1);
+    zeile.stundenFaktor = c.isNull(2) ? std::nullopt : std::optional<double>(c.real(2));
+    zeile.datumVon = c.integer(3);
+    zeile.datumBis = c.isNull(4) ? std::nullopt : std::optional<std::int64_t>(c.integer(4));
+    zeile.bemerkung = text(c, 5);
+    zeile.km = Kilometer::aus(text(c, 6));
+    dienst(zeile);
+  });
 }
 
 bool ExportRepository::hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,
