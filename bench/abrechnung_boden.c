@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
       "FROM Gemeinde g WHERE EXISTS (SELECT 1 FROM Dienste d WHERE d.benutzer_id = ? "
       "AND d.gemeinde_id = g.gemeinde_id) ORDER BY g.gemeinde_id";
   const char* sql_jahre =
-      "SELECT min(datum_von), max(datum_von) FROM Dienste WHERE benutzer_id = ? AND gemeinde_id = ?";
+      "SELECT min(datum_von), max(datum_von) FROM Dienste WHERE benutzer_id = ? AND gemeinde_id = "
+      "?";
   const char* sql_dienste =
       "SELECT e.artDesDienstes, e.gruppe, e.stundenFaktor, d.datum_von, d.bemerkung, d.km "
       "FROM Dienste d, EntgeltTabelle e WHERE d.benutzer_id = ? AND d.gemeinde_id = ? "
@@ -154,8 +155,8 @@ int main(int argc, char** argv) {
   if (sqlite3_step(benutzer) != SQLITE_ROW) fehler("Benutzer", "kein Vorgabe-Benutzer");
   const sqlite3_int64 benutzer_id = sqlite3_column_int64(benutzer, 0);
   char adresse[1024];
-  snprintf(adresse, sizeof adresse, "%s\n%s\n%s", spalte_text(benutzer, 1), spalte_text(benutzer, 2),
-           spalte_text(benutzer, 3));
+  snprintf(adresse, sizeof adresse, "%s\n%s\n%s", spalte_text(benutzer, 1),
+           spalte_text(benutzer, 2), spalte_text(benutzer, 3));
   const char* pruefung = spalte_text(benutzer, 4);
   const double satz = sqlite3_column_double(benutzer, 5);
 
@@ -246,8 +247,8 @@ int main(int argc, char** argv) {
     text(ws, 7, 0, "Besondere Vereinbarungen:", NULL);
     text(ws, 8, 0, spalte_text(gemeinden, 2), NULL);
     text(ws, 9, 0, "", NULL);
-    const char* kopf[] = {"Datum", "Ort", "Art des Gottesdienstes", "Anmerkung",
-                          "Stunden", "Wert", "km", "Wert"};
+    const char* kopf[] = {"Datum", "Ort", "Art des Gottesdienstes", "Anmerkung", "Stunden", "Wert",
+                          "km",    "Wert"};
     for (lxw_col_t c = 0; c < 8; ++c) text(ws, 10, c, kopf[c], NULL);
 
     sqlite3_reset(dienste);

@@ -231,12 +231,13 @@ TEST(AbrechnungStrom, FortschrittJeZeileUndAbbruch) {
   }
 }
 
-// A writer that keeps one row cannot go back: a row above one written, or a merge whose first
-// row is written, is refused rather than lost.
+// A writer that keeps one row cannot go back: a row above one written, a merge whose first row
+// is written, or a width after the first row (an automatic one counts the rows it sees) is
+// refused rather than lost.
 TEST(AbrechnungStrom, ZeilenNurAbwaerts) {
   const fs::path ordner = test::freshDir("abrechnung_abwaerts");
   const std::vector<Zelle> zeile{Zelle{std::string("x"), ZellStil::Standard}};
-  for (int fall = 0; fall < 2; ++fall) {
+  for (int fall = 0; fall < 3; ++fall) {
     SCOPED_TRACE(fall);
     EXPECT_THROW(XlsxSchreiber::stroemen(
                      [&](MappenStrom& strom) {
@@ -244,10 +245,32 @@ TEST(AbrechnungStrom, ZeilenNurAbwaerts) {
                        strom.zeile(b, 3, zeile);
                        if (fall == 0) strom.zeile(b, 2, zeile);
                        if (fall == 1) strom.verbinden(b, Bereich{3, 0, 4, 1});
+                       if (fall == 2) strom.spaltenBreite(b, 0, std::nullopt);
                      },
                      ordner / "falsch.xlsx"),
                  ExportFehler);
     EXPECT_FALSE(fs::exists(ordner / "falsch.xlsx"));
+  }
+}
+
+// The first pass may read in any order; of several faulty kilometre texts it names the first in
+// the statement's order (group, then begin), as the rows would meet them.
+TEST(AbrechnungStrom, PlanNenntDenErstenFehlerDerAbrechnung) {
+  Fall f{"Fehler", {gemeinde(1, "Dom")}, {}, {2031, {}, std::nullopt, std::nullopt}};
+  f.dienste[1] = {
+      dienst("B", 1, lokal(2024, 1, 2), "zwei"), dienst("A", 1, lokal(2024, 3, 4), "drei"),
+      dienst("A", 1, lokal(2024, 2, 5), "vier"), dienst("A", 1, lokal(2024, 1, 1), "1")};
+  for (bool umgekehrt : {false, true}) {
+    SCOPED_TRACE(umgekehrt);
+    Fall gelesen = f;
+    if (umgekehrt) std::reverse(gelesen.dienste[1].begin(), gelesen.dienste[1].end());
+    try {
+      abrechnungPlanen(anna(), gelesen.gemeinden, leser(gelesen), gelesen.rahmen);
+      ADD_FAILURE() << "kein Abbruch";
+    } catch (const ExportFehler& fehler) {
+      EXPECT_NE(std::string(fehler.what()).find("„vier“"), std::string::npos) << fehler.what();
+      EXPECT_NE(std::string(fehler.what()).find("05.02.2024"), std::string::npos) << fehler.what();
+    }
   }
 }
 

@@ -191,6 +191,23 @@ void ExportRepository::abrechnungsDiensteLesen(
   });
 }
 
+void ExportRepository::abrechnungsPruefungLesen(
+    std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
+    std::optional<std::int64_t> bis,
+    const std::function<void(const AbrechnungsDienst&)>& dienst) const {
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql = std::string("SELECT e.gruppe, d.datum_von, d.km") + kDiensteBeiGemeinde +
+                          zeitraum(von, bis, werte);
+  db::Connection verbindung = _database.open();
+  AbrechnungsDienst zeile;
+  verbindung.prepare(sql).each(werte, [&](const db::Cursor& c) {
+    zeile.gruppe = c.isNull(0) ? std::nullopt : std::optional<std::string>(c.text(0));
+    zeile.datumVon = c.integer(1);
+    zeile.km = c.isNull(2) ? std::nullopt : Kilometer::aus(std::string(c.text(2)));
+    dienst(zeile);
+  });
+}
+
 bool ExportRepository::hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,
                                          std::optional<std::int64_t> vor) const {
   std::vector<db::Value> werte{benutzerId};

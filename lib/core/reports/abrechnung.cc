@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "kirchenjahr/kirchenjahr.h"
@@ -181,6 +182,19 @@ EintraegeJeIndex jeIndex(const AbrechnungsEintraegeLesen& lesen,
   return [&lesen, &gemeinden](std::size_t i, const auto& eintrag) { lesen(gemeinden[i], eintrag); };
 }
 
+// An entry's place in the statement's order (group, then begin, then as read), to name the
+// first of several faulty entries whatever order the first pass read them in.
+struct Stelle {
+  std::optional<std::string> gruppe;
+  std::int64_t beginn = 0;
+  std::size_t gelesen = 0;
+  bool operator<(const Stelle& andere) const {
+    // No group first, as SQLite orders NULL.
+    return std::tie(gruppe, beginn, gelesen) <
+           std::tie(andere.gruppe, andere.beginn, andere.gelesen);
+  }
+};
+
 AbrechnungsPlan planen(const daten::Benutzer& benutzer,
                        const std::vector<daten::ExportGemeinde>& gemeinden,
                        const EintraegeJeIndex& lesen, const AbrechnungsRahmen& rahmen) {
@@ -223,18 +237,20 @@ AbrechnungsPlan planen(const daten::Benutzer& benutzer,
     std::optional<int> erstesJahr, letztesJahr;
     // The first kilometre text that stops the export is named after the dates and rates were
     // checked.
-    std::optional<std::string> kmFehler;
+    std::optional<std::pair<Stelle, std::string>> kmFehler;
     lesen(g, [&](const daten::AbrechnungsDienst& eintrag) {
       const Datum tag = lokalesDatum(eintrag.datumVon);
       erstesJahr = std::min(erstesJahr.value_or(tag.jahr), tag.jahr);
       letztesJahr = std::max(letztesJahr.value_or(tag.jahr), tag.jahr);
       benutzt[abschnittAm(plan.saetze, tagNummer(tag))] = true;
       ++abrechnung.dienste;
-      if (kmFehler) return;
+      if (eintrag.km && eintrag.km->wert()) return;
+      Stelle stelle{eintrag.gruppe, eintrag.datumVon, abrechnung.dienste};
+      if (kmFehler && !(stelle < kmFehler->first)) return;
       try {
         kilometer(eintrag, tag, gemeinde);
       } catch (const ExportFehler& fehler) {
-        kmFehler = fehler.what();
+        kmFehler.emplace(std::move(stelle), fehler.what());
       }
     });
     for (std::size_t i = 0; i < benutzt.size(); ++i) {
@@ -247,7 +263,7 @@ AbrechnungsPlan planen(const daten::Benutzer& benutzer,
           " verschiedenen Stundensätzen geleistet; eine Abrechnung fasst höchstens " +
           std::to_string(kMaxSaetzeJeAbrechnung) + ". Bitte einen kürzeren Zeitraum exportieren.");
     }
-    if (kmFehler) throw ExportFehler(*kmFehler);
+    if (kmFehler) throw ExportFehler(kmFehler->second);
     abrechnung.jahr = jahrWert(erstesJahr, letztesJahr, rahmen);
     plan.dienste += abrechnung.dienste;
     plan.abrechnungen.push_back(std::move(abrechnung));
@@ -491,9 +507,9 @@ std::string abrechnungsBlattName(std::string_view gemeindeName) {
 
 AbrechnungsPlan abrechnungPlanen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
-                                 const AbrechnungsEintraegeLesen& lesen,
+                                 const AbrechnungsEintraegeLesen& pruefen,
                                  const AbrechnungsRahmen& rahmen) {
-  return planen(benutzer, gemeinden, jeIndex(lesen, gemeinden), rahmen);
+  return planen(benutzer, gemeinden, jeIndex(pruefen, gemeinden), rahmen);
 }
 
 void abrechnungSchreiben(const AbrechnungsPlan& plan, const AbrechnungsEintraegeLesen& lesen,

@@ -59,10 +59,12 @@ struct AbrechnungsPlan {
   std::size_t dienste = 0;
 };
 
-// The first pass; throws ExportFehler as abrechnungErstellen does.
+// The first pass; throws ExportFehler as abrechnungErstellen does. It needs of each entry
+// only its group, begin and kilometres, in any order: of several faulty entries it names the
+// first in the statement's order.
 AbrechnungsPlan abrechnungPlanen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
-                                 const AbrechnungsEintraegeLesen& lesen,
+                                 const AbrechnungsEintraegeLesen& pruefen,
                                  const AbrechnungsRahmen& rahmen);
 
 // Called after each entry row is handed on, with the number of entries handed on so far (of

@@ -459,7 +459,9 @@ class XlsxStrom : public MappenStrom {
     if (breite && (!std::isfinite(*breite) || *breite < 0 || *breite > 255)) {
       throw ExportFehler("Eine Spaltenbreite muss zwischen 0 und 255 liegen.");
     }
+    if (ziel.begonnen) scheitern("Eine Spaltenbreite kam nach der ersten Zeile.");
     ziel.breiten[spalte] = breite;
+    if (!breite) ziel.zeichen.emplace(spalte, 0);
   }
 
   void zeile(std::size_t blatt, std::size_t zeile, const std::vector<Zelle>& zellen) override {
@@ -485,8 +487,10 @@ class XlsxStrom : public MappenStrom {
       _vorgang.zelleSchreiben(ziel.ws, zeile, spalte, zelle);
       // Merged cells do not count for a column's width, as in the spreadsheet programs.
       if (in == nullptr) {
-        std::size_t& breiteste = ziel.zeichen[spalte];
-        breiteste = std::max(breiteste, angezeigteZeichen(zelle));
+        const auto automatisch = ziel.zeichen.find(spalte);
+        if (automatisch != ziel.zeichen.end()) {
+          automatisch->second = std::max(automatisch->second, angezeigteZeichen(zelle));
+        }
       }
     }
     // A merged range's other cells show its first cell's look.
@@ -527,7 +531,7 @@ class XlsxStrom : public MappenStrom {
     lxw_worksheet* ws = nullptr;
     std::vector<Bereich_> bereiche;
     std::map<std::size_t, std::optional<double>> breiten;
-    // The most characters displayed in each column outside merged ranges, so far.
+    // The most characters displayed outside merged ranges so far, of each automatic column.
     std::map<std::size_t, std::size_t> zeichen;
     std::optional<Arbeitsblatt::Druck> druck;
     bool begonnen = false;

@@ -41,8 +41,12 @@ AbrechnungsPlan ExcelExportState::_abrechnungPlanen() const {
   rahmen.saetze = daten::StundenSatzVerlauf(_app.database()).verlauf(benutzer.benutzerId);
   rahmen.von = _datumVon;
   rahmen.bis = _datumBis;
-  return abrechnungPlanen(benutzer, gemeinden, eintraegeLesen(_export, benutzer.benutzerId, rahmen),
-                          rahmen);
+  const auto pruefen = [daten = _export, nr = benutzer.benutzerId, von = _datumVon,
+                        bis = _datumBis](const daten::ExportGemeinde& gemeinde,
+                                         const auto& eintrag) {
+    daten.abrechnungsPruefungLesen(nr, gemeinde.gemeindeId, von, bis, eintrag);
+  };
+  return abrechnungPlanen(benutzer, gemeinden, pruefen, rahmen);
 }
 
 AbrechnungsEintraegeLesen ExcelExportState::eintraegeLesen(const daten::ExportRepository& daten,
