@@ -86,6 +86,27 @@ std::string zeitraum(std::optional<std::int64_t> von, std::optional<std::int64_t
   return bedingung;
 }
 
+// A row's text into the field that held the row before, keeping its memory: rows read one by
+// one allocate nothing for texts no longer than the ones before.
+void textLesen(std::optional<std::string>& feld, const db::Cursor& c, int spalte) {
+  if (c.isNull(spalte)) {
+    feld.reset();
+  } else if (feld) {
+    feld->assign(c.text(spalte));
+  } else {
+    feld.emplace(c.text(spalte));
+  }
+}
+
+// The kilometres, read again only when the text differs from the row before.
+void kilometerLesen(std::optional<Kilometer>& feld, const db::Cursor& c, int spalte) {
+  if (c.isNull(spalte)) {
+    feld.reset();
+  } else if (!feld || feld->text() != c.text(spalte)) {
+    feld = Kilometer(std::string(c.text(spalte)));
+  }
+}
+
 // The two statements differ in their columns; what one of them lacks stays empty.
 template <typename T>
 std::optional<T> wennDa(const db::Row& row, const char* spalte,
@@ -174,19 +195,15 @@ void ExportRepository::abrechnungsDiensteLesen(
                           "\n            ORDER BY e.gruppe, d.datum_von";
   db::Connection verbindung = _database.open();
   db::Statement anweisung = verbindung.prepare(sql);
-  const auto text = [](const db::Cursor& c, int spalte) -> std::optional<std::string> {
-    if (c.isNull(spalte)) return std::nullopt;
-    return std::string(c.text(spalte));
-  };
   AbrechnungsDienst zeile;
   anweisung.each(werte, [&](const db::Cursor& c) {
-    zeile.dienstart = text(c, 0);
-    zeile.gruppe = text(c, 1);
+    textLesen(zeile.dienstart, c, 0);
+    textLesen(zeile.gruppe, c, 1);
     zeile.stundenFaktor = c.isNull(2) ? std::nullopt : std::optional<double>(c.real(2));
     zeile.datumVon = c.integer(3);
     zeile.datumBis = c.isNull(4) ? std::nullopt : std::optional<std::int64_t>(c.integer(4));
-    zeile.bemerkung = text(c, 5);
-    zeile.km = Kilometer::aus(text(c, 6));
+    textLesen(zeile.bemerkung, c, 5);
+    kilometerLesen(zeile.km, c, 6);
     dienst(zeile);
   });
 }
@@ -201,9 +218,9 @@ void ExportRepository::abrechnungsPruefungLesen(
   db::Connection verbindung = _database.open();
   AbrechnungsDienst zeile;
   verbindung.prepare(sql).each(werte, [&](const db::Cursor& c) {
-    zeile.gruppe = c.isNull(0) ? std::nullopt : std::optional<std::string>(c.text(0));
+    textLesen(zeile.gruppe, c, 0);
     zeile.datumVon = c.integer(1);
-    zeile.km = c.isNull(2) ? std::nullopt : Kilometer::aus(std::string(c.text(2)));
+    kilometerLesen(zeile.km, c, 2);
     dienst(zeile);
   });
 }

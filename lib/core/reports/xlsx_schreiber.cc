@@ -101,6 +101,19 @@ std::size_t zeichenZahl(std::string_view text) {
   return std::max(laengste, aktuell);
 }
 
+// The characters of Geld::text() for an amount, counted without writing it: a sign, the
+// whole euros with a dot between each three digits, the comma and two digits, the blank and "€".
+std::size_t euroZeichen(std::int64_t cent) {
+  std::uint64_t euro = cent < 0 ? 0 - static_cast<std::uint64_t>(cent) : cent;
+  euro /= 100;
+  std::size_t ziffern = 1;
+  while (euro >= 10) {
+    euro /= 10;
+    ++ziffern;
+  }
+  return (cent < 0 ? 1 : 0) + ziffern + (ziffern - 1) / 3 + 3 + 2;
+}
+
 std::size_t formatierteLaenge(double wert, Zahlenformat format) {
   char puffer[400];
   switch (format) {
@@ -110,7 +123,7 @@ std::size_t formatierteLaenge(double wert, Zahlenformat format) {
       return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.2f", wert));
     case Zahlenformat::Euro:
       // The euro format of the German spreadsheet shows what the program shows: "1.234,56 €".
-      return zeichenZahl(Geld::ausEuro(wert).text());
+      return euroZeichen(Geld::ausEuro(wert).cent());
     case Zahlenformat::Datum:
       return 10;
     case Zahlenformat::Allgemein:
