@@ -309,45 +309,48 @@ class Schreibvorgang {
     const auto r = static_cast<lxw_row_t>(zeile);
     const auto c = static_cast<lxw_col_t>(spalte);
     lxw_format* format = this->format(zelle);
-    const std::string wo = "Zelle " + zellName(zeile, spalte);
+    // Named only when something fails: a statement writes millions of cells.
+    const auto wo = [&] { return "Zelle " + zellName(zeile, spalte); };
+    const auto pruefen = [&](lxw_error fehler) {
+      if (fehler != LXW_NO_ERROR) orvel::pruefen(fehler, wo());
+    };
     const auto zahlPruefen = [&](double wert) {
-      if (!std::isfinite(wert)) scheitern(wo + " enthält keine endliche Zahl.");
+      if (!std::isfinite(wert)) scheitern(wo() + " enthält keine endliche Zahl.");
     };
     std::visit(
         [&](const auto& wert) {
           using T = std::decay_t<decltype(wert)>;
           if constexpr (std::is_same_v<T, std::monostate>) {
-            pruefen(worksheet_write_blank(ws, r, c, format), wo);
+            pruefen(worksheet_write_blank(ws, r, c, format));
           } else if constexpr (std::is_same_v<T, std::string>) {
             if (wert.empty() && _stroemen) {
-              pruefen(worksheet_write_string(ws, r, c, " ", format), wo);
+              pruefen(worksheet_write_string(ws, r, c, " ", format));
               leerenTextEinsetzen(ws, c);
               return;
             }
             if (wert.empty()) _leereTexteGibtEs = true;
             const std::string& text = wert.empty() ? _platzhalter : wert;
-            pruefen(worksheet_write_string(ws, r, c, text.c_str(), format), wo);
+            pruefen(worksheet_write_string(ws, r, c, text.c_str(), format));
           } else if constexpr (std::is_same_v<T, std::int64_t>) {
-            pruefen(worksheet_write_number(ws, r, c, static_cast<double>(wert), format), wo);
+            pruefen(worksheet_write_number(ws, r, c, static_cast<double>(wert), format));
           } else if constexpr (std::is_same_v<T, double>) {
             zahlPruefen(wert);
-            pruefen(worksheet_write_number(ws, r, c, wert, format), wo);
+            pruefen(worksheet_write_number(ws, r, c, wert, format));
           } else if constexpr (std::is_same_v<T, Datum>) {
             using namespace std::chrono;
             year_month_day tag{year{wert.jahr}, month{static_cast<unsigned>(wert.monat)},
                                day{static_cast<unsigned>(wert.tag)}};
             if (!tag.ok() || wert.jahr < 1900 || wert.jahr > 9999) {
-              scheitern(wo + " enthält ein ungültiges Datum.");
+              scheitern(wo() + " enthält ein ungültiges Datum.");
             }
             lxw_datetime datum{wert.jahr, wert.monat, wert.tag, 0, 0, 0.0};
-            pruefen(worksheet_write_datetime(ws, r, c, &datum, format), wo);
+            pruefen(worksheet_write_datetime(ws, r, c, &datum, format));
           } else {
             if (wert.ergebnis && std::isfinite(*wert.ergebnis)) {
               pruefen(
-                  worksheet_write_formula_num(ws, r, c, wert.text.c_str(), format, *wert.ergebnis),
-                  wo);
+                  worksheet_write_formula_num(ws, r, c, wert.text.c_str(), format, *wert.ergebnis));
             } else {
-              pruefen(worksheet_write_formula(ws, r, c, wert.text.c_str(), format), wo);
+              pruefen(worksheet_write_formula(ws, r, c, wert.text.c_str(), format));
             }
           }
         },
@@ -502,7 +505,7 @@ class XlsxStrom : public MappenStrom {
       if (in == nullptr) {
         const auto automatisch = ziel.zeichen.find(spalte);
         if (automatisch != ziel.zeichen.end()) {
-          automatisch->second = std::max(automatisch->second, angezeigteZeichen(zelle));
+          automatisch->second = std::max(automatisch->second, _zeichen(zelle));
         }
       }
     }
@@ -535,6 +538,24 @@ class XlsxStrom : public MappenStrom {
   }
 
  private:
+  // angezeigteZeichen, remembered for the numbers seen: the rows repeat a few amounts many
+  // times, and each costs a rounding to cents.
+  std::size_t _zeichen(const Zelle& zelle) {
+    const double* zahl = std::get_if<double>(&zelle.wert);
+    if (const auto* formel = std::get_if<Formel>(&zelle.wert); formel && formel->ergebnis) {
+      zahl = &*formel->ergebnis;
+    }
+    if (zahl == nullptr) return angezeigteZeichen(zelle);
+    const auto schluessel = std::make_pair(zahlenformat(zelle), *zahl);
+    if (const auto gefunden = _zahlZeichen.find(schluessel); gefunden != _zahlZeichen.end()) {
+      return gefunden->second;
+    }
+    const std::size_t zeichen = angezeigteZeichen(zelle);
+    constexpr std::size_t kHoechstens = 4096;
+    if (_zahlZeichen.size() < kHoechstens) _zahlZeichen.emplace(schluessel, zeichen);
+    return zeichen;
+  }
+
   struct Bereich_ {
     Bereich bereich;
     lxw_format* format;
@@ -564,6 +585,7 @@ class XlsxStrom : public MappenStrom {
 
   Schreibvorgang& _vorgang;
   std::vector<Blatt> _blaetter;
+  std::map<std::pair<Zahlenformat, double>, std::size_t> _zahlZeichen;
 };
 
 }  // namespace
