@@ -8,8 +8,8 @@
  *
  *   abrechnung_boden <datenbank> <ziel.xlsx>
  *
- * Prints "abrechnung-ms <n>" (from opening the database to the closed file) and
- * "vmhwm-kb <n>" (peak resident memory of the process). */
+ * Prints "abrechnung-ms <n>" (from opening the database to the closed file), "vmhwm-kb <n>"
+ * (peak resident memory of the process) and "vorher-kb <n>" (resident memory at the start). */
 
 #include <sqlite3.h>
 #include <xlsxwriter.h>
@@ -113,12 +113,12 @@ static double jetzt_ms(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static long vmhwm_kb(void) {
+static long status_kb(const char* feld) {
   FILE* f = fopen("/proc/self/status", "r");
   char zeile[256];
   long kb = -1;
   while (f && fgets(zeile, sizeof zeile, f)) {
-    if (strncmp(zeile, "VmHWM:", 6) == 0) kb = atol(zeile + 6);
+    if (strncmp(zeile, feld, strlen(feld)) == 0) kb = atol(zeile + strlen(feld));
   }
   if (f) fclose(f);
   return kb;
@@ -126,6 +126,7 @@ static long vmhwm_kb(void) {
 
 int main(int argc, char** argv) {
   if (argc != 3) fehler("Aufruf", "abrechnung_boden <datenbank> <ziel.xlsx>");
+  const long vorher = status_kb("VmRSS:");
   const double beginn = jetzt_ms();
   sqlite3* db;
   if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK) {
@@ -358,6 +359,7 @@ int main(int argc, char** argv) {
   sqlite3_finalize(dienste);
   sqlite3_close(db);
   printf("abrechnung-ms %.1f\n", jetzt_ms() - beginn);
-  printf("vmhwm-kb %ld\n", vmhwm_kb());
+  printf("vmhwm-kb %ld\n", status_kb("VmHWM:"));
+  printf("vorher-kb %ld\n", vorher);
   return 0;
 }

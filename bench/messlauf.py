@@ -101,13 +101,13 @@ ZEILEN = [
     ("abrechnung_speicher_100000", "  Spitzenspeicher dabei, 100.000 Dienste", "MiB",
      "boden_speicher_100000", "libxlsxwriter", 1.5),
     ("abrechnung_vorher_100000", "    davon vor dem Klick (Programm und Bibliotheken)", "MiB",
-     None, None, None),
+     "boden_vorher_100000", "vor der Datenbank", None),
     ("abrechnung_500000", "Abrechnung 12 Dienstgeber, alle Dienste, 500.000 Dienste", "ms",
      "boden_abrechnung_500000", "libxlsxwriter", 1.10),
     ("abrechnung_speicher_500000", "  Spitzenspeicher dabei, 500.000 Dienste", "MiB",
      "boden_speicher_500000", "libxlsxwriter", 1.5),
     ("abrechnung_vorher_500000", "    davon vor dem Klick (Programm und Bibliotheken)", "MiB",
-     None, None, None),
+     "boden_vorher_500000", "vor der Datenbank", None),
     ("pdf_export_12", "PDF-Export, 12 Dienstgeber, 20.000 Dienste", "ms", "ziel_150", "Ziel",
      1.0),
     ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", "ziel_150",
@@ -282,6 +282,7 @@ def abrechnung_messen(args, umgebung_fuer, werte, groessen=(100000, 500000)):
         werte["abrechnung_vorher_%d" % n] = median("programm", "vorher-kb") / 1024
         werte["boden_abrechnung_%d" % n] = median("boden", "abrechnung-ms")
         werte["boden_speicher_%d" % n] = median("boden", "vmhwm-kb") / 1024
+        werte["boden_vorher_%d" % n] = median("boden", "vorher-kb") / 1024
 
 
 def zahl(wert, einheit):
