@@ -93,6 +93,21 @@ ZEILEN = [
      "xlsxwriter_10000", "XlsxWriter (Py)", 0.5),
     ("xlsx_kern_10000", "  davon Mappe bauen + Datei schreiben", "ms", "xlsxwriter_10000",
      "XlsxWriter (Py)", None),
+    # The statement of every employer of the default user as the export screen makes it, one
+    # process a run, against libxlsxwriter alone (constant_memory) writing the same cells from
+    # the same file (bench/abrechnung_boden.c); both started in turn.
+    ("abrechnung_100000", "Abrechnung 12 Dienstgeber, alle Dienste, 100.000 Dienste", "ms",
+     "boden_abrechnung_100000", "libxlsxwriter", 1.10),
+    ("abrechnung_speicher_100000", "  Spitzenspeicher dabei, 100.000 Dienste", "MiB",
+     "boden_speicher_100000", "libxlsxwriter", 1.5),
+    ("abrechnung_vorher_100000", "    davon vor dem Klick (Programm und Bibliotheken)", "MiB",
+     "boden_vorher_100000", "vor der Datenbank", None),
+    ("abrechnung_500000", "Abrechnung 12 Dienstgeber, alle Dienste, 500.000 Dienste", "ms",
+     "boden_abrechnung_500000", "libxlsxwriter", 1.10),
+    ("abrechnung_speicher_500000", "  Spitzenspeicher dabei, 500.000 Dienste", "MiB",
+     "boden_speicher_500000", "libxlsxwriter", 1.5),
+    ("abrechnung_vorher_500000", "    davon vor dem Klick (Programm und Bibliotheken)", "MiB",
+     "boden_vorher_500000", "vor der Datenbank", None),
     ("pdf_export_12", "PDF-Export, 12 Dienstgeber, 20.000 Dienste", "ms", "ziel_150", "Ziel",
      1.0),
     ("pdf_export_12_100000", "PDF-Export, 12 Dienstgeber, 100.000 Dienste", "ms", "ziel_150",
@@ -230,14 +245,54 @@ def peer_messen(args, werte):
         werte[name] = statistics.median(liste)
 
 
+def lauf_lesen(befehl, umgebung):
+    """One run of a statement program: its own figures by name."""
+    lauf = subprocess.run(befehl, env=umgebung, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True, check=False)
+    if lauf.returncode != 0:
+        sys.exit("%s endete mit %d\n%s" % (befehl[0], lauf.returncode, lauf.stderr))
+    return {z.split()[0]: float(z.split()[1]) for z in lauf.stdout.splitlines() if " " in z}
+
+
+def abrechnung_messen(args, umgebung_fuer, werte, groessen=(100000, 500000)):
+    programm = os.path.join(args.build, "bin", "orvel_abrechnung_lauf")
+    boden = os.path.join(args.build, "bin", "abrechnung_boden")
+    reihenfolge = random.Random(2)
+    for n in groessen:
+        umgebung = umgebung_fuer(n, False)
+        ziel = os.path.join(args.homes, "abrechnung_%d.xlsx" % n)
+        laeufe = [("programm", [programm, ziel], umgebung),
+                  ("boden", [boden, args.db[n], ziel], umgebung)]
+        ergebnisse = {"programm": [], "boden": []}
+        # One warm-up round, then both in turn in a new order each round.
+        for runde in range(args.laeufe + 1):
+            reihenfolge.shuffle(laeufe)
+            for name, befehl, env in laeufe:
+                messung = lauf_lesen(befehl, env)
+                if runde > 0:
+                    ergebnisse[name].append(messung)
+        if os.path.exists(ziel):
+            os.remove(ziel)
+
+        def median(name, feld):
+            return statistics.median(m[feld] for m in ergebnisse[name])
+
+        werte["abrechnung_%d" % n] = median("programm", "abrechnung-ms")
+        werte["abrechnung_speicher_%d" % n] = median("programm", "vmhwm-kb") / 1024
+        werte["abrechnung_vorher_%d" % n] = median("programm", "vorher-kb") / 1024
+        werte["boden_abrechnung_%d" % n] = median("boden", "abrechnung-ms")
+        werte["boden_speicher_%d" % n] = median("boden", "vmhwm-kb") / 1024
+        werte["boden_vorher_%d" % n] = median("boden", "vorher-kb") / 1024
+
+
 def zahl(wert, einheit):
     return "%.1f %s" % (wert, einheit)
 
 
-def tabelle(werte, laeufe):
+def tabelle(werte, laeufe, nur=None):
     werte = dict(ZIELE, **werte)
     bekannt = {z[0] for z in ZEILEN} | {z[3] for z in ZEILEN if z[3]}
-    zeilen = list(ZEILEN)
+    zeilen = [z for z in ZEILEN if nur is None or z[0] in nur]
     for name in sorted(set(werte) - bekannt):
         zeilen.append((name, name, "ms", None, None, None))
 
@@ -273,6 +328,8 @@ def main():
     teile.add_argument("--homes", required=True, help="Ordner mit home-<n> je Datenbankgröße")
     teile.add_argument("--protokolle", required=True)
     teile.add_argument("--laeufe", type=int, default=7)
+    teile.add_argument("--nur", choices=["abrechnung"],
+                       help="nur diese Zeilen messen (die Datenbanken müssen in --homes liegen)")
     args = teile.parse_args()
     args.groessen = [1000, 20000, 100000, 500000]
     args.db = {n: os.path.join(args.homes, "home-%d" % n, "Documents", "orveldienste.db")
@@ -290,6 +347,12 @@ def main():
         return umgebung
 
     werte = {}
+    if args.nur == "abrechnung":
+        abrechnung_messen(args, umgebung_fuer, werte)
+        zeilen = {z[0] for z in ZEILEN if z[0].startswith("abrechnung_")}
+        zeilen |= {z[3] for z in ZEILEN if z[0] in zeilen and z[3]}
+        tabelle({k: v for k, v in werte.items() if k in zeilen}, args.laeufe, nur=zeilen)
+        return
     start_messen(args, umgebung_fuer, werte)
     # A home of their own: a benchmark that writes finds the generated databases unchanged.
     mikro = umgebung_fuer("mikro", False)
@@ -298,6 +361,7 @@ def main():
                  TMPDIR=args.homes)
     mikro_messen(args, mikro, werte)
     peer_messen(args, werte)
+    abrechnung_messen(args, umgebung_fuer, werte)
     tabelle(werte, args.laeufe)
 
 

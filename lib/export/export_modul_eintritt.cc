@@ -1,6 +1,8 @@
 // The export module: the writers that need libxlsxwriter and libharu, behind the one table
 // of functions the app looks up when the first export runs.
 
+#include <stdexcept>
+
 #include "reports/export_fehler.h"
 #include "reports/export_modul_schnittstelle.h"
 #include "reports/freibetrag_erklaerung_pdf.h"
@@ -23,6 +25,22 @@ ExportErgebnis mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::
   return abfangen(fehler, [&] { XlsxSchreiber::schreiben(mappe, ziel); });
 }
 
+// Stops the writing when the app's side has failed; its failure stays there.
+struct AbbruchDerApp : std::runtime_error {
+  AbbruchDerApp() : std::runtime_error("abgebrochen") {}
+};
+
+ExportErgebnis mappeStroemen(const std::function<bool(MappenStrom&)>& erzeugen,
+                             const std::filesystem::path& ziel, std::string& fehler) {
+  return abfangen(fehler, [&] {
+    XlsxSchreiber::stroemen(
+        [&](MappenStrom& strom) {
+          if (!erzeugen(strom)) throw AbbruchDerApp();
+        },
+        ziel);
+  });
+}
+
 ExportErgebnis formularBytes(const PdfFormularAuftrag& auftrag, std::vector<unsigned char>& bytes,
                              std::string& fehler) {
   return abfangen(fehler, [&] {
@@ -43,8 +61,12 @@ ExportErgebnis erklaerungBytes(const ErklaerungDaten& daten, std::vector<unsigne
   return abfangen(fehler, [&] { bytes = FreibetragErklaerungPdf::erstelleBytes(daten); });
 }
 
-constexpr ExportModulFunktionen kFunktionen{ExportModulFunktionen::kVersion, &mappeSchreiben,
-                                            &formularBytes, &uebersichtBytes, &erklaerungBytes};
+constexpr ExportModulFunktionen kFunktionen{ExportModulFunktionen::kVersion,
+                                            &mappeSchreiben,
+                                            &mappeStroemen,
+                                            &formularBytes,
+                                            &uebersichtBytes,
+                                            &erklaerungBytes};
 
 }  // namespace
 }  // namespace orvel

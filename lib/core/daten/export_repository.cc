@@ -86,6 +86,27 @@ std::string zeitraum(std::optional<std::int64_t> von, std::optional<std::int64_t
   return bedingung;
 }
 
+// A row's text into the field that held the row before, keeping its memory: rows read one by
+// one allocate nothing for texts no longer than the ones before.
+void textLesen(std::optional<std::string>& feld, const db::Cursor& c, int spalte) {
+  if (c.isNull(spalte)) {
+    feld.reset();
+  } else if (feld) {
+    feld->assign(c.text(spalte));
+  } else {
+    feld.emplace(c.text(spalte));
+  }
+}
+
+// The kilometres, read again only when the text differs from the row before.
+void kilometerLesen(std::optional<Kilometer>& feld, const db::Cursor& c, int spalte) {
+  if (c.isNull(spalte)) {
+    feld.reset();
+  } else if (!feld || feld->text() != c.text(spalte)) {
+    feld = Kilometer(std::string(c.text(spalte)));
+  }
+}
+
 // The two statements differ in their columns; what one of them lacks stays empty.
 template <typename T>
 std::optional<T> wennDa(const db::Row& row, const char* spalte,
@@ -156,22 +177,52 @@ std::vector<ExportDienst> ExportRepository::ersterDienstFuerFormular(
 std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
     std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
     std::optional<std::int64_t> bis) const {
+  std::vector<AbrechnungsDienst> ergebnis;
+  abrechnungsDiensteLesen(benutzerId, gemeindeId, von, bis,
+                          [&](const AbrechnungsDienst& dienst) { ergebnis.push_back(dienst); });
+  return ergebnis;
+}
+
+void ExportRepository::abrechnungsDiensteLesen(
+    std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
+    std::optional<std::int64_t> bis,
+    const std::function<void(const AbrechnungsDienst&)>& dienst) const {
   std::vector<db::Value> werte{benutzerId, gemeindeId};
   const std::string sql = std::string(
                               "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
                               "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km") +
                           kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
                           "\n            ORDER BY e.gruppe, d.datum_von";
-  const db::Rows rows = _database.open().select(sql, werte);
-  std::vector<AbrechnungsDienst> ergebnis;
-  ergebnis.reserve(rows.size());
-  for (const db::Row& row : rows) {
-    ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
-                        row.optReal("stundenFaktor"), row.integer("datum_von"),
-                        row.optInteger("datum_bis"), row.optText("bemerkung"),
-                        Kilometer::aus(row.optText("km"))});
-  }
-  return ergebnis;
+  db::Connection verbindung = _database.open();
+  db::Statement anweisung = verbindung.prepare(sql);
+  AbrechnungsDienst zeile;
+  anweisung.each(werte, [&](const db::Cursor& c) {
+    textLesen(zeile.dienstart, c, 0);
+    textLesen(zeile.gruppe, c, 1);
+    zeile.stundenFaktor = c.isNull(2) ? std::nullopt : std::optional<double>(c.real(2));
+    zeile.datumVon = c.integer(3);
+    zeile.datumBis = c.isNull(4) ? std::nullopt : std::optional<std::int64_t>(c.integer(4));
+    textLesen(zeile.bemerkung, c, 5);
+    kilometerLesen(zeile.km, c, 6);
+    dienst(zeile);
+  });
+}
+
+void ExportRepository::abrechnungsPruefungLesen(
+    std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
+    std::optional<std::int64_t> bis,
+    const std::function<void(const AbrechnungsDienst&)>& dienst) const {
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql = std::string("SELECT e.gruppe, d.datum_von, d.km") + kDiensteBeiGemeinde +
+                          zeitraum(von, bis, werte);
+  db::Connection verbindung = _database.open();
+  AbrechnungsDienst zeile;
+  verbindung.prepare(sql).each(werte, [&](const db::Cursor& c) {
+    textLesen(zeile.gruppe, c, 0);
+    zeile.datumVon = c.integer(1);
+    kilometerLesen(zeile.km, c, 2);
+    dienst(zeile);
+  });
 }
 
 bool ExportRepository::hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,

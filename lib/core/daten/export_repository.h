@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,6 +84,16 @@ class ExportRepository {
                                                     std::int64_t gemeindeId,
                                                     std::optional<std::int64_t> von,
                                                     std::optional<std::int64_t> bis) const;
+  // The same services handed to `dienst` one by one as the statement reads them, so that a
+  // statement of any size keeps none of them.
+  void abrechnungsDiensteLesen(std::int64_t benutzerId, std::int64_t gemeindeId,
+                               std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
+                               const std::function<void(const AbrechnungsDienst&)>& dienst) const;
+  // Of the same services only group, begin and kilometres, in no particular order: what the
+  // statement checks before it writes, read without sorting.
+  void abrechnungsPruefungLesen(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
+                                const std::function<void(const AbrechnungsDienst&)>& dienst) const;
 
   // Whether the user has a service at a stored employer and item that begins at or after
   // `ab` and before `vor` (each bound optional).

@@ -183,6 +183,11 @@ std::int64_t Cursor::integer(int column) const {
   return sqlite3_column_int64(_stmt, column);
 }
 
+double Cursor::real(int column) const {
+  if (sqlite3_column_type(_stmt, column) != SQLITE_FLOAT) _mismatch(column, "REAL");
+  return sqlite3_column_double(_stmt, column);
+}
+
 std::string_view Cursor::text(int column) const {
   // As in Row, a BLOB reads as its bytes.
   const int art = sqlite3_column_type(_stmt, column);

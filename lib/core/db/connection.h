@@ -23,6 +23,8 @@ class Cursor {
  public:
   bool isNull(int column) const;
   std::int64_t integer(int column) const;
+  // A REAL; anything else is an error, as with Row::real.
+  double real(int column) const;
   // Valid until the next row.
   std::string_view text(int column) const;
 

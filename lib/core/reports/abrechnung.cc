@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "kirchenjahr/kirchenjahr.h"
@@ -118,20 +119,16 @@ std::size_t abschnittAm(const std::vector<daten::SatzAb>& saetze, std::int64_t t
 
 // "Jahr:": the services' year, "2025/2026" across years; without services the year of the
 // period's end, else the year of the export.
-ZellWert jahrWert(const std::vector<Datum>& tage, const AbrechnungsRahmen& rahmen) {
-  if (tage.empty()) {
+ZellWert jahrWert(std::optional<int> erstes, std::optional<int> letztes,
+                  const AbrechnungsRahmen& rahmen) {
+  if (!erstes || !letztes) {
     if (rahmen.bis) {
       if (const auto ende = fromEpochMillis(*rahmen.bis)) return std::int64_t{ende->year};
     }
     return std::int64_t{rahmen.aktuellesJahr};
   }
-  int erstes = tage.front().jahr, letztes = tage.front().jahr;
-  for (const Datum& tag : tage) {
-    erstes = std::min(erstes, tag.jahr);
-    letztes = std::max(letztes, tag.jahr);
-  }
-  if (erstes == letztes) return std::int64_t{erstes};
-  return std::to_string(erstes) + "/" + std::to_string(letztes);
+  if (*erstes == *letztes) return std::int64_t{*erstes};
+  return std::to_string(*erstes) + "/" + std::to_string(*letztes);
 }
 
 // "Monat:": the month's name when the period is exactly one calendar month.
@@ -160,8 +157,7 @@ constexpr std::size_t kSummeBisUnterschrift = 7;
 // a statement below another one begins a page of its own; a page that would begin with the
 // sum row or the signature block begins one entry row earlier, so that the signature is never
 // alone on a page. The entries' head row of the first statement is repeated on every page.
-void seitenEinteilen(Arbeitsblatt& blatt, std::size_t oben, std::size_t summe) {
-  Arbeitsblatt::Druck druck = blatt.druck().value_or(Arbeitsblatt::Druck{});
+void seitenEinteilen(Arbeitsblatt::Druck& druck, std::size_t oben, std::size_t summe) {
   druck.wiederholteZeile = kKopfZeile;
   if (oben > 0) druck.seitenUmbrueche.push_back(oben);
   const std::size_t ende = summe + kSummeBisUnterschrift;
@@ -175,176 +171,310 @@ void seitenEinteilen(Arbeitsblatt& blatt, std::size_t oben, std::size_t summe) {
     anfang = naechste;
     platz = kZeilenJeSeite - 1;
   }
-  blatt.druckEinrichten(std::move(druck));
 }
 
-// Rows are counted from 1 in the formulas, from 0 in the sheet.
-void abrechnungSchreiben(Arbeitsblatt& blatt, const daten::Benutzer& benutzer,
-                         const daten::ExportGemeinde& gemeinde,
-                         const AbrechnungsEintraegeLaden& eintraegeLaden,
-                         const AbrechnungsRahmen& rahmen) {
-  const std::string& name = benutzerAngabe(benutzer.name, "der Name");
-  const std::string& strasse = benutzerAngabe(benutzer.strasse, "die Straße");
-  const std::string& ort = benutzerAngabe(benutzer.ort, "der Ort");
-  const std::string leer;
+// Entries by the position of their employer in the list.
+using EintraegeJeIndex = std::function<void(
+    std::size_t, const std::function<void(const daten::AbrechnungsDienst&)>& eintrag)>;
 
-  const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
-  std::vector<Datum> tage;
-  tage.reserve(eintraege.size());
-  for (const daten::AbrechnungsDienst& eintrag : eintraege) {
-    tage.push_back(lokalesDatum(eintrag.datumVon));
-  }
-
-  // The rates the services were earned at, oldest first: the first goes into G5, the others
-  // into the free cells of rows 7 to 10.
-  const std::vector<daten::SatzAb> saetze =
-      daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz);
-  std::vector<std::size_t> abschnittJeDienst;
-  abschnittJeDienst.reserve(tage.size());
-  std::vector<std::size_t> benutzt;
-  for (const Datum& tag : tage) {
-    abschnittJeDienst.push_back(abschnittAm(saetze, tagNummer(tag)));
-    benutzt.push_back(abschnittJeDienst.back());
-  }
-  std::sort(benutzt.begin(), benutzt.end());
-  benutzt.erase(std::unique(benutzt.begin(), benutzt.end()), benutzt.end());
-  if (benutzt.size() > kMaxSaetzeJeAbrechnung) {
-    throw ExportFehler(
-        "Export abgebrochen: Die Dienste für " + inAnfuehrung(gemeinde.name.value_or("")) +
-        " wurden zu " + std::to_string(benutzt.size()) +
-        " verschiedenen Stundensätzen geleistet; eine Abrechnung fasst höchstens " +
-        std::to_string(kMaxSaetzeJeAbrechnung) + ". Bitte einen kürzeren Zeitraum exportieren.");
-  }
-
-  const std::size_t oben = blatt.benutzteZeilen();
-  const double ersterSatz = benutzt.empty() ? benutzer.stundenSatz.value_or(0.0)
-                                            : saetze[benutzt.front()].satz.value_or(0.0);
-  blatt.zeileAnhaengen({name, leer, leer, leer, "Organistenabrechnung für:"});
-  blatt.zeileAnhaengen({strasse, leer, leer, leer, leer, "Jahr:", jahrWert(tage, rahmen)});
-  blatt.zeileAnhaengen({ort, leer, leer, leer, leer, "Monat:", monatWert(rahmen)});
-  blatt.zeileAnhaengen(
-      {leer, leer, leer, leer, leer, "Tarifgruppe:", benutzer.pruefung.value_or("")});
-  blatt.zeileAnhaengen(
-      {gemeinde.name.value_or(""), leer, leer, leer, leer, "Stundensatz:", ersterSatz});
-  const KilometerErstattung erstattung = KilometerErstattung::von(gemeinde);
-  const std::size_t kmSatzZeile = oben + 5;
-  if (erstattung.satz) {
-    blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:", erstattung.satz->euro()});
-  } else {
-    blatt.zeileAnhaengen({leer, leer, leer, leer, leer, "Kilometersatz:"});
-  }
-  blatt.zeileAnhaengen({leer});
-  blatt.zeileAnhaengen({"Besondere Vereinbarungen:"});
-  blatt.zeileAnhaengen({gemeinde.vereinbarung.value_or("")});
-  blatt.zeileAnhaengen({leer});
-  blatt.zeileAnhaengen(
-      {"Datum", "Ort", "Art des Gottesdienstes", "Anmerkung", "Stunden", "Wert", "km", "Wert"});
-
-  // The heading looks and merges belong to the top of the sheet, also when a
-  // second statement is appended below a first one.
-  blatt.verbinden(Bereich{0, E, 0, G});
-  blatt.stilSetzen(0, E, ZellStil::Grau);
-  for (std::size_t zeile = 1; zeile <= 5; ++zeile) blatt.stilSetzen(zeile, F, ZellStil::Grau);
-  blatt.stilSetzen(4, G, ZellStil::Euro);
-  if (erstattung.satz) blatt.stilSetzen(kmSatzZeile, G, ZellStil::Euro);
-
-  // The sheet row of each used rate's cell in column G.
-  std::map<std::size_t, std::size_t> satzZeile;
-  for (std::size_t i = 0; i < benutzt.size(); ++i) {
-    const std::size_t zeile = i == 0 ? oben + 4 : oben + 5 + i;
-    satzZeile[benutzt[i]] = zeile;
-    if (i == 0) continue;
-    const daten::SatzAb& abschnitt = saetze[benutzt[i]];
-    blatt.zelleSchreiben(zeile, F,
-                         "ab " + convertRawDateZumDatumMitPunkt(abschnitt.gueltigAb) + ":");
-    blatt.zelleSchreiben(zeile, G, abschnitt.satz.value_or(0.0));
-    blatt.stilSetzen(zeile, F, ZellStil::Grau);
-    blatt.stilSetzen(zeile, G, ZellStil::Euro);
-  }
-
-  const std::size_t erste = blatt.benutzteZeilen();
-  double stundenSumme = 0;
-  Verguetung::JeDienstgeber verguetung;
-  for (std::size_t j = 0; j < eintraege.size(); ++j) {
-    const daten::AbrechnungsDienst& eintrag = eintraege[j];
-    const std::size_t r = erste + j;
-    const LocalDateTime beginn = lokaleZeit(eintrag.datumVon);
-    const double km = kilometer(eintrag, tage[j], gemeinde);
-    const double stunden = eintrag.stundenFaktor.value_or(0.0);
-    const std::optional<double> satz = saetze[abschnittJeDienst[j]].satz;
-    stundenSumme += stunden;
-    verguetung.dazu(stunden, satz);
-    const std::string formel =
-        "=E" + zeilenNummer(r) + "*$G$" + zeilenNummer(satzZeile.at(abschnittJeDienst[j]));
-    std::vector<ZellWert> zellen{tage[j],
-                                 leer,
-                                 dienstText(eintrag),
-                                 anmerkung(eintrag, beginn, gemeinde.tradition),
-                                 stunden,
-                                 Formel{formel, stunden * satz.value_or(0.0)},
-                                 km};
-    // Without a rate the parish pays no kilometre money: the value stays empty, not 0 €,
-    // so that the sheet does not claim a refund of nothing.
-    if (erstattung.satz) {
-      zellen.push_back(Formel{"=G" + zeilenNummer(r) + "*$G$" + zeilenNummer(kmSatzZeile) +
-                                  (erstattung.hinUndZurueck ? "*2" : ""),
-                              erstattung.gefahren(km) * erstattung.satz->euro()});
-    }
-    blatt.zeileSchreiben(r, zellen);
-    blatt.stilSetzen(r, F, ZellStil::Euro);
-    if (erstattung.satz) blatt.stilSetzen(r, H, ZellStil::Euro);
-  }
-
-  const std::size_t s = blatt.benutzteZeilen() + 1;
-  blatt.zelleSchreiben(s - 1, D, "Summe:");
-  blatt.stilSetzen(s - 1, D, ZellStil::GrauZentriert);
-  if (eintraege.empty()) {
-    // A range from the first entry row up to the row above would reach into
-    // the heading and the sum cell itself.
-    blatt.zelleSchreiben(s - 1, E, 0.0);
-  } else {
-    blatt.zelleSchreiben(
-        s - 1, E,
-        Formel{"=SUM(E" + zeilenNummer(erste) + ":E" + std::to_string(s - 1) + ")", stundenSumme});
-    // Rounded once, to cents, as the employer pays it; the year overview's figure.
-    blatt.zelleSchreiben(
-        s - 1, F,
-        Formel{"=ROUND(SUM(F" + zeilenNummer(erste) + ":F" + std::to_string(s - 1) + "),2)",
-               verguetung.betrag().value_or(Geld()).euro()});
-    blatt.stilSetzen(s - 1, F, ZellStil::Euro);
-    // The kilometre money as the parish pays it (fahrtkostenBerechnen), rounded once.
-    const Fahrtkosten fahrt = fahrtkostenBerechnen(gemeinde, eintraege);
-    if (fahrt.betrag) {
-      blatt.zelleSchreiben(
-          s - 1, H,
-          Formel{"=ROUND(SUM(H" + zeilenNummer(erste) + ":H" + std::to_string(s - 1) + "),2)",
-                 fahrt.betrag->euro()});
-      blatt.stilSetzen(s - 1, H, ZellStil::Euro);
-    }
-  }
-  blatt.stilSetzen(s - 1, E, ZellStil::ZweiNachkommastellen);
-
-  blatt.spaltenBreiteSetzen(A, 11.5);
-  blatt.spaltenBreiteSetzen(B, 4.5);
-  blatt.spaltenBreiteSetzen(C, 21.5);
-  blatt.spaltenBreiteSetzen(G, 10);
-  blatt.automatischeBreiteSetzen(F);
-
-  const std::string linie(41, '_');
-  blatt.zeileAnhaengen({leer});
-  blatt.zeileAnhaengen({"Für die Richtigkeit:", leer, leer, "Zur Zahlung angewiesen:"});
-  blatt.zeileAnhaengen({leer});
-  blatt.zeileAnhaengen({leer});
-  blatt.zeileAnhaengen({linie, leer, leer, linie});
-  blatt.zeileAnhaengen(
-      {"Unterschrift Organist/Organistin", leer, leer, "Unterschrift Pfarrer/Pfarrerin"});
-
-  blatt.verbinden(Bereich{0, A, 2, C}, name + "\n" + strasse + "\n" + ort);
-  // Without wrapping, spreadsheet programs show the three lines as one.
-  blatt.stilSetzen(0, A, ZellStil::UmbruchOben);
-
-  seitenEinteilen(blatt, oben, s - 1);
+EintraegeJeIndex jeIndex(const AbrechnungsEintraegeLesen& lesen,
+                         const std::vector<daten::ExportGemeinde>& gemeinden) {
+  return [&lesen, &gemeinden](std::size_t i, const auto& eintrag) { lesen(gemeinden[i], eintrag); };
 }
+
+// An entry's place in the statement's order (group, then begin, then as read), to name the
+// first of several faulty entries whatever order the first pass read them in.
+struct Stelle {
+  std::optional<std::string> gruppe;
+  std::int64_t beginn = 0;
+  std::size_t gelesen = 0;
+  bool operator<(const Stelle& andere) const {
+    // No group first, as SQLite orders NULL.
+    return std::tie(gruppe, beginn, gelesen) <
+           std::tie(andere.gruppe, andere.beginn, andere.gelesen);
+  }
+};
+
+AbrechnungsPlan planen(const daten::Benutzer& benutzer,
+                       const std::vector<daten::ExportGemeinde>& gemeinden,
+                       const EintraegeJeIndex& lesen, const AbrechnungsRahmen& rahmen) {
+  AbrechnungsPlan plan;
+  plan.benutzer = benutzer;
+  plan.rahmen = rahmen;
+  plan.saetze = daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz);
+
+  // The sheets as a workbook of that many names gives them: an employer whose sheet name is
+  // that of the still empty default sheet gets a sheet of its own at the end, in employer
+  // order; employers whose names give the same sheet share the first one's.
+  Arbeitsmappe namen;
+  const Arbeitsblatt* standardBlatt = &namen.blatt(0);
+  namen.umbenennen(namen.blatt(0), kStandardBlatt);
+  std::vector<const Arbeitsblatt*> blattJeGemeinde;
+  for (const daten::ExportGemeinde& gemeinde : gemeinden) {
+    const std::string blattName = abrechnungsBlattName(gemeinde.name.value_or(""));
+    if (standardBlatt != nullptr && namen.blattSuchen(blattName) == standardBlatt) {
+      namen.loeschen(*standardBlatt);
+      standardBlatt = nullptr;
+    }
+    blattJeGemeinde.push_back(&namen.blattHolenOderAnlegen(blattName));
+  }
+  if (standardBlatt != nullptr && namen.blattAnzahl() > 1) namen.loeschen(*standardBlatt);
+  for (std::size_t i = 0; i < namen.blattAnzahl(); ++i)
+    plan.blaetter.push_back(namen.blatt(i).name());
+
+  for (std::size_t g = 0; g < gemeinden.size(); ++g) {
+    const daten::ExportGemeinde& gemeinde = gemeinden[g];
+    benutzerAngabe(benutzer.name, "der Name");
+    benutzerAngabe(benutzer.strasse, "die Straße");
+    benutzerAngabe(benutzer.ort, "der Ort");
+
+    AbrechnungsPlan::Abrechnung abrechnung;
+    abrechnung.gemeinde = gemeinde;
+    for (std::size_t i = 0; i < namen.blattAnzahl(); ++i) {
+      if (&namen.blatt(i) == blattJeGemeinde[g]) abrechnung.blatt = i;
+    }
+    std::vector<bool> benutzt(plan.saetze.size(), false);
+    std::optional<int> erstesJahr, letztesJahr;
+    // The first kilometre text that stops the export is named after the dates and rates were
+    // checked.
+    std::optional<std::pair<Stelle, std::string>> kmFehler;
+    lesen(g, [&](const daten::AbrechnungsDienst& eintrag) {
+      const Datum tag = lokalesDatum(eintrag.datumVon);
+      erstesJahr = std::min(erstesJahr.value_or(tag.jahr), tag.jahr);
+      letztesJahr = std::max(letztesJahr.value_or(tag.jahr), tag.jahr);
+      benutzt[abschnittAm(plan.saetze, tagNummer(tag))] = true;
+      ++abrechnung.dienste;
+      if (eintrag.km && eintrag.km->wert()) return;
+      Stelle stelle{eintrag.gruppe, eintrag.datumVon, abrechnung.dienste};
+      if (kmFehler && !(stelle < kmFehler->first)) return;
+      try {
+        kilometer(eintrag, tag, gemeinde);
+      } catch (const ExportFehler& fehler) {
+        kmFehler.emplace(std::move(stelle), fehler.what());
+      }
+    });
+    for (std::size_t i = 0; i < benutzt.size(); ++i) {
+      if (benutzt[i]) abrechnung.saetze.push_back(i);
+    }
+    if (abrechnung.saetze.size() > kMaxSaetzeJeAbrechnung) {
+      throw ExportFehler(
+          "Export abgebrochen: Die Dienste für " + inAnfuehrung(gemeinde.name.value_or("")) +
+          " wurden zu " + std::to_string(abrechnung.saetze.size()) +
+          " verschiedenen Stundensätzen geleistet; eine Abrechnung fasst höchstens " +
+          std::to_string(kMaxSaetzeJeAbrechnung) + ". Bitte einen kürzeren Zeitraum exportieren.");
+    }
+    if (kmFehler) throw ExportFehler(kmFehler->second);
+    abrechnung.jahr = jahrWert(erstesJahr, letztesJahr, rahmen);
+    plan.dienste += abrechnung.dienste;
+    plan.abrechnungen.push_back(std::move(abrechnung));
+  }
+  return plan;
+}
+
+Zelle z(ZellWert wert, ZellStil stil = ZellStil::Standard) { return Zelle{std::move(wert), stil}; }
+
+// What the writing knows of a sheet between its statements.
+struct BlattStand {
+  std::size_t naechsteZeile = 0;
+  Arbeitsblatt::Druck druck;
+};
+
+class AbrechnungsSchreiber {
+ public:
+  AbrechnungsSchreiber(const AbrechnungsPlan& plan, MappenStrom& ziel,
+                       const AbrechnungsFortschritt& fortschritt)
+      : _plan(plan), _ziel(ziel), _fortschritt(fortschritt), _blaetter(plan.blaetter.size()) {}
+
+  void allesSchreiben(const EintraegeJeIndex& lesen) {
+    for (const std::string& name : _plan.blaetter) _ziel.blattAnlegen(name);
+    for (std::size_t g = 0; g < _plan.abrechnungen.size(); ++g) {
+      _abrechnung(_plan.abrechnungen[g], [&](const auto& eintrag) { lesen(g, eintrag); });
+    }
+    for (std::size_t b = 0; b < _blaetter.size(); ++b) {
+      if (_blaetter[b].naechsteZeile > 0) _ziel.druckEinrichten(b, _blaetter[b].druck);
+    }
+  }
+
+ private:
+  void _zeile(std::size_t blatt, std::vector<Zelle> zellen) {
+    _ziel.zeile(blatt, _blaetter[blatt].naechsteZeile++, zellen);
+  }
+
+  // Rows are counted from 1 in the formulas, from 0 in the sheet.
+  void _abrechnung(
+      const AbrechnungsPlan::Abrechnung& abrechnung,
+      const std::function<void(const std::function<void(const daten::AbrechnungsDienst&)>&)>&
+          lesen) {
+    const daten::Benutzer& benutzer = _plan.benutzer;
+    const daten::ExportGemeinde& gemeinde = abrechnung.gemeinde;
+    const std::string& name = *benutzer.name;
+    const std::string& strasse = *benutzer.strasse;
+    const std::string& ort = *benutzer.ort;
+    const std::string leer;
+    const std::size_t b = abrechnung.blatt;
+    const std::size_t oben = _blaetter[b].naechsteZeile;
+    // The heading's looks and merges belong to the top of the sheet: a statement below
+    // another one has its heading plain.
+    const bool ersteAufDemBlatt = oben == 0;
+    const ZellStil grau = ersteAufDemBlatt ? ZellStil::Grau : ZellStil::Standard;
+    const ZellStil euro = ersteAufDemBlatt ? ZellStil::Euro : ZellStil::Standard;
+
+    if (ersteAufDemBlatt) {
+      _ziel.spaltenBreite(b, A, 11.5);
+      _ziel.spaltenBreite(b, B, 4.5);
+      _ziel.spaltenBreite(b, C, 21.5);
+      _ziel.spaltenBreite(b, F, std::nullopt);
+      _ziel.spaltenBreite(b, G, 10);
+      _ziel.verbinden(b, Bereich{0, E, 0, G});
+      _ziel.verbinden(b, Bereich{0, A, 2, C});
+    }
+
+    // The rates the services were earned at, oldest first: the first goes into G5, the others
+    // into the free cells of rows 7 to 10.
+    const std::vector<daten::SatzAb>& saetze = _plan.saetze;
+    const double ersterSatz = abrechnung.saetze.empty()
+                                  ? benutzer.stundenSatz.value_or(0.0)
+                                  : saetze[abrechnung.saetze.front()].satz.value_or(0.0);
+    // The sheet row of each used rate's cell in column G.
+    std::map<std::size_t, std::size_t> satzZeile;
+    std::vector<std::vector<Zelle>> satzZellen(kMaxSaetzeJeAbrechnung);
+    for (std::size_t i = 0; i < abrechnung.saetze.size(); ++i) {
+      satzZeile[abrechnung.saetze[i]] = i == 0 ? oben + 4 : oben + 5 + i;
+      if (i == 0) continue;
+      const daten::SatzAb& abschnitt = saetze[abrechnung.saetze[i]];
+      satzZellen[i] = {
+          z("ab " + convertRawDateZumDatumMitPunkt(abschnitt.gueltigAb) + ":", ZellStil::Grau),
+          z(abschnitt.satz.value_or(0.0), ZellStil::Euro)};
+    }
+    // A row of the heading with a rate of the history in F:G, when there is one for it.
+    const auto mitSatz = [&](std::vector<Zelle> zellen, std::size_t i) {
+      if (!satzZellen[i].empty()) {
+        zellen.resize(G + 1);
+        zellen[F] = satzZellen[i][0];
+        zellen[G] = satzZellen[i][1];
+      }
+      return zellen;
+    };
+
+    const KilometerErstattung erstattung = KilometerErstattung::von(gemeinde);
+    const std::size_t kmSatzZeile = oben + 5;
+    const Zelle leerZ = z(leer);
+    if (ersteAufDemBlatt) {
+      _zeile(b, {z(name + "\n" + strasse + "\n" + ort, ZellStil::UmbruchOben), Zelle{}, Zelle{},
+                 leerZ, z("Organistenabrechnung für:", grau)});
+      _zeile(b, {Zelle{}, Zelle{}, Zelle{}, leerZ, leerZ, z("Jahr:", grau), z(abrechnung.jahr)});
+      _zeile(b, {Zelle{}, Zelle{}, Zelle{}, leerZ, leerZ, z("Monat:", grau),
+                 z(monatWert(_plan.rahmen))});
+    } else {
+      _zeile(b, {z(name), leerZ, leerZ, leerZ, z("Organistenabrechnung für:")});
+      _zeile(b, {z(strasse), leerZ, leerZ, leerZ, leerZ, z("Jahr:"), z(abrechnung.jahr)});
+      _zeile(b, {z(ort), leerZ, leerZ, leerZ, leerZ, z("Monat:"), z(monatWert(_plan.rahmen))});
+    }
+    _zeile(b, {leerZ, leerZ, leerZ, leerZ, leerZ, z("Tarifgruppe:", grau),
+               z(benutzer.pruefung.value_or(""))});
+    _zeile(b, {z(gemeinde.name.value_or("")), leerZ, leerZ, leerZ, leerZ, z("Stundensatz:", grau),
+               z(ersterSatz, euro)});
+    std::vector<Zelle> kmSatz{leerZ, leerZ, leerZ, leerZ, leerZ, z("Kilometersatz:", grau)};
+    if (erstattung.satz) kmSatz.push_back(z(erstattung.satz->euro(), ZellStil::Euro));
+    _zeile(b, std::move(kmSatz));
+    _zeile(b, mitSatz({leerZ}, 1));
+    _zeile(b, mitSatz({z("Besondere Vereinbarungen:")}, 2));
+    _zeile(b, mitSatz({z(gemeinde.vereinbarung.value_or(""))}, 3));
+    _zeile(b, mitSatz({leerZ}, 4));
+    _zeile(b, {z("Datum"), z("Ort"), z("Art des Gottesdienstes"), z("Anmerkung"), z("Stunden"),
+               z("Wert"), z("km"), z("Wert")});
+
+    const std::size_t erste = _blaetter[b].naechsteZeile;
+    double stundenSumme = 0;
+    Verguetung::JeDienstgeber verguetung;
+    FahrtkostenSammler fahrt(erstattung);
+    std::size_t anzahl = 0;
+    const std::string kmSatzZelle =
+        "*$G$" + zeilenNummer(kmSatzZeile) + (erstattung.hinUndZurueck ? "*2" : "");
+    lesen([&](const daten::AbrechnungsDienst& eintrag) {
+      const std::size_t r = _blaetter[b].naechsteZeile;
+      const LocalDateTime beginn = lokaleZeit(eintrag.datumVon);
+      const Datum tag{beginn.year, beginn.month, beginn.day};
+      const double km = kilometer(eintrag, tag, gemeinde);
+      const std::size_t abschnitt = abschnittAm(saetze, tagNummer(tag));
+      const auto zeileDesSatzes = satzZeile.find(abschnitt);
+      if (zeileDesSatzes == satzZeile.end()) {
+        throw ExportFehler(
+            "Export abgebrochen: Die Dienste haben sich während des Exports geändert. Bitte "
+            "noch einmal exportieren.");
+      }
+      const double stunden = eintrag.stundenFaktor.value_or(0.0);
+      const std::optional<double> satz = saetze[abschnitt].satz;
+      stundenSumme += stunden;
+      verguetung.dazu(stunden, satz);
+      fahrt.dazu({eintrag.datumVon, eintrag.km});
+      const std::string formel =
+          "=E" + zeilenNummer(r) + "*$G$" + zeilenNummer(zeileDesSatzes->second);
+      std::vector<Zelle> zellen{z(tag),
+                                leerZ,
+                                z(dienstText(eintrag)),
+                                z(anmerkung(eintrag, beginn, gemeinde.tradition)),
+                                z(stunden),
+                                z(Formel{formel, stunden * satz.value_or(0.0)}, ZellStil::Euro),
+                                z(km)};
+      // Without a rate the parish pays no kilometre money: the value stays empty, not 0 €,
+      // so that the sheet does not claim a refund of nothing.
+      if (erstattung.satz) {
+        zellen.push_back(z(Formel{"=G" + zeilenNummer(r) + kmSatzZelle,
+                                  erstattung.gefahren(km) * erstattung.satz->euro()},
+                           ZellStil::Euro));
+      }
+      _zeile(b, std::move(zellen));
+      ++anzahl;
+      ++_geschrieben;
+      if (_fortschritt) _fortschritt(_geschrieben);
+    });
+
+    const std::size_t s = _blaetter[b].naechsteZeile + 1;
+    std::vector<Zelle> summe{Zelle{}, Zelle{}, Zelle{}, z("Summe:", ZellStil::GrauZentriert)};
+    if (anzahl == 0) {
+      // A range from the first entry row up to the row above would reach into
+      // the heading and the sum cell itself.
+      summe.push_back(z(0.0, ZellStil::ZweiNachkommastellen));
+    } else {
+      summe.push_back(z(
+          Formel{"=SUM(E" + zeilenNummer(erste) + ":E" + std::to_string(s - 1) + ")", stundenSumme},
+          ZellStil::ZweiNachkommastellen));
+      // Rounded once, to cents, as the employer pays it; the year overview's figure.
+      summe.push_back(
+          z(Formel{"=ROUND(SUM(F" + zeilenNummer(erste) + ":F" + std::to_string(s - 1) + "),2)",
+                   verguetung.betrag().value_or(Geld()).euro()},
+            ZellStil::Euro));
+      // The kilometre money as the parish pays it (fahrtkostenBerechnen), rounded once.
+      const Fahrtkosten kosten = fahrt.ergebnis();
+      if (kosten.betrag) {
+        summe.resize(H + 1);
+        summe[H] =
+            z(Formel{"=ROUND(SUM(H" + zeilenNummer(erste) + ":H" + std::to_string(s - 1) + "),2)",
+                     kosten.betrag->euro()},
+              ZellStil::Euro);
+      }
+    }
+    _zeile(b, std::move(summe));
+
+    const std::string linie(41, '_');
+    _zeile(b, {leerZ});
+    _zeile(b, {z("Für die Richtigkeit:"), leerZ, leerZ, z("Zur Zahlung angewiesen:")});
+    _zeile(b, {leerZ});
+    _zeile(b, {leerZ});
+    _zeile(b, {z(linie), leerZ, leerZ, z(linie)});
+    _zeile(b, {z("Unterschrift Organist/Organistin"), leerZ, leerZ,
+               z("Unterschrift Pfarrer/Pfarrerin")});
+
+    seitenEinteilen(_blaetter[b].druck, oben, s - 1);
+  }
+
+  const AbrechnungsPlan& _plan;
+  MappenStrom& _ziel;
+  const AbrechnungsFortschritt& _fortschritt;
+  std::vector<BlattStand> _blaetter;
+  std::size_t _geschrieben = 0;
+};
 
 bool blattNamenZeichen(UChar32 c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -375,28 +505,35 @@ std::string abrechnungsBlattName(std::string_view gemeindeName) {
   return nurLeerzeichen || klein == "history" ? kErsatzBlattName : name;
 }
 
+AbrechnungsPlan abrechnungPlanen(const daten::Benutzer& benutzer,
+                                 const std::vector<daten::ExportGemeinde>& gemeinden,
+                                 const AbrechnungsEintraegeLesen& pruefen,
+                                 const AbrechnungsRahmen& rahmen) {
+  return planen(benutzer, gemeinden, jeIndex(pruefen, gemeinden), rahmen);
+}
+
+void abrechnungSchreiben(const AbrechnungsPlan& plan, const AbrechnungsEintraegeLesen& lesen,
+                         MappenStrom& ziel, const AbrechnungsFortschritt& fortschritt) {
+  AbrechnungsSchreiber(plan, ziel, fortschritt)
+      .allesSchreiben([&](std::size_t g, const auto& eintrag) {
+        lesen(plan.abrechnungen[g].gemeinde, eintrag);
+      });
+}
+
 Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
                                  const std::vector<daten::ExportGemeinde>& gemeinden,
                                  const AbrechnungsEintraegeLaden& eintraegeLaden,
                                  const AbrechnungsRahmen& rahmen) {
+  // Both passes read the entries each employer was asked for once.
+  std::vector<std::optional<std::vector<daten::AbrechnungsDienst>>> geladen(gemeinden.size());
+  const EintraegeJeIndex lesen = [&](std::size_t g, const auto& eintrag) {
+    if (!geladen[g]) geladen[g] = eintraegeLaden(gemeinden[g]);
+    for (const daten::AbrechnungsDienst& dienst : *geladen[g]) eintrag(dienst);
+  };
+  const AbrechnungsPlan plan = planen(benutzer, gemeinden, lesen, rahmen);
   Arbeitsmappe mappe;
-  const Arbeitsblatt* standardBlatt = &mappe.blatt(0);
-  mappe.umbenennen(mappe.blatt(0), kStandardBlatt);
-
-  for (const daten::ExportGemeinde& gemeinde : gemeinden) {
-    const std::string blattName = abrechnungsBlattName(gemeinde.name.value_or(""));
-    // An employer whose sheet name is that of the still empty default sheet
-    // gets a sheet of its own at the end, in employer order; the default
-    // sheet would otherwise be taken and then deleted with the statement.
-    if (standardBlatt != nullptr && mappe.blattSuchen(blattName) == standardBlatt) {
-      mappe.loeschen(*standardBlatt);
-      standardBlatt = nullptr;
-    }
-    abrechnungSchreiben(mappe.blattHolenOderAnlegen(blattName), benutzer, gemeinde, eintraegeLaden,
-                        rahmen);
-  }
-
-  if (standardBlatt != nullptr && mappe.blattAnzahl() > 1) mappe.loeschen(*standardBlatt);
+  MappenModellStrom modell(mappe, kStandardBlatt);
+  AbrechnungsSchreiber(plan, modell, {}).allesSchreiben(lesen);
   return mappe;
 }
 

@@ -11,6 +11,7 @@
 #include "daten/export_repository.h"
 #include "daten/stundensatz_verlauf.h"
 #include "reports/arbeitsmappe.h"
+#include "reports/mappen_strom.h"
 
 namespace orvel {
 
@@ -31,7 +32,54 @@ struct AbrechnungsRahmen {
 // A statement holds at most this many rates: G5 and the four free cells below it.
 inline constexpr std::size_t kMaxSaetzeJeAbrechnung = 5;
 
-// Builds the statement workbook ("Organistenabrechnung"): one statement per
+// Hands the entries of one employer to `eintrag` one after the other, in the order of the
+// statement, as a cursor reads them: none of them needs to be kept.
+using AbrechnungsEintraegeLesen =
+    std::function<void(const daten::ExportGemeinde&,
+                       const std::function<void(const daten::AbrechnungsDienst&)>& eintrag)>;
+
+// What a first pass over the entries learns before anything is written: that they can be
+// written (the errors of abrechnungErstellen), the sheets, and the heading's figures that
+// depend on every entry (the year, the rates).
+struct AbrechnungsPlan {
+  struct Abrechnung {
+    daten::ExportGemeinde gemeinde;
+    std::size_t blatt = 0;
+    // The indexes into `saetze` of the rates its services were earned at, oldest first.
+    std::vector<std::size_t> saetze;
+    ZellWert jahr;
+    std::size_t dienste = 0;
+  };
+  daten::Benutzer benutzer;
+  AbrechnungsRahmen rahmen;
+  std::vector<daten::SatzAb> saetze;
+  std::vector<std::string> blaetter;
+  std::vector<Abrechnung> abrechnungen;
+  // Of all statements: what a progress report counts up to.
+  std::size_t dienste = 0;
+};
+
+// The first pass; throws ExportFehler as abrechnungErstellen does. It needs of each entry
+// only its group, begin and kilometres, in any order: of several faulty entries it names the
+// first in the statement's order.
+AbrechnungsPlan abrechnungPlanen(const daten::Benutzer& benutzer,
+                                 const std::vector<daten::ExportGemeinde>& gemeinden,
+                                 const AbrechnungsEintraegeLesen& pruefen,
+                                 const AbrechnungsRahmen& rahmen);
+
+// Called after each entry row is handed on, with the number of entries handed on so far (of
+// AbrechnungsPlan::dienste). The place to report progress, and to cancel: whatever it throws
+// ends the writing and leaves the caller's exception as it is.
+using AbrechnungsFortschritt = std::function<void(std::size_t geschrieben)>;
+
+// The second pass: reads the entries again and hands the workbook of abrechnungErstellen to
+// `ziel` row by row, so that only the row at hand is kept. Entries that changed since the plan
+// was made in a way it did not foresee end in ExportFehler.
+void abrechnungSchreiben(const AbrechnungsPlan& plan, const AbrechnungsEintraegeLesen& lesen,
+                         MappenStrom& ziel, const AbrechnungsFortschritt& fortschritt = {});
+
+// Builds the statement workbook ("Organistenabrechnung") as a model, by abrechnungPlanen and
+// abrechnungSchreiben, asking for each employer's entries once: one statement per
 // employer, in the given order, each on the sheet named by
 // abrechnungsBlattName(); employers whose names give the same sheet name share
 // that sheet, one statement below the other. The default sheet "Tabelle1" is

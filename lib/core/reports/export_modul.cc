@@ -1,5 +1,6 @@
 #include "reports/export_modul.h"
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,25 @@ const ExportModulFunktionen& ExportModul::laden() {
 void ExportModul::mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel) {
   std::string fehler;
   weiterwerfen(laden().mappeSchreiben(mappe, ziel, fehler), fehler);
+}
+
+void ExportModul::mappeStroemen(const std::function<void(MappenStrom&)>& erzeugen,
+                                const std::filesystem::path& ziel) {
+  std::exception_ptr abbruch;
+  std::string fehler;
+  const ExportErgebnis ergebnis = laden().mappeStroemen(
+      [&](MappenStrom& strom) {
+        try {
+          erzeugen(strom);
+          return true;
+        } catch (...) {
+          abbruch = std::current_exception();
+          return false;
+        }
+      },
+      ziel, fehler);
+  if (abbruch) std::rethrow_exception(abbruch);
+  weiterwerfen(ergebnis, fehler);
 }
 
 std::vector<unsigned char> ExportModul::formularBytes(const PdfFormularAuftrag& auftrag) {

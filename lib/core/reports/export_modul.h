@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "reports/arbeitsmappe.h"
@@ -25,6 +26,9 @@ class ExportModul {
   // Write through the module. Its failures arrive as they were thrown there: ExportFehler
   // with its German message, anything else as std::runtime_error.
   static void mappeSchreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel);
+  // What `erzeugen` throws (the app's reading, a cancel) comes back as it was thrown.
+  static void mappeStroemen(const std::function<void(MappenStrom&)>& erzeugen,
+                            const std::filesystem::path& ziel);
   static std::vector<unsigned char> formularBytes(const PdfFormularAuftrag& auftrag);
   static std::vector<unsigned char> uebersichtBytes(const UebersichtPdfDaten& daten);
   static std::vector<unsigned char> erklaerungBytes(const ErklaerungDaten& daten);

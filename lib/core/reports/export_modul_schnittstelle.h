@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "reports/arbeitsmappe.h"
 #include "reports/freibetrag_erklaerung_pdf.h"
 #include "reports/jahres_uebersicht_pdf_daten.h"
+#include "reports/mappen_strom.h"
 #include "reports/pdf_formular_daten.h"
 
 namespace orvel {
@@ -34,10 +36,15 @@ enum class ExportErgebnis { ok, exportFehler, andererFehler };
 // instead of at every start. It hands the app this table. Both are built from one tree; the
 // version refuses a module left over from another build.
 struct ExportModulFunktionen {
-  static constexpr int kVersion = 3;
+  static constexpr int kVersion = 4;
   int version;
   ExportErgebnis (*mappeSchreiben)(const Arbeitsmappe& mappe, const std::filesystem::path& ziel,
                                    std::string& fehler);
+  // A workbook handed over row by row (XlsxSchreiber::stroemen). `erzeugen` runs the app's
+  // side; it catches what it throws itself, keeps it and answers false, so that the module
+  // stops without a file.
+  ExportErgebnis (*mappeStroemen)(const std::function<bool(MappenStrom&)>& erzeugen,
+                                  const std::filesystem::path& ziel, std::string& fehler);
   ExportErgebnis (*formularBytes)(const PdfFormularAuftrag& auftrag,
                                   std::vector<unsigned char>& bytes, std::string& fehler);
   ExportErgebnis (*uebersichtBytes)(const UebersichtPdfDaten& daten,

@@ -44,22 +44,30 @@ Fahrtkosten& Fahrtkosten::operator+=(const Fahrtkosten& andere) {
   return *this;
 }
 
+void FahrtkostenSammler::dazu(const FahrtDienst& dienst) {
+  if (!dienst.km) return;
+  const std::optional<double>& km = dienst.km->wert();
+  if (!km) {
+    _stand.keineZahl.push_back(dienst);
+    return;
+  }
+  if (*km > 0) ++_stand.dienste;
+  _stand.kilometer += _erstattung.gefahren(*km);
+}
+
+Fahrtkosten FahrtkostenSammler::ergebnis() const {
+  Fahrtkosten ergebnis = _stand;
+  if (_erstattung.satz) {
+    ergebnis.betrag = Geld::ausEuro(ergebnis.kilometer * _erstattung.satz->euro());
+  }
+  return ergebnis;
+}
+
 Fahrtkosten fahrtkostenBerechnen(const KilometerErstattung& erstattung,
                                  const std::vector<FahrtDienst>& dienste) {
-  Fahrtkosten ergebnis;
-  for (const FahrtDienst& dienst : dienste) {
-    if (!dienst.km) continue;
-    const std::optional<double>& km = dienst.km->wert();
-    if (!km) {
-      ergebnis.keineZahl.push_back(dienst);
-      continue;
-    }
-    if (*km > 0) ++ergebnis.dienste;
-    ergebnis.kilometer += erstattung.gefahren(*km);
-  }
-  if (erstattung.satz)
-    ergebnis.betrag = Geld::ausEuro(ergebnis.kilometer * erstattung.satz->euro());
-  return ergebnis;
+  FahrtkostenSammler sammler(erstattung);
+  for (const FahrtDienst& dienst : dienste) sammler.dazu(dienst);
+  return sammler.ergebnis();
 }
 
 Fahrtkosten fahrtkostenBerechnen(const daten::ExportGemeinde& gemeinde,

@@ -64,6 +64,17 @@ struct Fahrtkosten {
 // Every figure of the program that shows kilometre money comes from here.
 Fahrtkosten fahrtkostenBerechnen(const KilometerErstattung& erstattung,
                                  const std::vector<FahrtDienst>& dienste);
+// The same, one service at a time, for services read one after the other and not kept.
+class FahrtkostenSammler {
+ public:
+  explicit FahrtkostenSammler(const KilometerErstattung& erstattung) : _erstattung(erstattung) {}
+  void dazu(const FahrtDienst& dienst);
+  Fahrtkosten ergebnis() const;
+
+ private:
+  KilometerErstattung _erstattung;
+  Fahrtkosten _stand;
+};
 // The statement's services of one parish.
 Fahrtkosten fahrtkostenBerechnen(const daten::ExportGemeinde& gemeinde,
                                  const std::vector<daten::AbrechnungsDienst>& dienste);

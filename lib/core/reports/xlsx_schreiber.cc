@@ -7,9 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -98,6 +101,19 @@ std::size_t zeichenZahl(std::string_view text) {
   return std::max(laengste, aktuell);
 }
 
+// The characters of Geld::text() for an amount, counted without writing it: a sign, the
+// whole euros with a dot between each three digits, the comma and two digits, the blank and "€".
+std::size_t euroZeichen(std::int64_t cent) {
+  std::uint64_t euro = cent < 0 ? 0 - static_cast<std::uint64_t>(cent) : cent;
+  euro /= 100;
+  std::size_t ziffern = 1;
+  while (euro >= 10) {
+    euro /= 10;
+    ++ziffern;
+  }
+  return (cent < 0 ? 1 : 0) + ziffern + (ziffern - 1) / 3 + 3 + 2;
+}
+
 std::size_t formatierteLaenge(double wert, Zahlenformat format) {
   char puffer[400];
   switch (format) {
@@ -107,7 +123,7 @@ std::size_t formatierteLaenge(double wert, Zahlenformat format) {
       return static_cast<std::size_t>(std::snprintf(puffer, sizeof puffer, "%.2f", wert));
     case Zahlenformat::Euro:
       // The euro format of the German spreadsheet shows what the program shows: "1.234,56 €".
-      return zeichenZahl(Geld::ausEuro(wert).text());
+      return euroZeichen(Geld::ausEuro(wert).cent());
     case Zahlenformat::Datum:
       return 10;
     case Zahlenformat::Allgemein:
@@ -151,6 +167,12 @@ bool verbunden(const Arbeitsblatt& blatt, std::size_t zeile, std::size_t spalte)
                      [&](const Bereich& b) { return b.enthaelt(zeile, spalte); });
 }
 
+// The width for the most characters a column displays.
+double breiteFuer(std::size_t zeichen) {
+  if (zeichen == 0) return kStandardBreite;
+  return std::min(255.0, std::max(kStandardBreite, static_cast<double>(zeichen) + 1));
+}
+
 double automatischeBreite(const Arbeitsblatt& blatt, std::size_t spalte) {
   std::size_t zeichen = 0;
   const auto& zeilen = blatt.zeilen();
@@ -158,30 +180,37 @@ double automatischeBreite(const Arbeitsblatt& blatt, std::size_t spalte) {
     if (spalte >= zeilen[zeile].size() || verbunden(blatt, zeile, spalte)) continue;
     zeichen = std::max(zeichen, angezeigteZeichen(zeilen[zeile][spalte]));
   }
-  if (zeichen == 0) return kStandardBreite;
-  return std::min(255.0, std::max(kStandardBreite, static_cast<double>(zeichen) + 1));
+  return breiteFuer(zeichen);
 }
 
 // One write: the libxlsxwriter workbook and the formats made for it so far.
 class Schreibvorgang {
  public:
-  explicit Schreibvorgang(const fs::path& datei) : _mappe(nullptr, &lxw_workbook_free) {
+  // Streaming: libxlsxwriter's constant_memory mode, which keeps only the current row of each
+  // sheet and writes texts into their cells instead of a table of shared strings.
+  explicit Schreibvorgang(const fs::path& datei, bool stroemen = false)
+      : _mappe(nullptr, &lxw_workbook_free), _stroemen(stroemen) {
     lxw_workbook_options optionen{};
-    optionen.constant_memory = LXW_FALSE;
+    optionen.constant_memory = stroemen ? LXW_TRUE : LXW_FALSE;
     optionen.tmpdir = nullptr;
     optionen.use_zip64 = LXW_FALSE;
     _mappe.reset(workbook_new_opt(datei.c_str(), &optionen));
     if (!_mappe) scheitern("Die Arbeitsmappe ließ sich nicht anlegen.");
   }
 
-  void blattSchreiben(const Arbeitsblatt& blatt) {
-    Arbeitsmappe::blattNamePruefen(blatt.name());
-    pruefen(workbook_validate_sheet_name(_mappe.get(), blatt.name().c_str()),
-            "Tabellenblatt " + inAnfuehrung(blatt.name()));
-    lxw_worksheet* ws = workbook_add_worksheet(_mappe.get(), blatt.name().c_str());
+  lxw_worksheet* blattAnlegen(const std::string& name) {
+    Arbeitsmappe::blattNamePruefen(name);
+    pruefen(workbook_validate_sheet_name(_mappe.get(), name.c_str()),
+            "Tabellenblatt " + inAnfuehrung(name));
+    lxw_worksheet* ws = workbook_add_worksheet(_mappe.get(), name.c_str());
     if (ws == nullptr) {
-      scheitern("Das Tabellenblatt " + inAnfuehrung(blatt.name()) + " ließ sich nicht anlegen.");
+      scheitern("Das Tabellenblatt " + inAnfuehrung(name) + " ließ sich nicht anlegen.");
     }
+    return ws;
+  }
+
+  void blattSchreiben(const Arbeitsblatt& blatt) {
+    lxw_worksheet* ws = blattAnlegen(blatt.name());
 
     for (const Bereich& b : blatt.verbundeneBereiche()) {
       const Zelle* erste = blatt.zelle(b.ersteZeile, b.ersteSpalte);
@@ -190,7 +219,7 @@ class Schreibvorgang {
       pruefen(worksheet_merge_range(
                   ws, static_cast<lxw_row_t>(b.ersteZeile), static_cast<lxw_col_t>(b.ersteSpalte),
                   static_cast<lxw_row_t>(b.letzteZeile), static_cast<lxw_col_t>(b.letzteSpalte), "",
-                  erste ? _format(*erste) : nullptr),
+                  erste ? format(*erste) : nullptr),
               "verbundener Bereich " + zellName(b.ersteZeile, b.ersteSpalte) + ":" +
                   zellName(b.letzteZeile, b.letzteSpalte));
     }
@@ -200,36 +229,40 @@ class Schreibvorgang {
       for (std::size_t spalte = 0; spalte < zeilen[zeile].size(); ++spalte) {
         const Zelle& zelle = zeilen[zeile][spalte];
         if (!zelle.belegt() || verdeckt(blatt, zeile, spalte)) continue;
-        _zelleSchreiben(ws, zeile, spalte, zelle);
+        zelleSchreiben(ws, zeile, spalte, zelle);
       }
     }
 
     for (const auto& [spalte, breite] : blatt.spaltenBreiten()) {
-      double wert = breite ? *breite : automatischeBreite(blatt, spalte);
-      pruefen(worksheet_set_column(ws, static_cast<lxw_col_t>(spalte),
-                                   static_cast<lxw_col_t>(spalte), wert, nullptr),
-              "Spaltenbreite");
+      breiteSetzen(ws, spalte, breite ? *breite : automatischeBreite(blatt, spalte));
     }
+    if (const auto& druck = blatt.druck()) druckEinrichten(ws, *druck);
+  }
 
-    if (const auto& druck = blatt.druck()) {
-      constexpr std::uint8_t kA4 = 9;
-      worksheet_set_paper(ws, kA4);
-      worksheet_set_portrait(ws);
-      // One page wide, as many tall as the rows need.
-      worksheet_fit_to_pages(ws, 1, 0);
-      if (druck->wiederholteZeile) {
-        const auto zeile = static_cast<lxw_row_t>(*druck->wiederholteZeile);
-        pruefen(worksheet_repeat_rows(ws, zeile, zeile), "wiederholte Kopfzeile");
+  static void breiteSetzen(lxw_worksheet* ws, std::size_t spalte, double breite) {
+    pruefen(worksheet_set_column(ws, static_cast<lxw_col_t>(spalte), static_cast<lxw_col_t>(spalte),
+                                 breite, nullptr),
+            "Spaltenbreite");
+  }
+
+  static void druckEinrichten(lxw_worksheet* ws, const Arbeitsblatt::Druck& druck) {
+    constexpr std::uint8_t kA4 = 9;
+    worksheet_set_paper(ws, kA4);
+    worksheet_set_portrait(ws);
+    // One page wide, as many tall as the rows need.
+    worksheet_fit_to_pages(ws, 1, 0);
+    if (druck.wiederholteZeile) {
+      const auto zeile = static_cast<lxw_row_t>(*druck.wiederholteZeile);
+      pruefen(worksheet_repeat_rows(ws, zeile, zeile), "wiederholte Kopfzeile");
+    }
+    if (!druck.seitenUmbrueche.empty()) {
+      // libxlsxwriter takes the rows above which a page ends, ended by a 0.
+      std::vector<lxw_row_t> umbrueche;
+      for (std::size_t zeile : druck.seitenUmbrueche) {
+        if (zeile > 0) umbrueche.push_back(static_cast<lxw_row_t>(zeile));
       }
-      if (!druck->seitenUmbrueche.empty()) {
-        // libxlsxwriter takes the rows above which a page ends, ended by a 0.
-        std::vector<lxw_row_t> umbrueche;
-        for (std::size_t zeile : druck->seitenUmbrueche) {
-          if (zeile > 0) umbrueche.push_back(static_cast<lxw_row_t>(zeile));
-        }
-        umbrueche.push_back(0);
-        pruefen(worksheet_set_h_pagebreaks(ws, umbrueche.data()), "Seitenumbrüche");
-      }
+      umbrueche.push_back(0);
+      pruefen(worksheet_set_h_pagebreaks(ws, umbrueche.data()), "Seitenumbrüche");
     }
   }
 
@@ -271,53 +304,60 @@ class Schreibvorgang {
     }
   }
 
- private:
-  void _zelleSchreiben(lxw_worksheet* ws, std::size_t zeile, std::size_t spalte,
-                       const Zelle& zelle) {
+  void zelleSchreiben(lxw_worksheet* ws, std::size_t zeile, std::size_t spalte,
+                      const Zelle& zelle) {
     const auto r = static_cast<lxw_row_t>(zeile);
     const auto c = static_cast<lxw_col_t>(spalte);
-    lxw_format* format = _format(zelle);
-    const std::string wo = "Zelle " + zellName(zeile, spalte);
+    lxw_format* format = this->format(zelle);
+    // Named only when something fails: a statement writes millions of cells.
+    const auto wo = [&] { return "Zelle " + zellName(zeile, spalte); };
+    const auto pruefen = [&](lxw_error fehler) {
+      if (fehler != LXW_NO_ERROR) orvel::pruefen(fehler, wo());
+    };
     const auto zahlPruefen = [&](double wert) {
-      if (!std::isfinite(wert)) scheitern(wo + " enthält keine endliche Zahl.");
+      if (!std::isfinite(wert)) scheitern(wo() + " enthält keine endliche Zahl.");
     };
     std::visit(
         [&](const auto& wert) {
           using T = std::decay_t<decltype(wert)>;
           if constexpr (std::is_same_v<T, std::monostate>) {
-            pruefen(worksheet_write_blank(ws, r, c, format), wo);
+            pruefen(worksheet_write_blank(ws, r, c, format));
           } else if constexpr (std::is_same_v<T, std::string>) {
+            if (wert.empty() && _stroemen) {
+              pruefen(worksheet_write_string(ws, r, c, " ", format));
+              leerenTextEinsetzen(ws, c);
+              return;
+            }
             if (wert.empty()) _leereTexteGibtEs = true;
             const std::string& text = wert.empty() ? _platzhalter : wert;
-            pruefen(worksheet_write_string(ws, r, c, text.c_str(), format), wo);
+            pruefen(worksheet_write_string(ws, r, c, text.c_str(), format));
           } else if constexpr (std::is_same_v<T, std::int64_t>) {
-            pruefen(worksheet_write_number(ws, r, c, static_cast<double>(wert), format), wo);
+            pruefen(worksheet_write_number(ws, r, c, static_cast<double>(wert), format));
           } else if constexpr (std::is_same_v<T, double>) {
             zahlPruefen(wert);
-            pruefen(worksheet_write_number(ws, r, c, wert, format), wo);
+            pruefen(worksheet_write_number(ws, r, c, wert, format));
           } else if constexpr (std::is_same_v<T, Datum>) {
             using namespace std::chrono;
             year_month_day tag{year{wert.jahr}, month{static_cast<unsigned>(wert.monat)},
                                day{static_cast<unsigned>(wert.tag)}};
             if (!tag.ok() || wert.jahr < 1900 || wert.jahr > 9999) {
-              scheitern(wo + " enthält ein ungültiges Datum.");
+              scheitern(wo() + " enthält ein ungültiges Datum.");
             }
             lxw_datetime datum{wert.jahr, wert.monat, wert.tag, 0, 0, 0.0};
-            pruefen(worksheet_write_datetime(ws, r, c, &datum, format), wo);
+            pruefen(worksheet_write_datetime(ws, r, c, &datum, format));
           } else {
             if (wert.ergebnis && std::isfinite(*wert.ergebnis)) {
               pruefen(
-                  worksheet_write_formula_num(ws, r, c, wert.text.c_str(), format, *wert.ergebnis),
-                  wo);
+                  worksheet_write_formula_num(ws, r, c, wert.text.c_str(), format, *wert.ergebnis));
             } else {
-              pruefen(worksheet_write_formula(ws, r, c, wert.text.c_str(), format), wo);
+              pruefen(worksheet_write_formula(ws, r, c, wert.text.c_str(), format));
             }
           }
         },
         zelle.wert);
   }
 
-  lxw_format* _format(const Zelle& zelle) {
+  lxw_format* format(const Zelle& zelle) {
     const Zahlenformat zahl = zahlenformat(zelle);
     const auto schluessel = std::make_pair(zelle.stil, zahl);
     auto gefunden = _formate.find(schluessel);
@@ -357,6 +397,22 @@ class Schreibvorgang {
     return format;
   }
 
+ private:
+  // Streaming writes the row's texts into their cells when the next row begins; an empty text
+  // is written as a blank and made empty in the row still held, as a text of its own markup.
+  static void leerenTextEinsetzen(lxw_worksheet* ws, lxw_col_t spalte) {
+    // In this mode the current row's cells stand in an array by column.
+    lxw_cell* zelle = ws->array != nullptr ? ws->array[spalte] : nullptr;
+    if (zelle == nullptr || zelle->type != INLINE_STRING_CELL) {
+      scheitern("Ein leerer Text ließ sich nicht schreiben.");
+    }
+    char* markup = strdup("<t></t>");
+    if (markup == nullptr) scheitern(lxwFehlerText(LXW_ERROR_MEMORY_MALLOC_FAILED) + ".");
+    free(zelle->u.string);
+    zelle->u.string = markup;
+    zelle->type = INLINE_RICH_STRING_CELL;
+  }
+
   void _leereTexteEinsetzen() {
     if (!_leereTexteGibtEs) return;
     static constexpr char kLeererText[] = "<t></t>";
@@ -374,11 +430,181 @@ class Schreibvorgang {
 
   std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> _mappe;
   std::map<std::pair<ZellStil, Zahlenformat>, lxw_format*> _formate;
+  bool _stroemen = false;
   std::string _platzhalter;
   bool _leereTexteGibtEs = false;
 };
 
+// A workbook handed over row by row, written as it comes (constant_memory).
+class XlsxStrom : public MappenStrom {
+ public:
+  explicit XlsxStrom(Schreibvorgang& vorgang) : _vorgang(vorgang) {}
+
+  std::size_t blattAnlegen(const std::string& name) override {
+    Blatt blatt;
+    blatt.name = name;
+    blatt.ws = _vorgang.blattAnlegen(name);
+    _blaetter.push_back(std::move(blatt));
+    return _blaetter.size() - 1;
+  }
+
+  void verbinden(std::size_t blatt, const Bereich& b) override {
+    Blatt& ziel = _blaetter.at(blatt);
+    if (b.ersteZeile > b.letzteZeile || b.ersteSpalte > b.letzteSpalte ||
+        (b.ersteZeile == b.letzteZeile && b.ersteSpalte == b.letzteSpalte)) {
+      throw ExportFehler("Ein verbundener Bereich muss mindestens zwei Zellen umfassen.");
+    }
+    if (ziel.begonnen && b.ersteZeile <= ziel.letzteZeile) {
+      scheitern("Ein verbundener Bereich kam nach seiner ersten Zeile.");
+    }
+    // Only the range: its cells follow with their rows, the blanks with the first cell's look.
+    pruefen(worksheet_merge_range(ziel.ws, static_cast<lxw_row_t>(b.ersteZeile),
+                                  static_cast<lxw_col_t>(b.ersteSpalte),
+                                  static_cast<lxw_row_t>(b.letzteZeile),
+                                  static_cast<lxw_col_t>(b.letzteSpalte), "", nullptr),
+            "verbundener Bereich " + zellName(b.ersteZeile, b.ersteSpalte) + ":" +
+                zellName(b.letzteZeile, b.letzteSpalte));
+    ziel.bereiche.push_back({b, nullptr});
+  }
+
+  void spaltenBreite(std::size_t blatt, std::size_t spalte, std::optional<double> breite) override {
+    Blatt& ziel = _blaetter.at(blatt);
+    if (spalte >= Arbeitsblatt::kMaxSpalten) {
+      scheitern(lxwFehlerText(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE) + " (Spaltenbreite).");
+    }
+    if (breite && (!std::isfinite(*breite) || *breite < 0 || *breite > 255)) {
+      throw ExportFehler("Eine Spaltenbreite muss zwischen 0 und 255 liegen.");
+    }
+    if (ziel.begonnen) scheitern("Eine Spaltenbreite kam nach der ersten Zeile.");
+    ziel.breiten[spalte] = breite;
+    if (!breite) ziel.zeichen.emplace(spalte, 0);
+  }
+
+  void zeile(std::size_t blatt, std::size_t zeile, const std::vector<Zelle>& zellen) override {
+    Blatt& ziel = _blaetter.at(blatt);
+    if (ziel.begonnen && zeile <= ziel.letzteZeile) {
+      scheitern("Die Zeile " + std::to_string(zeile + 1) + " kam nach einer späteren.");
+    }
+    ziel.begonnen = true;
+    ziel.letzteZeile = zeile;
+    for (Bereich_& m : ziel.bereiche) {
+      if (m.bereich.ersteZeile != zeile) continue;
+      const std::size_t erste = m.bereich.ersteSpalte;
+      if (erste < zellen.size() && zellen[erste].belegt())
+        m.format = _vorgang.format(zellen[erste]);
+    }
+    for (std::size_t spalte = 0; spalte < zellen.size(); ++spalte) {
+      const Zelle& zelle = zellen[spalte];
+      if (!zelle.belegt()) continue;
+      const Bereich_* in = ziel.bereichAn(zeile, spalte);
+      if (in != nullptr && (zeile != in->bereich.ersteZeile || spalte != in->bereich.ersteSpalte)) {
+        continue;
+      }
+      _vorgang.zelleSchreiben(ziel.ws, zeile, spalte, zelle);
+      // Merged cells do not count for a column's width, as in the spreadsheet programs.
+      if (in == nullptr) {
+        const auto automatisch = ziel.zeichen.find(spalte);
+        if (automatisch != ziel.zeichen.end()) {
+          automatisch->second = std::max(automatisch->second, _zeichen(zelle));
+        }
+      }
+    }
+    // A merged range's other cells show its first cell's look.
+    for (const Bereich_& m : ziel.bereiche) {
+      if (m.format == nullptr || zeile < m.bereich.ersteZeile || zeile > m.bereich.letzteZeile) {
+        continue;
+      }
+      for (std::size_t spalte = m.bereich.ersteSpalte; spalte <= m.bereich.letzteSpalte; ++spalte) {
+        if (zeile == m.bereich.ersteZeile && spalte == m.bereich.ersteSpalte) continue;
+        pruefen(worksheet_write_blank(ziel.ws, static_cast<lxw_row_t>(zeile),
+                                      static_cast<lxw_col_t>(spalte), m.format),
+                "Zelle " + zellName(zeile, spalte));
+      }
+    }
+  }
+
+  void druckEinrichten(std::size_t blatt, const Arbeitsblatt::Druck& druck) override {
+    _blaetter.at(blatt).druck = druck;
+  }
+
+  // The widths and print setup, which the file holds apart from the rows.
+  void abschliessen() {
+    for (const Blatt& b : _blaetter) {
+      for (const auto& [spalte, breite] : b.breiten) {
+        Schreibvorgang::breiteSetzen(b.ws, spalte, breite ? *breite : b.automatischeBreite(spalte));
+      }
+      if (b.druck) Schreibvorgang::druckEinrichten(b.ws, *b.druck);
+    }
+  }
+
+ private:
+  // angezeigteZeichen, remembered for the numbers seen: the rows repeat a few amounts many
+  // times, and each costs a rounding to cents.
+  std::size_t _zeichen(const Zelle& zelle) {
+    const double* zahl = std::get_if<double>(&zelle.wert);
+    if (const auto* formel = std::get_if<Formel>(&zelle.wert); formel && formel->ergebnis) {
+      zahl = &*formel->ergebnis;
+    }
+    if (zahl == nullptr) return angezeigteZeichen(zelle);
+    const auto schluessel = std::make_pair(zahlenformat(zelle), *zahl);
+    if (const auto gefunden = _zahlZeichen.find(schluessel); gefunden != _zahlZeichen.end()) {
+      return gefunden->second;
+    }
+    const std::size_t zeichen = angezeigteZeichen(zelle);
+    constexpr std::size_t kHoechstens = 4096;
+    if (_zahlZeichen.size() < kHoechstens) _zahlZeichen.emplace(schluessel, zeichen);
+    return zeichen;
+  }
+
+  struct Bereich_ {
+    Bereich bereich;
+    lxw_format* format;
+  };
+  struct Blatt {
+    std::string name;
+    lxw_worksheet* ws = nullptr;
+    std::vector<Bereich_> bereiche;
+    std::map<std::size_t, std::optional<double>> breiten;
+    // The most characters displayed outside merged ranges so far, of each automatic column.
+    std::map<std::size_t, std::size_t> zeichen;
+    std::optional<Arbeitsblatt::Druck> druck;
+    bool begonnen = false;
+    std::size_t letzteZeile = 0;
+
+    const Bereich_* bereichAn(std::size_t zeile, std::size_t spalte) const {
+      for (const Bereich_& m : bereiche) {
+        if (m.bereich.enthaelt(zeile, spalte)) return &m;
+      }
+      return nullptr;
+    }
+    double automatischeBreite(std::size_t spalte) const {
+      const auto gefunden = zeichen.find(spalte);
+      return breiteFuer(gefunden == zeichen.end() ? 0 : gefunden->second);
+    }
+  };
+
+  Schreibvorgang& _vorgang;
+  std::vector<Blatt> _blaetter;
+  std::map<std::pair<Zahlenformat, double>, std::size_t> _zahlZeichen;
+};
+
 }  // namespace
+
+void XlsxSchreiber::stroemen(const std::function<void(MappenStrom&)>& erzeugen,
+                             const fs::path& ziel) {
+  if (ziel.filename().empty()) scheitern("Es wurde kein Dateiname angegeben.");
+  try {
+    AtomareDatei datei(ziel);
+    Schreibvorgang vorgang(datei.temporaererPfad(), true);
+    XlsxStrom strom(vorgang);
+    erzeugen(strom);
+    strom.abschliessen();
+    vorgang.abschliessen();
+    datei.uebernehmen();
+  } catch (const DateiFehler& fehler) {
+    scheitern(fehler.what());
+  }
+}
 
 void XlsxSchreiber::schreiben(const Arbeitsmappe& mappe, const fs::path& ziel) {
   if (ziel.filename().empty()) scheitern("Es wurde kein Dateiname angegeben.");

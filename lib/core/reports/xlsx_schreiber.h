@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "reports/arbeitsmappe.h"
+#include "reports/mappen_strom.h"
 
 namespace orvel {
 
@@ -27,6 +29,13 @@ class XlsxSchreiber {
   // write leaves neither a partial file nor a changed existing one.
   // Throws ExportFehler with a German message.
   static void schreiben(const Arbeitsmappe& mappe, const std::filesystem::path& ziel);
+  // The same file from a workbook that `erzeugen` hands over row by row, written as it comes
+  // (libxlsxwriter's constant_memory mode): only the current row of each sheet is kept, and
+  // texts stand in their cells rather than in a table of shared strings. The automatic widths
+  // come from the content handed over. Whatever `erzeugen` throws leaves no file and goes on
+  // to the caller as it is.
+  static void stroemen(const std::function<void(MappenStrom&)>& erzeugen,
+                       const std::filesystem::path& ziel);
 };
 
 }  // namespace orvel

@@ -27,7 +27,7 @@ void ExcelExportState::datenExportieren() {
   saveToExcel();
 }
 
-Arbeitsmappe ExcelExportState::_mappeErstellen() {
+AbrechnungsPlan ExcelExportState::_abrechnungPlanen() const {
   if (_benutzerListe.empty()) {
     throw ExportFehler("Export abgebrochen: Die Angaben zum Benutzer fehlen.");
   }
@@ -36,16 +36,26 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
   for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
     if (gemeindeChecked(i)) gemeinden.push_back(_gemeindeListe[i]);
   }
-  const auto eintraegeLaden = [&](const daten::ExportGemeinde& gemeinde) {
-    return _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon,
-                                      _datumBis);
-  };
   AbrechnungsRahmen rahmen;
   rahmen.aktuellesJahr = _app.uhr().jahr();
   rahmen.saetze = daten::StundenSatzVerlauf(_app.database()).verlauf(benutzer.benutzerId);
   rahmen.von = _datumVon;
   rahmen.bis = _datumBis;
-  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, rahmen);
+  const auto pruefen = [daten = _export, nr = benutzer.benutzerId, von = _datumVon,
+                        bis = _datumBis](const daten::ExportGemeinde& gemeinde,
+                                         const auto& eintrag) {
+    daten.abrechnungsPruefungLesen(nr, gemeinde.gemeindeId, von, bis, eintrag);
+  };
+  return abrechnungPlanen(benutzer, gemeinden, pruefen, rahmen);
+}
+
+AbrechnungsEintraegeLesen ExcelExportState::eintraegeLesen(const daten::ExportRepository& daten,
+                                                           std::int64_t benutzerNr,
+                                                           const AbrechnungsRahmen& rahmen) {
+  return [daten, benutzerNr, von = rahmen.von, bis = rahmen.bis](
+             const daten::ExportGemeinde& gemeinde, const auto& eintrag) {
+    daten.abrechnungsDiensteLesen(benutzerNr, gemeinde.gemeindeId, von, bis, eintrag);
+  };
 }
 
 std::string ExcelExportState::dateiVorschlag() const {
@@ -70,9 +80,19 @@ void ExcelExportState::saveToExcel() {
   _datei.speichern(art(dateiVorschlag()), [this] {
     // A missing export module is reported now, before the user picks a file.
     ExportModul::laden();
-    auto mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());
-    return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
-      ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
+    // The first pass reads every entry once and keeps none: what stops the export is
+    // reported before the dialog; the file is written from a second pass, row by row.
+    auto plan = std::make_shared<const AbrechnungsPlan>(_abrechnungPlanen());
+    // The file is written also when the screen and its context are gone by the time the
+    // dialog answers: the second pass reads the same file through a database of its own.
+    auto datenbank =
+        std::make_shared<daten::Database>([pfad = _app.database().path()] { return pfad; });
+    return DateiExport::Inhalt([plan, datenbank](AtomareDatei& datei) {
+      const AbrechnungsEintraegeLesen lesen = eintraegeLesen(
+          daten::ExportRepository(*datenbank), plan->benutzer.benutzerId, plan->rahmen);
+      ExportModul::mappeStroemen(
+          [&](MappenStrom& strom) { abrechnungSchreiben(*plan, lesen, strom); },
+          datei.temporaererPfad());
     });
   });
 }

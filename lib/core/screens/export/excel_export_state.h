@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "reports/arbeitsmappe.h"
+#include "reports/abrechnung.h"
 #include "screens/export/export_state_base.h"
 
 namespace orvel {
@@ -40,8 +40,13 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   // "Abrechnung St. Jakob Süd 2026-12.xlsx": the ticked employers and the period.
   std::string dateiVorschlag() const;
 
+  // The chosen employers' entries of the period, read row by row from the database.
+  static AbrechnungsEintraegeLesen eintraegeLesen(const daten::ExportRepository& daten,
+                                                  std::int64_t benutzerNr,
+                                                  const AbrechnungsRahmen& rahmen);
+
  private:
-  Arbeitsmappe _mappeErstellen();
+  AbrechnungsPlan _abrechnungPlanen() const;
 };
 
 extern template class ExportStateBase<ExcelExportState>;
