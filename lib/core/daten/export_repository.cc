@@ -151,11 +151,12 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
     std::int64_t benutzerId, std::int64_t gemeindeId, std::optional<std::int64_t> von,
     std::optional<std::int64_t> bis) const {
   std::vector<db::Value> werte{benutzerId, gemeindeId};
-  const std::string sql = std::string(
-                              "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
-                              "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km") +
-                          kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
-                          "\n            ORDER BY e.gruppe, d.datum_von";
+  const std::string sql =
+      std::string(
+          "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
+          "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km, d.dienste_id") +
+      kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
+      "\n            ORDER BY e.gruppe, d.datum_von";
   const db::Rows rows = _database.open().select(sql, werte);
   std::vector<AbrechnungsDienst> ergebnis;
   ergebnis.reserve(rows.size());
@@ -163,7 +164,7 @@ std::vector<AbrechnungsDienst> ExportRepository::abrechnungsDienste(
     ergebnis.push_back({row.optText("Dienstart"), row.optText("gruppe"),
                         row.optReal("stundenFaktor"), row.integer("datum_von"),
                         row.optInteger("datum_bis"), row.optText("bemerkung"),
-                        Kilometer::aus(row.optText("km"))});
+                        Kilometer::aus(row.optText("km")), row.integer("dienste_id")});
   }
   return ergebnis;
 }

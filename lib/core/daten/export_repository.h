@@ -42,6 +42,7 @@ struct AbrechnungsDienst {
   std::optional<std::int64_t> datumBis;
   std::optional<std::string> bemerkung;
   std::optional<Kilometer> km;
+  std::int64_t diensteId = 0;
 };
 
 // How many of an employer's services in the period have an item of one pay group.

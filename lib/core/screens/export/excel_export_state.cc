@@ -24,10 +24,25 @@ void ExcelExportState::datenExportieren() {
     _host.showSnackBar(kKeinDienstgeber);
     return;
   }
-  saveToExcel();
+  try {
+    if (_benutzerListe.empty()) {
+      saveToExcel();
+      return;
+    }
+    AbrechnungsBuch::vorDerAbrechnung(
+        _host, _app.database(),
+        AbrechnungsBuch::teileLaden(_export, _benutzerListe.front().benutzerId, _gemeindeListe,
+                                    _gemeindeChecked, _datumVon, _datumBis),
+        _alive.wrap([this](std::set<std::int64_t> auslassen) {
+          _auslassen = std::move(auslassen);
+          saveToExcel();
+        }));
+  } catch (const std::exception& fehler) {
+    _host.showSnackBar(art().nichtErstellt(fehler));
+  }
 }
 
-Arbeitsmappe ExcelExportState::_mappeErstellen() {
+Arbeitsmappe ExcelExportState::_mappeErstellen(Inhalt& inhalt) {
   if (_benutzerListe.empty()) {
     throw ExportFehler("Export abgebrochen: Die Angaben zum Benutzer fehlen.");
   }
@@ -37,14 +52,21 @@ Arbeitsmappe ExcelExportState::_mappeErstellen() {
     if (gemeindeChecked(i)) gemeinden.push_back(_gemeindeListe[i]);
   }
   const auto eintraegeLaden = [&](const daten::ExportGemeinde& gemeinde) {
-    return _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon,
-                                      _datumBis);
+    std::vector<daten::AbrechnungsDienst> eintraege =
+        _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon, _datumBis);
+    std::erase_if(eintraege, [&](const daten::AbrechnungsDienst& e) {
+      return _auslassen.count(e.diensteId) != 0;
+    });
+    inhalt.teile.push_back({gemeinde, eintraege});
+    return eintraege;
   };
   AbrechnungsRahmen rahmen;
   rahmen.aktuellesJahr = _app.uhr().jahr();
   rahmen.saetze = daten::StundenSatzVerlauf(_app.database()).verlauf(benutzer.benutzerId);
   rahmen.von = _datumVon;
   rahmen.bis = _datumBis;
+  inhalt.benutzer = benutzer;
+  inhalt.rahmen = rahmen;
   return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, rahmen);
 }
 
@@ -67,14 +89,23 @@ DateiExport::Art ExcelExportState::art(std::string dateiName) {
 }
 
 void ExcelExportState::saveToExcel() {
-  _datei.speichern(art(dateiVorschlag()), [this] {
-    // A missing export module is reported now, before the user picks a file.
-    ExportModul::laden();
-    auto mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());
-    return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
-      ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
-    });
-  });
+  auto inhalt = std::make_shared<Inhalt>();
+  _datei.speichern(
+      art(dateiVorschlag()),
+      [this, inhalt] {
+        // A missing export module is reported now, before the user picks a file.
+        ExportModul::laden();
+        auto mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen(*inhalt));
+        return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
+          ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
+        });
+      },
+      {},
+      [&app = _app, inhalt](const std::string& pfad) {
+        return AbrechnungsBuch::verbuchen(app, daten::AbrechnungsArt::abrechnung, inhalt->benutzer,
+                                          inhalt->teile, inhalt->rahmen, pfad);
+      });
+  _auslassen.clear();
 }
 
 }  // namespace orvel
