@@ -161,6 +161,10 @@ class AlleDiensteSeiteState {
   // Counts for the first time (the view calls it right after its first frame); later counts
   // follow the announcements as usual.
   void ersteZaehlung();
+  // Once per start, after the first frame: the statements sent and unpaid for 8 weeks, with
+  // a button that opens "Abrechnungen".
+  void erinnerungZeigen();
+  static constexpr const char* kErinnerungAnzeigen = "Anzeigen";
 
   // What "Speichern" says after storing `anzahl` entries: a series of one is a single entry.
   static std::string gespeichertText(std::size_t anzahl);
