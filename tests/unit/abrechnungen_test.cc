@@ -20,6 +20,10 @@
 #include "fake_host.h"
 #include "feste_zeitzone.h"
 #include "screens/abrechnungen_seite_state.h"
+#include "screens/alle_dienste_list_state.h"
+#include "screens/alle_dienste_seite_state.h"
+#include "screens/dienst_edit_seite_state.h"
+#include "screens/dienstgeber/dienstgeber_seite_state.h"
 #include "screens/export/abrechnungs_buch.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
@@ -403,6 +407,94 @@ TEST_F(AbrechnungenTest, PerEmailSendenUndBestaetigen) {
   EXPECT_EQ(host.opened.back(), ordner.string());
   EXPECT_NE(host.snacks.back().find("buero@marien.example"), std::string::npos)
       << host.snacks.back();
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// The entry list marks a billed service on its card; deleting one and editing one say that
+// its statement changes, and the edit marks the record.
+TEST_F(AbrechnungenTest, EintragslisteUndBearbeitenNennenDieAbrechnung) {
+  exportiere("maerz.xlsx");
+  const Abrechnung a = alle().front();
+  const std::int64_t billed =
+      daten::AbrechnungRepository(host.app.database()).diensteDer(a.abrechnungId).front();
+  AlleDiensteListState liste(host, host.app);
+  std::optional<std::size_t> karte, andere;
+  for (std::size_t i = 0; i < liste.shownCount(); ++i) {
+    if (liste.dienstId(i) == billed) karte = i;
+    if (liste.dienstId(i) != billed && !andere) andere = i;
+  }
+  ASSERT_TRUE(karte && andere);
+  const std::string marke = "abgerechnet 5. Jan. 2027";
+  EXPECT_NE(liste.cardSubtitle(*karte).find(marke), std::string::npos)
+      << liste.cardSubtitle(*karte);
+  const std::string untertitel = liste.cardSubtitle(*karte);
+  EXPECT_EQ(std::count(untertitel.begin(), untertitel.end(), '\n'), 2);
+  const std::string aendert = "Die Abrechnung vom 5. Jan. 2027 an St. Marien ändert sich damit.";
+  EXPECT_NE(liste.loeschenInhalt(*karte).find(aendert), std::string::npos);
+  // Robert's service of the same day is in no statement of Clara's list.
+  host.app.setAktuelleBenutzerNr(daten.robert);
+  AlleDiensteListState robert(host, host.app);
+  for (std::size_t i = 0; i < robert.shownCount(); ++i) {
+    EXPECT_EQ(robert.cardSubtitle(i).find("abgerechnet"), std::string::npos);
+  }
+  host.app.setAktuelleBenutzerNr(daten.clara);
+
+  DienstEditSeiteState bearbeiten(host, host.app, billed);
+  bearbeiten.setBemerkungText("mit Posaunenchor");
+  host.snacks.clear();
+  bearbeiten.speichern();
+  ASSERT_EQ(host.snacks.size(), 1u);
+  EXPECT_EQ(host.snacks[0], std::string(DienstEditSeiteState::kGeaendert) + ". " + aendert);
+  EXPECT_TRUE(daten::AbrechnungRepository(host.app.database()).mitNr(a.abrechnungId)->geaendert);
+}
+
+// Deleting an employer that statements went to offers to keep it, also without services left.
+TEST_F(AbrechnungenTest, DienstgeberMitAbrechnungenWirdZumBehaltenAngeboten) {
+  exportiere("maerz.xlsx");
+  daten::DienstRepository dienste(host.app.database());
+  for (std::int64_t id :
+       daten::AbrechnungRepository(host.app.database()).diensteDer(alle().front().abrechnungId)) {
+    dienste.loeschen(id);
+  }
+  test::verbindung().execute("DELETE FROM Dienste WHERE gemeinde_id = ?", {daten.marien});
+  DienstgeberSeiteState state(host, host.app.database());
+  state.initState();
+  std::optional<std::size_t> marien;
+  for (std::size_t i = 0; i < state.anzahl(); ++i) {
+    if (state.kartenTitel(i).find("St. Marien") != std::string::npos) marien = i;
+  }
+  ASSERT_TRUE(marien);
+  host.askButtons.clear();
+  state.loeschen(*marien);
+  ASSERT_EQ(host.askButtons.size(), 1u);
+  EXPECT_EQ(host.askButtons[0].front(), DienstgeberSeiteState::kBehalten);
+  EXPECT_NE(host.dialogContents.back().find("ging 1 Abrechnung"), std::string::npos);
+}
+
+// The reminder shows once per start on the main screen, and only for what is due.
+TEST_F(AbrechnungenTest, ErinnerungEinmalJeStart) {
+  exportiere("maerz.xlsx");
+  const Abrechnung a = alle().front();
+  daten::AbrechnungRepository(host.app.database())
+      .setzeStatus(a.abrechnungId, AbrechnungsStatus::versendet, toEpochMillis({2026, 11, 2}));
+  host.snacks.clear();
+  {
+    AlleDiensteSeiteState haupt(host, host.app);
+    haupt.erinnerungZeigen();
+    ASSERT_EQ(host.snacks.size(), 1u);
+    EXPECT_NE(host.snacks[0].find("seit über 8 Wochen nicht bezahlt"), std::string::npos);
+    ASSERT_FALSE(host.actions.empty());
+    host.actions.back().onActivate();
+    EXPECT_EQ(host.pushed.back(), routen::kAbrechnungen);
+  }
+  AlleDiensteSeiteState wieder(host, host.app);
+  wieder.erinnerungZeigen();
+  EXPECT_EQ(host.snacks.size(), 1u);
 }
 
 }  // namespace
