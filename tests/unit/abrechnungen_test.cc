@@ -27,6 +27,7 @@
 #include "screens/export/abrechnungs_buch.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/pdf_wendholm_export_state.h"
+#include "screens/jahres_uebersicht_state.h"
 #include "test_home.h"
 #include "util/datum_zeit_eingabe.h"
 #include "util/zeit.h"
@@ -495,6 +496,43 @@ TEST_F(AbrechnungenTest, ErinnerungEinmalJeStart) {
   AlleDiensteSeiteState wieder(host, host.app);
   wieder.erinnerungZeigen();
   EXPECT_EQ(host.snacks.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// The year overview: paid and open per employer, by the year the statement's period begins in.
+TEST_F(AbrechnungenTest, JahresuebersichtZeigtBezahltUndOffen) {
+  exportiere("maerz.xlsx", {"St. Marien", "St. Jakob"});
+  std::int64_t marien = 0;
+  for (const Abrechnung& a : alle()) {
+    if (a.gemeindeName == "St. Marien") marien = a.abrechnungId;
+  }
+  daten::AbrechnungRepository(host.app.database())
+      .setzeStatus(marien, AbrechnungsStatus::bezahlt, toEpochMillis({2027, 1, 5}));
+  host.app.uhr().stelle(LocalDateTime{2024, 6, 1, 9, 0});
+  JahresUebersichtState uebersicht(host, host.app);
+  const auto& stand = uebersicht.abrechnungsStand();
+  ASSERT_EQ(stand.size(), 2u);
+  EXPECT_EQ(stand[0].gemeinde, "St. Jakob");
+  EXPECT_EQ(stand[0].bezahlt, Geld());
+  EXPECT_EQ(stand[0].offen, Geld::ausCent(8000));
+  EXPECT_EQ(stand[1].gemeinde, "St. Marien");
+  EXPECT_EQ(stand[1].bezahlt, Geld::ausCent(22000));
+  EXPECT_EQ(stand[1].offen, Geld());
+
+  // Another year holds none of them; marking one paid there follows at once.
+  const std::vector<Abrechnung> liste = alle();
+  EXPECT_TRUE(AbrechnungenSeiteState::standImJahr(liste, 2025).empty());
+  EXPECT_EQ(AbrechnungenSeiteState::standImJahr(liste, std::nullopt).size(), 2u);
+  for (const Abrechnung& a : liste) {
+    daten::AbrechnungRepository(host.app.database())
+        .setzeStatus(a.abrechnungId, AbrechnungsStatus::storniert, toEpochMillis({2027, 1, 5}));
+  }
+  EXPECT_TRUE(uebersicht.abrechnungsStand().empty());
 }
 
 }  // namespace

@@ -87,6 +87,25 @@ std::vector<AbrechnungenSeiteState::Offen> AbrechnungenSeiteState::offeneSummen(
   return ergebnis;
 }
 
+std::vector<AbrechnungenSeiteState::Stand> AbrechnungenSeiteState::standImJahr(
+    const std::vector<Abrechnung>& abrechnungen, std::optional<int> jahr) {
+  std::map<std::string, Stand> jeGemeinde;
+  for (const Abrechnung& a : abrechnungen) {
+    if (a.art != AbrechnungsArt::abrechnung || a.status == AbrechnungsStatus::storniert) continue;
+    if (jahr) {
+      const auto tag = fromEpochMillis(a.von ? *a.von : a.bis ? *a.bis : a.erstelltAm);
+      if (!tag || tag->year != *jahr) continue;
+    }
+    Stand& s = jeGemeinde[a.gemeindeName];
+    s.gemeinde = a.gemeindeName;
+    (a.status == AbrechnungsStatus::bezahlt ? s.bezahlt : s.offen) += a.betrag;
+  }
+  std::vector<Stand> ergebnis;
+  for (auto& [name, stand] : jeGemeinde) ergebnis.push_back(stand);
+  deutschSortieren(ergebnis, [](const Stand& s) { return s.gemeinde; });
+  return ergebnis;
+}
+
 std::optional<std::string> AbrechnungenSeiteState::erinnerungText(
     const std::vector<Abrechnung>& alle, std::int64_t heute) {
   std::vector<const Abrechnung*> faellig;

@@ -78,6 +78,15 @@ class AbrechnungenSeiteState {
   static bool erinnerungFaellig(const daten::Abrechnung& abrechnung, std::int64_t heute);
   // What employers owe from these records.
   static std::vector<Offen> offeneSummen(const std::vector<daten::Abrechnung>& abrechnungen);
+  // Paid and open per employer, of the statements of a year (the year their period begins in,
+  // else the year they were made), or of all when no year is given; in German order.
+  struct Stand {
+    std::string gemeinde;
+    Geld bezahlt;
+    Geld offen;
+  };
+  static std::vector<Stand> standImJahr(const std::vector<daten::Abrechnung>& abrechnungen,
+                                        std::optional<int> jahr);
   // The message on the main screen once per start: none when no record is due.
   static std::optional<std::string> erinnerungText(const std::vector<daten::Abrechnung>& alle,
                                                    std::int64_t heute);

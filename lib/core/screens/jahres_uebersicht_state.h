@@ -15,6 +15,7 @@
 #include "reports/freibetrag_erklaerung_pdf.h"
 #include "reports/freibetrag_jahr.h"
 #include "reports/jahres_uebersicht_pdf_daten.h"
+#include "screens/abrechnungen_seite_state.h"
 #include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
@@ -123,6 +124,12 @@ class JahresUebersichtState {
   const std::vector<Abschnitt>& abschnitte() const { return _abschnitte; }
   std::string abschnitteTitel() const;
   const std::vector<Gruppe>& gruppen() const { return _gruppen; }
+  // What the statements of the period brought and what is still open, per employer; empty
+  // when none was recorded.
+  static constexpr const char* kAbrechnungenTitel = "Abrechnungen: bezahlt und offen";
+  const std::vector<AbrechnungenSeiteState::Stand>& abrechnungsStand() const {
+    return _abrechnungsStand;
+  }
 
   // The section chosen with the arrow keys; none before the first key.
   std::optional<std::size_t> gewaehlterAbschnitt() const { return _gewaehlt; }
@@ -202,6 +209,7 @@ class JahresUebersichtState {
   void _ladeZahlen();
   void _ladeFreibetrag(int jahr);
   void _datenGeaendert(const daten::Change& aenderung);
+  void _ladeAbrechnungsStand();
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -218,6 +226,7 @@ class JahresUebersichtState {
   std::optional<FreibetragJahr> _freibetrag;
   // The services the allowance was computed from, for the workbook.
   std::vector<UebersichtDienst> _jahresDienste;
+  std::vector<AbrechnungenSeiteState::Stand> _abrechnungsStand;
   Subscription _aenderungen;
 };
 
