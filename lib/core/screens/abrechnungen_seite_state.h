@@ -28,6 +28,8 @@ class AbrechnungenSeiteState {
   static constexpr const char* kOffenTitel = "Offen je Dienstgeber";
   static constexpr const char* kNichtsOffen = "Nichts offen.";
   static constexpr const char* kPerEmail = "Per E-Mail senden…";
+  // The day a state is set on; today unless another is typed.
+  static constexpr const char* kTagLabel = "_Stand am Tag:";
   static constexpr const char* kDateiOeffnen = "Datei öffnen";
   static constexpr const char* kErinnerungAus = "Nicht mehr erinnern";
   static constexpr const char* kVersendetFrage = "Wurde die E-Mail versendet?";

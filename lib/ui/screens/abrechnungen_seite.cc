@@ -37,18 +37,36 @@ AbrechnungenSeite::AbrechnungenSeite(UiHost& host, const std::string&)
   _leer.set_text(State::kLeer);
   _leer.set_xalign(0);
   _leer.set_line_wrap(true);
+  _tagLabel.set_text_with_mnemonic(State::kTagLabel);
+  _tagLabel.set_mnemonic_widget(_tag);
+  _tag.set_text(_state.heuteText());
+  _tag.set_width_chars(12);
+  _tag.get_accessible()->set_name("Stand am Tag");
+  _tagZeile.pack_start(_tagLabel, Gtk::PACK_SHRINK);
+  _tagZeile.pack_start(_tag, Gtk::PACK_SHRINK);
   _spalte.pack_start(_offenTitel, Gtk::PACK_SHRINK);
   _spalte.pack_start(_offen, Gtk::PACK_SHRINK);
   _spalte.pack_start(_leer, Gtk::PACK_SHRINK);
+  _spalte.pack_start(_tagZeile, Gtk::PACK_SHRINK);
   _spalte.pack_start(_liste, Gtk::PACK_SHRINK);
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   _scroller.add(_spalte);
   pack_start(_scroller, Gtk::PACK_EXPAND_WIDGET);
-  _host.setRedrawHandler([this] { _redraw(); });
+  // Built anew once the click that changed the state is over: its button is one of the cards'.
+  _host.setRedrawHandler([this] {
+    if (!_neuAufbau.connected()) {
+      _neuAufbau = Glib::signal_idle().connect([this] {
+        _redraw();
+        return false;
+      });
+    }
+  });
   _redraw();
   show_all_children();
   _leer.set_visible(_state.zeilen().empty());
 }
+
+AbrechnungenSeite::~AbrechnungenSeite() { _neuAufbau.disconnect(); }
 
 void AbrechnungenSeite::onShown() {}
 
@@ -71,49 +89,18 @@ std::unique_ptr<Gtk::Widget> AbrechnungenSeite::_karte(std::size_t index) {
 
   auto knoepfe = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   knoepfe->set_margin_top(4);
-  // The state and its day: the day field starts at today.
-  auto standKnopf = std::make_unique<Gtk::MenuButton>();
-  standKnopf->set_label("Stand ändern…");
-  auto pop = std::make_unique<Gtk::Popover>(*standKnopf);
-  auto popBox = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 6);
-  popBox->set_margin_top(8);
-  popBox->set_margin_bottom(8);
-  popBox->set_margin_start(8);
-  popBox->set_margin_end(8);
-  auto tagLabel = std::make_unique<Gtk::Label>("Am Tag:");
-  tagLabel->set_xalign(0);
-  auto tag = std::make_unique<Gtk::Entry>();
-  tag->set_text(_state.heuteText());
-  tag->get_accessible()->set_name("Am Tag");
-  popBox->pack_start(*tagLabel, Gtk::PACK_SHRINK);
-  popBox->pack_start(*tag, Gtk::PACK_SHRINK);
-  Gtk::Entry* tagFeld = tag.get();
-  Gtk::Popover* popRoh = pop.get();
-  for (const auto& [text, status] :
-       {std::pair{"Versendet", AbrechnungsStatus::versendet},
-        std::pair{"Bezahlt", AbrechnungsStatus::bezahlt},
-        std::pair{"Storniert", AbrechnungsStatus::storniert},
-        std::pair{"Zurück auf „erstellt“", AbrechnungsStatus::erstellt}}) {
+  // Each state on the day of the field above the list.
+  for (const auto& [text, status] : {std::pair{"Versendet", AbrechnungsStatus::versendet},
+                                     std::pair{"Bezahlt", AbrechnungsStatus::bezahlt},
+                                     std::pair{"Storniert", AbrechnungsStatus::storniert},
+                                     std::pair{"Erstellt", AbrechnungsStatus::erstellt}}) {
     if (status == z.stand) continue;
     auto b = std::make_unique<Gtk::Button>(text);
-    b->signal_clicked().connect([this, index, status = status, tagFeld, popRoh] {
-      const std::string tagText = tagFeld->get_text();
-      popRoh->popdown();
-      _state.setzeStatus(index, status, tagText);
-    });
-    popBox->pack_start(*b, Gtk::PACK_SHRINK);
+    b->signal_clicked().connect(
+        [this, index, status = status] { _state.setzeStatus(index, status, _tag.get_text()); });
+    knoepfe->pack_start(*b, Gtk::PACK_SHRINK);
     _widgets.push_back(std::move(b));
   }
-  popBox->show_all();
-  pop->add(*popBox);
-  standKnopf->set_popover(*pop);
-  knoepfe->pack_start(*standKnopf, Gtk::PACK_SHRINK);
-  _widgets.push_back(std::move(tagLabel));
-  _widgets.push_back(std::move(tag));
-  _widgets.push_back(std::move(popBox));
-  _widgets.push_back(std::move(pop));
-  _widgets.push_back(std::move(standKnopf));
-
   auto oeffnen = std::make_unique<Gtk::Button>(State::kDateiOeffnen);
   oeffnen->signal_clicked().connect([this, index] { _state.dateiOeffnen(index); });
   knoepfe->pack_start(*oeffnen, Gtk::PACK_SHRINK);

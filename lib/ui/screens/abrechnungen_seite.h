@@ -15,6 +15,7 @@ namespace orvel {
 class AbrechnungenSeite : public Screen {
  public:
   AbrechnungenSeite(UiHost& host, const std::string& title);
+  ~AbrechnungenSeite() override;
   void onShown() override;
 
  private:
@@ -28,6 +29,10 @@ class AbrechnungenSeite : public Screen {
   Gtk::Label _offenTitel;
   Gtk::Grid _offen;
   Gtk::Label _leer;
+  Gtk::Box _tagZeile{Gtk::ORIENTATION_HORIZONTAL, 8};
+  Gtk::Label _tagLabel;
+  Gtk::Entry _tag;
+  sigc::connection _neuAufbau;
   Gtk::Box _liste{Gtk::ORIENTATION_VERTICAL, 8};
   std::vector<std::unique_ptr<Gtk::Widget>> _widgets;
 };
