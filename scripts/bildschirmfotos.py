@@ -134,6 +134,13 @@ def main():
         nummer += 1
         p.zurueck("Orvel - Dienste")
 
+        # The report form saved above left its record.
+        p.waehle_im_drawer("shift+F9", "Abrechnungen")
+        warte(lambda: p.suche(name="Per E-Mail senden…"), "Abrechnungen")
+        foto(p, "%02d-abrechnungen" % nummer)
+        nummer += 1
+        p.zurueck("Orvel - Dienste")
+
         p.waehle_im_drawer("F9", "Info")
         warte(lambda: p.suche(name="Lizenzen"), "Über")
         foto(p, "%02d-ueber" % nummer)
