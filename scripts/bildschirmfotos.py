@@ -134,9 +134,11 @@ def main():
         nummer += 1
         p.zurueck("Orvel - Dienste")
 
-        # The report form saved above left its record.
+        # The report form saved above left its record; the first one is marked sent.
         p.waehle_im_drawer("shift+F9", "Abrechnungen")
         warte(lambda: p.suche(name="Per E-Mail senden…"), "Abrechnungen")
+        p.klicke("Versendet")
+        warte(lambda: p.suche(anfang="versendet am"), "versendet")
         foto(p, "%02d-abrechnungen" % nummer)
         nummer += 1
         p.zurueck("Orvel - Dienste")

@@ -19,6 +19,7 @@
 #include "export_daten.h"
 #include "fake_host.h"
 #include "feste_zeitzone.h"
+#include "gelesene_mappe.h"
 #include "screens/abrechnungen_seite_state.h"
 #include "screens/alle_dienste_list_state.h"
 #include "screens/alle_dienste_seite_state.h"
@@ -533,6 +534,28 @@ TEST_F(AbrechnungenTest, JahresuebersichtZeigtBezahltUndOffen) {
         .setzeStatus(a.abrechnungId, AbrechnungsStatus::storniert, toEpochMillis({2027, 1, 5}));
   }
   EXPECT_TRUE(uebersicht.abrechnungsStand().empty());
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// "Nur neue Diensteinsätze" over two employers: the one whose services all went out gets no
+// statement and no record.
+TEST_F(AbrechnungenTest, NurNeueLaesstDienstgeberOhneNeueAus) {
+  exportiere("marien.xlsx");
+  host.askAnswers.push_back(0);
+  exportiere("beide.xlsx", {"St. Marien", "St. Jakob"});
+  const auto eintraege = alle();
+  ASSERT_EQ(eintraege.size(), 2u);
+  EXPECT_EQ(eintraege[0].gemeindeName, "St. Jakob");
+  EXPECT_EQ(eintraege[0].anzahlDienste, 2);
+  EXPECT_EQ(eintraege[1].gemeindeName, "St. Marien");
+  EXPECT_EQ(eintraege[1].datei, (ordner / "marien.xlsx").string());
+  EXPECT_EQ(test::GeleseneMappe::lesen(ordner / "beide.xlsx").blattNamen(),
+            std::vector<std::string>{"St. Jakob"});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "widgets/sichtbarkeit.h"
+
 namespace orvel {
 
 namespace {
@@ -63,7 +65,7 @@ AbrechnungenSeite::AbrechnungenSeite(UiHost& host, const std::string&)
   });
   _redraw();
   show_all_children();
-  _leer.set_visible(_state.zeilen().empty());
+  zeigeWenn(_leer, _state.zeilen().empty());
 }
 
 AbrechnungenSeite::~AbrechnungenSeite() { _neuAufbau.disconnect(); }
@@ -93,7 +95,7 @@ std::unique_ptr<Gtk::Widget> AbrechnungenSeite::_karte(std::size_t index) {
   for (const auto& [text, status] : {std::pair{"Versendet", AbrechnungsStatus::versendet},
                                      std::pair{"Bezahlt", AbrechnungsStatus::bezahlt},
                                      std::pair{"Storniert", AbrechnungsStatus::storniert},
-                                     std::pair{"Erstellt", AbrechnungsStatus::erstellt}}) {
+                                     std::pair{"Zurücksetzen", AbrechnungsStatus::erstellt}}) {
     if (status == z.stand) continue;
     auto b = std::make_unique<Gtk::Button>(text);
     b->signal_clicked().connect(
@@ -141,7 +143,7 @@ void AbrechnungenSeite::_redraw() {
   }
   _offen.show_all();
   _liste.show_all();
-  _leer.set_visible(_state.zeilen().empty());
+  zeigeWenn(_leer, _state.zeilen().empty());
 }
 
 }  // namespace orvel

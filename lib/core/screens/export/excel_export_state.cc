@@ -1,5 +1,6 @@
 #include "screens/export/excel_export_state.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -49,7 +50,18 @@ Arbeitsmappe ExcelExportState::_mappeErstellen(Inhalt& inhalt) {
   const daten::Benutzer& benutzer = _benutzerListe.front();
   std::vector<daten::ExportGemeinde> gemeinden;
   for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (gemeindeChecked(i)) gemeinden.push_back(_gemeindeListe[i]);
+    if (!gemeindeChecked(i)) continue;
+    // With only the new services, an employer that has none gets no statement.
+    if (!_auslassen.empty() &&
+        std::ranges::all_of(
+            _export.abrechnungsDienste(benutzer.benutzerId, _gemeindeListe[i].gemeindeId, _datumVon,
+                                       _datumBis),
+            [&](const daten::AbrechnungsDienst& e) {
+              return _auslassen.count(e.diensteId) != 0;
+            })) {
+      continue;
+    }
+    gemeinden.push_back(_gemeindeListe[i]);
   }
   const auto eintraegeLaden = [&](const daten::ExportGemeinde& gemeinde) {
     std::vector<daten::AbrechnungsDienst> eintraege =
