@@ -130,6 +130,56 @@ TEST_F(AbrechnungenSeiteTest, ExportFrageBezahltUndGeaendert) {
   })) << sichtbareTexte();
 }
 
+// A billed service edited on the edit screen: the list's card marks it as billed, the save
+// says that its statement changes, and the record shows the mark.
+TEST_F(AbrechnungenSeiteTest, BearbeitenAufDerBearbeitenSeiteMarkiertDieAbrechnung) {
+  starteApp();
+  app->app().uhr().stelle(LocalDateTime{2027, 1, 5, 9, 0});
+  ASSERT_NO_FATAL_FAILURE(exportiere("maerz.xlsx"));
+  ASSERT_TRUE(warteBis([&] { return fs::exists(ordner / "maerz.xlsx"); }));
+  zurueck();
+  klicke("2 Diensteinsätze verwalten.");
+  Gtk::Button* menue = nullptr;
+  ASSERT_TRUE(warteBis([&] {
+    std::vector<Gtk::Widget*> alle;
+    sammle(*fenster, alle);
+    for (auto* w : alle) {
+      auto* b = dynamic_cast<Gtk::Button*>(w);
+      if (b && b->get_mapped() && zugriffsName(*b).starts_with("Menü: ")) menue = b;
+    }
+    return menue != nullptr;
+  })) << sichtbareTexte();
+  bool markiert = false;
+  {
+    std::vector<Gtk::Widget*> alle;
+    sammle(*fenster, alle);
+    for (auto* w : alle) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      if (l && l->get_mapped() &&
+          l->get_text().find("abgerechnet am 5. Jan. 2027") != Glib::ustring::npos) {
+        markiert = true;
+      }
+    }
+  }
+  EXPECT_TRUE(markiert) << sichtbareTexte();
+  klicke(*menue);
+  klicke("Diensteinsatz bearbeiten");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Änderungen speichern"); })) << sichtbareTexte();
+  ASSERT_NO_FATAL_FAILURE(setzeZeit("Dienstende", LocalDateTime{2024, 3, 3, 12, 0}));
+  klicke("Änderungen speichern");
+  ASSERT_TRUE(warteBis([&] {
+    return !meldungen().empty() && meldungen().back().find(
+                                       "Die Abrechnung vom 5. Jan. 2027 an St. Marien ändert sich "
+                                       "damit.") != std::string::npos;
+  })) << (meldungen().empty() ? sichtbareTexte() : meldungen().back());
+  ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; }));
+  zurueck();
+  ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue("Abrechnungen"));
+  EXPECT_TRUE(
+      sichtbar("erstellt · " + std::string(AbrechnungenSeiteState::kGeaendertNachErstellen)))
+      << sichtbareTexte();
+}
+
 // The mail program is a stand-in first on PATH that writes its arguments; no portal is on the
 // test's session bus, so the program takes xdg-email's way.
 TEST_F(AbrechnungenSeiteTest, PerEmailUebergibtDieDatei) {

@@ -431,7 +431,7 @@ TEST_F(AbrechnungenTest, EintragslisteUndBearbeitenNennenDieAbrechnung) {
     if (liste.dienstId(i) != billed && !andere) andere = i;
   }
   ASSERT_TRUE(karte && andere);
-  const std::string marke = "abgerechnet 5. Jan. 2027";
+  const std::string marke = "abgerechnet am 5. Jan. 2027";
   EXPECT_NE(liste.cardSubtitle(*karte).find(marke), std::string::npos)
       << liste.cardSubtitle(*karte);
   const std::string untertitel = liste.cardSubtitle(*karte);

@@ -27,7 +27,7 @@ void AbrechnungsMarken::laden(std::optional<std::int64_t> benutzerId) {
     // Oldest first: the latest statement of a service is the one that stays.
     for (const daten::AbgerechneterDienst& a :
          daten::AbrechnungRepository(_database).abgerechneteDienste(*benutzerId)) {
-      _marken[a.diensteId] = "abgerechnet " + mittleresDatum(a.erstelltAm);
+      _marken[a.diensteId] = "abgerechnet am " + mittleresDatum(a.erstelltAm);
     }
   } catch (const std::exception&) {
     // Without its marks the list is still the list.

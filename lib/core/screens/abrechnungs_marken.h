@@ -21,7 +21,7 @@ class AbrechnungsMarken {
   // Loads the marks of the user's services; none without a user.
   void laden(std::optional<std::int64_t> benutzerId);
 
-  // "abgerechnet 5. Jan. 2027"; empty for a service in no statement. The latest statement
+  // "abgerechnet am 5. Jan. 2027"; empty for a service in no statement. The latest statement
   // counts.
   std::string marke(std::int64_t diensteId) const;
 
