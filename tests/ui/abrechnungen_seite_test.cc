@@ -28,6 +28,7 @@
 #include "navigator.h"
 #include "screens/abrechnungen_seite_state.h"
 #include "screens/export/abrechnungs_buch.h"
+#include "screens/jahres_uebersicht_state.h"
 #include "test_home.h"
 #include "ui_harness.h"
 #include "util/geld.h"
@@ -274,6 +275,15 @@ TEST_F(AbrechnungenSeiteTest, ExportFrageBezahltUndGeaendert) {
   klicke("Bezahlt");
   ASSERT_TRUE(warteBis([&] { return sichtbar("bezahlt am 5. Jan. 2027"); })) << sichtbareTexte();
   EXPECT_TRUE(sichtbar(AbrechnungenSeiteState::kNichtsOffen)) << sichtbareTexte();
+  // The year of the services shows it paid in the overview.
+  zurueck();
+  ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue("Jahresübersicht"));
+  ASSERT_TRUE(warteBis([&] { return sichtbar(JahresUebersichtState::kAbrechnungenTitel); }))
+      << sichtbareTexte();
+  for (const char* kopf : {"bezahlt", "offen"}) EXPECT_TRUE(sichtbar(kopf)) << kopf;
+  EXPECT_TRUE(sichtbar(Geld().text())) << sichtbareTexte();
+  zurueck();
+  ASSERT_NO_FATAL_FAILURE(oeffneAusDemMenue("Abrechnungen"));
 
   // A billed service changed elsewhere: the record says so at once.
   daten::DienstRepository dienste(app->app().database());

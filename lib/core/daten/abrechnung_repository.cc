@@ -20,7 +20,8 @@ constexpr const char* kSpalten =
     "SELECT a.abrechnung_id, a.art, a.benutzer_id, a.gemeinde_id, a.gemeinde_name, a.von, a.bis, "
     "a.datei, a.erstellt_am, a.betrag, a.km_geld, a.status, a.status_am, a.erinnerung_aus, "
     "a.geaendert, (SELECT count(*) FROM AbrechnungsDienste x WHERE x.abrechnung_id = "
-    "a.abrechnung_id) AS anzahl FROM Abrechnungen a";
+    "a.abrechnung_id) AS anzahl, (SELECT min(x.datum_von) FROM AbrechnungsDienste x WHERE "
+    "x.abrechnung_id = a.abrechnung_id) AS erster FROM Abrechnungen a";
 constexpr const char* kNeuesteZuerst = " ORDER BY a.erstellt_am DESC, a.abrechnung_id DESC";
 constexpr const char* kDiensteDer =
     "SELECT dienste_id FROM AbrechnungsDienste WHERE abrechnung_id = ? ORDER BY datum_von, "
@@ -65,6 +66,7 @@ Abrechnung abrechnungAus(const db::Row& z) {
   a.erinnerungAus = z.integer("erinnerung_aus") != 0;
   a.geaendert = z.integer("geaendert") != 0;
   a.anzahlDienste = z.integer("anzahl");
+  a.ersterDienst = z.optInteger("erster");
   return a;
 }
 

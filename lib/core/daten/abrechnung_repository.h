@@ -38,8 +38,9 @@ struct Abrechnung {
   bool erinnerungAus = false;
   // A billed service was changed or deleted after the export.
   bool geaendert = false;
-  // How many services the record holds.
+  // How many services the record holds, and the begin of the earliest.
   std::int64_t anzahlDienste = 0;
+  std::optional<std::int64_t> ersterDienst;
 };
 
 // A service that is in a statement that is not cancelled.

@@ -93,7 +93,9 @@ std::vector<AbrechnungenSeiteState::Stand> AbrechnungenSeiteState::standImJahr(
   for (const Abrechnung& a : abrechnungen) {
     if (a.art != AbrechnungsArt::abrechnung || a.status == AbrechnungsStatus::storniert) continue;
     if (jahr) {
-      const auto tag = fromEpochMillis(a.von ? *a.von : a.bis ? *a.bis : a.erstelltAm);
+      const auto tag = fromEpochMillis(a.von            ? *a.von
+                                       : a.ersterDienst ? *a.ersterDienst
+                                                        : a.erstelltAm);
       if (!tag || tag->year != *jahr) continue;
     }
     Stand& s = jeGemeinde[a.gemeindeName];

@@ -81,7 +81,8 @@ class AbrechnungenSeiteState {
   // What employers owe from these records.
   static std::vector<Offen> offeneSummen(const std::vector<daten::Abrechnung>& abrechnungen);
   // Paid and open per employer, of the statements of a year (the year their period begins in,
-  // else the year they were made), or of all when no year is given; in German order.
+  // without a period that of their earliest service, else the year they were made), or of all
+  // when no year is given; in German order.
   struct Stand {
     std::string gemeinde;
     Geld bezahlt;
