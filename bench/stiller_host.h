@@ -45,6 +45,8 @@ class StillerHost : public ScreenHost {
   }
   void showHelp() override {}
   void openFile(const std::string&, std::function<void(std::optional<std::string>)>) override {}
+  void composeEmail(const std::string&, const std::string&, const std::string&, const std::string&,
+                    std::function<void(std::optional<std::string>)>) override {}
 
   std::string meldung;
 

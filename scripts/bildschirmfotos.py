@@ -57,6 +57,25 @@ def pdf_exportieren(p):
     warte(lambda: p.suche(name="Drucken…"), "Drucken-Knopf")
 
 
+def excel_exportieren(p):
+    """The first employer's statement under the suggested name; a run before this one billed
+    its services already, and they go again ("Alle erneut")."""
+    ordner = os.path.join(os.environ["HOME"], "Documents")
+    for datei in os.listdir(ordner) if os.path.isdir(ordner) else []:
+        if datei.endswith(".xlsx"):
+            os.remove(os.path.join(ordner, datei))
+    p.klicke(rolle=pyatspi.ROLE_CHECK_BOX)
+    p.klicke("Daten exportieren")
+    warte(lambda: p.suche(name="Speichern") or p.suche(name="Alle erneut"),
+          "Speichern-Dialog oder Rückfrage")
+    if p.suche(name="Alle erneut"):
+        p.klicke("Alle erneut")
+        warte(lambda: p.suche(name="Speichern"), "Speichern-Dialog")
+    time.sleep(RUHE)
+    subprocess.run(["xdotool", "key", "Return"], timeout=10, check=True)
+    warte(lambda: p.suche(name="Öffnen"), "Meldung mit Öffnen")
+
+
 def kalenderdatei():
     """A calendar of this month, two services a week apart, in HOME."""
     heute = time.localtime()
@@ -122,6 +141,8 @@ def main():
             warte(lambda: p.suche(rolle=pyatspi.ROLE_CHECK_BOX), eintrag)
             foto(p, "%02d-%s" % (nummer, name))
             nummer += 1
+            if name == "excel-export":
+                excel_exportieren(p)
             if name == "pdf-export":
                 pdf_exportieren(p)
                 foto(p, "%02d-pdf-export-gespeichert" % nummer)
@@ -131,6 +152,16 @@ def main():
         p.waehle_im_drawer("shift+F9", "Jahresübersicht")
         warte(lambda: p.suche(name="Als PDF speichern"), "Jahresübersicht")
         foto(p, "%02d-jahresuebersicht" % nummer)
+        nummer += 1
+        p.zurueck("Orvel - Dienste")
+
+        # The statement and the report form saved above left their records; the newest is
+        # marked sent.
+        p.waehle_im_drawer("shift+F9", "Abrechnungen")
+        warte(lambda: p.suche(name="Per E-Mail senden…"), "Abrechnungen")
+        p.klicke("Versendet")
+        warte(lambda: p.suche(anfang="versendet am"), "versendet")
+        foto(p, "%02d-abrechnungen" % nummer)
         nummer += 1
         p.zurueck("Orvel - Dienste")
 

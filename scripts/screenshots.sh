@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of every screen (main screen, both drawers, the entry list and its edit screen,
 # the three master-data lists and forms, the delete question, both exports, the year overview,
-# the about page) in the light and the dark theme at 1280x720 and 1024x600, and the main
-# screen, a list and the year overview at twice the scale. The program runs on a generated
-# database in a private HOME, on its own display, and is walked through with its own controls.
+# the statements' records, the about page) in the light and the dark theme at 1280x720 and
+# 1024x600, and the main screen, a list and the year overview at twice the scale. The program
+# runs on a generated database in a private HOME, on its own display, and is walked through
+# with its own controls.
 #
 #   scripts/screenshots.sh [folder]      (default: build/screenshots; BUILD_DIR selects the build)
 set -euo pipefail

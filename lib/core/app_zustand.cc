@@ -1,5 +1,8 @@
 #include "app_zustand.h"
 
+#include <memory>
+
+#include "daten/abrechnungs_waechter.h"
 #include "sicherung/sicherungs_datei.h"
 #include "vars_und_consts.h"
 
@@ -18,6 +21,7 @@ AppZustand::AppZustand()
       _einstellungen(EinstellungenSpeicher::dateiPfad(),
                      [this] { return standardSicherungsOrdner(_database.path()); }) {
   _einstellungen.laden();
+  _database.addWriteHook(std::make_shared<daten::AbrechnungsWaechter>());
 }
 
 AppZustand::AppZustand(const fs::path& ordner)
@@ -25,9 +29,16 @@ AppZustand::AppZustand(const fs::path& ordner)
       _einstellungen(ordner / kEinstellungenDatei,
                      [this] { return standardSicherungsOrdner(_database.path()); }) {
   _einstellungen.laden();
+  _database.addWriteHook(std::make_shared<daten::AbrechnungsWaechter>());
 }
 
 fs::path AppZustand::dokumentenOrdner() const { return fs::path(_database.path()).parent_path(); }
+
+bool AppZustand::erinnerungZeigen() {
+  if (_erinnerungGezeigt) return false;
+  _erinnerungGezeigt = true;
+  return true;
+}
 
 void AppZustand::setAktuelleBenutzerNr(std::optional<std::int64_t> nr) {
   if (nr == _aktuelleBenutzerNr) return;

@@ -40,6 +40,10 @@ class AppZustand {
   std::optional<std::int64_t> aktuelleBenutzerNr() const { return _aktuelleBenutzerNr; }
   // Tells the listeners when the user is another one than before.
   void setAktuelleBenutzerNr(std::optional<std::int64_t> nr);
+  // True the first time it is asked in this run: the reminder of unpaid statements shows once
+  // per start, however often the main screen is made anew.
+  bool erinnerungZeigen();
+
   [[nodiscard]] Subscription beobachteBenutzer(std::function<void()> beobachter) {
     return _benutzerGewechselt.subscribe(std::move(beobachter));
   }
@@ -50,6 +54,7 @@ class AppZustand {
   Uhr _uhr;
   std::optional<std::int64_t> _aktuelleBenutzerNr;
   Signal<> _benutzerGewechselt;
+  bool _erinnerungGezeigt = false;
 };
 
 }  // namespace orvel

@@ -3,6 +3,7 @@
 #include "dialoge/open_dialog.h"
 #include "dialoge/save_dialog.h"
 #include "hilfe.h"
+#include "screens/abrechnungen_seite.h"
 #include "screens/alle_dienste_list_seite.h"
 #include "screens/alle_dienste_seite.h"
 #include "screens/benutzer/benutzer_add_seite.h"
@@ -64,6 +65,7 @@ std::vector<RouteDefinition> routenTabelle() {
       {kGotoKalenderImport, "", seite<KalenderImportSeite>()},
       {kEinstellungen, EinstellungenSeiteState::kTitel, seite<EinstellungenSeite>()},
       {kHilfe, "", seite<HilfeSeite>()},
+      {kAbrechnungen, "", seite<AbrechnungenSeite>()},
   };
 }
 

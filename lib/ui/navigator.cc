@@ -4,6 +4,7 @@
 
 #include "datei_oeffner.h"
 #include "dialoge/dialog_layer.h"
+#include "email_versand.h"
 #include "hilfe.h"
 #include "pdf_druck.h"
 #include "snack_bar.h"
@@ -209,6 +210,13 @@ void UiHost::openFile(const std::string& path,
   auto* fenster = dynamic_cast<Gtk::Window*>(_navigator.snackBar().get_toplevel());
   const auto fehler = oeffneMitStandardprogramm(fenster, path);
   if (done) done(fehler);
+}
+
+void UiHost::composeEmail(const std::string& address, const std::string& subject,
+                          const std::string& body, const std::string& attachment,
+                          std::function<void(std::optional<std::string>)> done) {
+  if (!_mounted) return;
+  emailMitAnhang(address, subject, body, attachment, _whileMounted(std::move(done)));
 }
 
 void UiHost::showHelp() {

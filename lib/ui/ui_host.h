@@ -56,6 +56,9 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
            const std::vector<std::string>& buttons, std::function<void(int)> done) override;
   void openFile(const std::string& path,
                 std::function<void(std::optional<std::string>)> done) override;
+  void composeEmail(const std::string& address, const std::string& subject, const std::string& body,
+                    const std::string& attachment,
+                    std::function<void(std::optional<std::string>)> done) override;
   void showHelp() override;
   void printPdf(const std::string& path, const std::string& jobTitle,
                 std::function<void(PrintResult)> done) override;

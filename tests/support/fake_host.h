@@ -118,6 +118,16 @@ class FakeHost : public ScreenHost {
     done(openFailure);
   }
 
+  struct Email {
+    std::string address, subject, body, attachment;
+  };
+  void composeEmail(const std::string& address, const std::string& subject, const std::string& body,
+                    const std::string& attachment,
+                    std::function<void(std::optional<std::string>)> done) override {
+    emails.push_back({address, subject, body, attachment});
+    done(emailFailure);
+  }
+
   // Simulates closing the most recently pushed screen, with the result it closed with.
   void closePushed(std::optional<std::int64_t> result = std::nullopt) {
     auto cb = std::move(closeCallbacks.back());
@@ -143,6 +153,9 @@ class FakeHost : public ScreenHost {
   std::vector<SnackBarAction> actions;
   // What openFile answers: nullopt for success, else the reason.
   std::optional<std::string> openFailure;
+  // The messages handed to the mail program, and what it answers (nullopt: taken).
+  std::vector<Email> emails;
+  std::optional<std::string> emailFailure;
   std::vector<std::function<void(std::optional<std::int64_t>)>> closeCallbacks;
   std::deque<bool> confirmAnswers;
   std::deque<std::optional<std::string>> saveAnswers;

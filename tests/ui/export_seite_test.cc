@@ -221,7 +221,11 @@ TEST_F(ExportSeiteTest, ExcelBeginnDesZeitraumsGiltBisErGeloeschtWird) {
   klicke("Export ab Datum: löschen");
   EXPECT_FALSE(sichtbar("10. März 2024"));
   speichern->answer = (ordner / "alle.xlsx").string();
-  ASSERT_TRUE(exportiereUndWarte(1));
+  // Two of the services went out with the first file: asked, all of them go again.
+  klicke("Daten exportieren");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Alle erneut"); })) << sichtbareTexte();
+  klicke("Alle erneut");
+  ASSERT_TRUE(warteBis([&] { return meldungen().size() > 1; }));
   pruefeMappe(ordner / "alle.xlsx");
 }
 

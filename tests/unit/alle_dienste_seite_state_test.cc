@@ -438,7 +438,7 @@ TEST_F(AlleDiensteSeiteTest, JederDrawerEintragOeffnetDieRouteSeinerZeile) {
   };
   pruefe(State::kLinkeEintraege, true);
   pruefe(State::kRechteEintraege, false);
-  EXPECT_EQ(host.pushed.size(), 10u);
+  EXPECT_EQ(host.pushed.size(), 11u);
   EXPECT_TRUE(host.snacks.empty());
 }
 

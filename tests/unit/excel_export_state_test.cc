@@ -102,15 +102,19 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
 
   // An end on the 30th leaves both out; without the end bound the next export has them.
   state.setDatumBis(test::ms(2024, 3, 30, 23, 59));
+  // The services went out with the first export: each further one asks, and exports them all.
   const fs::path bisDreissigster = ordner / "bis30.xlsx";
   host.saveAnswers.push_back(bisDreissigster.string());
+  host.askAnswers.push_back(1);
   state.datenExportieren();
   EXPECT_EQ(test::GeleseneMappe::lesen(bisDreissigster).blatt("St. Jakob").zelle("D12").wert,
             "Summe:");
   state.setDatumBis(std::nullopt);
   const fs::path ohneEnde = ordner / "offen.xlsx";
   host.saveAnswers.push_back(ohneEnde.string());
+  host.askAnswers.push_back(1);
   state.datenExportieren();
+  EXPECT_EQ(host.askButtons.size(), 2u);
   const auto offen = test::GeleseneMappe::lesen(ohneEnde).blatt("St. Jakob");
   EXPECT_EQ(offen.zelle("C13").wert, "C | Predigtgottesdienst");
   EXPECT_EQ(offen.zelle("E14").wert, "=SUM(E12:E13)");

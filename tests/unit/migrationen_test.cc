@@ -479,6 +479,39 @@ TEST(Migrationen, DienstgeberBekommenKilometergeld) {
   EXPECT_EQ(daten::spaltenDerTabelle(c, "Gemeinde").size(), 18u);
 }
 
+// Migration 10 on a file of version 9: the two tables of the records appear, empty, and every
+// row stays as it was.
+TEST(Migrationen, LegtDieAbrechnungenAn) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("abrechnungen");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(9));
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte, false);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(10));
+  EXPECT_EQ(daten::schemaVersion(c), 10);
+  EXPECT_EQ(inhalt(c, hatte, false), vorher);
+  EXPECT_EQ(
+      daten::spaltenDerTabelle(c, "Abrechnungen"),
+      (std::vector<std::string>{"abrechnung_id", "art", "benutzer_id", "gemeinde_id",
+                                "gemeinde_name", "von", "bis", "datei", "erstellt_am", "betrag",
+                                "km_geld", "status", "status_am", "erinnerung_aus", "geaendert"}));
+  EXPECT_EQ(
+      daten::spaltenDerTabelle(c, "AbrechnungsDienste"),
+      (std::vector<std::string>{"abrechnung_id", "dienste_id", "gemeinde_id", "entgelt_id",
+                                "datum_von", "datum_bis", "stundenGenau", "km", "bemerkung"}));
+  EXPECT_EQ(c.select("SELECT count(*) AS n FROM Abrechnungen").at(0).integer("n"), 0);
+  EXPECT_EQ(indizes(c).count("idx_abrechnungsdienste_dienst"), 1u);
+  // Run again it changes nothing.
+  c.execute("PRAGMA user_version = 9");
+  EXPECT_NO_THROW(daten::migriere(c, bis(10)));
+}
+
 // Files of every earlier version open and keep every row with its id; from then on no id is
 // handed out twice, and no calendar origin is left without its service.
 TEST(Migrationen, IdsBleibenUndWerdenNieWiederVergeben) {

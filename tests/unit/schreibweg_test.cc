@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "daten/abrechnung_repository.h"
 #include "daten/benutzer_repository.h"
 #include "daten/deleted_rows.h"
 #include "daten/dienst_repository.h"
@@ -79,6 +80,8 @@ TEST_F(SchreibwegTest, JedeTabelleWirdMitJedemSchreibenGenauEinmalGemeldet) {
   daten::BenutzerRepository benutzerRepo(app->database());
   daten::KalenderRepository kalender(app->database());
   const std::int64_t juni = toEpochMillis({2026, 6, 7, 10, 0});
+  const std::int64_t abgerechnet =
+      daten::DienstRepository(app->database()).einfuegen(dienst(juni - 86'400'000));
   const std::vector<std::pair<Table, std::function<void()>>> faelle = {
       {Table::Benutzer,
        [&] {
@@ -121,6 +124,19 @@ TEST_F(SchreibwegTest, JedeTabelleWirdMitJedemSchreibenGenauEinmalGemeldet) {
       {Table::KalenderRegel,
        [&] {
          kalender.regelMerken({daten::KalenderRegel::kGemeinde, "marien", gemeinde});
+       }},
+      // A record and its services are written together.
+      {Table::Abrechnungen,
+       [&] {
+         daten::Abrechnung a;
+         a.gemeindeId = gemeinde;
+         daten::AbrechnungRepository(app->database()).einfuegen({{a, {}}});
+       }},
+      {Table::AbrechnungsDienste,
+       [&] {
+         daten::Abrechnung a;
+         a.gemeindeId = gemeinde;
+         daten::AbrechnungRepository(app->database()).einfuegen({{a, {abgerechnet}}});
        }},
   };
   std::set<Table> gesehen;
@@ -306,6 +322,8 @@ TEST(Schreibweg, JedeTabelleHatIhreAnweisungenInEinerDatei) {
       {"FreibetragHinweise", "core/daten/freibetrag_repository"},
       {"KalenderHerkunft", "core/daten/kalender_repository"},
       {"KalenderRegel", "core/daten/kalender_repository"},
+      {"Abrechnungen", "core/daten/abrechnung_repository"},
+      {"AbrechnungsDienste", "core/daten/abrechnung_repository"},
   };
   ASSERT_EQ(zuhause.size(), daten::kJedeTabelle.size());
   const std::set<std::string> ausgenommen = {"core/daten/migrationen.cc",

@@ -15,12 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "daten/abrechnungs_waechter.h"
 #include "daten/dienst_repository.h"
 #include "daten/migrationen.h"
 #include "daten/sicherung_abfragen.h"
@@ -659,6 +661,70 @@ TEST_F(WiederherstellungTest, KalenderHerkunftGehtMitDenDiensten) {
   EXPECT_EQ(herkunft(datenbank()), std::vector<std::string>{"0"});
 }
 
+// The records of what was billed come with a backup that has them; one from before them keeps
+// the file's records, and those whose services the restore changed say so.
+TEST_F(WiederherstellungTest, AbrechnungenKommenMitOderBleibenUndMerkenDenUnterschied) {
+  const auto abrechnungen = [](const std::string& pfad) {
+    auto c = db::Connection::openReadOnly(pfad);
+    std::vector<std::string> z;
+    for (const auto& r :
+         c.select("SELECT a.gemeinde_name, a.geaendert, count(x.dienste_id) AS n FROM "
+                  "Abrechnungen a LEFT JOIN AbrechnungsDienste x ON x.abrechnung_id = "
+                  "a.abrechnung_id GROUP BY a.abrechnung_id ORDER BY a.abrechnung_id")) {
+      z.push_back(r.text("gemeinde_name") + " " + std::to_string(r.integer("geaendert")) + " " +
+                  std::to_string(r.integer("n")));
+    }
+    return z;
+  };
+  const auto verbuche = [](db::Connection& c, const std::string& name) {
+    c.execute(
+        "INSERT INTO Abrechnungen (gemeinde_id, gemeinde_name, datei, erstellt_am) VALUES "
+        "(1, ?, 'a.xlsx', 0)",
+        {name});
+    c.execute(
+        "INSERT INTO AbrechnungsDienste (abrechnung_id, dienste_id, gemeinde_id, "
+        "entgelt_id, datum_von, datum_bis, stundenGenau, km, bemerkung) SELECT ?, "
+        "dienste_id, gemeinde_id, entgelt_id, datum_von, datum_bis, stundenGenau, km, "
+        "bemerkung FROM Dienste WHERE dienste_id = 2",
+        {c.lastInsertRowId()});
+  };
+  daten::Database mitWaechter = daten::Database::inDocumentsFolder();
+  mitWaechter.addWriteHook(std::make_shared<daten::AbrechnungsWaechter>());
+  {
+    auto c = test::verbindung();
+    verbuche(c, "live");
+  }
+  const fs::path mitAbrechnung = test::freshDir("mit_abrechnung") / "orveldienste-2026-12-04.db";
+  {
+    const fs::path frisch = test::freshDir("abrechnung_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      daten::migriere(c);
+      fuelle(c, 4, "Organistin");
+      verbuche(c, "gesichert");
+    }
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), mitAbrechnung);
+  }
+  Wiederherstellung::stelleWiederHer(mitAbrechnung, mitWaechter, ordner, kJetzt);
+  EXPECT_EQ(abrechnungen(datenbank()), std::vector<std::string>{"gesichert 0 1"});
+
+  // A backup from before the records, whose service 2 has another remark than the one billed.
+  const fs::path alt = test::freshDir("ohne_abrechnung") / "orveldienste-2026-12-05.db";
+  {
+    const fs::path frisch = test::freshDir("alte_quelle") / "orveldienste.db";
+    {
+      auto c = db::Connection::open(frisch.string());
+      c.executeScript(inhalt(fs::path(ORVEL_SOURCE_DIR) / "assets/orvel.sql"));
+      fuelle(c, 7, "Organistin");
+      c.execute("UPDATE Dienste SET bemerkung = 'anders' WHERE dienste_id = 2");
+    }
+    schreibeSicherung(daten::Database([&] { return frisch.string(); }), alt);
+  }
+  Wiederherstellung::stelleWiederHer(alt, mitWaechter, ordner, kJetzt);
+  EXPECT_EQ(dienste(datenbank()), 7);
+  EXPECT_EQ(abrechnungen(datenbank()), std::vector<std::string>{"gesichert 1 1"});
+}
+
 // After a restore no id is handed out again: neither one the live file had used nor one the
 // backup had reached, its deleted rows included.
 TEST_F(WiederherstellungTest, NachDemWiederherstellenWirdKeineNummerNeuVergeben) {
@@ -676,8 +742,10 @@ TEST_F(WiederherstellungTest, NachDemWiederherstellenWirdKeineNummerNeuVergeben)
   };
   const auto neuerDienst = [&] {
     auto c = test::verbindung();
-    const std::int64_t b = c.select("SELECT min(benutzer_id) AS n FROM Benutzer").at(0).integer("n");
-    const std::int64_t g = c.select("SELECT min(gemeinde_id) AS n FROM Gemeinde").at(0).integer("n");
+    const std::int64_t b =
+        c.select("SELECT min(benutzer_id) AS n FROM Benutzer").at(0).integer("n");
+    const std::int64_t g =
+        c.select("SELECT min(gemeinde_id) AS n FROM Gemeinde").at(0).integer("n");
     const std::int64_t e =
         c.select("SELECT min(entgelt_id) AS n FROM EntgeltTabelle").at(0).integer("n");
     daten::Dienst d;

@@ -101,6 +101,8 @@ void restore(Database& database, const DeletedRows& deleted) {
       case Table::FreibetragAufteilung:
       case Table::FreibetragHinweise:
       case Table::KalenderRegel:
+      case Table::Abrechnungen:
+      case Table::AbrechnungsDienste:
         // No delete keeps these.
         throw db::DbError(SQLITE_MISUSE,
                           std::string("Keine Rücknahme für ") + tableName(part.table));

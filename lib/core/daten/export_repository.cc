@@ -188,11 +188,12 @@ void ExportRepository::abrechnungsDiensteLesen(
     std::optional<std::int64_t> bis,
     const std::function<void(const AbrechnungsDienst&)>& dienst) const {
   std::vector<db::Value> werte{benutzerId, gemeindeId};
-  const std::string sql = std::string(
-                              "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
-                              "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km") +
-                          kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
-                          "\n            ORDER BY e.gruppe, d.datum_von";
+  const std::string sql =
+      std::string(
+          "SELECT e.artDesDienstes AS Dienstart, e.gruppe, e.stundenFaktor,"
+          "\n            d.datum_von, d.datum_bis, d.bemerkung, d.km, d.dienste_id") +
+      kDiensteBeiGemeinde + zeitraum(von, bis, werte) +
+      "\n            ORDER BY e.gruppe, d.datum_von";
   db::Connection verbindung = _database.open();
   db::Statement anweisung = verbindung.prepare(sql);
   AbrechnungsDienst zeile;
@@ -204,6 +205,7 @@ void ExportRepository::abrechnungsDiensteLesen(
     zeile.datumBis = c.isNull(4) ? std::nullopt : std::optional<std::int64_t>(c.integer(4));
     textLesen(zeile.bemerkung, c, 5);
     kilometerLesen(zeile.km, c, 6);
+    zeile.diensteId = c.integer(7);
     dienst(zeile);
   });
 }
@@ -213,14 +215,15 @@ void ExportRepository::abrechnungsPruefungLesen(
     std::optional<std::int64_t> bis,
     const std::function<void(const AbrechnungsDienst&)>& dienst) const {
   std::vector<db::Value> werte{benutzerId, gemeindeId};
-  const std::string sql = std::string("SELECT e.gruppe, d.datum_von, d.km") + kDiensteBeiGemeinde +
-                          zeitraum(von, bis, werte);
+  const std::string sql = std::string("SELECT e.gruppe, d.datum_von, d.km, d.dienste_id") +
+                          kDiensteBeiGemeinde + zeitraum(von, bis, werte);
   db::Connection verbindung = _database.open();
   AbrechnungsDienst zeile;
   verbindung.prepare(sql).each(werte, [&](const db::Cursor& c) {
     textLesen(zeile.gruppe, c, 0);
     zeile.datumVon = c.integer(1);
     kilometerLesen(zeile.km, c, 2);
+    zeile.diensteId = c.integer(3);
     dienst(zeile);
   });
 }

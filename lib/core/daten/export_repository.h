@@ -47,6 +47,7 @@ struct AbrechnungsDienst {
   std::optional<std::int64_t> datumBis;
   std::optional<std::string> bemerkung;
   std::optional<Kilometer> km;
+  std::int64_t diensteId = 0;
 };
 
 // How many of an employer's services in the period have an item of one pay group.
@@ -89,8 +90,8 @@ class ExportRepository {
   void abrechnungsDiensteLesen(std::int64_t benutzerId, std::int64_t gemeindeId,
                                std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
                                const std::function<void(const AbrechnungsDienst&)>& dienst) const;
-  // Of the same services only group, begin and kilometres, in no particular order: what the
-  // statement checks before it writes, read without sorting.
+  // Of the same services only group, begin, kilometres and id, in no particular order: what
+  // the statement checks before it writes, read without sorting.
   void abrechnungsPruefungLesen(std::int64_t benutzerId, std::int64_t gemeindeId,
                                 std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
                                 const std::function<void(const AbrechnungsDienst&)>& dienst) const;

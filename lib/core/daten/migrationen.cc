@@ -209,6 +209,27 @@ const std::vector<Migration>& migrationen() {
            c.execute("ALTER TABLE Gemeinde ADD COLUMN hin_und_zurueck INTEGER NOT NULL DEFAULT 1");
          }
        }},
+      // What was billed to whom: a record per exported statement or report form and each
+      // service in it with the values it went out with, so that a later change is noticed.
+      {10,
+       [](db::Connection& c) {
+         c.executeScript(
+             "CREATE TABLE IF NOT EXISTS Abrechnungen (abrechnung_id INTEGER PRIMARY KEY "
+             "AUTOINCREMENT, art TEXT NOT NULL DEFAULT 'abrechnung', benutzer_id INTEGER, "
+             "gemeinde_id INTEGER, gemeinde_name TEXT NOT NULL DEFAULT '', von INTEGER, bis "
+             "INTEGER, datei TEXT NOT NULL DEFAULT '', erstellt_am INTEGER NOT NULL DEFAULT 0, "
+             "betrag INTEGER NOT NULL DEFAULT 0, km_geld INTEGER NOT NULL DEFAULT 0, status TEXT "
+             "NOT NULL DEFAULT 'erstellt', status_am INTEGER, erinnerung_aus INTEGER NOT NULL "
+             "DEFAULT 0, geaendert INTEGER NOT NULL DEFAULT 0);"
+             "CREATE TABLE IF NOT EXISTS AbrechnungsDienste (abrechnung_id INTEGER NOT NULL, "
+             "dienste_id INTEGER NOT NULL, gemeinde_id INTEGER, entgelt_id INTEGER, datum_von "
+             "INTEGER, datum_bis INTEGER, stundenGenau INTEGER, km TEXT, bemerkung TEXT, "
+             "PRIMARY KEY (abrechnung_id, dienste_id));"
+             "CREATE INDEX IF NOT EXISTS idx_abrechnungsdienste_dienst ON AbrechnungsDienste "
+             "(dienste_id);"
+             "CREATE INDEX IF NOT EXISTS idx_abrechnungen_gemeinde ON Abrechnungen "
+             "(gemeinde_id);");
+       }},
   };
   return liste;
 }

@@ -181,6 +181,21 @@ void ersetzeZeilen(db::Connection& c, const std::string& quelle) {
                 " FROM " + bezeichner(quelle) + "." + bezeichner(name) + filter);
     }
   }
+  // The records of what was billed come with a backup that has them. One from before them
+  // keeps this file's records: they tell of files that went out, and the write hook compares
+  // each record's services with the services restored.
+  for (const auto& [name, spalten] :
+       {std::pair{"Abrechnungen",
+                  "abrechnung_id, art, benutzer_id, gemeinde_id, gemeinde_name, von, bis, datei, "
+                  "erstellt_am, betrag, km_geld, status, status_am, erinnerung_aus, geaendert"},
+        std::pair{"AbrechnungsDienste",
+                  "abrechnung_id, dienste_id, gemeinde_id, entgelt_id, datum_von, datum_bis, "
+                  "stundenGenau, km, bemerkung"}}) {
+    if (!hat("main", name) || !hat(quelle, name)) continue;
+    c.execute(std::string("DELETE FROM main.") + bezeichner(name) + " WHERE 1");
+    c.execute("INSERT INTO main." + bezeichner(name) + " (" + spalten + ") SELECT " + spalten +
+              " FROM " + bezeichner(quelle) + "." + bezeichner(name));
+  }
   // No id is handed out again: each table's sequence stays at the higher of the live one
   // (SQLite never lowers it) and the one the backup had reached, deleted rows included.
   if (hat(quelle, "sqlite_sequence")) {

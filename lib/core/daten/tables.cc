@@ -44,7 +44,8 @@ const char* tableName(Table table) {
                                            "EntgeltTabelle",     "Dienste",
                                            "StundenSaetze",      "FreibetragAufteilung",
                                            "FreibetragHinweise", "KalenderHerkunft",
-                                           "KalenderRegel"};
+                                           "KalenderRegel",      "Abrechnungen",
+                                           "AbrechnungsDienste"};
   static_assert(std::size(kNamen) == kJedeTabelle.size());
   return kNamen[static_cast<std::size_t>(table)];
 }

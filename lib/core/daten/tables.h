@@ -23,14 +23,17 @@ enum class Table {
   FreibetragHinweise,
   KalenderHerkunft,
   KalenderRegel,
+  Abrechnungen,
+  AbrechnungsDienste,
 };
 
-inline constexpr std::array<Table, 9> kJedeTabelle = {
+inline constexpr std::array<Table, 11> kJedeTabelle = {
     Table::Benutzer,           Table::Gemeinde,
     Table::EntgeltTabelle,     Table::Dienste,
     Table::StundenSaetze,      Table::FreibetragAufteilung,
     Table::FreibetragHinweise, Table::KalenderHerkunft,
-    Table::KalenderRegel};
+    Table::KalenderRegel,      Table::Abrechnungen,
+    Table::AbrechnungsDienste};
 
 // The name the schema gives the table.
 const char* tableName(Table table);

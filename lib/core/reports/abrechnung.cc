@@ -483,6 +483,19 @@ bool blattNamenZeichen(UChar32 c) {
 
 }  // namespace
 
+std::optional<Geld> abrechnungsBetrag(const daten::Benutzer& benutzer,
+                                      const std::vector<daten::AbrechnungsDienst>& eintraege,
+                                      const AbrechnungsRahmen& rahmen) {
+  const std::vector<daten::SatzAb> saetze =
+      daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz);
+  Verguetung::JeDienstgeber verguetung;
+  for (const daten::AbrechnungsDienst& eintrag : eintraege) {
+    const std::size_t abschnitt = abschnittAm(saetze, tagNummer(lokalesDatum(eintrag.datumVon)));
+    verguetung.dazu(eintrag.stundenFaktor.value_or(0.0), saetze[abschnitt].satz);
+  }
+  return verguetung.betrag();
+}
+
 std::string abrechnungsBlattName(std::string_view gemeindeName) {
   std::string name;
   std::size_t zeichen = 0;

@@ -12,6 +12,7 @@
 #include "daten/stundensatz_verlauf.h"
 #include "reports/arbeitsmappe.h"
 #include "reports/mappen_strom.h"
+#include "util/geld.h"
 
 namespace orvel {
 
@@ -115,6 +116,12 @@ inline Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
   return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden,
                              AbrechnungsRahmen{aktuellesJahr, {}, std::nullopt, std::nullopt});
 }
+
+// What one employer's statement sums up (its sum row): each service priced at the rate of its
+// day from the user's history, paid by the pay rule. None when no service had a rate.
+std::optional<Geld> abrechnungsBetrag(const daten::Benutzer& benutzer,
+                                      const std::vector<daten::AbrechnungsDienst>& eintraege,
+                                      const AbrechnungsRahmen& rahmen);
 
 // The sheet name for an employer: every character other than the ASCII letters
 // and digits, the space, ".", ",", "!", "ß", "ö", "ä" and "ü" becomes a space

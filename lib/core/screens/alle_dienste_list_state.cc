@@ -61,6 +61,7 @@ void AlleDiensteListState::diensteListe() {
     }
   }
   _alle = std::move(alle);
+  _marken.laden(_app.aktuelleBenutzerNr());
   // A user has a handful of employers: lower-case each name once per load.
   _gemeindenKlein.clear();
   for (const std::string& name : _alle.gemeindeNamen) {
@@ -198,7 +199,10 @@ std::string AlleDiensteListState::cardTitle(std::size_t index) const {
 
 std::string AlleDiensteListState::cardSubtitle(std::size_t index) const {
   const Texte& t = _texte(index);
-  return t.von + "\n" + t.bis + "\n" + std::string(t.kirchenjahr);
+  // On the church year's line, so that every card keeps its three lines.
+  const std::string marke = _marken.marke(dienstId(index));
+  return t.von + "\n" + t.bis + "\n" + std::string(t.kirchenjahr) +
+         (marke.empty() || t.kirchenjahr.empty() ? "" : " · ") + marke;
 }
 
 std::int64_t AlleDiensteListState::dienstId(std::size_t index) const {
@@ -233,7 +237,8 @@ std::string AlleDiensteListState::loeschenInhalt(std::size_t index) const {
   const daten::DienstListe::Zeile& z = _angezeigteZeile(index);
   const Texte& t = _texte(index);
   return "Der Diensteinsatz\n„" + _alle.arten[z.art].dienstart + "“\nvom " + t.von + "\nbis " +
-         t.bis + " in\n" + _alle.gemeindeNamen[z.gemeinde] + "\nwird entfernt.\n\n" +
+         t.bis + " in\n" + _alle.gemeindeNamen[z.gemeinde] + "\nwird entfernt." +
+         AbrechnungsMarken::aenderungsHinweis(_app.database(), z.diensteId) + "\n\n" +
          kLoeschenRueckgaengigHinweis;
 }
 
@@ -271,9 +276,11 @@ void AlleDiensteListState::_loeschen(const Geloeschter& eintrag) {
   } else {
     // The row comes back with its id and its values, so the reload that its announcement
     // brings puts it where it was.
-    _host.showSnackBarWithAction(welcher + " wurde gelöscht.",
-                                 rueckgaengigAktion(_host, _app.database(), std::move(geloescht),
-                                                    welcher + " wurde wiederhergestellt.", _alive));
+    _host.showSnackBarWithAction(
+        welcher + " wurde gelöscht." +
+            AbrechnungsMarken::aenderungsHinweis(_app.database(), eintrag.diensteId),
+        rueckgaengigAktion(_host, _app.database(), std::move(geloescht),
+                           welcher + " wurde wiederhergestellt.", _alive));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app_zustand.h"
 #include "daten/dienst_repository.h"
+#include "screens/abrechnungs_marken.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
 
@@ -133,6 +134,8 @@ class AlleDiensteListState {
   // The undo button of a delete's message may be pressed after this state is gone.
   AliveGuard _alive;
   Subscription _aenderungen;
+  // Which services went out in a statement; declared last, its listener redraws.
+  AbrechnungsMarken _marken{_app.database(), [this] { _host.redraw(); }};
 };
 
 }  // namespace orvel

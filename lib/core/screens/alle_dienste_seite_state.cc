@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "daten/abrechnung_repository.h"
 #include "daten/pflicht.h"
+#include "screens/abrechnungen_seite_state.h"
 #include "screens/app_texte.h"
 #include "screens/entgelttabelle/add_entgellt_list.h"
 #include "screens/fehler_grund.h"
@@ -53,6 +55,22 @@ void AlleDiensteSeiteState::ersteZaehlung() {
   if (_gezaehlt) return;
   _gezaehlt = true;
   _updateDiensteList();
+}
+
+void AlleDiensteSeiteState::erinnerungZeigen() {
+  if (!_app.erinnerungZeigen()) return;
+  std::optional<std::string> text;
+  try {
+    text = AbrechnungenSeiteState::erinnerungText(
+        daten::AbrechnungRepository(_app.database()).alle(), tagesAnfang(_app.uhr().jetztMs()));
+  } catch (const std::exception&) {
+    // The list says it when it is opened.
+  }
+  if (!text) return;
+  ScreenHost* host = &_host;
+  _host.showSnackBarWithAction(*text, {kErinnerungAnzeigen, [host] {
+                                         if (host->isMounted()) host->push(routen::kAbrechnungen);
+                                       }});
 }
 
 // ---------------------------------------------------------------- loading

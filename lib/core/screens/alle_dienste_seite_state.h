@@ -132,7 +132,7 @@ class AlleDiensteSeiteState {
   static constexpr int kEinstellungen = 5;
   static constexpr int kHellDunkel = 6;
   static constexpr const char* kLinkerFuss = kVersionText;
-  static constexpr std::array<DrawerEintrag, 6> kRechteEintraege = {{
+  static constexpr std::array<DrawerEintrag, 7> kRechteEintraege = {{
       {"Hilfe", "contact-new-symbolic", "help-browser-symbolic", true, false, DrawerAktion::hilfe,
        std::nullopt, false},
       {"Export nach Excel", "x-office-spreadsheet-symbolic", "x-office-presentation-symbolic", true,
@@ -141,6 +141,8 @@ class AlleDiensteSeiteState {
        DrawerAktion::exportSeite, routen::kGotoPdfWendholmExport, false},
       {"Jahresübersicht", "x-office-calendar-symbolic", "x-office-calendar-symbolic", true, false,
        DrawerAktion::seite, routen::kGotoJahresUebersicht, false},
+      {"Abrechnungen", "mail-send-symbolic", "", true, false, DrawerAktion::seite,
+       routen::kAbrechnungen, false},
       {"Dienste als Kalender exportieren…", "x-office-calendar-symbolic", "", true, true,
        DrawerAktion::exportSeite, routen::kGotoKalenderExport, false},
       {"Dienste aus Kalender übernehmen…", "document-open-symbolic", "", true, false,
@@ -159,6 +161,10 @@ class AlleDiensteSeiteState {
   // Counts for the first time (the view calls it right after its first frame); later counts
   // follow the announcements as usual.
   void ersteZaehlung();
+  // Once per start, after the first frame: the statements sent and unpaid for 8 weeks, with
+  // a button that opens "Abrechnungen".
+  void erinnerungZeigen();
+  static constexpr const char* kErinnerungAnzeigen = "Anzeigen";
 
   // What "Speichern" says after storing `anzahl` entries: a series of one is a single entry.
   static std::string gespeichertText(std::size_t anzahl);

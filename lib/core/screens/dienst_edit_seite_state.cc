@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "daten/pflicht.h"
+#include "screens/abrechnungs_marken.h"
 #include "screens/fehler_grund.h"
 #include "screens/freibetrag_hinweis.h"
 #include "util/deutsche_datumsformate.h"
@@ -206,7 +207,12 @@ void DienstEditSeiteState::speichern() {
   const std::optional<std::string> hinweis =
       benutzer ? FreibetragHinweis(_app).nachDemSpeichern(*benutzer, {_formular.termin().von})
                : std::nullopt;
-  _host.showSnackBar(hinweis ? std::string(kGeaendert) + ". " + *hinweis : kGeaendert);
+  // A service that went out in a statement changes that statement.
+  const std::string abrechnung =
+      AbrechnungsMarken::aenderungsHinweis(_app.database(), dienst.diensteId);
+  std::string text = hinweis ? std::string(kGeaendert) + ". " + *hinweis : kGeaendert;
+  if (!abrechnung.empty()) text += (hinweis ? "" : ".") + abrechnung;
+  _host.showSnackBar(text);
   if (_host.isMounted()) _host.pop();
 }
 

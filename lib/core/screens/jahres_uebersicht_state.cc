@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "assets.h"
+#include "daten/abrechnung_repository.h"
 #include "daten/benutzer_repository.h"
 #include "daten/freibetrag_repository.h"
 #include "daten/gemeinde_repository.h"
@@ -54,6 +55,9 @@ void JahresUebersichtState::_datenGeaendert(const daten::Change& aenderung) {
     if (gesamt && !_zeitraeume.empty()) _zeitraumIndex = _zeitraeume.size() - 1;
     _ladeZahlen();
     _host.redraw();
+  } else if (aenderung.touches(Table::Abrechnungen)) {
+    _ladeAbrechnungsStand();
+    _host.redraw();
   } else if ((aenderung.touches(Table::FreibetragAufteilung) ||
               aenderung.touches(Table::FreibetragHinweise)) &&
              _freibetrag) {
@@ -93,7 +97,20 @@ std::string JahresUebersichtState::zeitraumText() const {
   return z.jahr ? "Jahr " + z.text : z.text;
 }
 
+void JahresUebersichtState::_ladeAbrechnungsStand() {
+  _abrechnungsStand.clear();
+  if (!_benutzer || _zeitraumIndex >= _zeitraeume.size()) return;
+  try {
+    _abrechnungsStand = AbrechnungenSeiteState::standImJahr(
+        daten::AbrechnungRepository(_app.database()).alle(_benutzer->nr),
+        _zeitraeume[_zeitraumIndex].jahr);
+  } catch (const std::exception&) {
+    // The figures above stand without it.
+  }
+}
+
 void JahresUebersichtState::_ladeZahlen() {
+  _ladeAbrechnungsStand();
   _zeilen.clear();
   _summe = Zeile{};
   _summe.name = kSumme;

@@ -16,6 +16,7 @@
 #include "reports/freibetrag_jahr.h"
 #include "reports/jahres_uebersicht_pdf_daten.h"
 #include "reports/kilometergeld.h"
+#include "screens/abrechnungen_seite_state.h"
 #include "screens/export/datei_export.h"
 #include "screens/screen_host.h"
 #include "util/alive_guard.h"
@@ -135,6 +136,12 @@ class JahresUebersichtState {
   const std::vector<Abschnitt>& abschnitte() const { return _abschnitte; }
   std::string abschnitteTitel() const;
   const std::vector<Gruppe>& gruppen() const { return _gruppen; }
+  // What the statements of the period brought and what is still open, per employer; empty
+  // when none was recorded.
+  static constexpr const char* kAbrechnungenTitel = "Abrechnungen: bezahlt und offen";
+  const std::vector<AbrechnungenSeiteState::Stand>& abrechnungsStand() const {
+    return _abrechnungsStand;
+  }
 
   // The section chosen with the arrow keys; none before the first key.
   std::optional<std::size_t> gewaehlterAbschnitt() const { return _gewaehlt; }
@@ -215,6 +222,7 @@ class JahresUebersichtState {
   void _ladeFreibetrag(int jahr);
   void _ladeFahrten(std::optional<int> jahr, std::map<std::int64_t, Zeile>& jeGemeinde);
   void _datenGeaendert(const daten::Change& aenderung);
+  void _ladeAbrechnungsStand();
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -233,6 +241,7 @@ class JahresUebersichtState {
   std::vector<UebersichtDienst> _jahresDienste;
   // What each parish pays for the way, for the figures and the workbook.
   std::map<std::int64_t, KilometerErstattung> _erstattungen;
+  std::vector<AbrechnungenSeiteState::Stand> _abrechnungsStand;
   Subscription _aenderungen;
 };
 

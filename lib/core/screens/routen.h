@@ -57,6 +57,7 @@ inline constexpr Route kGotoKalenderExport = detail::route("/goto_kalender_expor
 inline constexpr Route kGotoKalenderImport = detail::route("/goto_kalender_import");
 inline constexpr Route kEinstellungen = detail::route("/einstellungen");
 inline constexpr Route kHilfe = detail::route("/hilfe");
+inline constexpr Route kAbrechnungen = detail::route("/abrechnungen");
 
 // Every route above; the route table has to give each of them a screen.
 inline constexpr std::array kAlle = {
@@ -80,6 +81,7 @@ inline constexpr std::array kAlle = {
     kGotoKalenderImport,
     kEinstellungen,
     kHilfe,
+    kAbrechnungen,
 };
 
 }  // namespace routen

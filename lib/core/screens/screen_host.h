@@ -81,6 +81,12 @@ class ScreenHost {
   // handed over, done(reason) with a short German reason when that failed.
   virtual void openFile(const std::string& path,
                         std::function<void(std::optional<std::string>)> done) = 0;
+  // A message with a file attached, handed to the desktop's mail program for the user to
+  // send. done(nullopt) once a mail program took it, done(reason) with a short German reason
+  // when none would take a file.
+  virtual void composeEmail(const std::string& address, const std::string& subject,
+                            const std::string& body, const std::string& attachment,
+                            std::function<void(std::optional<std::string>)> done) = 0;
 };
 
 }  // namespace orvel

@@ -46,7 +46,10 @@ AlleDiensteSeite::AlleDiensteSeite(UiHost& host, const std::string&)
       true);
 }
 
-void AlleDiensteSeite::_nachErstemBild() { _state.ersteZaehlung(); }
+void AlleDiensteSeite::_nachErstemBild() {
+  _state.ersteZaehlung();
+  _state.erinnerungZeigen();
+}
 
 void AlleDiensteSeite::_baueAppBar() {
   _appBar.get_style_context()->add_class("orvel-hauptleiste");

@@ -104,6 +104,11 @@ void JahresUebersichtSeite::_baue() {
   satz(_fahrten);
   _fahrten.set_max_width_chars(45);
   _links.pack_start(_fahrten, Gtk::PACK_SHRINK);
+  ueberschrift(_abrechnungenTitel, State::kAbrechnungenTitel);
+  _abrechnungen.set_column_spacing(16);
+  _abrechnungen.set_row_spacing(2);
+  _links.pack_start(_abrechnungenTitel, Gtk::PACK_SHRINK);
+  _links.pack_start(_abrechnungen, Gtk::PACK_SHRINK);
   _inhalt.pack_start(_links, Gtk::PACK_SHRINK);
 
   _monate.set_hexpand(true);
@@ -339,6 +344,32 @@ void JahresUebersichtSeite::_baueTabelle() {
   zeigeWenn(_fahrten, !_state.zeilen().empty());
 }
 
+void JahresUebersichtSeite::_zeigeAbrechnungen() {
+  for (auto& zelle : _abrechnungsZellen) _abrechnungen.remove(*zelle);
+  _abrechnungsZellen.clear();
+  const auto& stand = _state.abrechnungsStand();
+  int reihe = 0;
+  const auto zelle = [&](const std::string& text, int spalte, bool fett, bool zahl) {
+    _abrechnungsZellen.push_back(tabellenZelle(text, fett, zahl));
+    _abrechnungen.attach(*_abrechnungsZellen.back(), spalte, reihe);
+  };
+  if (!stand.empty()) {
+    zelle("Dienstgeber", 0, true, false);
+    zelle("bezahlt", 1, true, true);
+    zelle("offen", 2, true, true);
+    ++reihe;
+  }
+  for (const auto& s : stand) {
+    zelle(s.gemeinde, 0, false, false);
+    zelle(s.bezahlt.text(), 1, false, true);
+    zelle(s.offen.text(), 2, false, true);
+    ++reihe;
+  }
+  _abrechnungen.show_all();
+  zeigeWenn(_abrechnungenTitel, !stand.empty());
+  zeigeWenn(_abrechnungen, !stand.empty());
+}
+
 void JahresUebersichtSeite::_redraw() {
   _zeichnet = true;
   _zeitraum.set_active(static_cast<int>(_state.zeitraumIndex()));
@@ -355,6 +386,7 @@ void JahresUebersichtSeite::_redraw() {
   _satzHinweis.set_text(hinweis.value_or(""));
   zeigeWenn(_satzHinweis, hinweis.has_value());
   _zeigeFreibetrag();
+  _zeigeAbrechnungen();
 
   if (_gezeigterZeitraum != _state.zeitraumIndex()) {
     _gezeigterZeitraum = _state.zeitraumIndex();

@@ -29,6 +29,8 @@ class JahresUebersichtSeite : public Screen {
   // The allowance of the chosen year; built anew when its figures changed.
   void _baueFreibetrag();
   void _zeigeFreibetrag();
+  // Paid and open per employer, from the records of the statements.
+  void _zeigeAbrechnungen();
   // Scrolls the page back to its top.
   void zumAnfang();
 
@@ -68,6 +70,9 @@ class JahresUebersichtSeite : public Screen {
   Gtk::Label _kmHinweise;
   // Services with km, km driven and kilometre money, per employer and in total.
   Gtk::Label _fahrten;
+  Gtk::Label _abrechnungenTitel;
+  Gtk::Grid _abrechnungen;
+  std::vector<std::unique_ptr<Gtk::Widget>> _abrechnungsZellen;
   std::vector<std::unique_ptr<Gtk::Widget>> _zellen;
   Gtk::Box _rechts{Gtk::ORIENTATION_VERTICAL, 6};
   Gtk::Label _abschnitteTitel;

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "daten/abrechnung_repository.h"
 #include "daten/jahres_uebersicht_abfrage.h"
 #include "reports/verguetung.h"
 #include "screens/fehler_grund.h"
@@ -100,11 +101,25 @@ std::string DienstgeberSeiteState::_loeschInhalt(std::size_t index,
 void DienstgeberSeiteState::_loeschDialog(std::int64_t id, const daten::DienstZaehlung& zahl,
                                           const std::string& titel, const std::string& inhalt,
                                           const std::string& bezeichnung) {
-  if (zahl.anzahl == 0) {
+  // An employer that statements went to is offered to be kept as well: its records stay
+  // either way, named as they were sent.
+  std::int64_t abrechnungen = 0;
+  try {
+    abrechnungen = daten::AbrechnungRepository(_datenbank).anzahlFuerGemeinde(id);
+  } catch (const std::exception&) {
+  }
+  if (zahl.anzahl == 0 && abrechnungen == 0) {
     StammdatenListeState::_loeschDialog(id, zahl, titel, inhalt, bezeichnung);
     return;
   }
-  _host.ask(titel, inhalt, {kBehalten, kTrotzdemLoeschen, kAbbrechen},
+  const std::string text =
+      abrechnungen == 0
+          ? inhalt
+          : inhalt + "\n\nAn diesen Dienstgeber " +
+                (abrechnungen == 1 ? std::string("ging 1 Abrechnung")
+                                   : "gingen " + std::to_string(abrechnungen) + " Abrechnungen") +
+                "; sie bleiben unter „Abrechnungen“.";
+  _host.ask(titel, text, {kBehalten, kTrotzdemLoeschen, kAbbrechen},
             _alive.wrap([this, id, bezeichnung](int antwort) {
               if (antwort == 1) {
                 _loeschenBestaetigt(id, bezeichnung);

@@ -26,6 +26,12 @@ DateiExport::DateiExport(ScreenHost& host) : _host(host) {}
 
 void DateiExport::speichern(const Art& art, const std::function<Inhalt()>& erstellen,
                             std::function<void(const std::string& pfad)> gespeichert) {
+  speichern(art, erstellen, std::move(gespeichert), {});
+}
+
+void DateiExport::speichern(const Art& art, const std::function<Inhalt()>& erstellen,
+                            std::function<void(const std::string& pfad)> gespeichert,
+                            Verbuchen verbuchen) {
   Inhalt inhalt;
   try {
     inhalt = erstellen();
@@ -38,9 +44,9 @@ void DateiExport::speichern(const Art& art, const std::function<Inhalt()>& erste
   _host.chooseSavePath(
       kDialogTitel, art.dateiName,
       [art, inhalt = std::move(inhalt), lebt = _alive.watch(), host,
-       gespeichert = std::move(gespeichert), merken = _alive.wrap([this](const std::string& pfad) {
-         _letzteDatei = pfad;
-       })](std::optional<std::string> pfad) {
+       gespeichert = std::move(gespeichert), verbuchen = std::move(verbuchen),
+       merken = _alive.wrap([this](const std::string& pfad) { _letzteDatei = pfad; })](
+          std::optional<std::string> pfad) {
         if (!pfad) {
           if (lebt.alive()) host->showSnackBar(art.abbruch);
           return;
@@ -53,10 +59,11 @@ void DateiExport::speichern(const Art& art, const std::function<Inhalt()>& erste
           if (lebt.alive()) host->showSnackBar(art.nichtGespeichert(fehler));
           return;
         }
+        const std::string vermerk = verbuchen ? verbuchen(*pfad) : std::string();
         if (!lebt.alive()) return;
         merken(*pfad);
         if (gespeichert) gespeichert(*pfad);
-        host->showSnackBarWithAction(art.gespeichert(*pfad),
+        host->showSnackBarWithAction(art.gespeichert(*pfad) + vermerk,
                                      {kOeffnen, [host, lebt, datei = *pfad] {
                                         if (!lebt.alive()) return;
                                         host->openFile(datei, [host, lebt](auto fehler) {

@@ -53,6 +53,12 @@ class DateiExport {
   // message, and only while this object lives.
   void speichern(const Art& art, const std::function<Inhalt()>& erstellen,
                  std::function<void(const std::string& pfad)> gespeichert = {});
+  // What the export keeps of a file once it is in place (the record of a statement): runs
+  // right after the file was written, also when the screen has closed meanwhile, never when
+  // it was not written. Its text, when not empty, is added to the message.
+  using Verbuchen = std::function<std::string(const std::string& pfad)>;
+  void speichern(const Art& art, const std::function<Inhalt()>& erstellen,
+                 std::function<void(const std::string& pfad)> gespeichert, Verbuchen verbuchen);
 
   // The file saved last by this object; "Drucken…" prints it.
   const std::optional<std::string>& letzteDatei() const { return _letzteDatei; }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "reports/abrechnung.h"
+#include "screens/export/abrechnungs_buch.h"
 #include "screens/export/export_state_base.h"
+#include "util/alive_guard.h"
 
 namespace orvel {
 
@@ -29,24 +34,31 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   // Runs the three queries.
   ExcelExportState(ScreenHost& host, AppZustand& app);
 
-  // "Daten exportieren"
+  // "Daten exportieren": when some of the services went out in a statement already, asks
+  // first whether to export only the new ones (AbrechnungsBuch).
   void datenExportieren();
   // Builds the workbook, then asks where to save it. A workbook that cannot be built
   // (a kilometre text that is no number, a missing value, a database error) is reported
-  // at once, and no dialog opens.
+  // at once, and no dialog opens. Once the file is in place, each employer's statement is
+  // recorded under "Abrechnungen".
   void saveToExcel();
   // The texts of this export on its way to the disk; the dialog suggests dateiName.
   static DateiExport::Art art(std::string dateiName = kDateiName);
   // "Abrechnung St. Jakob Süd 2026-12.xlsx": the ticked employers and the period.
   std::string dateiVorschlag() const;
 
-  // The chosen employers' entries of the period, read row by row from the database.
-  static AbrechnungsEintraegeLesen eintraegeLesen(const daten::ExportRepository& daten,
-                                                  std::int64_t benutzerNr,
-                                                  const AbrechnungsRahmen& rahmen);
+  // The chosen employers' entries of the period, read row by row from the database, without
+  // the services left out.
+  static AbrechnungsEintraegeLesen eintraegeLesen(
+      const daten::ExportRepository& daten, std::int64_t benutzerNr,
+      const AbrechnungsRahmen& rahmen, std::shared_ptr<const std::set<std::int64_t>> auslassen);
 
  private:
-  AbrechnungsPlan _abrechnungPlanen() const;
+  AbrechnungsPlan _abrechnungPlanen(const std::set<std::int64_t>& auslassen) const;
+
+  // Services the user chose to leave out ("Nur neue Diensteinsätze") for the next workbook.
+  std::set<std::int64_t> _auslassen;
+  AliveGuard _alive;
 };
 
 extern template class ExportStateBase<ExcelExportState>;
