@@ -85,7 +85,8 @@ TEST_F(DateiExportTest, JederAusgangEndetInDerMeldungDerExportart) {
         fall.ziel ? std::optional<std::string>((hier / *fall.ziel).string()) : std::nullopt;
     host.saveAnswers.push_back(ziel);
     datei.speichern(
-        art, [] { return bytes("%PDF neu"); }, [&](const std::string& pfad) { gemeldet = pfad; });
+        art, [](Progress&) { return bytes("%PDF neu"); },
+        [&](const std::string& pfad) { gemeldet = pfad; });
 
     EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Dateinamen auswählen:"});
     EXPECT_EQ(host.saveNames, std::vector<std::string>{"bericht.pdf"});
@@ -114,7 +115,7 @@ TEST_F(DateiExportTest, OeffnenUndDruckenNehmenDieGespeicherteDatei) {
 
   const std::string ziel = (ordner / "jahr.pdf").string();
   host.saveAnswers.push_back(ziel);
-  datei.speichern(art, [] { return bytes("%PDF"); });
+  datei.speichern(art, [](Progress&) { return bytes("%PDF"); });
   ASSERT_EQ(host.actions.size(), 1u);
   EXPECT_EQ(host.actions[0].label, "Öffnen");
   host.openFailure = "Kein Programm für diese Datei.";
@@ -147,7 +148,8 @@ TEST_F(DateiExportTest, OeffnenUndDruckenNehmenDieGespeicherteDatei) {
 // Content that cannot be made is reported at once, and no dialog opens for nothing.
 TEST_F(DateiExportTest, InhaltOhneErfolgOeffnetKeinenDialog) {
   DateiExport datei(host);
-  datei.speichern(art, []() -> DateiExport::Inhalt { throw std::runtime_error("kaputt"); });
+  datei.speichern(art,
+                  [](Progress&) -> DateiExport::Inhalt { throw std::runtime_error("kaputt"); });
   EXPECT_TRUE(host.saveTitles.empty());
   EXPECT_EQ(host.snacks,
             std::vector<std::string>{"Das PDF wurde nicht erstellt: Unerwarteter Fehler: kaputt"});
@@ -156,7 +158,7 @@ TEST_F(DateiExportTest, InhaltOhneErfolgOeffnetKeinenDialog) {
   std::ofstream(ordner / "alt.pdf") << "alt";
   host.snacks.clear();
   host.saveAnswers.push_back((ordner / "alt.pdf").string());
-  datei.speichern(art, [] {
+  datei.speichern(art, [](Progress&) {
     return DateiExport::Inhalt([](AtomareDatei& d) {
       d.inhalt(std::vector<unsigned char>{'x'});
       throw std::runtime_error("Platte voll.");
@@ -175,7 +177,7 @@ TEST_F(DateiExportTest, DieDateiEntstehtAuchNachDemSchliessen) {
   auto datei = std::make_unique<DateiExport>(spaet);
   bool gemeldet = false;
   datei->speichern(
-      art, [] { return bytes("%PDF"); }, [&](const std::string&) { gemeldet = true; });
+      art, [](Progress&) { return bytes("%PDF"); }, [&](const std::string&) { gemeldet = true; });
   ASSERT_TRUE(spaet.offen);
   datei.reset();
   spaet.offen((ordner / "spaet.pdf").string());

@@ -330,7 +330,7 @@ void JahresUebersichtState::erklaerungSpeichern(
   if (!daten) return;
   _datei.speichern(
       DateiExport::pdf(erklaerungDateiName(gemeindeNr)),
-      [&] { return DateiExport::ausBytes(erstellen(*daten)); },
+      [erstellen, daten = *daten](Progress&) { return DateiExport::ausBytes(erstellen(daten)); },
       [this](const std::string&) { _host.redraw(); });
 }
 
@@ -340,7 +340,7 @@ std::optional<Arbeitsmappe> JahresUebersichtState::jahresMappe() const {
 }
 
 void JahresUebersichtState::jahresMappeSpeichern() {
-  if (!_freibetrag) return;
+  if (!_freibetrag || !_benutzer) return;
   DateiExport::Art art{
       "steuerjahr_" + std::to_string(_freibetrag->jahr()) + ".xlsx", "Abbruch",
       [](const std::string& pfad) { return "Excel-Datei nach " + pfad + " gespeichert."; },
@@ -350,9 +350,14 @@ void JahresUebersichtState::jahresMappeSpeichern() {
       [](const std::exception& fehler) {
         return "Die Excel-Datei konnte nicht gespeichert werden: " + fehlerGrund(fehler);
       }};
-  _datei.speichern(art, [this] {
+  // The worker builds the workbook from copies of the year's figures and services.
+  _datei.speichern(art, [name = _benutzer->name, jahr = *_freibetrag,
+                         dienste = _jahresDienste](Progress& progress) {
     ExportModul::laden();
-    auto mappe = std::make_shared<const Arbeitsmappe>(*jahresMappe());
+    progress.check();
+    auto mappe =
+        std::make_shared<const Arbeitsmappe>(SteuerjahrMappe::erstellen(name, jahr, dienste));
+    progress.check();
     return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
       ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
     });
@@ -528,8 +533,9 @@ void JahresUebersichtState::alsPdfSpeichern() {
   const LocalDateTime jetzt = _app.uhr().jetzt();
   char heute[16];
   std::snprintf(heute, sizeof heute, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
-  alsPdfSpeichern(
-      [this, heute = std::string(heute)] { return ExportModul::uebersichtBytes(pdfDaten(heute)); });
+  if (leerText()) return;
+  // The page's data is taken now; the worker only lays it out.
+  alsPdfSpeichern([daten = pdfDaten(heute)] { return ExportModul::uebersichtBytes(daten); });
 }
 
 void JahresUebersichtState::alsPdfSpeichern(
@@ -543,7 +549,7 @@ void JahresUebersichtState::alsPdfSpeichern(
            (db ? db->germanReason() : std::string(fehler.what()));
   };
   _datei.speichern(
-      art, [&] { return DateiExport::ausBytes(erstellen()); },
+      art, [erstellen](Progress&) { return DateiExport::ausBytes(erstellen()); },
       [this](const std::string&) { _host.redraw(); });
 }
 

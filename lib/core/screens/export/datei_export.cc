@@ -24,47 +24,107 @@ DateiExport::Art DateiExport::pdf(std::string dateiName) {
 
 DateiExport::DateiExport(ScreenHost& host) : _host(host) {}
 
-void DateiExport::speichern(const Art& art, const std::function<Inhalt()>& erstellen,
-                            std::function<void(const std::string& pfad)> gespeichert) {
-  Inhalt inhalt;
-  try {
-    inhalt = erstellen();
-  } catch (const std::exception& fehler) {
-    _host.showSnackBar(art.nichtErstellt(fehler));
-    return;
-  }
+DateiExport::~DateiExport() {
+  // Nobody is left to ask where the content would go.
+  if (_erstellung) _erstellung->cancel();
+}
 
+void DateiExport::speichern(const Art& art, Erstellen erstellen,
+                            std::function<void(const std::string& pfad)> gespeichert) {
+  auto inhalt = std::make_shared<Inhalt>();
+  auto progress = std::make_shared<Progress>();
+  _erstellung = progress;
+  ++_laeufe;
+  _host.runOnWorker(
+      {kErstellen,
+       [erstellen = std::move(erstellen), inhalt](Progress& p) { *inhalt = erstellen(p); },
+       _alive.wrap([this, art, inhalt, progress,
+                    gespeichert = std::move(gespeichert)](std::exception_ptr fehler) {
+         if (_erstellung == progress) _erstellung.reset();
+         --_laeufe;
+         if (Progress::isCancellation(fehler)) {
+           _host.showSnackBar(art.abbruch);
+           return;
+         }
+         if (fehler) {
+           try {
+             std::rethrow_exception(fehler);
+           } catch (const std::exception& e) {
+             _host.showSnackBar(art.nichtErstellt(e));
+           } catch (...) {
+             _host.showSnackBar(art.nichtErstellt(std::runtime_error("?")));
+           }
+           return;
+         }
+         _fragenUndSchreiben(art, *inhalt, gespeichert);
+       }),
+       progress});
+}
+
+void DateiExport::_fragenUndSchreiben(const Art& art, Inhalt inhalt,
+                                      std::function<void(const std::string& pfad)> gespeichert) {
   ScreenHost* host = &_host;
   _host.chooseSavePath(
       kDialogTitel, art.dateiName,
       [art, inhalt = std::move(inhalt), lebt = _alive.watch(), host,
-       gespeichert = std::move(gespeichert), merken = _alive.wrap([this](const std::string& pfad) {
-         _letzteDatei = pfad;
-       })](std::optional<std::string> pfad) {
+       gespeichert = std::move(gespeichert),
+       merken = _alive.wrap([this](const std::string& pfad) { _letzteDatei = pfad; }),
+       laeufe = _alive.wrap([this](int n) { _laeufe += n; })](std::optional<std::string> pfad) {
         if (!pfad) {
           if (lebt.alive()) host->showSnackBar(art.abbruch);
           return;
         }
-        try {
-          AtomareDatei datei(*pfad);
+        auto schreiben = [inhalt, ziel = *pfad](Progress& progress) {
+          AtomareDatei datei(ziel);
           inhalt(datei);
+          // A cancel while the library wrote: the temporary file goes with `datei`.
+          progress.check();
           datei.uebernehmen();
-        } catch (const std::exception& fehler) {
-          if (lebt.alive()) host->showSnackBar(art.nichtGespeichert(fehler));
+        };
+        if (!lebt.alive()) {
+          // The screen and its host are gone: the file is written all the same, here.
+          Progress ohneFenster;
+          try {
+            schreiben(ohneFenster);
+          } catch (const std::exception&) {
+          }
           return;
         }
-        if (!lebt.alive()) return;
-        merken(*pfad);
-        if (gespeichert) gespeichert(*pfad);
-        host->showSnackBarWithAction(art.gespeichert(*pfad),
-                                     {kOeffnen, [host, lebt, datei = *pfad] {
-                                        if (!lebt.alive()) return;
-                                        host->openFile(datei, [host, lebt](auto fehler) {
-                                          if (fehler && lebt.alive()) {
-                                            host->showSnackBar(kNichtGeoeffnet + *fehler);
-                                          }
-                                        });
-                                      }});
+        laeufe(1);
+        host->runOnWorker({kSchreiben,
+                           std::move(schreiben),
+                           [art, lebt, host, gespeichert, merken, laeufe,
+                            pfad = *pfad](std::exception_ptr fehler) {
+                             laeufe(-1);
+                             if (!lebt.alive()) return;
+                             if (Progress::isCancellation(fehler)) {
+                               host->showSnackBar(art.abbruch);
+                               return;
+                             }
+                             if (fehler) {
+                               try {
+                                 std::rethrow_exception(fehler);
+                               } catch (const std::exception& e) {
+                                 host->showSnackBar(art.nichtGespeichert(e));
+                               } catch (...) {
+                                 host->showSnackBar(art.nichtGespeichert(std::runtime_error("?")));
+                               }
+                               return;
+                             }
+                             merken(pfad);
+                             if (gespeichert) gespeichert(pfad);
+                             host->showSnackBarWithAction(
+                                 art.gespeichert(pfad),
+                                 {kOeffnen, [host, lebt, datei = pfad] {
+                                    if (!lebt.alive()) return;
+                                    host->openFile(datei, [host, lebt](auto fehler) {
+                                      if (fehler && lebt.alive()) {
+                                        host->showSnackBar(kNichtGeoeffnet + *fehler);
+                                      }
+                                    });
+                                  }});
+                           },
+                           {}});
       });
 }
 

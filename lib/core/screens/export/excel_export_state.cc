@@ -27,25 +27,51 @@ void ExcelExportState::datenExportieren() {
   saveToExcel();
 }
 
-Arbeitsmappe ExcelExportState::_mappeErstellen() {
+ExcelExportState::Auftrag ExcelExportState::_auftrag() const {
   if (_benutzerListe.empty()) {
     throw ExportFehler("Export abgebrochen: Die Angaben zum Benutzer fehlen.");
   }
-  const daten::Benutzer& benutzer = _benutzerListe.front();
-  std::vector<daten::ExportGemeinde> gemeinden;
+  Auftrag auftrag;
+  auftrag.benutzer = _benutzerListe.front();
   for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (gemeindeChecked(i)) gemeinden.push_back(_gemeindeListe[i]);
+    if (gemeindeChecked(i)) auftrag.gemeinden.push_back(_gemeindeListe[i]);
   }
+  auftrag.aktuellesJahr = _app.uhr().jahr();
+  auftrag.von = _datumVon;
+  auftrag.bis = _datumBis;
+  return auftrag;
+}
+
+Arbeitsmappe ExcelExportState::mappeErstellen(daten::Database& database, const Auftrag& auftrag,
+                                              Progress& progress) {
+  const daten::ExportRepository daten(database);
+  const daten::Benutzer& benutzer = auftrag.benutzer;
+  std::int64_t gesamt = 0;
+  for (const daten::ExportGemeinde& gemeinde : auftrag.gemeinden) {
+    gesamt +=
+        daten.abrechnungsAnzahl(benutzer.benutzerId, gemeinde.gemeindeId, auftrag.von, auftrag.bis);
+  }
+  progress.setTotal(gesamt);
+  // An employer's rows count as done once the next employer's are asked for: its sheet is
+  // built in between.
+  std::int64_t gelesen = 0;
   const auto eintraegeLaden = [&](const daten::ExportGemeinde& gemeinde) {
-    return _export.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, _datumVon,
-                                      _datumBis);
+    progress.setDone(gelesen);
+    progress.check();
+    auto eintraege = daten.abrechnungsDienste(benutzer.benutzerId, gemeinde.gemeindeId, auftrag.von,
+                                              auftrag.bis);
+    gelesen += static_cast<std::int64_t>(eintraege.size());
+    return eintraege;
   };
   AbrechnungsRahmen rahmen;
-  rahmen.aktuellesJahr = _app.uhr().jahr();
-  rahmen.saetze = daten::StundenSatzVerlauf(_app.database()).verlauf(benutzer.benutzerId);
-  rahmen.von = _datumVon;
-  rahmen.bis = _datumBis;
-  return abrechnungErstellen(benutzer, gemeinden, eintraegeLaden, rahmen);
+  rahmen.aktuellesJahr = auftrag.aktuellesJahr;
+  rahmen.saetze = daten::StundenSatzVerlauf(database).verlauf(benutzer.benutzerId);
+  rahmen.von = auftrag.von;
+  rahmen.bis = auftrag.bis;
+  Arbeitsmappe mappe = abrechnungErstellen(benutzer, auftrag.gemeinden, eintraegeLaden, rahmen);
+  progress.setDone(gelesen);
+  progress.check();
+  return mappe;
 }
 
 std::string ExcelExportState::dateiVorschlag() const {
@@ -67,14 +93,25 @@ DateiExport::Art ExcelExportState::art(std::string dateiName) {
 }
 
 void ExcelExportState::saveToExcel() {
-  _datei.speichern(art(dateiVorschlag()), [this] {
-    // A missing export module is reported now, before the user picks a file.
-    ExportModul::laden();
-    auto mappe = std::make_shared<const Arbeitsmappe>(_mappeErstellen());
-    return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
-      ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
-    });
-  });
+  // What the worker needs is taken now, on the main loop; a missing user is the export's own
+  // message before anything runs.
+  std::shared_ptr<const Auftrag> auftrag;
+  try {
+    auftrag = std::make_shared<const Auftrag>(_auftrag());
+  } catch (const std::exception& fehler) {
+    _host.showSnackBar(art(dateiVorschlag()).nichtErstellt(fehler));
+    return;
+  }
+  _datei.speichern(
+      art(dateiVorschlag()), [auftrag, database = _app.database().forWorker()](Progress& progress) {
+        // A missing export module is reported now, before the user picks a file.
+        ExportModul::laden();
+        auto mappe =
+            std::make_shared<const Arbeitsmappe>(mappeErstellen(*database, *auftrag, progress));
+        return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
+          ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
+        });
+      });
 }
 
 }  // namespace orvel

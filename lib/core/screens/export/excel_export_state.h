@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "reports/arbeitsmappe.h"
 #include "screens/export/export_state_base.h"
+#include "util/progress.h"
 
 namespace orvel {
 
@@ -26,14 +29,27 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
     return daten.ersterDienstFuerAbrechnung(benutzerNr);
   }
 
+  // What the statement is made of, taken from the screen when the export starts: the worker
+  // builds the workbook from it and a Database of its own alone.
+  struct Auftrag {
+    daten::Benutzer benutzer;
+    std::vector<daten::ExportGemeinde> gemeinden;
+    int aktuellesJahr = 0;
+    std::optional<std::int64_t> von, bis;
+  };
+  // Reads the rate history and each employer's services, reporting services done of all;
+  // stops with Cancelled between two employers.
+  static Arbeitsmappe mappeErstellen(daten::Database& database, const Auftrag& auftrag,
+                                     Progress& progress);
+
   // Runs the three queries.
   ExcelExportState(ScreenHost& host, AppZustand& app);
 
   // "Daten exportieren"
   void datenExportieren();
-  // Builds the workbook, then asks where to save it. A workbook that cannot be built
-  // (a kilometre text that is no number, a missing value, a database error) is reported
-  // at once, and no dialog opens.
+  // Builds the workbook on the worker, then asks where to save it, then writes it there on
+  // the worker. A workbook that cannot be built (a kilometre text that is no number, a missing
+  // value, a database error) is reported at once, and no dialog opens.
   void saveToExcel();
   // The texts of this export on its way to the disk; the dialog suggests dateiName.
   static DateiExport::Art art(std::string dateiName = kDateiName);
@@ -41,7 +57,7 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   std::string dateiVorschlag() const;
 
  private:
-  Arbeitsmappe _mappeErstellen();
+  Auftrag _auftrag() const;
 };
 
 extern template class ExportStateBase<ExcelExportState>;

@@ -1,5 +1,7 @@
 #include "screens/export/pdf_wendholm_export_state.h"
 
+#include <utility>
+
 #include "screens/export/datei_vorschlag.h"
 #include "screens/export/pdf_service.h"
 
@@ -23,12 +25,19 @@ void PdfWendholmExportState::datenExportieren() {
     _host.showSnackBar(kZeitraumUngueltig);
     return;
   }
+  // The worker gets copies of what the form is made of and a Database of its own.
   _datei.speichern(
       DateiExport::pdf(dateiVorschlag()),
-      [this] {
-        return DateiExport::ausBytes(PdfService().createContent(
-            _dienstListe, _benutzerListe, _gemeindeListe, _gemeindeChecked, _datumVon, _datumBis,
-            _export, _app.uhr().zeitpunkt()));
+      [dienste = _dienstListe, benutzer = _benutzerListe, gemeinden = _gemeindeListe,
+       angehakt = _gemeindeChecked, von = _datumVon, bis = _datumBis,
+       erstellt = _app.uhr().zeitpunkt(),
+       database = _app.database().forWorker()](Progress& progress) {
+        progress.check();
+        const daten::ExportRepository daten(*database);
+        auto bytes = PdfService().createContent(dienste, benutzer, gemeinden, angehakt, von, bis,
+                                                daten, erstellt);
+        progress.check();
+        return DateiExport::ausBytes(std::move(bytes));
       },
       [this](const std::string&) { _host.redraw(); });
 }
