@@ -1,0 +1,128 @@
+// Long work runs on the window's worker: the window answers while it runs, shows its progress
+// with "Abbrechen", and a cancelled export leaves nothing on the disk.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/connection.h"
+#include "fixture_db.h"
+#include "progress_strip.h"
+#include "test_home.h"
+#include "ui_harness.h"
+#include "util/zeit.h"
+
+namespace orvel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDienste = 500'000;
+constexpr int kGemeinden = 12;
+// Waits only: what is measured here is that things happen, never how fast.
+constexpr int kLangeMs = 600'000;
+
+class LangeArbeitTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    Gtk::Settings::get_default()->property_gtk_enable_animations() = false;
+  }
+
+  // Clara, twelve parishes, and half a million services spread over them, an hour each, one
+  // every two hours from 2020 on; written in one statement so that the fixture takes seconds.
+  static void legeVieleDiensteAn() {
+    db::Connection db = verbindung();
+    const auto clara = fuegeBenutzerEin(db, "Clara", 1);
+    std::vector<std::int64_t> gemeinden;
+    for (int i = 1; i <= kGemeinden; ++i) {
+      gemeinden.push_back(fuegeGemeindeEin(db, "Gemeinde " + std::to_string(i), "5"));
+    }
+    const auto entgelt = fuegeEntgeltEin(db, "A", "Hauptgottesdienst", 2.0, 1);
+    const std::int64_t beginn = toEpochMillis(LocalDateTime{2020, 1, 5, 10, 0});
+    db.execute("BEGIN");
+    db.execute(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?)"
+        " INSERT INTO Dienste (benutzer_id, gemeinde_id, entgelt_id, datum_von, datum_bis,"
+        " stundenGenau, km, bemerkung)"
+        " SELECT ?, ? + i % ?, ?, ? + i * 7200000, ? + i * 7200000 + 3600000, 3600000, '5', ''"
+        " FROM n",
+        {std::int64_t{kDienste}, clara, gemeinden.front(), std::int64_t{kGemeinden}, entgelt,
+         beginn, beginn});
+    db.execute("COMMIT");
+    ASSERT_EQ(zaehle(db, "Dienste"), kDienste);
+  }
+
+  // A key as the display delivers it: queued, so that only a main loop that runs handles it.
+  void tasteUeberDieSchleife(Gtk::Widget& widget, guint keyval) {
+    widget.grab_focus();
+    auto window = fenster->get_window();
+    for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->key.window = GDK_WINDOW(g_object_ref(window->gobj()));
+      event->key.send_event = TRUE;
+      event->key.time = GDK_CURRENT_TIME;
+      event->key.keyval = keyval;
+      GdkKeymapKey* keys = nullptr;
+      gint n = 0;
+      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
+                                            keyval, &keys, &n) &&
+          n > 0) {
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        event->key.group = static_cast<guint8>(keys[0].group);
+        g_free(keys);
+      }
+      GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+      gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+      gdk_display_put_event(gdk_display_get_default(), event);
+      gdk_event_free(event);
+    }
+  }
+
+  std::vector<std::string> meldungen() { return app->snackBar().history(); }
+};
+
+TEST_F(LangeArbeitTest, AbrechnungVonHalbMillionDienstenZeigtFortschrittUndLaesstSichAbbrechen) {
+  ASSERT_NO_FATAL_FAILURE(legeVieleDiensteAn());
+  starteApp();
+  klicke("Export-Menü öffnen");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Export nach Excel"); })) << sichtbareTexte();
+  klicke("Export nach Excel");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Gemeinde 12"); }, kLangeMs)) << sichtbareTexte();
+  for (int i = 1; i <= kGemeinden; ++i) {
+    auto* box = dynamic_cast<Gtk::CheckButton*>(finde("Gemeinde " + std::to_string(i)));
+    ASSERT_NE(box, nullptr) << i;
+    klicke(*box);
+  }
+
+  const fs::path ordner = freshDir("lange_arbeit");
+  speichern->answer = (ordner / "abrechnung.xlsx").string();
+  ProgressStrip& strip = app->progressStrip();
+  ASSERT_FALSE(strip.showing());
+  klicke("Daten exportieren");
+  ASSERT_TRUE(warteBis([&] { return strip.showing(); }, kLangeMs));
+  EXPECT_TRUE(strip.bar().is_visible());
+  EXPECT_TRUE(meldungen().empty()) << meldungen().back();
+
+  // While the statement is made, a key on the window still reaches the check box.
+  auto* erste = dynamic_cast<Gtk::CheckButton*>(finde("Gemeinde 1"));
+  ASSERT_NE(erste, nullptr);
+  ASSERT_TRUE(erste->get_active());
+  tasteUeberDieSchleife(*erste, GDK_KEY_space);
+  ASSERT_TRUE(warteBis([&] { return !erste->get_active(); }, kLangeMs));
+  EXPECT_TRUE(app->worker().busy()) << "the export ended before the key was handled";
+  EXPECT_TRUE(meldungen().empty());
+
+  klicke(ProgressStrip::kAbbrechen);
+  ASSERT_TRUE(warteBis([&] { return !meldungen().empty(); }, kLangeMs));
+  EXPECT_EQ(meldungen(), std::vector<std::string>{"Abbruch."});
+  EXPECT_TRUE(warteBis([&] { return !strip.showing(); }));
+  // Neither the statement nor a temporary file of it.
+  EXPECT_TRUE(fs::is_empty(ordner));
+  EXPECT_FALSE(app->worker().busy());
+}
+
+}  // namespace
+}  // namespace orvel::test
