@@ -35,30 +35,33 @@ void DateiExport::speichern(const Art& art, Erstellen erstellen,
   auto progress = std::make_shared<Progress>();
   _erstellung = progress;
   ++_laeufe;
-  _host.runOnWorker(
-      {kErstellen,
-       [erstellen = std::move(erstellen), inhalt](Progress& p) { *inhalt = erstellen(p); },
-       _alive.wrap([this, art, inhalt, progress,
-                    gespeichert = std::move(gespeichert)](std::exception_ptr fehler) {
-         if (_erstellung == progress) _erstellung.reset();
-         --_laeufe;
-         if (Progress::isCancellation(fehler)) {
-           _host.showSnackBar(art.abbruch);
-           return;
-         }
-         if (fehler) {
-           try {
-             std::rethrow_exception(fehler);
-           } catch (const std::exception& e) {
-             _host.showSnackBar(art.nichtErstellt(e));
-           } catch (...) {
-             _host.showSnackBar(art.nichtErstellt(std::runtime_error("?")));
-           }
-           return;
-         }
-         _fragenUndSchreiben(art, *inhalt, gespeichert);
-       }),
-       progress});
+  _host.runOnWorker({kErstellen,
+                     [erstellen = std::move(erstellen), inhalt](Progress& p) {
+                       *inhalt = erstellen(p);
+                       // Pressed while the last of it was made: no dialog opens for it.
+                       p.check();
+                     },
+                     _alive.wrap([this, art, inhalt, progress,
+                                  gespeichert = std::move(gespeichert)](std::exception_ptr fehler) {
+                       if (_erstellung == progress) _erstellung.reset();
+                       --_laeufe;
+                       if (Progress::isCancellation(fehler)) {
+                         _host.showSnackBar(art.abbruch);
+                         return;
+                       }
+                       if (fehler) {
+                         try {
+                           std::rethrow_exception(fehler);
+                         } catch (const std::exception& e) {
+                           _host.showSnackBar(art.nichtErstellt(e));
+                         } catch (...) {
+                           _host.showSnackBar(art.nichtErstellt(std::runtime_error("?")));
+                         }
+                         return;
+                       }
+                       _fragenUndSchreiben(art, *inhalt, gespeichert);
+                     }),
+                     progress});
 }
 
 void DateiExport::_fragenUndSchreiben(const Art& art, Inhalt inhalt,
