@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screens/routen.h"
-#include "util/progress.h"
+#include "util/worker_job.h"
 
 namespace orvel {
 
@@ -24,19 +24,6 @@ struct PrintResult {
   bool cancelled = false;
   std::string printer;
   std::optional<std::string> error;
-};
-
-// Long work that runs off the main loop. `work` gets only what it was handed (copies, a
-// Database of its own) and must not touch the screen; `done` runs on the main loop afterwards
-// with nothing when the work ran through, its failure, or Cancelled when it was cancelled.
-struct WorkerJob {
-  // What the progress strip says while the work runs ("Abrechnung wird erstellt …").
-  std::string label;
-  std::function<void(Progress&)> work;
-  std::function<void(std::exception_ptr)> done;
-  // The caller's handle to cancel the work itself (a screen that closes); one is made when
-  // none is given.
-  std::shared_ptr<Progress> progress;
 };
 
 // What a screen's state may ask of the window it lives in. The view layer implements it once
@@ -100,18 +87,7 @@ class ScreenHost {
   // Runs the job on the window's worker, one job after the other, with a progress strip and
   // "Abbrechen" once it takes longer than a moment. Without a worker (a test double, a
   // measured run) the work runs at once on this thread, then done.
-  virtual void runOnWorker(WorkerJob job) {
-    Progress eigener;
-    Progress& progress = job.progress ? *job.progress : eigener;
-    std::exception_ptr fehler;
-    try {
-      progress.check();
-      job.work(progress);
-    } catch (...) {
-      fehler = std::current_exception();
-    }
-    if (job.done) job.done(fehler);
-  }
+  virtual void runOnWorker(WorkerJob job) { runAtOnce(std::move(job)); }
 };
 
 }  // namespace orvel
