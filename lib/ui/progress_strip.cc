@@ -21,12 +21,17 @@ ProgressStrip::ProgressStrip() {
   _box.pack_end(_knopf, Gtk::PACK_SHRINK);
   add(_box);
   set_reveal_child(false);
+  // Out of the window, and of what a screen reader lists, while nothing runs.
+  _box.show_all();
+  set_no_show_all(true);
+  Gtk::Revealer::hide();
 }
 
 void ProgressStrip::show(const std::string& label) {
   _label.set_text(label);
   _knopf.set_sensitive(true);
   _bar.set_fraction(0);
+  Gtk::Revealer::show();
   set_reveal_child(true);
 }
 
@@ -43,6 +48,9 @@ void ProgressStrip::cancelling() {
   _knopf.set_sensitive(false);
 }
 
-void ProgressStrip::hide() { set_reveal_child(false); }
+void ProgressStrip::hide() {
+  set_reveal_child(false);
+  Gtk::Revealer::hide();
+}
 
 }  // namespace orvel

@@ -239,4 +239,23 @@ void UiTest::setzeZeit(const std::string& feld, const LocalDateTime& t) {
   ASSERT_FALSE(sichtbar(DatumZeitEingabe::kKeinDatumMitZeit)) << text;
 }
 
+std::vector<std::vector<std::string>> zellTexte(Gtk::TreeView& liste) {
+  std::vector<std::vector<std::string>> zeilen;
+  const auto model = liste.get_model();
+  if (!model) return zeilen;
+  for (const auto& zeile : model->children()) {
+    std::vector<std::string> texte;
+    for (Gtk::TreeViewColumn* spalte : liste.get_columns()) {
+      spalte->cell_set_cell_data(model, zeile, false, false);
+      for (Gtk::CellRenderer* zelle : spalte->get_cells()) {
+        if (auto* text = dynamic_cast<Gtk::CellRendererText*>(zelle)) {
+          texte.push_back(text->property_text().get_value());
+        }
+      }
+    }
+    zeilen.push_back(std::move(texte));
+  }
+  return zeilen;
+}
+
 }  // namespace orvel::test

@@ -115,4 +115,8 @@ class UiTest : public ::testing::Test {
 
 std::string zugriffsName(Gtk::Widget& w);
 
+// What a list's text cells show, row by row, as the list draws them (a list draws only the
+// rows in view; this asks every row).
+std::vector<std::vector<std::string>> zellTexte(Gtk::TreeView& liste);
+
 }  // namespace orvel::test
