@@ -50,6 +50,11 @@ class ExcelExportState : public ExportStateBase<ExcelExportState> {
   // Builds the workbook on the worker, then asks where to save it, then writes it there on
   // the worker. A workbook that cannot be built (a kilometre text that is no number, a missing
   // value, a database error) is reported at once, and no dialog opens.
+  //
+  // The steps: before, on the main loop, the checks and questions of datenExportieren and the
+  // Auftrag taken from the screen; on the worker, mappeErstellen and the file (DateiExport);
+  // after, on the main loop, what DateiExport::speichern's `gespeichert` does once the file is
+  // in place, before the message.
   void saveToExcel();
   // The texts of this export on its way to the disk; the dialog suggests dateiName.
   static DateiExport::Art art(std::string dateiName = kDateiName);
