@@ -6,10 +6,11 @@ namespace orvel {
 
 Worker::Worker(ProgressStrip& strip) : _strip(strip) {
   _back.connect(sigc::mem_fun(*this, &Worker::_finished));
-  _strip.signalCancel().connect(sigc::mem_fun(*this, &Worker::cancel));
+  _abbrechen = _strip.signalCancel().connect(sigc::mem_fun(*this, &Worker::cancel));
 }
 
 Worker::~Worker() {
+  _abbrechen.disconnect();
   _queue.clear();
   if (_current) _current->progress->cancel();
   if (_thread.joinable()) _thread.join();

@@ -49,6 +49,7 @@ class Worker {
   Glib::Dispatcher _back;
   sigc::connection _showTimer;
   sigc::connection _tickTimer;
+  sigc::connection _abbrechen;
 };
 
 }  // namespace orvel

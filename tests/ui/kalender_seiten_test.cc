@@ -79,6 +79,7 @@ TEST_F(KalenderSeitenTest, ImportVorschauUndUebernehmen) {
   })) << sichtbareTexte()
       << vorschauTexte();
   EXPECT_EQ(oeffnen->patterns.back(), "*.ics");
+  bildSpeichern("kalender_vorschau");
   const std::string texte = vorschauTexte();
   for (const char* text : {"So., 7. Jan. 2024", "10:00–11:00", "So., 4. Feb. 2024"}) {
     EXPECT_NE(texte.find(text), std::string::npos) << text << "\n" << texte;

@@ -104,7 +104,11 @@ TEST_F(LangeArbeitTest, AbrechnungVonHalbMillionDienstenZeigtFortschrittUndLaess
   klicke("Daten exportieren");
   ASSERT_TRUE(warteBis([&] { return strip.showing(); }, kLangeMs));
   EXPECT_TRUE(strip.bar().is_visible());
+  bildSpeichern("fortschritt");
   EXPECT_TRUE(meldungen().empty()) << meldungen().back();
+  Gtk::Widget* exportieren = finde("Daten exportieren");
+  ASSERT_NE(exportieren, nullptr);
+  EXPECT_FALSE(exportieren->is_sensitive()) << "one export at a time";
 
   // While the statement is made, a key on the window still reaches the check box.
   auto* erste = dynamic_cast<Gtk::CheckButton*>(finde("Gemeinde 1"));
@@ -122,6 +126,7 @@ TEST_F(LangeArbeitTest, AbrechnungVonHalbMillionDienstenZeigtFortschrittUndLaess
   // Neither the statement nor a temporary file of it.
   EXPECT_TRUE(fs::is_empty(ordner));
   EXPECT_FALSE(app->worker().busy());
+  EXPECT_TRUE(exportieren->is_sensitive());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "assets.h"
 #include "einstellungen/einstellungen.h"
@@ -198,6 +200,17 @@ void UiTest::tippe(Gtk::Widget& widget, const std::string& text) {
   const Glib::ustring u = text;
   for (gunichar c : u) taste(widget, gdk_unicode_to_keyval(c));
   pump(20);
+}
+
+void UiTest::bildSpeichern(const std::string& name) {
+  const char* ordner = std::getenv("ORVEL_UI_BILDER");
+  if (!ordner || !*ordner || !fenster) return;
+  pump(100);
+  auto fensterGdk = fenster->get_window();
+  auto pixbuf =
+      Gdk::Pixbuf::create(fensterGdk, 0, 0, fensterGdk->get_width(), fensterGdk->get_height());
+  std::filesystem::create_directories(ordner);
+  pixbuf->save(std::string(ordner) + "/" + name + ".png", "png");
 }
 
 std::string UiTest::sichtbareTexte() {

@@ -35,6 +35,8 @@ void DateiExport::speichern(const Art& art, Erstellen erstellen,
   auto progress = std::make_shared<Progress>();
   _erstellung = progress;
   ++_laeufe;
+  // The screen shows that its export runs (its button waits meanwhile).
+  _host.redraw();
   _host.runOnWorker({kErstellen,
                      [erstellen = std::move(erstellen), inhalt](Progress& p) {
                        *inhalt = erstellen(p);
@@ -45,6 +47,7 @@ void DateiExport::speichern(const Art& art, Erstellen erstellen,
                                   gespeichert = std::move(gespeichert)](std::exception_ptr fehler) {
                        if (_erstellung == progress) _erstellung.reset();
                        --_laeufe;
+                       _host.redraw();
                        if (Progress::isCancellation(fehler)) {
                          _host.showSnackBar(art.abbruch);
                          return;
@@ -72,7 +75,10 @@ void DateiExport::_fragenUndSchreiben(const Art& art, Inhalt inhalt,
       [art, inhalt = std::move(inhalt), lebt = _alive.watch(), host,
        gespeichert = std::move(gespeichert),
        merken = _alive.wrap([this](const std::string& pfad) { _letzteDatei = pfad; }),
-       laeufe = _alive.wrap([this](int n) { _laeufe += n; })](std::optional<std::string> pfad) {
+       laeufe = _alive.wrap([this](int n) {
+         _laeufe += n;
+         _host.redraw();
+       })](std::optional<std::string> pfad) {
         if (!pfad) {
           if (lebt.alive()) host->showSnackBar(art.abbruch);
           return;
