@@ -127,6 +127,20 @@ TEST_F(LangeArbeitTest, AbrechnungVonHalbMillionDienstenZeigtFortschrittUndLaess
   EXPECT_TRUE(fs::is_empty(ordner));
   EXPECT_FALSE(app->worker().busy());
   EXPECT_TRUE(exportieren->is_sensitive());
+
+  // Once more, up to the writing of the file: "Abbrechen" there leaves neither the file nor
+  // its temporary one.
+  ASSERT_TRUE(speichern->titles.empty());
+  klicke("Daten exportieren");
+  ASSERT_TRUE(
+      warteBis([&] { return !speichern->titles.empty() || meldungen().size() > 1; }, kLangeMs));
+  ASSERT_EQ(meldungen().size(), 1u) << meldungen().back();
+  ASSERT_TRUE(warteBis([&] { return strip.showing() || meldungen().size() > 1; }, kLangeMs));
+  ASSERT_EQ(meldungen().size(), 1u) << meldungen().back();
+  klicke(ProgressStrip::kAbbrechen);
+  ASSERT_TRUE(warteBis([&] { return meldungen().size() > 1; }, kLangeMs));
+  EXPECT_EQ(meldungen().back(), "Abbruch.");
+  EXPECT_TRUE(fs::is_empty(ordner));
 }
 
 }  // namespace
