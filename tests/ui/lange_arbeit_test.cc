@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "db/connection.h"
 #include "fixture_db.h"
 #include "progress_strip.h"
+#include "screens/kalender/kalender_import_state.h"
 #include "test_home.h"
 #include "ui_harness.h"
 #include "util/zeit.h"
@@ -141,6 +144,58 @@ TEST_F(LangeArbeitTest, AbrechnungVonHalbMillionDienstenZeigtFortschrittUndLaess
   ASSERT_TRUE(warteBis([&] { return meldungen().size() > 1; }, kLangeMs));
   EXPECT_EQ(meldungen().back(), "Abbruch.");
   EXPECT_TRUE(fs::is_empty(ordner));
+}
+
+// A plan of 20,000 occurrences: read on the worker, and the preview lists every one of them
+// while it draws only those in view.
+TEST_F(LangeArbeitTest, KalendervorschauMitZwanzigtausendTerminen) {
+  {
+    db::Connection db = verbindung();
+    fuegeBenutzerEin(db, "Clara", 1);
+    fuegeGemeindeEin(db, "St. Marien", "5", "", 1);
+    fuegeEntgeltEin(db, "A", "Gottesdienst", 1.0, 1);
+  }
+  constexpr int kTermine = 20'000;
+  const fs::path datei = freshDir("lange_vorschau") / "plan.ics";
+  {
+    std::ofstream aus(datei, std::ios::binary);
+    aus << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Plan//DE\r\n";
+    for (int i = 0; i < kTermine; ++i) {
+      char beginn[32];
+      // One an hour from 6 to 22 o'clock, day after day from January 2024 on.
+      const int tag = i / 16, stunde = 6 + i % 16;
+      std::snprintf(beginn, sizeof beginn, "%04d%02d%02dT%02d0000", 2024 + tag / 336,
+                    tag / 28 % 12 + 1, tag % 28 + 1, stunde);
+      aus << "BEGIN:VEVENT\r\nUID:plan-" << i << "\r\nDTSTART;TZID=Europe/Berlin:" << beginn
+          << "\r\nDURATION:PT1H\r\nSUMMARY:Gottesdienst " << i % 7 << "\r\nLOCATION:St. Marien\r\n"
+          << "END:VEVENT\r\n";
+    }
+    aus << "END:VCALENDAR\r\n";
+  }
+  starteApp();
+  klicke("Export-Menü öffnen");
+  ASSERT_TRUE(warteBis([&] { return sichtbar("Dienste aus Kalender übernehmen…"); }));
+  klicke("Dienste aus Kalender übernehmen…");
+  ASSERT_TRUE(warteBis([&] { return sichtbar(KalenderImportState::kDateiWaehlen); }));
+  ASSERT_NO_FATAL_FAILURE(setzeTag(KalenderImportState::kZeitraumVon, 2024, 1, 1));
+  ASSERT_NO_FATAL_FAILURE(setzeTag(KalenderImportState::kZeitraumBis, 2030, 1, 1));
+  oeffnen->datei = datei.string();
+  klicke(KalenderImportState::kDateiWaehlen);
+  Gtk::TreeView* liste = nullptr;
+  ASSERT_TRUE(warteBis(
+      [&] {
+        liste = findeTyp<Gtk::TreeView>("Vorschau");
+        return liste && liste->get_model() &&
+               liste->get_model()->children().size() == static_cast<std::size_t>(kTermine);
+      },
+      kLangeMs))
+      << sichtbareTexte();
+  EXPECT_FALSE(app->worker().busy());
+  const auto zeilen = zellTexte(*liste);
+  ASSERT_EQ(zeilen.size(), static_cast<std::size_t>(kTermine));
+  EXPECT_EQ(zeilen.front()[2], "Gottesdienst 0");
+  EXPECT_EQ(zeilen.front()[4], "St. Marien");
+  EXPECT_EQ(zeilen.back()[2], "Gottesdienst " + std::to_string((kTermine - 1) % 7));
 }
 
 }  // namespace
