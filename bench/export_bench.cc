@@ -139,7 +139,7 @@ void pdfExport(benchmark::State& state, int anzahl) {
   StillerHost host(zuhause / "mitteilung.pdf");
   DateiExport datei(host);
   for (auto _ : state) {
-    datei.speichern(DateiExport::pdf("mitteilung.pdf"), [&] {
+    datei.speichern(DateiExport::pdf("mitteilung.pdf"), [&](Progress&) {
       return DateiExport::ausBytes(PdfService().createContent(eintraege, benutzer, gemeinden, alle,
                                                               std::nullopt, std::nullopt, daten,
                                                               app.uhr().zeitpunkt()));

@@ -80,11 +80,13 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   _spalte.get_style_context()->add_class("orvel-rahmen");
   _spalte.pack_start(_stack, Gtk::PACK_EXPAND_WIDGET);
   _spalte.pack_end(_snackBar, Gtk::PACK_SHRINK);
+  _spalte.pack_end(_fortschritt, Gtk::PACK_SHRINK);
   add(_spalte);
   add_overlay(_dialogs);
   _navigator = std::make_unique<Navigator>(_stack, _snackBar, _dialogs, *_app, routenTabelle());
   _navigator->saveDialog = std::make_shared<NativeSaveDialog>(*_app);
   _navigator->openDialog = std::make_shared<NativeOpenDialog>(*_app);
+  _navigator->worker = &_worker;
   signal_key_press_event().connect(sigc::mem_fun(*this, &MyApp::_onKey), false);
   _navigator->start(routen::kHome);
   _einstellungenBeobachter = _app->einstellungen().beobachte([this] { _wendeThemaAn(); });

@@ -7,9 +7,11 @@
 #include "app_zustand.h"
 #include "dialoge/dialog_layer.h"
 #include "navigator.h"
+#include "progress_strip.h"
 #include "sicherung/auto_sicherung.h"
 #include "snack_bar.h"
 #include "util/alive_guard.h"
+#include "worker.h"
 
 namespace orvel {
 
@@ -27,6 +29,8 @@ class MyApp : public Gtk::Overlay {
   AppZustand& app() { return *_app; }
   SnackBar& snackBar() { return _snackBar; }
   DialogLayer& dialogs() { return _dialogs; }
+  ProgressStrip& progressStrip() { return _fortschritt; }
+  Worker& worker() { return _worker; }
   bool isDark() const { return _dark; }
   // Switches between the light and the dark theme (the desktop preference calls this).
   void setDark(bool dark);
@@ -53,6 +57,9 @@ class MyApp : public Gtk::Overlay {
   Gtk::Stack _stack;
   SnackBar _snackBar;
   DialogLayer _dialogs;
+  ProgressStrip _fortschritt;
+  // Outlives the screens, so that an export whose screen closed still finishes its file.
+  Worker _worker{_fortschritt};
   std::unique_ptr<Navigator> _navigator;
   bool _dark = false;
   Subscription _einstellungenBeobachter;

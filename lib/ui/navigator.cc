@@ -8,6 +8,7 @@
 #include "hilfe.h"
 #include "pdf_druck.h"
 #include "snack_bar.h"
+#include "worker.h"
 
 namespace orvel {
 
@@ -264,6 +265,14 @@ void UiHost::ask(const std::string& title, const std::string& content,
                  const std::vector<std::string>& buttons, std::function<void(int)> done) {
   if (!_mounted) return;
   _navigator.dialogs().open(title, content, buttons, _whileMounted(std::move(done)));
+}
+
+void UiHost::runOnWorker(WorkerJob job) {
+  if (_navigator.worker) {
+    _navigator.worker->run(std::move(job));
+  } else {
+    ScreenHost::runOnWorker(std::move(job));
+  }
 }
 
 void UiHost::launchUrl(const std::string& uri) {

@@ -18,6 +18,7 @@ class SnackBar;
 class DialogLayer;
 class SaveDialog;
 class OpenDialog;
+class Worker;
 
 // Builds the screen of one route. The title is the one the route table gives (may be empty).
 using ScreenFactory =
@@ -71,6 +72,8 @@ class Navigator {
   std::shared_ptr<SaveDialog> saveDialog;
   // The open dialog and folder chooser; replaced by tests.
   std::shared_ptr<OpenDialog> openDialog;
+  // The window's worker for long work; without one it runs at once on the main loop.
+  Worker* worker = nullptr;
 
  private:
   struct Entry {

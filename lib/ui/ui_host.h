@@ -62,6 +62,9 @@ class UiHost : public ScreenHost, public std::enable_shared_from_this<UiHost> {
   void showHelp() override;
   void printPdf(const std::string& path, const std::string& jobTitle,
                 std::function<void(PrintResult)> done) override;
+  // Also after the screen has closed: what the job wrote stays written, and its done decides
+  // what still has somewhere to go.
+  void runOnWorker(WorkerJob job) override;
 
  private:
   // Wraps a callback so that it runs only while this screen is still open.

@@ -128,6 +128,25 @@ class FakeHost : public ScreenHost {
     done(emailFailure);
   }
 
+  // With haltArbeit, jobs for the worker wait in `arbeit` until the test runs them, so that
+  // it can look at the screen meanwhile or cancel them; otherwise they run at once.
+  void runOnWorker(WorkerJob job) override {
+    if (!job.progress) job.progress = std::make_shared<Progress>();
+    ++workerJobs;
+    workerLabels.push_back(job.label);
+    if (haltArbeit) {
+      arbeit.push_back(std::move(job));
+    } else {
+      ScreenHost::runOnWorker(std::move(job));
+    }
+  }
+  // Runs the first waiting job (its work, then its done), as the window's worker would.
+  void arbeiteEinenAuftrag() {
+    WorkerJob job = std::move(arbeit.front());
+    arbeit.pop_front();
+    ScreenHost::runOnWorker(std::move(job));
+  }
+
   // Simulates closing the most recently pushed screen, with the result it closed with.
   void closePushed(std::optional<std::int64_t> result = std::nullopt) {
     auto cb = std::move(closeCallbacks.back());
@@ -165,6 +184,10 @@ class FakeHost : public ScreenHost {
   std::deque<int> askAnswers;
   // How often the database was announced as replaced as a whole (a restore).
   int replacements = 0;
+  bool haltArbeit = false;
+  std::deque<WorkerJob> arbeit;
+  int workerJobs = 0;
+  std::vector<std::string> workerLabels;
 
  private:
   void _zaehleErsetzungen() {

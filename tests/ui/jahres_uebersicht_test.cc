@@ -53,6 +53,8 @@ class JahresUebersichtTest : public UiTest {
     ASSERT_TRUE(warteBis([&] { return sichtbar("Jahresübersicht"); })) << sichtbareTexte();
     klicke("Jahresübersicht");
     ASSERT_TRUE(warteBis([&] { return app->navigator().depth() == 2u; }));
+    // The figures are read on the worker.
+    ASSERT_TRUE(warteBis([&] { return !sichtbar(JahresUebersichtState::kLaedt); }));
     pump(50);
   }
 
@@ -103,11 +105,11 @@ TEST_F(JahresUebersichtTest, AusDemMenueZeigtZahlenUndMonateMitDenPfeiltasten) {
   ASSERT_NE(wahl, nullptr) << sichtbareTexte();
   EXPECT_EQ(wahl->get_active_text(), "2024");
   wahl->set_active_text("2023");
-  pump(50);
+  warteBis([&] { return sichtbar("60,00\u00a0€"); });
   EXPECT_TRUE(sichtbar("60,00\u00a0€")) << sichtbareTexte();
   EXPECT_FALSE(sichtbar("St. Marien")) << sichtbareTexte();
   wahl->set_active_text("Gesamter Zeitraum");
-  pump(50);
+  warteBis([&] { return sichtbar("200,00\u00a0€"); });
   EXPECT_TRUE(sichtbar("Dienste je Jahr")) << sichtbareTexte();
   EXPECT_TRUE(sichtbar("200,00\u00a0€")) << sichtbareTexte();
 }

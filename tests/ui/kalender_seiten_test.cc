@@ -51,6 +51,18 @@ class KalenderSeitenTest : public UiTest {
     db::Connection db = test::verbindung();
     return zaehle(db, "Dienste");
   }
+
+  // What the preview's cells show, row by row.
+  std::string vorschauTexte() {
+    auto* liste = findeTyp<Gtk::TreeView>("Vorschau");
+    if (!liste) return {};
+    std::string texte;
+    for (const auto& zeile : zellTexte(*liste)) {
+      for (const std::string& text : zeile) texte += "[" + text + "] ";
+      texte += "\n";
+    }
+    return texte;
+  }
 };
 
 // A year's plan from a file becomes services in a few clicks, a second load offers nothing.
@@ -62,10 +74,13 @@ TEST_F(KalenderSeitenTest, ImportVorschauUndUebernehmen) {
   pump(50);
   oeffnen->datei = std::string(ORVEL_SOURCE_DIR) + "/tests/kalender/google_utc.ics";
   klicke(KalenderImportState::kDateiWaehlen);
-  ASSERT_TRUE(warteBis([&] { return !findeAlle("Ev. Kirche Birkenfeld").empty(); }))
-      << sichtbareTexte();
+  ASSERT_TRUE(warteBis([&] {
+    return vorschauTexte().find("[Ev. Kirche Birkenfeld]") != std::string::npos;
+  })) << sichtbareTexte()
+      << vorschauTexte();
   EXPECT_EQ(oeffnen->patterns.back(), "*.ics");
-  const std::string texte = sichtbareTexte();
+  bildSpeichern("kalender_vorschau");
+  const std::string texte = vorschauTexte();
   for (const char* text : {"So., 7. Jan. 2024", "10:00–11:00", "So., 4. Feb. 2024"}) {
     EXPECT_NE(texte.find(text), std::string::npos) << text << "\n" << texte;
   }

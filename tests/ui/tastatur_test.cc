@@ -500,21 +500,22 @@ TEST_F(TastaturTest, KalenderimportErkenntDienstgeberUndPassendeVerguetung) {
   druecke(GDK_KEY_Return);
   ASSERT_TRUE(warteBis([&] { return fokusName() == "Kalenderdatei öffnen…"; })) << fokusName();
   druecke(GDK_KEY_Return);
-  ASSERT_TRUE(warteBis([&] { return sichtbar("Beerdigung Frau Krüger"); })) << sichtbareTexte();
+  // The preview draws its cells from the state; the row as the list shows it.
+  Gtk::TreeView* liste = nullptr;
+  ASSERT_TRUE(warteBis([&] {
+    liste = findeTyp<Gtk::TreeView>("Vorschau");
+    return liste && zellTexte(*liste).size() == 1;
+  })) << sichtbareTexte();
+  const std::vector<std::string> vorschau = zellTexte(*liste).front();
+  EXPECT_NE(std::find(vorschau.begin(), vorschau.end(), "Beerdigung Frau Krüger"), vorschau.end());
+  std::vector<std::string> koepfe;
+  for (Gtk::TreeViewColumn* spalte : liste->get_columns()) koepfe.push_back(spalte->get_title());
   for (const char* kopf : {"Datum", "Zeit", "Titel", "Ort", "Vergütung", "Status"}) {
-    EXPECT_TRUE(sichtbar(kopf)) << kopf;
+    EXPECT_NE(std::find(koepfe.begin(), koepfe.end(), kopf), koepfe.end()) << kopf;
   }
-  std::vector<std::string> gewaehlt;
-  std::vector<Gtk::Widget*> offen{fenster.get()};
-  while (!offen.empty()) {
-    Gtk::Widget* w = offen.back();
-    offen.pop_back();
-    if (auto* c = dynamic_cast<Gtk::ComboBoxText*>(w); c && c->get_mapped()) {
-      gewaehlt.push_back(c->get_active_text());
-    } else if (auto* behaelter = dynamic_cast<Gtk::Container*>(w)) {
-      for (Gtk::Widget* kind : behaelter->get_children()) offen.push_back(kind);
-    }
-  }
+  // Datum, Zeit, Titel, Ort, then the employer and the item.
+  ASSERT_GE(vorschau.size(), 6u);
+  std::vector<std::string> gewaehlt{vorschau[4], vorschau[5]};
   std::sort(gewaehlt.begin(), gewaehlt.end());
   EXPECT_EQ(gewaehlt, (std::vector<std::string>{"Beerdigung mehr als 30 Min.",
                                                 "Ev.-luth. Kirchengemeinde Bovenden"}));

@@ -3,6 +3,8 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "assets.h"
 #include "einstellungen/einstellungen.h"
@@ -200,6 +202,17 @@ void UiTest::tippe(Gtk::Widget& widget, const std::string& text) {
   pump(20);
 }
 
+void UiTest::bildSpeichern(const std::string& name) {
+  const char* ordner = std::getenv("ORVEL_UI_BILDER");
+  if (!ordner || !*ordner || !fenster) return;
+  pump(100);
+  auto fensterGdk = fenster->get_window();
+  auto pixbuf =
+      Gdk::Pixbuf::create(fensterGdk, 0, 0, fensterGdk->get_width(), fensterGdk->get_height());
+  std::filesystem::create_directories(ordner);
+  pixbuf->save(std::string(ordner) + "/" + name + ".png", "png");
+}
+
 std::string UiTest::sichtbareTexte() {
   std::vector<Gtk::Widget*> alle;
   if (fenster) sammle(*fenster, alle);
@@ -237,6 +250,25 @@ void UiTest::setzeZeit(const std::string& feld, const LocalDateTime& t) {
   std::snprintf(text, sizeof text, "%d.%d.%04d %d:%02d", t.day, t.month, t.year, t.hour, t.minute);
   ASSERT_NO_FATAL_FAILURE(schreibeInFeld(feld, text));
   ASSERT_FALSE(sichtbar(DatumZeitEingabe::kKeinDatumMitZeit)) << text;
+}
+
+std::vector<std::vector<std::string>> zellTexte(Gtk::TreeView& liste) {
+  std::vector<std::vector<std::string>> zeilen;
+  const auto model = liste.get_model();
+  if (!model) return zeilen;
+  for (const auto& zeile : model->children()) {
+    std::vector<std::string> texte;
+    for (Gtk::TreeViewColumn* spalte : liste.get_columns()) {
+      spalte->cell_set_cell_data(model, zeile, false, false);
+      for (Gtk::CellRenderer* zelle : spalte->get_cells()) {
+        if (auto* text = dynamic_cast<Gtk::CellRendererText*>(zelle)) {
+          texte.push_back(text->property_text().get_value());
+        }
+      }
+    }
+    zeilen.push_back(std::move(texte));
+  }
+  return zeilen;
 }
 
 }  // namespace orvel::test

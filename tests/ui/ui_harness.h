@@ -96,6 +96,8 @@ class UiTest : public ::testing::Test {
   // Types text into the widget with real key events, one character after the other.
   void tippe(Gtk::Widget& widget, const std::string& text);
   void taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods = GdkModifierType(0));
+  // With ORVEL_UI_BILDER set to a folder, the window goes there as `name`.png, to be looked at.
+  void bildSpeichern(const std::string& name);
   // All label texts currently visible in the window, for failure messages.
   std::string sichtbareTexte();
   // Types into the text field named `feld` (all of its text replaced) and presses Enter.
@@ -114,5 +116,9 @@ class UiTest : public ::testing::Test {
 };
 
 std::string zugriffsName(Gtk::Widget& w);
+
+// What a list's text cells show, row by row, as the list draws them (a list draws only the
+// rows in view; this asks every row).
+std::vector<std::vector<std::string>> zellTexte(Gtk::TreeView& liste);
 
 }  // namespace orvel::test

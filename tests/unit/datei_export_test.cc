@@ -85,7 +85,8 @@ TEST_F(DateiExportTest, JederAusgangEndetInDerMeldungDerExportart) {
         fall.ziel ? std::optional<std::string>((hier / *fall.ziel).string()) : std::nullopt;
     host.saveAnswers.push_back(ziel);
     datei.speichern(
-        art, [] { return bytes("%PDF neu"); }, [&](const std::string& pfad) { gemeldet = pfad; });
+        art, [](Progress&) { return bytes("%PDF neu"); },
+        [&](const std::string& pfad) { gemeldet = pfad; });
 
     EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Dateinamen auswählen:"});
     EXPECT_EQ(host.saveNames, std::vector<std::string>{"bericht.pdf"});
@@ -114,7 +115,7 @@ TEST_F(DateiExportTest, OeffnenUndDruckenNehmenDieGespeicherteDatei) {
 
   const std::string ziel = (ordner / "jahr.pdf").string();
   host.saveAnswers.push_back(ziel);
-  datei.speichern(art, [] { return bytes("%PDF"); });
+  datei.speichern(art, [](Progress&) { return bytes("%PDF"); });
   ASSERT_EQ(host.actions.size(), 1u);
   EXPECT_EQ(host.actions[0].label, "Öffnen");
   host.openFailure = "Kein Programm für diese Datei.";
@@ -147,7 +148,8 @@ TEST_F(DateiExportTest, OeffnenUndDruckenNehmenDieGespeicherteDatei) {
 // Content that cannot be made is reported at once, and no dialog opens for nothing.
 TEST_F(DateiExportTest, InhaltOhneErfolgOeffnetKeinenDialog) {
   DateiExport datei(host);
-  datei.speichern(art, []() -> DateiExport::Inhalt { throw std::runtime_error("kaputt"); });
+  datei.speichern(art,
+                  [](Progress&) -> DateiExport::Inhalt { throw std::runtime_error("kaputt"); });
   EXPECT_TRUE(host.saveTitles.empty());
   EXPECT_EQ(host.snacks,
             std::vector<std::string>{"Das PDF wurde nicht erstellt: Unerwarteter Fehler: kaputt"});
@@ -156,8 +158,8 @@ TEST_F(DateiExportTest, InhaltOhneErfolgOeffnetKeinenDialog) {
   std::ofstream(ordner / "alt.pdf") << "alt";
   host.snacks.clear();
   host.saveAnswers.push_back((ordner / "alt.pdf").string());
-  datei.speichern(art, [] {
-    return DateiExport::Inhalt([](AtomareDatei& d) {
+  datei.speichern(art, [](Progress&) {
+    return DateiExport::Inhalt([](AtomareDatei& d, Progress&) {
       d.inhalt(std::vector<unsigned char>{'x'});
       throw std::runtime_error("Platte voll.");
     });
@@ -175,13 +177,95 @@ TEST_F(DateiExportTest, DieDateiEntstehtAuchNachDemSchliessen) {
   auto datei = std::make_unique<DateiExport>(spaet);
   bool gemeldet = false;
   datei->speichern(
-      art, [] { return bytes("%PDF"); }, [&](const std::string&) { gemeldet = true; });
+      art, [](Progress&) { return bytes("%PDF"); }, [&](const std::string&) { gemeldet = true; });
   ASSERT_TRUE(spaet.offen);
   datei.reset();
   spaet.offen((ordner / "spaet.pdf").string());
   EXPECT_EQ(inhalt(ordner / "spaet.pdf"), "%PDF");
   EXPECT_FALSE(gemeldet);
   EXPECT_TRUE(spaet.snacks.empty());
+}
+
+// "Abbrechen" while the content is made ends the export with its cancel text and no dialog;
+// while the file is written, it leaves no file and no temporary one, and an existing file as
+// it was.
+TEST_F(DateiExportTest, AbgebrochenerExportHinterlaesstKeineDatei) {
+  struct Fall {
+    const char* name;
+    bool beimSchreiben;  // else while the content is made
+    const char* ziel;
+  };
+  const std::vector<Fall> faelle = {
+      {"beim Erstellen", false, "neu.pdf"},
+      {"beim Schreiben einer neuen Datei", true, "neu.pdf"},
+      {"beim Ersetzen", true, "alt.pdf"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    const fs::path hier = test::freshDir("abbruch");
+    std::ofstream(hier / "alt.pdf") << "alt";
+    test::FakeHost host;
+    host.haltArbeit = true;
+    host.saveAnswers.push_back((hier / fall.ziel).string());
+    DateiExport datei(host);
+    bool gemeldet = false;
+    bool geschrieben = false;
+    // "Abbrechen" is pressed while the work runs, which the work sees at its next check.
+    std::shared_ptr<Progress> schreiben;
+    datei.speichern(
+        art,
+        [&](Progress& progress) {
+          progress.setTotal(2);
+          progress.advance(2);
+          if (!fall.beimSchreiben) progress.cancel();
+          // A library that writes its file itself, as the spreadsheet's does.
+          return DateiExport::Inhalt([&](AtomareDatei& d, Progress&) {
+            std::ofstream(d.temporaererPfad()) << "%PDF halb";
+            geschrieben = true;
+            schreiben->cancel();
+          });
+        },
+        [&](const std::string&) { gemeldet = true; });
+    ASSERT_EQ(host.arbeit.size(), 1u);
+    EXPECT_TRUE(datei.laeuft());
+    if (fall.beimSchreiben) {
+      host.arbeiteEinenAuftrag();
+      EXPECT_EQ(host.saveTitles.size(), 1u);
+      ASSERT_EQ(host.arbeit.size(), 1u);
+      schreiben = host.arbeit.front().progress;
+    }
+    host.arbeiteEinenAuftrag();
+    EXPECT_TRUE(host.arbeit.empty());
+
+    EXPECT_EQ(host.snacks, std::vector<std::string>{"Abbruch"});
+    EXPECT_EQ(host.saveTitles.size(), fall.beimSchreiben ? 1u : 0u);
+    EXPECT_EQ(geschrieben, fall.beimSchreiben);
+    EXPECT_FALSE(gemeldet);
+    EXPECT_FALSE(datei.letzteDatei());
+    EXPECT_FALSE(datei.laeuft());
+    EXPECT_EQ(eintraege(hier), std::vector<std::string>{"alt.pdf"});
+    EXPECT_EQ(inhalt(hier / "alt.pdf"), "alt");
+    std::vector<std::string> laeufe{DateiExport::kErstellen};
+    if (fall.beimSchreiben) laeufe.push_back(DateiExport::kSchreiben);
+    EXPECT_EQ(host.workerLabels, laeufe);
+  }
+}
+
+// A screen that closes while its content is being made cancels that work: nobody is left to
+// ask where it would go.
+TEST_F(DateiExportTest, SchliessenBeimErstellenBrichtAb) {
+  host.haltArbeit = true;
+  auto datei = std::make_unique<DateiExport>(host);
+  datei->speichern(art, [](Progress&) { return bytes("%PDF"); });
+  ASSERT_EQ(host.arbeit.size(), 1u);
+  const std::shared_ptr<Progress> progress = host.arbeit.front().progress;
+  EXPECT_FALSE(progress->cancelled());
+  datei.reset();
+  EXPECT_TRUE(progress->cancelled());
+  host.arbeiteEinenAuftrag();
+  EXPECT_TRUE(host.saveTitles.empty());
+  EXPECT_TRUE(host.snacks.empty());
+  EXPECT_TRUE(fs::is_empty(ordner));
 }
 
 }  // namespace

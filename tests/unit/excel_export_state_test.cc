@@ -123,6 +123,52 @@ TEST_F(ExcelExportStateTest, SchreibtEineTabelleJeDienstgeberImZeitraum) {
   EXPECT_EQ(std::count(haken.begin(), haken.end(), true), 2);
 }
 
+// The worker counts the statement's services done of all, and stops when cancelled; through
+// the screen, "Abbrechen" while the statement is made opens no dialog and writes nothing.
+TEST_F(ExcelExportStateTest, DieAbrechnungZaehltIhreDiensteUndHaeltBeimAbbrechen) {
+  ExcelExportState state(host, host.app);
+  waehle(state, {"St. Marien", "St. Jakob"});
+  ExcelExportState::Auftrag auftrag;
+  auftrag.benutzer = state.benutzerListe().front();
+  for (std::size_t i = 0; i < state.gemeindeAnzahl(); ++i) {
+    if (state.gemeindeChecked(i)) auftrag.gemeinden.push_back(state.gemeindeListe()[i]);
+  }
+  ASSERT_EQ(auftrag.gemeinden.size(), 2u);
+  auftrag.aktuellesJahr = 2024;
+  std::int64_t erwartet = 0;
+  {
+    auto c = db::Connection::open(host.app.database().path());
+    erwartet = c.select(
+                    "SELECT count(*) AS n FROM Dienste WHERE benutzer_id = ? AND gemeinde_id IN "
+                    "(?, ?)",
+                    {daten.clara, daten.marien, daten.jakob})
+                   .at(0)
+                   .integer("n");
+  }
+  ASSERT_GT(erwartet, 2);
+  Progress progress;
+  const Arbeitsmappe mappe =
+      ExcelExportState::mappeErstellen(host.app.database(), auftrag, progress);
+  EXPECT_EQ(mappe.blattAnzahl(), 2u);
+  EXPECT_EQ(progress.total(), erwartet);
+  EXPECT_EQ(progress.done(), erwartet);
+  Progress abgebrochen;
+  abgebrochen.cancel();
+  EXPECT_THROW(ExcelExportState::mappeErstellen(host.app.database(), auftrag, abgebrochen),
+               Cancelled);
+
+  host.haltArbeit = true;
+  host.saveAnswers.push_back((ordner / "abrechnung.xlsx").string());
+  state.datenExportieren();
+  ASSERT_EQ(host.arbeit.size(), 1u);
+  host.arbeit.front().progress->cancel();
+  host.arbeiteEinenAuftrag();
+  EXPECT_TRUE(host.arbeit.empty());
+  EXPECT_TRUE(host.saveTitles.empty());
+  EXPECT_EQ(host.snacks, std::vector<std::string>{"Abbruch."});
+  EXPECT_TRUE(fs::is_empty(ordner));
+}
+
 TEST_F(ExcelExportStateTest, LeereWerteAndererProgrammeBleibenLeereZellen) {
   {
     // Rows as another tool may write them: no end, no pay group, no description.

@@ -116,6 +116,32 @@ TEST_F(JahresUebersichtStateTest, SumsPerEmployerAndTotalAsTheStatementComputesT
   EXPECT_DOUBLE_EQ(state.gruppen()[2].stunden, 3.0);
 }
 
+// The figures are read on the worker: until they are there the screen says it loads, and a
+// year chosen meanwhile gets its own figures after them.
+TEST_F(JahresUebersichtStateTest, ZahlenKommenVomArbeiter) {
+  host.haltArbeit = true;
+  JahresUebersichtState state(host, host.app);
+  ASSERT_EQ(host.arbeit.size(), 1u);
+  EXPECT_EQ(state.leerText(), std::string(JahresUebersichtState::kLaedt));
+  EXPECT_TRUE(state.zeilen().empty());
+  EXPECT_TRUE(state.zeitraeume().empty());
+  const int vorher = host.redraws;
+  host.arbeiteEinenAuftrag();
+  EXPECT_GT(host.redraws, vorher);
+  EXPECT_EQ(state.zeitraumText(), "Jahr 2024");
+  EXPECT_FALSE(state.leerText());
+  EXPECT_EQ(state.summe().anzahl, 7);
+
+  const std::size_t stand = state.stand();
+  state.waehleZeitraum(state.zeitraeume().size() - 1);
+  ASSERT_EQ(host.arbeit.size(), 1u);
+  EXPECT_EQ(state.summe().anzahl, 7) << "the year's figures stay until the new ones are there";
+  host.arbeiteEinenAuftrag();
+  EXPECT_GT(state.stand(), stand);
+  EXPECT_EQ(state.zeitraumText(), JahresUebersichtState::kGesamterZeitraum);
+  EXPECT_GT(state.summe().anzahl, 7);
+}
+
 // The years are found from the stored begins in the order the rows come, with gaps between
 // them and services around local New Year's midnight.
 TEST(JahresUebersichtAbfrageTest, JahreMitDienstenAusLueckenUndUmMitternacht) {

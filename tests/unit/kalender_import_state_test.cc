@@ -73,6 +73,36 @@ TEST(KalenderImportState, SchlaegtVorUndSchreibtAlleAngehaktenInEinemZug) {
   EXPECT_EQ(state.zeitText(0), "10:00–11:30");
 }
 
+// The preview is built on the worker: the rows arrive with its result, and a preview that is
+// cancelled (the screen closed, "Abbrechen") leaves the rows shown before.
+TEST(KalenderImportState, VorschauKommtVomArbeiterUndAbbrechenLaesstSieWieSieWar) {
+  Umgebung u("kalender_import_arbeiter");
+  u.host.haltArbeit = true;
+  KalenderImportState state(u.host, u.host.app);
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2025, 1, 1));
+  state.textLaden(fixture("server_mit_vtimezone.ics"));
+  ASSERT_EQ(u.host.arbeit.size(), 1u);
+  EXPECT_EQ(u.host.workerLabels.back(), KalenderImportState::kWirdGelesen);
+  EXPECT_TRUE(state.zeilen().empty());
+  u.host.arbeiteEinenAuftrag();
+  ASSERT_EQ(state.zeilen().size(), 7u);
+
+  // Another period: the rows of the first stay until its preview is there, or was cancelled.
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2024, 4, 1));
+  ASSERT_EQ(u.host.arbeit.size(), 1u);
+  EXPECT_EQ(state.zeilen().size(), 7u);
+  const std::shared_ptr<Progress> progress = u.host.arbeit.front().progress;
+  progress->cancel();
+  u.host.arbeiteEinenAuftrag();
+  EXPECT_EQ(state.zeilen().size(), 7u);
+  EXPECT_TRUE(u.host.snacks.empty());
+
+  state.setZeitraum(lokalMs(2024, 1, 1), lokalMs(2024, 3, 18));
+  u.host.arbeiteEinenAuftrag();
+  ASSERT_EQ(state.zeilen().size(), 1u);
+  EXPECT_EQ(state.datumText(0), "So., 17. März 2024");
+}
+
 // A calendar entry whose end lies before its begin is no service: nothing is taken over until
 // its tick is removed.
 TEST(KalenderImportState, EndeVorDemBeginnWirdNichtUebernommen) {

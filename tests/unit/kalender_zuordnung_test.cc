@@ -102,6 +102,31 @@ TEST(KalenderZuordnung, GemeindeAusOrtUndKalendername) {
   }
 }
 
+// A calendar repeats its titles and places many times: each text is folded once, and a
+// folded text gives the same answer at its hundredth event as at its first, in ASCII as with
+// umlauts and "ß".
+TEST(KalenderZuordnung, WiederholteTexteGebenDieselbeAntwort) {
+  struct Fall {
+    const char* titel;
+    const char* ort;
+    std::int64_t gemeinde, entgelt;
+  };
+  const Fall faelle[] = {
+      {"HAUPTGOTTESDIENST MIT ABENDMAHL", "KIRCHE BOVENDEN", kBovenden, kAbendmahl},
+      {"Beerdigung", "MARIENSTRASSE 3", kMarien, kBeerdigungUeber45},
+      {"ÖKUMENISCHE BEERDIGUNG", "Hennebergstraße", kWeende, kBeerdigungUeber45},
+  };
+  const KalenderZuordnung z = zuordnung();
+  for (int runde = 0; runde < 3; ++runde) {
+    for (const Fall& f : faelle) {
+      SCOPED_TRACE(std::string(f.titel) + " / " + f.ort + " / Runde " + std::to_string(runde));
+      const KalenderTermin t = termin(f.titel, f.ort, "", 50);
+      EXPECT_EQ(z.gemeindeFuer(t), f.gemeinde);
+      EXPECT_EQ(z.entgeltFuer(t), f.entgelt);
+    }
+  }
+}
+
 TEST(KalenderZuordnung, VerguetungAusTitelUndDauer) {
   struct Fall {
     const char* titel;

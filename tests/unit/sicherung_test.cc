@@ -26,6 +26,7 @@
 #include "daten/dienst_repository.h"
 #include "daten/migrationen.h"
 #include "daten/sicherung_abfragen.h"
+#include "daten/write_transaction.h"
 #include "db/connection.h"
 #include "eigene_mounts.h"
 #include "einstellungen/einstellungen.h"
@@ -520,6 +521,72 @@ TEST_F(WiederherstellungTest, FragtMitDemBestandUndStelltNurBeiJaWiederHer) {
   EXPECT_EQ(dienste(kopien[0].pfad.string()), 3);
   EXPECT_NE(host.snacks.back().find(kopien[0].pfad.filename().string()), std::string::npos)
       << host.snacks.back();
+}
+
+// The check and the restore run on the worker. While the restore runs, a save on a screen is
+// refused with the reason, and so is a second restore; once it is done, the screens hear of
+// it before its message, and the writes are free again. "Abbrechen" before the commit leaves
+// the data as it was.
+TEST_F(WiederherstellungTest, WaehrendDerWiederherstellungWirdNichtsGeschrieben) {
+  const fs::path datei = sicherung();
+  for (const bool abbrechen : {false, true}) {
+    SCOPED_TRACE(abbrechen ? "abgebrochen" : "durchgelaufen");
+    test::frischeDatenbank();
+    {
+      auto c = test::verbindung();
+      fuelle(c, 3);
+    }
+    test::FakeHost host;
+    host.app.uhr().stelle(kJetzt);
+    host.haltArbeit = true;
+    host.askAnswers = {1};
+    SicherungsAktionen aktionen(sicherungAmHost(host), host.app);
+    AlleDiensteSeiteState seite(host, host.app);
+    seite.setDienstBeginn(toEpochMillis({2026, 12, 14, 10, 0}));
+    seite.setDienstEnde(toEpochMillis({2026, 12, 14, 11, 0}));
+
+    aktionen.wiederherstellen(datei.string());
+    ASSERT_EQ(host.arbeit.size(), 1u);
+    EXPECT_TRUE(host.dialogContents.empty()) << "the question waits for the check";
+    host.arbeiteEinenAuftrag();
+    ASSERT_EQ(host.dialogContents.size(), 1u);
+    ASSERT_EQ(host.arbeit.size(), 1u);
+    EXPECT_EQ(host.workerLabels,
+              (std::vector<std::string>{SicherungsAktionen::kWirdGeprueft,
+                                        SicherungsAktionen::kWirdWiederhergestellt}));
+
+    // The restore waits on the worker: nothing else writes meanwhile.
+    seite.speichern();
+    ASSERT_EQ(host.snacks.size(), 1u);
+    EXPECT_NE(host.snacks.back().find(SicherungsAktionen::kSchreibenGesperrt), std::string::npos)
+        << host.snacks.back();
+    aktionen.wiederherstellen(datei.string());
+    EXPECT_EQ(host.snacks.back(), std::string(SicherungsAktionen::kNichtWiederhergestellt) +
+                                      SicherungsAktionen::kSchreibenGesperrt);
+    EXPECT_EQ(host.arbeit.size(), 1u);
+    EXPECT_EQ(dienste(datenbank()), 3);
+    EXPECT_EQ(host.replacements, 0);
+
+    if (abbrechen) host.arbeit.front().progress->cancel();
+    host.arbeiteEinenAuftrag();
+    EXPECT_EQ(host.replacements, abbrechen ? 0 : 1);
+    EXPECT_EQ(dienste(datenbank()), abbrechen ? 3 : 7);
+    if (abbrechen) {
+      EXPECT_EQ(host.snacks.back(), SicherungsAktionen::kAbgebrochen);
+    } else {
+      EXPECT_EQ(host.snacks.back().rfind(SicherungsAktionen::kWiederhergestellt, 0), 0u)
+          << host.snacks.back();
+    }
+    EXPECT_FALSE(host.app.database().writesBlocked());
+    EXPECT_NO_THROW({ daten::WriteTransaction frei(host.app.database()); });
+    if (abbrechen) {
+      // The form is as it was before the restore began.
+      host.snacks.clear();
+      seite.speichern();
+      EXPECT_EQ(host.snacks, std::vector<std::string>{AlleDiensteSeiteState::kGespeichert});
+      EXPECT_EQ(dienste(datenbank()), 4);
+    }
+  }
 }
 
 // Files that are no sound backup: a German reason, the database byte for byte as it was.

@@ -126,6 +126,17 @@ void Database::_merkeGeprueft(const std::string& pfad) const {
   }
 }
 
+std::shared_ptr<Database> Database::forWorker() const {
+  const std::string pfad = _path();
+  auto arbeiter = std::make_shared<Database>([pfad] { return pfad; });
+  if (pfad == _gepruefterPfad) {
+    arbeiter->_gepruefterPfad = _gepruefterPfad;
+    arbeiter->_gepruefteKennung = _gepruefteKennung;
+  }
+  arbeiter->_hooks = _hooks;
+  return arbeiter;
+}
+
 db::Connection Database::openReadOnly() const { return db::Connection::openReadOnly(_path()); }
 
 void Database::einrichten() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -60,6 +61,18 @@ class Database {
   std::string path() const { return _path(); }
   ChangeNotifier& changes() { return _changes; }
 
+  // A Database on the file this one uses now, for work on another thread: its connections and
+  // its notifier are its own, it knows what this one checked, and it writes through the same
+  // hooks. Made on the main thread; what it announces, the work hands to the main loop.
+  std::shared_ptr<Database> forWorker() const;
+
+  // While a restore runs on a worker, every write of the program through this Database is
+  // refused with `reason` (a German sentence) before it begins; the restore writes through
+  // the worker's Database.
+  void blockWrites(std::string reason) { _writesBlocked = std::move(reason); }
+  void allowWrites() { _writesBlocked.reset(); }
+  const std::optional<std::string>& writesBlocked() const { return _writesBlocked; }
+
   void addWriteHook(std::shared_ptr<WriteHook> hook) { _hooks.push_back(std::move(hook)); }
   const std::vector<std::shared_ptr<WriteHook>>& writeHooks() const { return _hooks; }
 
@@ -75,6 +88,7 @@ class Database {
   std::vector<std::shared_ptr<WriteHook>> _hooks;
   mutable std::string _gepruefterPfad;
   mutable Kennung _gepruefteKennung{};
+  std::optional<std::string> _writesBlocked;
 };
 
 }  // namespace orvel::daten

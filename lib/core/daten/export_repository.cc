@@ -228,6 +228,16 @@ void ExportRepository::abrechnungsPruefungLesen(
   });
 }
 
+std::int64_t ExportRepository::abrechnungsAnzahl(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                                 std::optional<std::int64_t> von,
+                                                 std::optional<std::int64_t> bis) const {
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql =
+      std::string("SELECT count(*) AS anzahl") + kDiensteBeiGemeinde + zeitraum(von, bis, werte);
+  const db::Rows rows = _database.open().select(sql, werte);
+  return rows.empty() ? 0 : rows.front().integer("anzahl");
+}
+
 bool ExportRepository::hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,
                                          std::optional<std::int64_t> vor) const {
   std::vector<db::Value> werte{benutzerId};

@@ -96,6 +96,11 @@ class ExportRepository {
                                 std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
                                 const std::function<void(const AbrechnungsDienst&)>& dienst) const;
 
+  // How many rows abrechnungsDienste gives, for the progress of a statement.
+  std::int64_t abrechnungsAnzahl(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                 std::optional<std::int64_t> von,
+                                 std::optional<std::int64_t> bis) const;
+
   // Whether the user has a service at a stored employer and item that begins at or after
   // `ab` and before `vor` (each bound optional).
   bool hatDienstZwischen(std::int64_t benutzerId, std::optional<std::int64_t> ab,

@@ -9,14 +9,25 @@
 
 namespace orvel::daten {
 
+namespace {
+
+// A restore on a worker holds the file: the program's own writes are turned away with the
+// reason before they open a connection.
+Database& frei(Database& database) {
+  if (const auto& grund = database.writesBlocked()) throw db::DbError(SQLITE_BUSY, *grund, *grund);
+  return database;
+}
+
+}  // namespace
+
 WriteTransaction::WriteTransaction(Database& database)
-    : _database(database), _connection(database.open()) {
+    : _database(frei(database)), _connection(database.open()) {
   _beginnen();
 }
 
 WriteTransaction::WriteTransaction(Database& database, const std::string& anhangPfad,
                                    const std::string& anhangSchema)
-    : _database(database), _connection(database.open()) {
+    : _database(frei(database)), _connection(database.open()) {
   // ATTACH cannot run inside a transaction.
   anhaengen(_connection, anhangPfad, anhangSchema);
   _anhang = anhangSchema;

@@ -30,9 +30,22 @@ struct Bester {
   }
 };
 
+// Lower case the German way. Text of ASCII alone, most of a calendar, needs no ICU.
+std::string klein(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string ergebnis(text);
+    for (char& c : ergebnis) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return ergebnis;
+  }
+  return kleinbuchstaben(text);
+}
+
 // German case folding: lower case, and "ß" as "ss", so that "STRASSE" finds "Straße".
 std::string gefaltet(const std::string& text) {
-  std::string klein = kleinbuchstaben(text);
+  std::string klein = orvel::kalender::klein(text);
   std::string ergebnis;
   ergebnis.reserve(klein.size());
   for (std::size_t i = 0; i < klein.size(); ++i) {
@@ -185,8 +198,20 @@ std::optional<std::int64_t> KalenderZuordnung::_regel(const char* art,
   return bester.id;
 }
 
+const std::string& KalenderZuordnung::_klein(const std::string& text) const {
+  auto [it, neu] = _kleinVon.try_emplace(text);
+  if (neu) it->second = klein(text);
+  return it->second;
+}
+
+const std::vector<std::string>& KalenderZuordnung::_woerter(const std::string& text) const {
+  auto [it, neu] = _woerterVon.try_emplace(text);
+  if (neu) it->second = woerter(text);
+  return it->second;
+}
+
 std::optional<std::int64_t> KalenderZuordnung::gemeindeFuer(const KalenderTermin& t) const {
-  const std::string text = kleinbuchstaben(t.ort + "\n" + t.kalenderName + "\n" + t.titel);
+  const std::string text = _klein(t.ort) + "\n" + _klein(t.kalenderName) + "\n" + _klein(t.titel);
   const auto regel = _regel(daten::KalenderRegel::kGemeinde, text);
   bool regelGiltNoch = false;
   for (const daten::Gemeinde& g : _gemeinden) regelGiltNoch |= regel && g.gemeindeId == *regel;
@@ -198,7 +223,7 @@ std::optional<std::int64_t> KalenderZuordnung::gemeindeFuer(const KalenderTermin
     std::vector<std::vector<std::string>> texte;
     std::vector<std::set<std::string>> mengen;
     for (const std::string& quelle : quellen) {
-      texte.push_back(woerter(quelle));
+      texte.push_back(_woerter(quelle));
       mengen.emplace_back(texte.back().begin(), texte.back().end());
     }
     Bester bester;
@@ -227,7 +252,7 @@ std::optional<std::int64_t> KalenderZuordnung::gemeindeFuer(const KalenderTermin
 }
 
 std::optional<std::int64_t> KalenderZuordnung::entgeltFuer(const KalenderTermin& t) const {
-  const std::string text = kleinbuchstaben(t.titel);
+  const std::string& text = _klein(t.titel);
   const auto regel = _regel(daten::KalenderRegel::kEntgelt, text);
   bool regelGiltNoch = false;
   for (const daten::Entgelt& e : _entgelte) regelGiltNoch |= regel && e.entgeltId == *regel;
@@ -237,9 +262,9 @@ std::optional<std::int64_t> KalenderZuordnung::entgeltFuer(const KalenderTermin&
   // (then the most small ones: "mit Abendmahl" is not "ohne Abendmahl"), then the one whose
   // minutes (or hours) fit the event: the shortest that is not shorter.
   std::set<std::string> titel, alleImTitel;
-  for (std::string& w : woerter(t.titel)) {
+  for (const std::string& w : _woerter(t.titel)) {
     if (!nichtssagend(w)) titel.insert(w);
-    alleImTitel.insert(std::move(w));
+    alleImTitel.insert(w);
   }
   const double minuten = static_cast<double>(t.endeMs - t.beginnMs) / 60'000.0;
   struct Kandidat {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "daten/entgelt.h"
@@ -41,6 +42,9 @@ struct EntgeltSpanne {
 // description shares a word with the title, the most words first, and among those the one
 // whose minutes ("bis 30 Min.", "mehr als 45 Min.") or else hours fit the event: the shortest
 // that is not shorter than it. Only then the default marks.
+//
+// Each distinct text of the events (a title, a place, the calendar's name) is folded and cut
+// into words once, however many events share it; so one object serves one thread.
 class KalenderZuordnung {
  public:
   KalenderZuordnung(std::vector<daten::Gemeinde> gemeinden, std::vector<daten::Entgelt> entgelte,
@@ -56,6 +60,8 @@ class KalenderZuordnung {
 
  private:
   std::optional<std::int64_t> _regel(const char* art, const std::string& text) const;
+  const std::string& _klein(const std::string& text) const;
+  const std::vector<std::string>& _woerter(const std::string& text) const;
 
   std::vector<daten::Gemeinde> _gemeinden;
   std::vector<daten::Entgelt> _entgelte;
@@ -70,6 +76,8 @@ class KalenderZuordnung {
   // By position in _entgelte: the words of the description, and the minutes it stands for.
   std::vector<std::set<std::string>> _entgeltWoerter;
   std::vector<EntgeltSpanne> _entgeltSpannen;
+  mutable std::unordered_map<std::string, std::string> _kleinVon;
+  mutable std::unordered_map<std::string, std::vector<std::string>> _woerterVon;
 };
 
 }  // namespace orvel::kalender

@@ -24,7 +24,7 @@ namespace {
 
 enum Spalte : std::size_t { A, B, C, D, E, F, G, H };
 
-constexpr const char* kStandardBlatt = "Tabelle1";
+constexpr const char* kStandardBlatt = kAbrechnungLeeresBlatt;
 constexpr const char* kErsatzBlattName = "Dienstgeber";
 constexpr std::size_t kMaxBlattNamenLaenge = 31;
 

@@ -68,6 +68,9 @@ AbrechnungsPlan abrechnungPlanen(const daten::Benutzer& benutzer,
                                  const AbrechnungsEintraegeLesen& pruefen,
                                  const AbrechnungsRahmen& rahmen);
 
+// The name the workbook's one sheet keeps when no employer is in it.
+inline constexpr const char* kAbrechnungLeeresBlatt = "Tabelle1";
+
 // Called after each entry row is handed on, with the number of entries handed on so far (of
 // AbrechnungsPlan::dienste). The place to report progress, and to cancel: whatever it throws
 // ends the writing and leaves the caller's exception as it is.

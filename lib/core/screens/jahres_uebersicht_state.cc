@@ -30,10 +30,13 @@ namespace orvel {
 
 JahresUebersichtState::JahresUebersichtState(ScreenHost& host, AppZustand& app)
     : _host(host), _app(app) {
-  _ladeZeitraeume(_app.uhr().jahr());
-  _ladeZahlen();
+  _starteLaden(_app.uhr().jahr(), false);
   _aenderungen = app.database().changes().subscribe(
       [this](const daten::Change& aenderung) { _datenGeaendert(aenderung); });
+}
+
+JahresUebersichtState::~JahresUebersichtState() {
+  for (const auto& p : _laeufe) p->cancel();
 }
 
 void JahresUebersichtState::_datenGeaendert(const daten::Change& aenderung) {
@@ -47,14 +50,7 @@ void JahresUebersichtState::_datenGeaendert(const daten::Change& aenderung) {
         _zeitraumIndex < _zeitraeume.size() && !_zeitraeume[_zeitraumIndex].jahr.has_value();
     std::optional<int> jahr;
     if (_zeitraumIndex < _zeitraeume.size()) jahr = _zeitraeume[_zeitraumIndex].jahr;
-    _benutzer.reset();
-    _zeitraeume.clear();
-    _zeitraumIndex = 0;
-    _hatDienste = false;
-    _ladeZeitraeume(jahr);
-    if (gesamt && !_zeitraeume.empty()) _zeitraumIndex = _zeitraeume.size() - 1;
-    _ladeZahlen();
-    _host.redraw();
+    _starteLaden(jahr, gesamt);
   } else if (aenderung.touches(Table::Abrechnungen)) {
     _ladeAbrechnungsStand();
     _host.redraw();
@@ -66,28 +62,140 @@ void JahresUebersichtState::_datenGeaendert(const daten::Change& aenderung) {
   }
 }
 
-void JahresUebersichtState::_ladeZeitraeume(std::optional<int> gewaehlt) {
-  if (!_app.aktuelleBenutzerNr()) return;
-  try {
-    JahresUebersichtAbfrage abfrage(_app.database());
-    _benutzer = abfrage.benutzer(*_app.aktuelleBenutzerNr());
-    if (!_benutzer) return;
-    const std::vector<int> jahre = abfrage.jahreMitDiensten(_benutzer->nr);
-    _hatDienste = !jahre.empty();
-    for (int jahr : jahre) {
-      if (jahr == gewaehlt) _zeitraumIndex = _zeitraeume.size();
-      _zeitraeume.push_back({std::to_string(jahr), jahr});
+namespace {
+
+void lieferFehler(std::optional<std::string>& ziel, const char* was, const std::exception& e) {
+  ziel = std::string(was) + fehlerGrund(e);
+}
+
+constexpr const char* kNichtGeladen = "Die Jahresübersicht konnte nicht geladen werden. ";
+constexpr const char* kNichtBerechnet =
+    "Der Übungsleiterfreibetrag konnte nicht berechnet werden. ";
+
+}  // namespace
+
+void JahresUebersichtState::_liesZahlen(daten::Database& database, std::int64_t benutzerNr,
+                                        std::optional<int> jahr, Gelesen& g) {
+  JahresUebersichtAbfrage abfrage(database);
+  if (jahr) {
+    try {
+      g.jahresDienste = abfrage.dienste(benutzerNr, *jahr);
+      g.aufteilung = daten::FreibetragRepository(database).aufteilung(benutzerNr, *jahr);
+    } catch (const std::exception& fehler) {
+      lieferFehler(g.freibetragFehler, kNichtBerechnet, fehler);
     }
-    _zeitraeume.push_back({kGesamterZeitraum, std::nullopt});
-  } catch (const std::exception& fehler) {
-    _host.showSnackBar("Die Jahresübersicht konnte nicht geladen werden. " + fehlerGrund(fehler));
   }
+  try {
+    g.posten = abfrage.posten(benutzerNr, jahr);
+  } catch (const std::exception& fehler) {
+    lieferFehler(g.zahlenFehler, kNichtGeladen, fehler);
+  }
+  try {
+    g.fahrten = abfrage.fahrten(benutzerNr, jahr);
+    for (const daten::Gemeinde& gemeinde : daten::GemeindeRepository(database).alle()) {
+      g.erstattungen[gemeinde.gemeindeId] = KilometerErstattung::von(gemeinde);
+    }
+  } catch (const std::exception& fehler) {
+    lieferFehler(g.fahrtenFehler, "Die Fahrten konnten nicht geladen werden. ", fehler);
+  }
+  try {
+    g.abrechnungen = daten::AbrechnungRepository(database).alle(benutzerNr);
+  } catch (const std::exception&) {
+    // The figures stand without what was billed.
+  }
+}
+
+JahresUebersichtState::Gelesen JahresUebersichtState::_lies(daten::Database& database,
+                                                            std::optional<std::int64_t> benutzerNr,
+                                                            std::optional<int> gewaehlt,
+                                                            bool gesamt) {
+  Gelesen g;
+  g.zeitraeumeNeu = true;
+  if (!benutzerNr) return g;
+  try {
+    JahresUebersichtAbfrage abfrage(database);
+    g.benutzer = abfrage.benutzer(*benutzerNr);
+    if (!g.benutzer) return g;
+    g.jahre = abfrage.jahreMitDiensten(g.benutzer->nr);
+  } catch (const std::exception& fehler) {
+    lieferFehler(g.zeitraeumeFehler, kNichtGeladen, fehler);
+    g.benutzer.reset();
+    g.jahre.clear();
+    return g;
+  }
+  // The years, then the whole period.
+  for (std::size_t i = 0; i < g.jahre.size(); ++i) {
+    if (g.jahre[i] == gewaehlt) g.index = i;
+  }
+  if (gesamt) g.index = g.jahre.size();
+  const std::optional<int> jahr =
+      g.index < g.jahre.size() ? std::optional<int>(g.jahre[g.index]) : std::nullopt;
+  _liesZahlen(database, g.benutzer->nr, jahr, g);
+  return g;
+}
+
+void JahresUebersichtState::_starteLaden(std::optional<int> gewaehlt, bool gesamt) {
+  _starte([benutzerNr = _app.aktuelleBenutzerNr(), gewaehlt, gesamt](daten::Database& database) {
+    return _lies(database, benutzerNr, gewaehlt, gesamt);
+  });
+}
+
+void JahresUebersichtState::_starteZahlen() {
+  if (!_benutzer || _zeitraumIndex >= _zeitraeume.size()) {
+    _uebernehmen(Gelesen{});
+    return;
+  }
+  _starte([nr = _benutzer->nr, jahr = _zeitraeume[_zeitraumIndex].jahr](daten::Database& database) {
+    Gelesen g;
+    _liesZahlen(database, nr, jahr, g);
+    return g;
+  });
+}
+
+void JahresUebersichtState::_starte(std::function<Gelesen(daten::Database&)> lesen) {
+  auto gelesen = std::make_shared<Gelesen>();
+  auto progress = std::make_shared<Progress>();
+  _laeufe.push_back(progress);
+  _host.runOnWorker({kLaedt,
+                     [lesen = std::move(lesen), gelesen, database = _app.database().forWorker()](
+                         Progress&) { *gelesen = lesen(*database); },
+                     _alive.wrap([this, gelesen, progress](std::exception_ptr fehler) {
+                       std::erase(_laeufe, progress);
+                       if (Progress::isCancellation(fehler)) return;
+                       if (fehler) {
+                         try {
+                           std::rethrow_exception(fehler);
+                         } catch (const std::exception& e) {
+                           lieferFehler(gelesen->zahlenFehler, kNichtGeladen, e);
+                         }
+                       }
+                       _uebernehmen(*gelesen);
+                       _host.redraw();
+                     }),
+                     progress});
+}
+
+void JahresUebersichtState::_uebernehmen(const Gelesen& g) {
+  if (g.zeitraeumeNeu) {
+    _geladen = true;
+    _benutzer = g.benutzer;
+    _zeitraeume.clear();
+    _zeitraumIndex = 0;
+    _hatDienste = !g.jahre.empty();
+    if (_benutzer) {
+      for (int jahr : g.jahre) _zeitraeume.push_back({std::to_string(jahr), jahr});
+      _zeitraeume.push_back({kGesamterZeitraum, std::nullopt});
+      _zeitraumIndex = g.index;
+    }
+    if (g.zeitraeumeFehler) _host.showSnackBar(*g.zeitraeumeFehler);
+  }
+  _zahlenAus(g);
 }
 
 void JahresUebersichtState::waehleZeitraum(std::size_t index) {
   if (index >= _zeitraeume.size() || index == _zeitraumIndex) return;
   _zeitraumIndex = index;
-  _ladeZahlen();
+  _starteZahlen();
   _host.redraw();
 }
 
@@ -109,8 +217,9 @@ void JahresUebersichtState::_ladeAbrechnungsStand() {
   }
 }
 
-void JahresUebersichtState::_ladeZahlen() {
-  _ladeAbrechnungsStand();
+void JahresUebersichtState::_zahlenAus(const Gelesen& gelesen) {
+  ++_stand;
+  _abrechnungsStand.clear();
   _zeilen.clear();
   _summe = Zeile{};
   _summe.name = kSumme;
@@ -120,15 +229,15 @@ void JahresUebersichtState::_ladeZahlen() {
   _freibetrag.reset();
   if (!_benutzer || _zeitraumIndex >= _zeitraeume.size()) return;
   const std::optional<int> jahr = _zeitraeume[_zeitraumIndex].jahr;
-  if (jahr) _ladeFreibetrag(*jahr);
-
-  std::vector<UebersichtPosten> posten;
-  try {
-    posten = JahresUebersichtAbfrage(_app.database()).posten(_benutzer->nr, jahr);
-  } catch (const std::exception& fehler) {
-    _host.showSnackBar("Die Jahresübersicht konnte nicht geladen werden. " + fehlerGrund(fehler));
+  _abrechnungsStand = AbrechnungenSeiteState::standImJahr(gelesen.abrechnungen, jahr);
+  if (jahr) {
+    _freibetragAus(*jahr, gelesen.jahresDienste, gelesen.aufteilung, gelesen.freibetragFehler);
+  }
+  if (gelesen.zahlenFehler) {
+    _host.showSnackBar(*gelesen.zahlenFehler);
     return;
   }
+  const std::vector<UebersichtPosten>& posten = gelesen.posten;
 
   std::map<std::int64_t, Zeile> jeGemeinde;
   std::map<std::string, Gruppe> jeGruppe;
@@ -159,7 +268,7 @@ void JahresUebersichtState::_ladeZahlen() {
     stundenJeAbschnitt[p.abschnitt] += p.stunden;
   }
 
-  _ladeFahrten(jahr, jeGemeinde);
+  _fahrtenAus(gelesen, jeGemeinde);
 
   std::vector<Geld> betraege;
   for (auto& [nr, zeile] : jeGemeinde) {
@@ -199,20 +308,16 @@ void JahresUebersichtState::_ladeZahlen() {
   }
 }
 
-void JahresUebersichtState::_ladeFahrten(std::optional<int> jahr,
-                                         std::map<std::int64_t, Zeile>& jeGemeinde) {
-  std::map<std::int64_t, std::vector<FahrtDienst>> jeGemeindeFahrten;
-  try {
-    for (auto& fahrt : JahresUebersichtAbfrage(_app.database()).fahrten(_benutzer->nr, jahr)) {
-      jeGemeindeFahrten[fahrt.gemeindeNr].push_back({fahrt.beginn, std::move(fahrt.km)});
-    }
-    _erstattungen.clear();
-    for (const daten::Gemeinde& g : daten::GemeindeRepository(_app.database()).alle()) {
-      _erstattungen[g.gemeindeId] = KilometerErstattung::von(g);
-    }
-  } catch (const std::exception& fehler) {
-    _host.showSnackBar("Die Fahrten konnten nicht geladen werden. " + fehlerGrund(fehler));
+void JahresUebersichtState::_fahrtenAus(const Gelesen& gelesen,
+                                        std::map<std::int64_t, Zeile>& jeGemeinde) {
+  if (gelesen.fahrtenFehler) {
+    _host.showSnackBar(*gelesen.fahrtenFehler);
     return;
+  }
+  _erstattungen = gelesen.erstattungen;
+  std::map<std::int64_t, std::vector<FahrtDienst>> jeGemeindeFahrten;
+  for (const JahresUebersichtAbfrage::Fahrt& fahrt : gelesen.fahrten) {
+    jeGemeindeFahrten[fahrt.gemeindeNr].push_back({fahrt.beginn, fahrt.km});
   }
   for (auto& [nr, zeile] : jeGemeinde) {
     const auto erstattung = _erstattungen.find(nr);
@@ -223,16 +328,32 @@ void JahresUebersichtState::_ladeFahrten(std::optional<int> jahr,
 }
 
 void JahresUebersichtState::_ladeFreibetrag(int jahr) {
+  if (!_benutzer) return;
+  Gelesen g;
   try {
-    _jahresDienste = JahresUebersichtAbfrage(_app.database()).dienste(_benutzer->nr, jahr);
+    g.jahresDienste = JahresUebersichtAbfrage(_app.database()).dienste(_benutzer->nr, jahr);
+    g.aufteilung = daten::FreibetragRepository(_app.database()).aufteilung(_benutzer->nr, jahr);
+  } catch (const std::exception& fehler) {
+    lieferFehler(g.freibetragFehler, kNichtBerechnet, fehler);
+  }
+  _freibetrag.reset();
+  _freibetragAus(jahr, g.jahresDienste, g.aufteilung, g.freibetragFehler);
+}
+
+void JahresUebersichtState::_freibetragAus(int jahr, const std::vector<UebersichtDienst>& dienste,
+                                           const std::map<std::int64_t, Geld>& aufteilung,
+                                           const std::optional<std::string>& fehler) {
+  if (fehler) {
+    _host.showSnackBar(*fehler);
+    return;
+  }
+  try {
+    _jahresDienste = dienste;
     const std::optional<Geld> freibetrag = freibetragFuer(jahr, _app.einstellungen().werte());
     if (!freibetrag) return;
-    _freibetrag.emplace(
-        jahr, *freibetrag, _jahresDienste, _app.uhr().jetztMs(),
-        daten::FreibetragRepository(_app.database()).aufteilung(_benutzer->nr, jahr));
-  } catch (const std::exception& fehler) {
-    _host.showSnackBar("Der Übungsleiterfreibetrag konnte nicht berechnet werden. " +
-                       fehlerGrund(fehler));
+    _freibetrag.emplace(jahr, *freibetrag, _jahresDienste, _app.uhr().jetztMs(), aufteilung);
+  } catch (const std::exception& e) {
+    _host.showSnackBar(kNichtBerechnet + fehlerGrund(e));
   }
 }
 
@@ -374,7 +495,7 @@ void JahresUebersichtState::erklaerungSpeichern(
   if (!daten) return;
   _datei.speichern(
       DateiExport::pdf(erklaerungDateiName(gemeindeNr)),
-      [&] { return DateiExport::ausBytes(erstellen(*daten)); },
+      [erstellen, daten = *daten](Progress&) { return DateiExport::ausBytes(erstellen(daten)); },
       [this](const std::string&) { _host.redraw(); });
 }
 
@@ -384,7 +505,7 @@ std::optional<Arbeitsmappe> JahresUebersichtState::jahresMappe() const {
 }
 
 void JahresUebersichtState::jahresMappeSpeichern() {
-  if (!_freibetrag) return;
+  if (!_freibetrag || !_benutzer) return;
   DateiExport::Art art{
       "steuerjahr_" + std::to_string(_freibetrag->jahr()) + ".xlsx", "Abbruch",
       [](const std::string& pfad) { return "Excel-Datei nach " + pfad + " gespeichert."; },
@@ -394,10 +515,15 @@ void JahresUebersichtState::jahresMappeSpeichern() {
       [](const std::exception& fehler) {
         return "Die Excel-Datei konnte nicht gespeichert werden: " + fehlerGrund(fehler);
       }};
-  _datei.speichern(art, [this] {
+  // The worker builds the workbook from copies of the year's figures and services.
+  _datei.speichern(art, [name = _benutzer->name, jahr = *_freibetrag, dienste = _jahresDienste,
+                         erstattungen = _erstattungen](Progress& progress) {
     ExportModul::laden();
-    auto mappe = std::make_shared<const Arbeitsmappe>(*jahresMappe());
-    return DateiExport::Inhalt([mappe](AtomareDatei& datei) {
+    progress.check();
+    auto mappe = std::make_shared<const Arbeitsmappe>(
+        SteuerjahrMappe::erstellen(name, jahr, dienste, erstattungen));
+    progress.check();
+    return DateiExport::Inhalt([mappe](AtomareDatei& datei, Progress&) {
       ExportModul::mappeSchreiben(*mappe, datei.temporaererPfad());
     });
   });
@@ -411,6 +537,7 @@ std::optional<double> JahresUebersichtState::stundenSatz() const {
 }
 
 std::optional<std::string> JahresUebersichtState::leerText() const {
+  if (!_geladen) return std::string(kLaedt);
   if (!_benutzer) return std::string(kKeinBenutzer);
   if (!_hatDienste) return std::string(kKeineDiensteUeberhaupt);
   if (_zeilen.empty()) {
@@ -578,8 +705,9 @@ void JahresUebersichtState::alsPdfSpeichern() {
   const LocalDateTime jetzt = _app.uhr().jetzt();
   char heute[16];
   std::snprintf(heute, sizeof heute, "%02d.%02d.%04d", jetzt.day, jetzt.month, jetzt.year);
-  alsPdfSpeichern(
-      [this, heute = std::string(heute)] { return ExportModul::uebersichtBytes(pdfDaten(heute)); });
+  if (leerText()) return;
+  // The page's data is taken now; the worker only lays it out.
+  alsPdfSpeichern([daten = pdfDaten(heute)] { return ExportModul::uebersichtBytes(daten); });
 }
 
 void JahresUebersichtState::alsPdfSpeichern(
@@ -593,7 +721,7 @@ void JahresUebersichtState::alsPdfSpeichern(
            (db ? db->germanReason() : std::string(fehler.what()));
   };
   _datei.speichern(
-      art, [&] { return DateiExport::ausBytes(erstellen()); },
+      art, [erstellen](Progress&) { return DateiExport::ausBytes(erstellen()); },
       [this](const std::string&) { _host.redraw(); });
 }
 

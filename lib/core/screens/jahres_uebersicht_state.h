@@ -51,6 +51,8 @@ class JahresUebersichtState {
   static constexpr const char* kKeinBenutzer =
       "Es ist noch kein Benutzer angelegt. Unter „Persönliche Daten“ legen Sie einen an; "
       "danach zeigt die Jahresübersicht seine Dienste.";
+  // While the figures are read on the worker, before the first of them arrive.
+  static constexpr const char* kLaedt = "Die Jahresübersicht wird geladen …";
   static constexpr const char* kKeineDiensteUeberhaupt =
       "Für diesen Benutzer sind noch keine Dienste erfasst.";
   static constexpr const char* kTastenHinweis =
@@ -106,10 +108,17 @@ class JahresUebersichtState {
 
   // Opens on the year of the context's clock when it has services, else on the newest.
   JahresUebersichtState(ScreenHost& host, AppZustand& app);
+  // Cancels a read still under way.
+  ~JahresUebersichtState();
+  JahresUebersichtState(const JahresUebersichtState&) = delete;
+  JahresUebersichtState& operator=(const JahresUebersichtState&) = delete;
 
   // ---- the period
   const std::vector<Zeitraum>& zeitraeume() const { return _zeitraeume; }
   std::size_t zeitraumIndex() const { return _zeitraumIndex; }
+  // Counts the figures that arrived from the worker, so that the view builds its table anew
+  // only for new ones.
+  std::size_t stand() const { return _stand; }
   void waehleZeitraum(std::size_t index);
   std::string zeitraumText() const;
 
@@ -216,11 +225,42 @@ class JahresUebersichtState {
   void drucken() { _datei.drucken(); }
 
  private:
-  // With the year to choose, if it has services.
-  void _ladeZeitraeume(std::optional<int> gewaehlt);
-  void _ladeZahlen();
+  // What the worker reads; the main loop turns it into the figures.
+  struct Gelesen {
+    // The user and his years were read anew (else only the chosen period's figures).
+    bool zeitraeumeNeu = false;
+    std::optional<UebersichtBenutzer> benutzer;
+    std::vector<int> jahre;
+    // The chosen period: a year's position in `jahre`, or its size for the whole period.
+    std::size_t index = 0;
+    std::vector<UebersichtPosten> posten;
+    std::vector<UebersichtDienst> jahresDienste;
+    std::map<std::int64_t, Geld> aufteilung;
+    // The travel figures' services and what each parish pays for the way.
+    std::vector<JahresUebersichtAbfrage::Fahrt> fahrten;
+    std::map<std::int64_t, KilometerErstattung> erstattungen;
+    // The records of statements, for what is paid and open.
+    std::vector<daten::Abrechnung> abrechnungen;
+    // The messages of what could not be read.
+    std::optional<std::string> zeitraeumeFehler, zahlenFehler, freibetragFehler, fahrtenFehler;
+  };
+  // On the worker: the user, his years and the figures of the year `gewaehlt` while it has
+  // services (else the first year), or of the whole period.
+  static Gelesen _lies(daten::Database& database, std::optional<std::int64_t> benutzerNr,
+                       std::optional<int> gewaehlt, bool gesamt);
+  static void _liesZahlen(daten::Database& database, std::int64_t benutzerNr,
+                          std::optional<int> jahr, Gelesen& g);
+  // The loads run one after the other; each result replaces what the one before showed.
+  void _starteLaden(std::optional<int> gewaehlt, bool gesamt);
+  void _starteZahlen();
+  void _starte(std::function<Gelesen(daten::Database&)> lesen);
+  void _uebernehmen(const Gelesen& g);
+  void _zahlenAus(const Gelesen& g);
   void _ladeFreibetrag(int jahr);
-  void _ladeFahrten(std::optional<int> jahr, std::map<std::int64_t, Zeile>& jeGemeinde);
+  void _fahrtenAus(const Gelesen& gelesen, std::map<std::int64_t, Zeile>& jeGemeinde);
+  void _freibetragAus(int jahr, const std::vector<UebersichtDienst>& dienste,
+                      const std::map<std::int64_t, Geld>& aufteilung,
+                      const std::optional<std::string>& fehler);
   void _datenGeaendert(const daten::Change& aenderung);
   void _ladeAbrechnungsStand();
 
@@ -242,7 +282,11 @@ class JahresUebersichtState {
   // What each parish pays for the way, for the figures and the workbook.
   std::map<std::int64_t, KilometerErstattung> _erstattungen;
   std::vector<AbrechnungenSeiteState::Stand> _abrechnungsStand;
+  bool _geladen = false;
+  std::size_t _stand = 0;
+  std::vector<std::shared_ptr<Progress>> _laeufe;
   Subscription _aenderungen;
+  AliveGuard _alive;
 };
 
 }  // namespace orvel

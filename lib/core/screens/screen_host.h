@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "screens/routen.h"
+#include "util/worker_job.h"
 
 namespace orvel {
 
@@ -87,6 +90,10 @@ class ScreenHost {
   virtual void composeEmail(const std::string& address, const std::string& subject,
                             const std::string& body, const std::string& attachment,
                             std::function<void(std::optional<std::string>)> done) = 0;
+  // Runs the job on the window's worker, one job after the other, with a progress strip and
+  // "Abbrechen" once it takes longer than a moment. Without a worker (a test double, a
+  // measured run) the work runs at once on this thread, then done.
+  virtual void runOnWorker(WorkerJob job) { runAtOnce(std::move(job)); }
 };
 
 }  // namespace orvel

@@ -22,6 +22,7 @@ SicherungsOberflaeche sicherungAmHost(ScreenHost& host) {
   o.meldenMitKnopf = [&host](const std::string& text, const std::string& knopf) {
     host.showSnackBarWithAction(text, SnackBarAction{knopf, {}});
   };
+  o.imHintergrund = [&host](WorkerJob job) { host.runOnWorker(std::move(job)); };
   return o;
 }
 

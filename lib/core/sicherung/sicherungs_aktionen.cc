@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "sicherung/datensicherung.h"
@@ -53,33 +55,105 @@ void SicherungsAktionen::wiederherstellenAuswaehlen() {
                             });
 }
 
-void SicherungsAktionen::wiederherstellen(const std::string& datei) {
-  daten::Bestand sicherung;
+void SicherungsAktionen::_imHintergrund(WorkerJob job) {
+  if (_oberflaeche.imHintergrund) {
+    _oberflaeche.imHintergrund(std::move(job));
+  } else {
+    runAtOnce(std::move(job));
+  }
+}
+
+namespace {
+
+std::string grundVon(const std::exception_ptr& fehler) {
   try {
-    sicherung = Wiederherstellung::pruefe(datei);
+    std::rethrow_exception(fehler);
   } catch (const std::exception& e) {
-    _fehler(std::string(kNichtWiederhergestellt) + e.what());
+    return e.what();
+  } catch (...) {
+    return "Unerwarteter Fehler.";
+  }
+}
+
+}  // namespace
+
+void SicherungsAktionen::wiederherstellen(const std::string& datei) {
+  if (const auto& grund = _app.database().writesBlocked()) {
+    _fehler(std::string(kNichtWiederhergestellt) + *grund);
     return;
   }
-  const std::string text = frageText(sicherungsDatum(datei, _app.uhr()), sicherung,
-                                     Wiederherstellung::aktuellerBestand(_app.database()));
-  _oberflaeche.fragen(
-      kWiederherstellenTitel, text, {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
-        if (knopf != 1) return;
-        std::string meldung;
-        try {
-          // The restore announces that everything was replaced, so that the screens have
-          // loaded the new data before the message below has the last word.
-          const fs::path vorher = Wiederherstellung::stelleWiederHer(
-              datei, _app.database(), sicherungsOrdner(), _app.uhr().jetzt(), haltepunkt);
-          meldung = std::string(kWiederhergestellt) + " Die bisherigen Daten liegen in „" +
-                    vorher.filename().string() + "“.";
-        } catch (const std::exception& e) {
-          _fehler(std::string(kNichtWiederhergestellt) + e.what());
-          return;
-        }
-        _oberflaeche.melden(meldung);
-      });
+  struct Bestaende {
+    daten::Bestand sicherung, aktuell;
+  };
+  auto bestaende = std::make_shared<Bestaende>();
+  _imHintergrund({kWirdGeprueft,
+                  [datei, bestaende, database = _app.database().forWorker()](Progress& progress) {
+                    bestaende->sicherung = Wiederherstellung::pruefe(datei);
+                    progress.check();
+                    bestaende->aktuell = Wiederherstellung::aktuellerBestand(*database);
+                  },
+                  _alive.wrap([this, datei, bestaende](std::exception_ptr fehler) {
+                    if (Progress::isCancellation(fehler)) return;
+                    if (fehler) {
+                      _fehler(std::string(kNichtWiederhergestellt) + grundVon(fehler));
+                      return;
+                    }
+                    const std::string text = frageText(sicherungsDatum(datei, _app.uhr()),
+                                                       bestaende->sicherung, bestaende->aktuell);
+                    _oberflaeche.fragen(kWiederherstellenTitel, text,
+                                        {kAbbrechen, kWiederherstellen}, [this, datei](int knopf) {
+                                          if (knopf == 1) _stelleWiederHer(datei);
+                                        });
+                  }),
+                  {}});
+}
+
+void SicherungsAktionen::_stelleWiederHer(const std::string& datei) {
+  daten::Database& live = _app.database();
+  if (const auto& grund = live.writesBlocked()) {
+    _fehler(std::string(kNichtWiederhergestellt) + *grund);
+    return;
+  }
+  // The screens take no writes until the restore is done; it writes through a Database of
+  // its own on the worker, whose announcement comes back here.
+  live.blockWrites(kSchreibenGesperrt);
+  struct Ergebnis {
+    fs::path vorher;
+    std::optional<daten::Change> aenderung;
+  };
+  auto ergebnis = std::make_shared<Ergebnis>();
+  _imHintergrund(
+      {kWirdWiederhergestellt,
+       [datei, ergebnis, database = live.forWorker(), ordner = sicherungsOrdner(),
+        jetzt = _app.uhr().jetzt(), haltepunkt = haltepunkt](Progress& progress) {
+         const Subscription gemeldet = database->changes().subscribe(
+             [ergebnis](const daten::Change& c) { ergebnis->aenderung = c; });
+         ergebnis->vorher = Wiederherstellung::stelleWiederHer(
+             datei, *database, ordner, jetzt, [&](Wiederherstellung::Schritt schritt) {
+               if (haltepunkt) haltepunkt(schritt);
+               // Until the commit "Abbrechen" rolls everything back.
+               if (schritt != Wiederherstellung::Schritt::uebernommen) progress.check();
+             });
+       },
+       [&live, ergebnis,
+        melden = _alive.wrap([this](const std::exception_ptr& fehler, const fs::path& vorher) {
+          if (Progress::isCancellation(fehler)) {
+            _fehler(kAbgebrochen);
+          } else if (fehler) {
+            _fehler(std::string(kNichtWiederhergestellt) + grundVon(fehler));
+          } else {
+            _oberflaeche.melden(std::string(kWiederhergestellt) +
+                                " Die bisherigen Daten liegen in „" + vorher.filename().string() +
+                                "“.");
+          }
+        })](std::exception_ptr fehler) {
+         // Also when the screen closed meanwhile: the writes are free again, and every open
+         // screen loads the new data before the message has the last word.
+         live.allowWrites();
+         if (ergebnis->aenderung) live.changes().notify(*ergebnis->aenderung);
+         melden(fehler, ergebnis->vorher);
+       },
+       {}});
 }
 
 std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {

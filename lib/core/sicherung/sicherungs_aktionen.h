@@ -8,6 +8,7 @@
 #include "daten/sicherung_abfragen.h"
 #include "sicherung/sicherungs_oberflaeche.h"
 #include "sicherung/wiederherstellung.h"
+#include "util/alive_guard.h"
 #include "util/uhr.h"
 #include "util/zeit.h"
 
@@ -28,6 +29,13 @@ class SicherungsAktionen {
   static constexpr const char* kWiederhergestellt = "Die Datensicherung wurde wiederhergestellt.";
   static constexpr const char* kNichtWiederhergestellt =
       "Die Datensicherung wurde nicht wiederhergestellt: ";
+  static constexpr const char* kWirdGeprueft = "Datensicherung wird geprüft …";
+  static constexpr const char* kWirdWiederhergestellt = "Datensicherung wird wiederhergestellt …";
+  static constexpr const char* kAbgebrochen =
+      "Die Wiederherstellung wurde abgebrochen. Die Daten sind unverändert.";
+  // Why a write is refused while a restore runs.
+  static constexpr const char* kSchreibenGesperrt =
+      "Gerade wird eine Datensicherung wiederhergestellt. Bitte warten Sie, bis sie fertig ist.";
   // The button of a failure message: it stays until it is read and closed (or longer than a
   // success message would).
   static constexpr const char* kSchliessen = "Schließen";
@@ -45,8 +53,10 @@ class SicherungsAktionen {
   // Open dialog for *.db, then wiederherstellen.
   void wiederherstellenAuswaehlen();
   // Checks the file, asks with what it holds against the current data, and restores on yes.
+  // The check and the restore run on the worker; while the restore runs, every write of the
+  // program is refused with kSchreibenGesperrt, and "Abbrechen" stops it before its commit.
   // A restore is announced on the database's notifier as everything replaced, so that every
-  // open screen loads anew; then its message is shown.
+  // open screen loads anew; then its message is shown (only while these actions live).
   void wiederherstellen(const std::string& datei);
 
   // "3 Benutzer, 12 Dienstgeber, 30 Vergütungen, 360 Diensteinsätze (letzter Dienst 1. Dez. 2026)"
@@ -62,9 +72,12 @@ class SicherungsAktionen {
 
  private:
   void _fehler(const std::string& text);
+  void _stelleWiederHer(const std::string& datei);
+  void _imHintergrund(WorkerJob job);
 
   SicherungsOberflaeche _oberflaeche;
   AppZustand& _app;
+  AliveGuard _alive;
 };
 
 }  // namespace orvel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/worker_job.h"
+
 namespace orvel {
 
 // What the backup actions ask of the window they run in: two file dialogs, the question before a
@@ -30,6 +32,8 @@ struct SicherungsOberflaeche {
   std::function<void(const std::string& text)> melden;
   // A message that stays until it is closed with its button `knopf`.
   std::function<void(const std::string& text, const std::string& knopf)> meldenMitKnopf;
+  // Long work on the window's worker; unset, it runs at once.
+  std::function<void(WorkerJob job)> imHintergrund;
 };
 
 }  // namespace orvel

@@ -158,6 +158,7 @@ void ExportSeiteBase<State>::_redraw() {
   _satzWechsel.set_text(wechsel.value_or(""));
   zeigeWenn(_satzWechsel, wechsel.has_value());
   if constexpr (kKannDrucken<State>) zeigeWenn(_drucken, _state.letztePdf().has_value());
+  _exportieren.set_sensitive(!_state.exportLaeuft());
   _zeichnet = false;
 }
 

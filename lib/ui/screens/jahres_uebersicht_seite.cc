@@ -68,7 +68,6 @@ void JahresUebersichtSeite::_baue() {
   _zeitraumLabel.set_text_with_mnemonic(mitKuerzel(State::kZeitraumLabel, 'Z'));
   _zeitraumLabel.set_mnemonic_widget(_zeitraum);
   _zeitraum.get_accessible()->set_name(State::kZeitraumLabel);
-  for (const auto& z : _state.zeitraeume()) _zeitraum.append(z.text);
   _zeitraum.signal_changed().connect([this] {
     if (!_zeichnet && _zeitraum.get_active_row_number() >= 0) {
       _state.waehleZeitraum(static_cast<std::size_t>(_zeitraum.get_active_row_number()));
@@ -372,6 +371,13 @@ void JahresUebersichtSeite::_zeigeAbrechnungen() {
 
 void JahresUebersichtSeite::_redraw() {
   _zeichnet = true;
+  std::vector<std::string> zeitraeume;
+  for (const auto& z : _state.zeitraeume()) zeitraeume.push_back(z.text);
+  if (zeitraeume != _gezeigteZeitraeume) {
+    _zeitraum.remove_all();
+    for (const std::string& text : zeitraeume) _zeitraum.append(text);
+    _gezeigteZeitraeume = std::move(zeitraeume);
+  }
   _zeitraum.set_active(static_cast<int>(_state.zeitraumIndex()));
   const auto leer = _state.leerText();
   _leer.set_text(leer.value_or(""));
@@ -388,8 +394,8 @@ void JahresUebersichtSeite::_redraw() {
   _zeigeFreibetrag();
   _zeigeAbrechnungen();
 
-  if (_gezeigterZeitraum != _state.zeitraumIndex()) {
-    _gezeigterZeitraum = _state.zeitraumIndex();
+  if (_gezeigterStand != _state.stand()) {
+    _gezeigterStand = _state.stand();
     _baueTabelle();
     ueberschrift(_abschnitteTitel, _state.abschnitteTitel());
     _gruppen.setDaten(_state.gruppen());
@@ -409,9 +415,13 @@ void JahresUebersichtSeite::_redraw() {
                                          ? _state.abschnitteTitel() + " – " + auswahl
                                          : _state.abschnitteTitel());
   _zeichnet = false;
+  if (_fokusNachLaden && leer != std::string(State::kLaedt)) onShown();
 }
 
 void JahresUebersichtSeite::onShown() {
+  // The figures come from the worker: the focus goes where it belongs once they are there.
+  _fokusNachLaden = _state.leerText() == std::string(State::kLaedt);
+  if (_fokusNachLaden) return;
   if (_inhalt.get_visible()) {
     _monate.grab_focus();
   } else if (_zeitraum.get_visible()) {

@@ -37,7 +37,10 @@ class JahresUebersichtSeite : public Screen {
   UiHost& _host;
   JahresUebersichtState _state;
   bool _zeichnet = false;
-  std::optional<std::size_t> _gezeigterZeitraum;
+  bool _fokusNachLaden = false;
+  std::optional<std::size_t> _gezeigterStand;
+  // The periods the list holds; they arrive with the worker's figures.
+  std::vector<std::string> _gezeigteZeitraeume;
 
   Gtk::ScrolledWindow _scroller;
   Gtk::Box _spalte{Gtk::ORIENTATION_VERTICAL, 10};

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@ namespace orvel {
 
 // "Dienste aus Kalender übernehmen": the source (file or subscription), the period, and the
 // preview, one row per occurrence with its tick, employer and pay-rate item, then "Übernehmen".
+// The preview is a list whose cells are drawn from the state only for the rows in view, so
+// that a calendar of many thousand occurrences opens at once.
 class KalenderImportSeite : public Screen {
  public:
   KalenderImportSeite(UiHost& host, const std::string& title);
@@ -23,13 +27,23 @@ class KalenderImportSeite : public Screen {
 
  private:
   void _redraw();
-  // Builds the rows anew only when the occurrences changed, so that a redraw after a tick
-  // keeps the focus where it was.
+  // Fills the list anew only when the occurrences changed, so that a redraw after a tick
+  // keeps the cursor where it was; otherwise the rows in view are drawn again.
   void _zeichneZeilen();
   void _zeitraumGeaendert();
-  // A choice list of the row's employer or item in the table's cell.
-  Gtk::ComboBoxText* _auswahl(const std::vector<std::pair<std::int64_t, std::string>>& eintraege,
-                              int spalte, int reihe, std::function<void(std::int64_t)> gewaehlt);
+  void _baueVorschau();
+  // The state's row behind a path of the list; none for a path that holds no row.
+  std::optional<std::size_t> _zeile(const Glib::ustring& pfad) const;
+  std::optional<std::size_t> _zeile(const Gtk::TreeModel::const_iterator& iter) const;
+  // A column whose cells show the text `text` makes of the row.
+  void _textSpalte(const char* titel, int breite, std::function<std::string(std::size_t)> text);
+  // A column that offers the employers or items as a choice in its cells.
+  void _auswahlSpalte(const char* titel, int breite, Glib::RefPtr<Gtk::ListStore> eintraege,
+                      const std::map<std::int64_t, std::string>& namen,
+                      std::function<std::optional<std::int64_t>(std::size_t)> gewaehlt,
+                      std::function<void(std::size_t, std::int64_t)> waehlen);
+  static void _fuelle(const Glib::RefPtr<Gtk::ListStore>& liste,
+                      const std::vector<std::pair<std::int64_t, std::string>>& eintraege);
 
   UiHost& _host;
   KalenderImportState _state;
@@ -46,10 +60,24 @@ class KalenderImportSeite : public Screen {
   DatumZeitFeld _von{KalenderImportState::kZeitraumVon, "media-playback-start-symbolic"};
   DatumZeitFeld _bis{KalenderImportState::kZeitraumBis, "go-last-symbolic"};
   Gtk::Label _hinweise;
-  Gtk::Grid _tabelle;
-  std::vector<std::unique_ptr<Gtk::Widget>> _zellen;
-  std::vector<Gtk::CheckButton*> _haken;
-  std::vector<Gtk::ComboBoxText*> _gemeindeWahl, _entgeltWahl;
+  // The list holds only the state's row numbers; the cells read the rest from the state.
+  struct Nummer : Gtk::TreeModel::ColumnRecord {
+    Nummer() { add(nr); }
+    Gtk::TreeModelColumn<int> nr;
+  } _nummer;
+  struct Eintrag : Gtk::TreeModel::ColumnRecord {
+    Eintrag() {
+      add(id);
+      add(name);
+    }
+    Gtk::TreeModelColumn<gint64> id;
+    Gtk::TreeModelColumn<Glib::ustring> name;
+  } _eintrag;
+  Glib::RefPtr<Gtk::ListStore> _zeilen;
+  Glib::RefPtr<Gtk::ListStore> _gemeindeListe, _entgeltListe;
+  std::map<std::int64_t, std::string> _gemeindeNamen, _entgeltNamen;
+  Gtk::ScrolledWindow _vorschauRahmen;
+  Gtk::TreeView _vorschau;
   std::vector<std::string> _gezeigt;
   Gtk::Box _aktionen{Gtk::ORIENTATION_HORIZONTAL, 12};
   Gtk::Button _uebernehmen;

@@ -1,6 +1,5 @@
 #include "screens/export/excel_export_state.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "reports/abrechnung.h"
 #include "reports/export_fehler.h"
 #include "reports/export_modul.h"
+#include "reports/mappen_strom.h"
 #include "screens/export/datei_vorschlag.h"
 #include "screens/fehler_grund.h"
 #include "util/zeit.h"
@@ -48,52 +48,93 @@ void ExcelExportState::datenExportieren() {
   }
 }
 
-AbrechnungsPlan ExcelExportState::_abrechnungPlanen(const std::set<std::int64_t>& auslassen) const {
+ExcelExportState::Auftrag ExcelExportState::_auftrag() const {
   if (_benutzerListe.empty()) {
     throw ExportFehler("Export abgebrochen: Die Angaben zum Benutzer fehlen.");
   }
-  const daten::Benutzer& benutzer = _benutzerListe.front();
-  std::vector<daten::ExportGemeinde> gemeinden;
+  Auftrag auftrag;
+  auftrag.benutzer = _benutzerListe.front();
   for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (!gemeindeChecked(i)) continue;
-    // With only the new services, an employer that has none gets no statement.
-    if (!auslassen.empty()) {
-      bool neuer = false;
-      _export.abrechnungsPruefungLesen(benutzer.benutzerId, _gemeindeListe[i].gemeindeId, _datumVon,
-                                       _datumBis, [&](const daten::AbrechnungsDienst& e) {
-                                         neuer = neuer || !auslassen.contains(e.diensteId);
-                                       });
-      if (!neuer) continue;
-    }
-    gemeinden.push_back(_gemeindeListe[i]);
+    if (gemeindeChecked(i)) auftrag.gemeinden.push_back(_gemeindeListe[i]);
   }
-  AbrechnungsRahmen rahmen;
-  rahmen.aktuellesJahr = _app.uhr().jahr();
-  rahmen.saetze = daten::StundenSatzVerlauf(_app.database()).verlauf(benutzer.benutzerId);
-  rahmen.von = _datumVon;
-  rahmen.bis = _datumBis;
-  const auto pruefen = [daten = _export, nr = benutzer.benutzerId, von = _datumVon, bis = _datumBis,
-                        auslassen](const daten::ExportGemeinde& gemeinde, const auto& eintrag) {
-    daten.abrechnungsPruefungLesen(nr, gemeinde.gemeindeId, von, bis,
-                                   [&](const daten::AbrechnungsDienst& e) {
-                                     if (!auslassen.contains(e.diensteId)) eintrag(e);
-                                   });
-  };
-  return abrechnungPlanen(benutzer, gemeinden, pruefen, rahmen);
+  auftrag.aktuellesJahr = _app.uhr().jahr();
+  auftrag.von = _datumVon;
+  auftrag.bis = _datumBis;
+  auftrag.auslassen = _auslassen;
+  return auftrag;
 }
 
-AbrechnungsEintraegeLesen ExcelExportState::eintraegeLesen(
-    const daten::ExportRepository& daten, std::int64_t benutzerNr, const AbrechnungsRahmen& rahmen,
-    std::shared_ptr<const std::set<std::int64_t>> auslassen) {
-  return [daten, benutzerNr, von = rahmen.von, bis = rahmen.bis, auslassen](
-             const daten::ExportGemeinde& gemeinde, const auto& eintrag) {
-    daten.abrechnungsDiensteLesen(benutzerNr, gemeinde.gemeindeId, von, bis,
-                                  [&](const daten::AbrechnungsDienst& e) {
-                                    if (auslassen == nullptr || !auslassen->contains(e.diensteId)) {
-                                      eintrag(e);
-                                    }
+AbrechnungsPlan ExcelExportState::planen(daten::Database& database, const Auftrag& auftrag,
+                                         Progress& progress) {
+  const daten::ExportRepository daten(database);
+  const std::int64_t nr = auftrag.benutzer.benutzerId;
+  std::int64_t gesamt = 0;
+  for (const daten::ExportGemeinde& gemeinde : auftrag.gemeinden) {
+    gesamt += daten.abrechnungsAnzahl(nr, gemeinde.gemeindeId, auftrag.von, auftrag.bis);
+  }
+  progress.setTotal(gesamt);
+  std::int64_t gelesen = 0;
+  const auto pruefen = [&](const daten::ExportGemeinde& gemeinde, const auto& eintrag) {
+    progress.setDone(gelesen);
+    progress.check();
+    daten.abrechnungsPruefungLesen(nr, gemeinde.gemeindeId, auftrag.von, auftrag.bis,
+                                   [&](const daten::AbrechnungsDienst& e) {
+                                     ++gelesen;
+                                     if (!auftrag.auslassen.contains(e.diensteId)) eintrag(e);
+                                   });
+  };
+  // With only the new services, an employer that has none gets no statement.
+  std::vector<daten::ExportGemeinde> gemeinden;
+  for (const daten::ExportGemeinde& gemeinde : auftrag.gemeinden) {
+    bool neuer = auftrag.auslassen.empty();
+    if (!neuer) {
+      daten.abrechnungsPruefungLesen(nr, gemeinde.gemeindeId, auftrag.von, auftrag.bis,
+                                     [&](const daten::AbrechnungsDienst& e) {
+                                       neuer = neuer || !auftrag.auslassen.contains(e.diensteId);
+                                     });
+    }
+    if (neuer) gemeinden.push_back(gemeinde);
+  }
+  AbrechnungsRahmen rahmen;
+  rahmen.aktuellesJahr = auftrag.aktuellesJahr;
+  rahmen.saetze = daten::StundenSatzVerlauf(database).verlauf(nr);
+  rahmen.von = auftrag.von;
+  rahmen.bis = auftrag.bis;
+  AbrechnungsPlan plan = abrechnungPlanen(auftrag.benutzer, gemeinden, pruefen, rahmen);
+  progress.setDone(gelesen);
+  progress.check();
+  return plan;
+}
+
+AbrechnungsEintraegeLesen ExcelExportState::eintraegeLesen(const daten::ExportRepository& daten,
+                                                           const Auftrag& auftrag) {
+  return [&daten, &auftrag](const daten::ExportGemeinde& gemeinde, const auto& eintrag) {
+    daten.abrechnungsDiensteLesen(auftrag.benutzer.benutzerId, gemeinde.gemeindeId, auftrag.von,
+                                  auftrag.bis, [&](const daten::AbrechnungsDienst& e) {
+                                    if (!auftrag.auslassen.contains(e.diensteId)) eintrag(e);
                                   });
   };
+}
+
+void ExcelExportState::schreiben(daten::Database& database, const Auftrag& auftrag,
+                                 const AbrechnungsPlan& plan, MappenStrom& ziel,
+                                 Progress& progress) {
+  const daten::ExportRepository daten(database);
+  progress.setTotal(static_cast<std::int64_t>(plan.dienste));
+  progress.setDone(0);
+  abrechnungSchreiben(plan, eintraegeLesen(daten, auftrag), ziel, [&](std::size_t geschrieben) {
+    progress.setDone(static_cast<std::int64_t>(geschrieben));
+    progress.check();
+  });
+}
+
+Arbeitsmappe ExcelExportState::mappeErstellen(daten::Database& database, const Auftrag& auftrag,
+                                              Progress& progress) {
+  const AbrechnungsPlan plan = planen(database, auftrag, progress);
+  Arbeitsmappe mappe;
+  MappenModellStrom modell(mappe, kAbrechnungLeeresBlatt);
+  schreiben(database, auftrag, plan, modell, progress);
+  return mappe;
 }
 
 std::string ExcelExportState::dateiVorschlag() const {
@@ -115,42 +156,48 @@ DateiExport::Art ExcelExportState::art(std::string dateiName) {
 }
 
 void ExcelExportState::saveToExcel() {
-  auto auslassen = std::make_shared<const std::set<std::int64_t>>(std::move(_auslassen));
+  // What the worker needs is taken now, on the main loop; a missing user is the export's own
+  // message before anything runs.
+  std::shared_ptr<const Auftrag> auftrag;
+  try {
+    auftrag = std::make_shared<const Auftrag>(_auftrag());
+  } catch (const std::exception& fehler) {
+    _host.showSnackBar(art(dateiVorschlag()).nichtErstellt(fehler));
+    return;
+  }
   _auslassen.clear();
   // The plan is kept for the record written after the file: its employers and frame.
   auto geplant = std::make_shared<std::shared_ptr<const AbrechnungsPlan>>();
-  // The file is written also when the screen and its context are gone by the time the
-  // dialog answers: the second pass reads the same file through a database of its own.
-  auto datenbank =
-      std::make_shared<daten::Database>([pfad = _app.database().path()] { return pfad; });
+  // The file is written also when the screen and its context are gone by the time the dialog
+  // answers: both passes read the same file through a database of their own.
   _datei.speichern(
       art(dateiVorschlag()),
-      [this, auslassen, geplant, datenbank] {
+      [auftrag, geplant, database = _app.database().forWorker()](Progress& progress) {
         // A missing export module is reported now, before the user picks a file.
         ExportModul::laden();
         // The first pass reads every entry once and keeps none: what stops the export is
         // reported before the dialog; the file is written from a second pass, row by row.
-        auto plan = std::make_shared<const AbrechnungsPlan>(_abrechnungPlanen(*auslassen));
+        auto plan = std::make_shared<const AbrechnungsPlan>(planen(*database, *auftrag, progress));
         *geplant = plan;
-        return DateiExport::Inhalt([plan, datenbank, auslassen](AtomareDatei& datei) {
-          const AbrechnungsEintraegeLesen lesen =
-              eintraegeLesen(daten::ExportRepository(*datenbank), plan->benutzer.benutzerId,
-                             plan->rahmen, auslassen);
-          ExportModul::mappeStroemen(
-              [&](MappenStrom& strom) { abrechnungSchreiben(*plan, lesen, strom); },
-              datei.temporaererPfad());
-        });
+        return DateiExport::Inhalt(
+            [auftrag, plan, database](AtomareDatei& datei, Progress& schreibFortschritt) {
+              ExportModul::mappeStroemen(
+                  [&](MappenStrom& strom) {
+                    schreiben(*database, *auftrag, *plan, strom, schreibFortschritt);
+                  },
+                  datei.temporaererPfad());
+            });
       },
       {},
-      [&app = _app, geplant, datenbank, auslassen](const std::string& pfad) {
+      [&app = _app, auftrag, geplant](const std::string& pfad) {
         const std::shared_ptr<const AbrechnungsPlan> plan = *geplant;
         if (plan == nullptr) return std::string();
         std::vector<daten::ExportGemeinde> gemeinden;
-        for (const AbrechnungsPlan::Abrechnung& a : plan->abrechnungen)
+        for (const AbrechnungsPlan::Abrechnung& a : plan->abrechnungen) {
           gemeinden.push_back(a.gemeinde);
-        const AbrechnungsEintraegeLesen lesen =
-            eintraegeLesen(daten::ExportRepository(*datenbank), plan->benutzer.benutzerId,
-                           plan->rahmen, auslassen);
+        }
+        const daten::ExportRepository daten(app.database());
+        const AbrechnungsEintraegeLesen lesen = eintraegeLesen(daten, *auftrag);
         return AbrechnungsBuch::verbuchen(
             app, daten::AbrechnungsArt::abrechnung, plan->benutzer, gemeinden,
             [&](const daten::ExportGemeinde& gemeinde) {

@@ -80,6 +80,9 @@ class ExportStateBase {
   // Worked out when the user, the period or the data changes, not at every redraw.
   const std::optional<std::string>& satzWechselHinweis() const { return _satzWechsel; }
 
+  // While an export of this screen is made or written; "Daten exportieren" waits meanwhile.
+  bool exportLaeuft() const { return _datei.laeuft(); }
+
   // ---- user actions
   // The check box in front of an employer.
   void setGemeindeChecked(std::size_t index, bool wert);

@@ -30,35 +30,42 @@ void PdfWendholmExportState::datenExportieren() {
     return;
   }
   // Report forms go out with the statements: they are recorded, and never ask.
-  struct Inhalt {
-    daten::Benutzer benutzer;
-    std::vector<AbrechnungsBuch::Teil> teile;
-    AbrechnungsRahmen rahmen;
-  };
-  auto inhalt = std::make_shared<Inhalt>();
+  std::vector<daten::ExportGemeinde> gewaehlt;
+  for (std::size_t i = 0; i < _gemeindeListe.size() && i < _gemeindeChecked.size(); ++i) {
+    if (_gemeindeChecked[i]) gewaehlt.push_back(_gemeindeListe[i]);
+  }
+  std::optional<daten::Benutzer> fuer;
+  if (!_benutzerListe.empty()) fuer = _benutzerListe.front();
+  // The worker gets copies of what the form is made of and a Database of its own.
   _datei.speichern(
       DateiExport::pdf(dateiVorschlag()),
-      [this, inhalt] {
-        auto bytes = PdfService().createContent(_dienstListe, _benutzerListe, _gemeindeListe,
-                                                _gemeindeChecked, _datumVon, _datumBis, _export,
-                                                _app.uhr().zeitpunkt());
-        if (!_benutzerListe.empty()) {
-          inhalt->benutzer = _benutzerListe.front();
-          inhalt->teile =
-              AbrechnungsBuch::teileLaden(_export, inhalt->benutzer.benutzerId, _gemeindeListe,
-                                          _gemeindeChecked, _datumVon, _datumBis);
-          inhalt->rahmen.saetze =
-              daten::StundenSatzVerlauf(_app.database()).verlauf(inhalt->benutzer.benutzerId);
-          inhalt->rahmen.von = _datumVon;
-          inhalt->rahmen.bis = _datumBis;
-        }
+      [dienste = _dienstListe, benutzer = _benutzerListe, gemeinden = _gemeindeListe,
+       angehakt = _gemeindeChecked, von = _datumVon, bis = _datumBis,
+       erstellt = _app.uhr().zeitpunkt(),
+       database = _app.database().forWorker()](Progress& progress) {
+        progress.check();
+        const daten::ExportRepository daten(*database);
+        auto bytes = PdfService().createContent(dienste, benutzer, gemeinden, angehakt, von, bis,
+                                                daten, erstellt);
+        progress.check();
         return DateiExport::ausBytes(std::move(bytes));
       },
       [this](const std::string&) { _host.redraw(); },
-      [&app = _app, inhalt](const std::string& pfad) {
-        if (inhalt->teile.empty()) return std::string();
-        return AbrechnungsBuch::verbuchen(app, daten::AbrechnungsArt::mitteilung, inhalt->benutzer,
-                                          inhalt->teile, inhalt->rahmen, pfad);
+      [&app = _app, gewaehlt, benutzer = fuer, von = _datumVon,
+       bis = _datumBis](const std::string& pfad) {
+        if (!benutzer || gewaehlt.empty()) return std::string();
+        AbrechnungsRahmen rahmen;
+        rahmen.saetze = daten::StundenSatzVerlauf(app.database()).verlauf(benutzer->benutzerId);
+        rahmen.von = von;
+        rahmen.bis = bis;
+        const daten::ExportRepository daten(app.database());
+        // One employer's services at a time: the form may hold any number of them.
+        return AbrechnungsBuch::verbuchen(
+            app, daten::AbrechnungsArt::mitteilung, *benutzer, gewaehlt,
+            [&](const daten::ExportGemeinde& gemeinde) {
+              return daten.abrechnungsDienste(benutzer->benutzerId, gemeinde.gemeindeId, von, bis);
+            },
+            rahmen, pfad);
       });
 }
 

@@ -18,25 +18,43 @@ KalenderExportState::KalenderExportState(ScreenHost& host, AppZustand& app)
 }
 
 std::vector<kalender::KalenderEintrag> KalenderExportState::eintraege() const {
-  std::vector<kalender::KalenderEintrag> ergebnis;
   const auto benutzer = _app.aktuelleBenutzerNr();
-  if (!benutzer) return ergebnis;
+  if (!benutzer) return {};
+  Progress progress;
+  return eintraege(_app.database(), *benutzer, _gewaehlte(), _datumVon, _datumBis, progress);
+}
+
+std::vector<daten::ExportGemeinde> KalenderExportState::_gewaehlte() const {
   const bool alle = !_dienstgeberGewaehlt();
-  daten::KalenderRepository kalender(_app.database());
+  std::vector<daten::ExportGemeinde> gewaehlt;
   for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
-    if (!alle && !gemeindeChecked(i)) continue;
+    if (alle || gemeindeChecked(i)) gewaehlt.push_back(_gemeindeListe[i]);
+  }
+  return gewaehlt;
+}
+
+std::vector<kalender::KalenderEintrag> KalenderExportState::eintraege(
+    daten::Database& database, std::int64_t benutzer,
+    const std::vector<daten::ExportGemeinde>& gemeinden, std::optional<std::int64_t> von,
+    std::optional<std::int64_t> bis, Progress& progress) {
+  std::vector<kalender::KalenderEintrag> ergebnis;
+  daten::KalenderRepository kalender(database);
+  progress.setTotal(static_cast<std::int64_t>(gemeinden.size()));
+  for (const daten::ExportGemeinde& gemeinde : gemeinden) {
+    progress.check();
     for (const daten::KalenderExportDienst& d :
-         kalender.exportDienste(*benutzer, _gemeindeListe[i].gemeindeId, _datumVon, _datumBis)) {
+         kalender.exportDienste(benutzer, gemeinde.gemeindeId, von, bis)) {
       std::string ort = d.gemeindeName;
       for (const std::string* teil : {&d.strasse, &d.ort}) {
         if (!teil->empty()) ort += (ort.empty() ? "" : ", ") + *teil;
       }
       const std::string_view tagName =
-          kirchenjahr::kirchenjahrTagText(_gemeindeListe[i].tradition, d.datumVon);
-      ergebnis.push_back({kalender::KalenderExport::uidFuer(*benutzer, d.diensteId), d.dienstart,
+          kirchenjahr::kirchenjahrTagText(gemeinde.tradition, d.datumVon);
+      ergebnis.push_back({kalender::KalenderExport::uidFuer(benutzer, d.diensteId), d.dienstart,
                           ort, kalender::KalenderExport::beschreibung(tagName, d.bemerkung, d.km),
                           d.datumVon, d.datumBis});
     }
+    progress.advance();
   }
   std::stable_sort(ergebnis.begin(), ergebnis.end(),
                    [](const auto& a, const auto& b) { return a.beginnMs < b.beginnMs; });
@@ -57,8 +75,14 @@ DateiExport::Art KalenderExportState::art() {
 }
 
 void KalenderExportState::datenExportieren() {
-  _datei.speichern(art(), [this] {
-    const std::string text = kalender::KalenderExport::ics(eintraege(), _app.uhr().jetztMs());
+  const auto benutzer = _app.aktuelleBenutzerNr();
+  _datei.speichern(art(), [benutzer, gemeinden = _gewaehlte(), von = _datumVon, bis = _datumBis,
+                           jetzt = _app.uhr().jetztMs(),
+                           database = _app.database().forWorker()](Progress& progress) {
+    const auto liste = benutzer ? eintraege(*database, *benutzer, gemeinden, von, bis, progress)
+                                : std::vector<kalender::KalenderEintrag>{};
+    const std::string text = kalender::KalenderExport::ics(liste, jetzt);
+    progress.check();
     return DateiExport::ausBytes(std::vector<unsigned char>(text.begin(), text.end()));
   });
 }

@@ -7,6 +7,7 @@
 #include "kalender/kalender_eintrag.h"
 #include "screens/export/excel_export_state.h"
 #include "screens/export/export_state_base.h"
+#include "util/progress.h"
 
 namespace orvel {
 
@@ -32,8 +33,18 @@ class KalenderExportState : public ExportStateBase<KalenderExportState> {
   void datenExportieren();
   // The events of the chosen services, ordered by begin.
   std::vector<kalender::KalenderEintrag> eintraege() const;
+  // The same read on any thread from `database`, for the user's `gemeinden` (those chosen) and
+  // the period; reports employers done of all and stops with Cancelled between two of them.
+  static std::vector<kalender::KalenderEintrag> eintraege(
+      daten::Database& database, std::int64_t benutzer,
+      const std::vector<daten::ExportGemeinde>& gemeinden, std::optional<std::int64_t> von,
+      std::optional<std::int64_t> bis, Progress& progress);
   static DateiExport::Art art();
   const std::optional<std::string>& letzteDatei() const { return _datei.letzteDatei(); }
+
+ private:
+  // The ticked employers, all of them when none is ticked.
+  std::vector<daten::ExportGemeinde> _gewaehlte() const;
 };
 
 extern template class ExportStateBase<KalenderExportState>;

@@ -106,16 +106,14 @@ void KalenderImportState::dateiWaehlen() {
 }
 
 void KalenderImportState::dateiLaden(const std::string& pfad) {
-  std::ifstream in(pfad, std::ios::binary);
-  std::stringstream inhalt;
-  if (!in || !(inhalt << in.rdbuf())) {
-    _zeilen.clear();
-    _fehler = kNichtGelesen;
-    _host.showSnackBar(*_fehler);
-    _host.redraw();
-    return;
-  }
-  textLaden(inhalt.str());
+  // The file is read on the worker with the rest of the preview.
+  _vorschauStarten([pfad](std::string& text) {
+    std::ifstream in(pfad, std::ios::binary);
+    std::stringstream inhalt;
+    if (!in || !(inhalt << in.rdbuf())) return false;
+    text = inhalt.str();
+    return true;
+  });
 }
 
 void KalenderImportState::abonnementLaden(const std::string& adresse) {
@@ -132,40 +130,123 @@ void KalenderImportState::abonnementLaden(const std::string& adresse) {
 }
 
 void KalenderImportState::textLaden(const std::string& text) {
-  _zeilen.clear();
-  _hinweise.clear();
-  _fehler.reset();
-  _bereitsUebernommen = 0;
+  _vorschauStarten([text](std::string& ziel) {
+    ziel = text;
+    return true;
+  });
+}
+
+std::optional<double> KalenderImportState::_stunden(const std::vector<daten::Entgelt>& entgelte,
+                                                    const Zeile& zeile) {
+  if (!zeile.entgeltId) return std::nullopt;
+  for (const daten::Entgelt& e : entgelte) {
+    if (e.entgeltId == *zeile.entgeltId && e.stundenFaktor && *e.stundenFaktor > 0) {
+      return e.stundenFaktor;
+    }
+  }
+  return std::nullopt;
+}
+
+void KalenderImportState::_endeNachEntgelt(const std::vector<daten::Entgelt>& entgelte,
+                                           Zeile& zeile) {
+  if (!zeile.termin.ohneEnde) return;
+  constexpr double kStunde = 3600 * 1000;
+  const double stunden = _stunden(entgelte, zeile).value_or(1.0);
+  zeile.termin.endeMs = zeile.termin.beginnMs + static_cast<std::int64_t>(stunden * kStunde + 0.5);
+}
+
+void KalenderImportState::_vorschauStarten(std::function<bool(std::string& text)> lesen) {
   const auto benutzer = _app.aktuelleBenutzerNr();
   if (!benutzer) {
+    _zeilen.clear();
+    _hinweise.clear();
+    _bereitsUebernommen = 0;
     _fehler = kKeinBenutzer;
     _host.showSnackBar(*_fehler);
     _host.redraw();
     return;
   }
+  auto vorschau = std::make_shared<Vorschau>();
+  _laeuft = std::make_shared<Progress>();
+  _host.runOnWorker({kWirdGelesen,
+                     [lesen = std::move(lesen), vorschau, benutzer = *benutzer, von = _von,
+                      bis = _bis, database = _app.database().forWorker()](Progress& progress) {
+                       std::string text;
+                       if (!lesen(text)) {
+                         vorschau->fehler = kNichtGelesen;
+                         return;
+                       }
+                       *vorschau = vorschauBauen(*database, text, benutzer, von, bis, progress);
+                     },
+                     _alive.wrap([this, vorschau, laeuft = _laeuft](std::exception_ptr fehler) {
+                       if (_laeuft == laeuft) _laeuft.reset();
+                       if (Progress::isCancellation(fehler)) return;
+                       if (fehler) {
+                         try {
+                           std::rethrow_exception(fehler);
+                         } catch (const std::exception& e) {
+                           vorschau->fehler = fehlerGrund(e);
+                         }
+                         vorschau->zeilen.clear();
+                       }
+                       _vorschauZeigen(std::move(*vorschau));
+                     }),
+                     _laeuft});
+}
+
+void KalenderImportState::_vorschauZeigen(Vorschau vorschau) {
+  _zeilen = std::move(vorschau.zeilen);
+  _hinweise = std::move(vorschau.hinweise);
+  _bereitsUebernommen = vorschau.bereitsUebernommen;
+  _fehler = std::move(vorschau.fehler);
+  if (vorschau.gelesen) {
+    _letzterText = std::move(vorschau.text);
+    _gemeinden = std::move(vorschau.gemeinden);
+    _entgelte = std::move(vorschau.entgelte);
+  }
+  if (_fehler) _host.showSnackBar(*_fehler);
+  _host.redraw();
+}
+
+KalenderImportState::~KalenderImportState() {
+  if (_laeuft) _laeuft->cancel();
+}
+
+KalenderImportState::Vorschau KalenderImportState::vorschauBauen(daten::Database& database,
+                                                                 const std::string& text,
+                                                                 std::int64_t benutzer,
+                                                                 std::int64_t von, std::int64_t bis,
+                                                                 Progress& progress) {
+  Vorschau v;
   kalender::KalenderInhalt inhalt;
   try {
-    inhalt = kalender::KalenderLeser::lesen(text, _von, _bis);
-    _letzterText = text;
+    inhalt = kalender::KalenderLeser::lesen(text, von, bis);
   } catch (const kalender::KalenderFehler& e) {
-    _fehler = e.what();
-    _host.showSnackBar(*_fehler);
-    _host.redraw();
-    return;
+    v.fehler = e.what();
+    return v;
   }
-  _hinweise = std::move(inhalt.hinweise);
+  progress.check();
+  v.gelesen = true;
+  v.text = text;
+  v.hinweise = std::move(inhalt.hinweise);
 
-  _stammdatenLaden();
-  daten::KalenderRepository kalender(_app.database());
-  const kalender::KalenderZuordnung zuordnung(_gemeinden, _entgelte, kalender.regeln());
+  v.gemeinden = daten::GemeindeRepository(database).alle();
+  // New services go to employers still played for; a rule that names another matches none.
+  std::erase_if(v.gemeinden, [](const daten::Gemeinde& g) { return !g.aktiv(); });
+  v.entgelte = daten::EntgeltRepository(database).alle();
+  daten::KalenderRepository kalender(database);
+  const kalender::KalenderZuordnung zuordnung(v.gemeinden, v.entgelte, kalender.regeln());
   std::map<std::pair<std::string, std::string>, daten::KalenderHerkunft> gespeichert;
-  for (daten::KalenderHerkunft& h : kalender.herkunftFuerBenutzer(*benutzer)) {
+  for (daten::KalenderHerkunft& h : kalender.herkunftFuerBenutzer(benutzer)) {
     gespeichert.emplace(std::make_pair(h.uid, h.recurrenceId), std::move(h));
   }
-  daten::DienstRepository dienste(_app.database());
+  daten::DienstRepository dienste(database);
   std::map<std::pair<std::string, std::string>, kalender::KalenderTermin> gesehen;
 
+  progress.setTotal(static_cast<std::int64_t>(inhalt.termine.size()));
   for (kalender::KalenderTermin& t : inhalt.termine) {
+    progress.advance();
+    if (progress.done() % 256 == 0) progress.check();
     const auto schluessel = std::make_pair(t.uid, t.recurrenceId);
     // A file may name one occurrence twice; the first counts, and a second that differs is
     // said, not guessed away.
@@ -175,9 +256,9 @@ void KalenderImportState::textLaden(const std::string& text) {
         const kalender::KalenderTermin& a = erster->second;
         if (std::tie(a.beginnMs, a.endeMs, a.titel, a.ort, a.beschreibung) !=
             std::tie(t.beginnMs, t.endeMs, t.titel, t.ort, t.beschreibung)) {
-          _hinweise.push_back("Zwei verschiedene Termine mit derselben UID: „" + t.titel + "“ am " +
-                              kurzesDatum(t.beginnMs) + " wurde nicht gelesen, „" + a.titel +
-                              "“ am " + kurzesDatum(a.beginnMs) + " schon.");
+          v.hinweise.push_back("Zwei verschiedene Termine mit derselben UID: „" + t.titel +
+                               "“ am " + kurzesDatum(t.beginnMs) + " wurde nicht gelesen, „" +
+                               a.titel + "“ am " + kurzesDatum(a.beginnMs) + " schon.");
         }
         continue;
       }
@@ -189,7 +270,7 @@ void KalenderImportState::textLaden(const std::string& text) {
       vorhanden = it->second.diensteId;
       vorherBeginn = it->second.beginn;
     } else if (const std::int64_t eigener = kalender::KalenderExport::diensteIdAus(t.uid);
-               eigener != 0 && t.uid == kalender::KalenderExport::uidFuer(*benutzer, eigener)) {
+               eigener != 0 && t.uid == kalender::KalenderExport::uidFuer(benutzer, eigener)) {
       // Our own export read back: the service it came from is the stored one.
       if (auto d = dienste.dienstMitNr(eigener); d && d->benutzerId == benutzer) {
         vorhanden = eigener;
@@ -197,7 +278,7 @@ void KalenderImportState::textLaden(const std::string& text) {
       }
     }
     if (vorhanden && vorherBeginn == t.beginnMs) {
-      ++_bereitsUebernommen;
+      ++v.bereitsUebernommen;
       continue;
     }
     zeile.gemeindeId = zuordnung.gemeindeFuer(t);
@@ -209,14 +290,14 @@ void KalenderImportState::textLaden(const std::string& text) {
       zeile.angehakt = false;
     }
     if (const std::string km = kmAus(t); !Kilometer(km).wert()) {
-      _hinweise.push_back(kmHinweis(km, t));
+      v.hinweise.push_back(kmHinweis(km, t));
     }
     zeile.termin = std::move(t);
-    _endeNachEntgelt(zeile);
-    _zeilen.push_back(std::move(zeile));
+    _endeNachEntgelt(v.entgelte, zeile);
+    v.zeilen.push_back(std::move(zeile));
   }
-  if (_zeilen.empty()) _hinweise.insert(_hinweise.begin(), kKeineNeuen);
-  _host.redraw();
+  if (v.zeilen.empty()) v.hinweise.insert(v.hinweise.begin(), kKeineNeuen);
+  return v;
 }
 
 std::string KalenderImportState::datumText(std::size_t i) const {
@@ -230,27 +311,10 @@ std::string KalenderImportState::zeitText(std::size_t i) const {
   return uhrzeit(z.termin.beginnMs) + "–" + uhrzeit(z.termin.endeMs);
 }
 
-std::optional<double> KalenderImportState::_stunden(const Zeile& zeile) const {
-  if (!zeile.entgeltId) return std::nullopt;
-  for (const daten::Entgelt& e : _entgelte) {
-    if (e.entgeltId == *zeile.entgeltId && e.stundenFaktor && *e.stundenFaktor > 0) {
-      return e.stundenFaktor;
-    }
-  }
-  return std::nullopt;
-}
-
-void KalenderImportState::_endeNachEntgelt(Zeile& zeile) const {
-  if (!zeile.termin.ohneEnde) return;
-  constexpr double kStunde = 3600 * 1000;
-  const double stunden = _stunden(zeile).value_or(1.0);
-  zeile.termin.endeMs = zeile.termin.beginnMs + static_cast<std::int64_t>(stunden * kStunde + 0.5);
-}
-
 std::string KalenderImportState::statusText(std::size_t i) const {
   const Zeile& z = _zeilen.at(i);
   if (z.termin.ohneEnde) {
-    const std::string ende = _stunden(z) ? kEndeAngenommen : kEndeEineStunde;
+    const std::string ende = _stunden(_entgelte, z) ? kEndeAngenommen : kEndeEineStunde;
     if (!z.verschobenerDienst) return ende;
     return ende + "; " + kVerschoben + " (vorher " + kurzesDatum(z.alterBeginn) + " " +
            uhrzeit(z.alterBeginn) + ")";
@@ -274,7 +338,7 @@ void KalenderImportState::setGemeinde(std::size_t i, std::int64_t gemeindeId) {
 void KalenderImportState::setEntgelt(std::size_t i, std::int64_t entgeltId) {
   _zeilen.at(i).entgeltId = entgeltId;
   _zeilen.at(i).entgeltGewaehlt = true;
-  _endeNachEntgelt(_zeilen.at(i));
+  _endeNachEntgelt(_entgelte, _zeilen.at(i));
   _host.redraw();
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ class KalenderImportState {
   static constexpr const char* kEndeAngenommen = "Ende angenommen: Dauer der Entgeltposition";
   static constexpr const char* kEndeEineStunde = "Ende angenommen: 1 Stunde";
   static constexpr const char* kNichtGelesen = "Die Datei konnte nicht gelesen werden.";
+  static constexpr const char* kWirdGelesen = "Kalender wird gelesen …";
   static constexpr const char* kNichtUebernommen = "Die Termine wurden nicht übernommen: ";
   static constexpr const char* kZurueckgenommen = "Die Übernahme wurde zurückgenommen.";
   // Followed by the row's date and kEndeVorBeginnRat.
@@ -77,7 +79,28 @@ class KalenderImportState {
   using Abruf =
       std::function<void(const std::string& adresse, kalender::KalenderAbruf::Antwort antwort)>;
 
+  // What the worker makes of a calendar's text: the rows and sentences of the preview, with
+  // the employers and items they were matched against.
+  struct Vorschau {
+    // The text was a calendar (else `fehler` says why).
+    bool gelesen = false;
+    std::string text;
+    std::vector<Zeile> zeilen;
+    std::size_t bereitsUebernommen = 0;
+    std::vector<std::string> hinweise;
+    std::optional<std::string> fehler;
+    std::vector<daten::Gemeinde> gemeinden;
+    std::vector<daten::Entgelt> entgelte;
+  };
+  // Reads the text's occurrences of [von, bis) and matches them against what `database`
+  // holds for the user; reports occurrences done of all and stops when cancelled.
+  static Vorschau vorschauBauen(daten::Database& database, const std::string& text,
+                                std::int64_t benutzer, std::int64_t von, std::int64_t bis,
+                                Progress& progress);
+
   KalenderImportState(ScreenHost& host, AppZustand& app, Abruf abruf = {});
+  // Cancels a preview still being built.
+  ~KalenderImportState();
   KalenderImportState(const KalenderImportState&) = delete;
   KalenderImportState& operator=(const KalenderImportState&) = delete;
 
@@ -90,8 +113,8 @@ class KalenderImportState {
   void dateiWaehlen();
   void dateiLaden(const std::string& pfad);
   void abonnementLaden(const std::string& adresse);
-  // Reads a calendar's text and builds the preview; a file that is no calendar leaves the
-  // preview empty and says why.
+  // Reads a calendar's text and builds the preview on the worker; a file that is no calendar
+  // leaves the preview empty and says why.
   void textLaden(const std::string& text);
 
   const std::vector<Zeile>& zeilen() const { return _zeilen; }
@@ -122,9 +145,13 @@ class KalenderImportState {
  private:
   void _stammdatenLaden();
   // For an entry without an end: the end after the hours of the row's item.
-  void _endeNachEntgelt(Zeile& zeile) const;
+  static void _endeNachEntgelt(const std::vector<daten::Entgelt>& entgelte, Zeile& zeile);
   // The hours of the row's item; none without an item or factor.
-  std::optional<double> _stunden(const Zeile& zeile) const;
+  static std::optional<double> _stunden(const std::vector<daten::Entgelt>& entgelte,
+                                        const Zeile& zeile);
+  // lesen gets the calendar's text on the worker (false: the file could not be read).
+  void _vorschauStarten(std::function<bool(std::string& text)> lesen);
+  void _vorschauZeigen(Vorschau vorschau);
 
   ScreenHost& _host;
   AppZustand& _app;
@@ -138,6 +165,7 @@ class KalenderImportState {
   std::vector<daten::Gemeinde> _gemeinden;
   std::vector<daten::Entgelt> _entgelte;
   std::optional<daten::KalenderImportProtokoll> _protokoll;
+  std::shared_ptr<Progress> _laeuft;
   AliveGuard _alive;
   Subscription _aenderungen;
 };
