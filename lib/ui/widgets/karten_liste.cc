@@ -213,8 +213,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     erste = lo;
     bis = erste;
     // Up to the last card, or heading, that begins above the bottom of the view.
-    while (bis < _anzahl &&
-           _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
+    while (bis < _anzahl && _oben(bis) - (_hatKopf(bis) ? _kopfHoehe : 0) < wert + seite) {
       ++bis;
     }
     bis = std::max(bis, erste + 1);
@@ -270,6 +269,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     if (_kopfLabels[p]->get_visible()) _kopfLabels[p]->hide();
   }
   _fuellt = false;
+  _sichtbarBis.emit(bis);
 }
 
 void KartenListe::setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe) {
