@@ -1,8 +1,9 @@
-// The year overview with 100,000 entries in a real window: the screen opened for the default
-// user's newest year (the state's queries, the view with its table and charts built, laid out
-// and drawn once), as the first frame of the screen.
+// The year overview with 20,000, 100,000 and 500,000 entries in a real window: the screen opened
+// for the default user's newest year (the state's queries, the view with its table and charts
+// built, laid out and drawn once), as the first frame of the screen.
 
 #include <memory>
+#include <string>
 
 #include "bench_fenster.h"
 #include "screens/jahres_uebersicht_seite.h"
@@ -48,10 +49,12 @@ void zustand(benchmark::State& state, int anzahl) {
 }
 
 [[maybe_unused]] const bool registriert = [] {
-  benchmark::RegisterBenchmark("jahresuebersicht_100000", oeffnen, 100'000)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(1)
-      ->UseRealTime();
+  for (int n : {20'000, 100'000, 500'000}) {
+    benchmark::RegisterBenchmark(("jahresuebersicht_" + std::to_string(n)).c_str(), oeffnen, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+  }
   benchmark::RegisterBenchmark("jahresuebersicht_freibetrag_100000", zustand, 100'000)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
