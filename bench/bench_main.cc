@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "median_reporter.h"
 #include "kalender/kalender_modul.h"
+#include "median_reporter.h"
 #include "reports/export_modul.h"
+#include "util/deutsch_modul.h"
+#include "util/deutsch_modul.h"
 
 int main(int argc, char** argv) {
   // The programs are not beside liborvel_app.so, where the program finds the export module.
   orvel::ExportModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_export.so");
   orvel::kalender::KalenderModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_kalender.so");
+  orvel::DeutschModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_deutsch.so");
   std::vector<std::string> args(argv, argv + argc);
   bool repetitionsGiven = false;
   for (const auto& a : args) repetitionsGiven |= a.starts_with("--benchmark_repetitions");

@@ -1,8 +1,9 @@
-// The entry list with 20,000 and 100,000 entries in a real window: its first frame (the view
-// built, laid out and drawn once; the rows are read right after it), the rows drawn after it
-// (the state's query, the cards bound, laid out and drawn), and one keystroke in its search
-// field (the filter, the cards bound again, laid out and drawn). Drawing goes into an image
-// surface, so the figure does not wait for the frame clock.
+// The entry list with 20,000, 100,000 and 500,000 entries in a real window: its first frame
+// (the view built, laid out and drawn once; the rows are read right after it), the rows drawn
+// after it (the state's first page, the cards bound, laid out and drawn), and one keystroke in
+// its search field (the filter reading on until a page of results, the cards bound again, laid
+// out and drawn). Drawing goes into an image surface, so the figure does not wait for the
+// frame clock.
 
 #include <memory>
 #include <string>
@@ -107,6 +108,53 @@ void zeilenDa(benchmark::State& state, int anzahl) {
   }
 }
 
+KartenListe* kartenListe(Gtk::Widget& wurzel) {
+  if (auto* k = dynamic_cast<KartenListe*>(&wurzel)) return k;
+  if (auto* c = dynamic_cast<Gtk::Container*>(&wurzel)) {
+    for (Gtk::Widget* kind : c->get_children()) {
+      if (KartenListe* k = kartenListe(*kind)) return k;
+    }
+  }
+  return nullptr;
+}
+
+// A search that finds nothing: every row is read, in the steps the view takes between its
+// frames, until "nicht gefunden" is drawn.
+void nichtsGefunden(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Geoeffnet g = oeffne(r);
+    zeilenAnkommen(r);
+    Gtk::Entry* feld = suchfeld(*g.seite);
+    state.ResumeTiming();
+    feld->set_text("kein solcher Dienst");
+    zeilenAnkommen(r);
+    state.PauseTiming();
+    schliesse(r, g);
+    state.ResumeTiming();
+  }
+}
+
+// Scrolled to the end of the first page: the next one is read and its cards drawn.
+void naechsteSeite(benchmark::State& state, int anzahl) {
+  if (!datenbankBereitstellen(anzahl, state)) return;
+  Rahmen r;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Geoeffnet g = oeffne(r);
+    zeilenAnkommen(r);
+    auto adj = kartenListe(*g.seite)->get_vadjustment();
+    state.ResumeTiming();
+    adj->set_value(adj->get_upper() - adj->get_page_size());
+    zeilenAnkommen(r);
+    state.PauseTiming();
+    schliesse(r, g);
+    state.ResumeTiming();
+  }
+}
+
 // The state's load alone (query and rows), without any widget: the share of opening that is
 // not the view's.
 void nurZustand(benchmark::State& state, int anzahl) {
@@ -120,7 +168,7 @@ void nurZustand(benchmark::State& state, int anzahl) {
 }
 
 [[maybe_unused]] const bool registriert = [] {
-  for (int n : {20'000, 100'000}) {
+  for (int n : {20'000, 100'000, 500'000}) {
     benchmark::RegisterBenchmark(("dienstliste_filter_" + std::to_string(n)).c_str(),
                                  oeffnenUndFiltern, n)
         ->Unit(benchmark::kMillisecond)
@@ -140,6 +188,16 @@ void nurZustand(benchmark::State& state, int anzahl) {
         ->UseRealTime();
     benchmark::RegisterBenchmark(("dienstliste_zustand_" + std::to_string(n)).c_str(), nurZustand,
                                  n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("dienstliste_nichts_" + std::to_string(n)).c_str(),
+                                 nichtsGefunden, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("dienstliste_blaettern_" + std::to_string(n)).c_str(),
+                                 naechsteSeite, n)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
         ->UseRealTime();

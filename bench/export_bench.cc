@@ -179,6 +179,9 @@ void exportSeiteOeffnen(benchmark::State& state) {
 [[maybe_unused]] const auto* const pdfGross =
     benchmark::RegisterBenchmark("pdf_export_12_100000", pdfExport, 100'000)
         -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
+[[maybe_unused]] const auto* const pdfSehrGross =
+    benchmark::RegisterBenchmark("pdf_export_12_500000", pdfExport, 500'000)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();
 [[maybe_unused]] const auto* const oeffnen =
     benchmark::RegisterBenchmark("exportseite_oeffnen_100000", exportSeiteOeffnen)
         -> Unit(benchmark::kMillisecond) -> Iterations(1) -> UseRealTime();

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Where the instructions of a start go, up to the first frame, counted by callgrind.
 
-    bench/startprofil.py [--bare] [--ausgabe <ordner>] -- <program> [<arguments>]
+    bench/startprofil.py [--bare | --peer] [--ausgabe <ordner>] -- <program> [<arguments>]
 
 Runs the program under valgrind's callgrind until the after-paint of its first frame (the
 moment the bench hook and the bare window report), then prints two tables: the instructions by
@@ -77,6 +77,8 @@ def annotieren(datei, inklusiv):
 def main():
     teile = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     teile.add_argument("--bare", action="store_true", help="das bare Fenster (after_paint)")
+    teile.add_argument("--peer", action="store_true",
+                       help="das Fenster mit den Widgets der Hauptseite (hauptseite_peer)")
     teile.add_argument("--ausgabe", help="Ordner für die callgrind-Datei")
     teile.add_argument("befehl", nargs=argparse.REMAINDER)
     args = teile.parse_args()
@@ -87,7 +89,7 @@ def main():
     os.makedirs(ordner, exist_ok=True)
     basis = os.path.join(ordner, "callgrind.out")
     # Counting stops where the first frame is reported: what follows is the shutdown.
-    ende = "after_paint" if args.bare else "*afterPaint*"
+    ende = "after_paint" if args.bare else "*_nachDemMalen*" if args.peer else "*afterPaint*"
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + basis + ".%p",
                     "--dump-before=" + ende, "--collect-systime=no"] + befehl,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)

@@ -83,7 +83,8 @@ rm -rf "$inhalt" "$dbg_inhalt"
 dpkg-deb -x "$deb" "$inhalt"
 dpkg-deb -x "$dbgsym" "$dbg_inhalt"
 for bin in usr/lib/orvel-dienst/orvel_dienst usr/lib/orvel-dienst/lib/liborvel_app.so \
-  usr/lib/orvel-dienst/lib/liborvel_export.so usr/lib/orvel-dienst/lib/liborvel_kalender.so; do
+  usr/lib/orvel-dienst/lib/liborvel_export.so usr/lib/orvel-dienst/lib/liborvel_kalender.so \
+  usr/lib/orvel-dienst/lib/liborvel_deutsch.so; do
   datei=$inhalt/$bin
   [[ -f $datei ]] || fail "$bin is not in the package"
   echo "== $bin"
@@ -167,7 +168,8 @@ for f in /usr/share/applications/com.example.orvel_dienst.desktop \
   /usr/share/icons/hicolor/scalable/apps/com.example.orvel_dienst.svg \
   /usr/share/icons/hicolor/256x256/apps/com.example.orvel_dienst.png \
   /usr/lib/orvel-dienst/lib/liborvel_app.so /usr/lib/orvel-dienst/lib/liborvel_export.so \
-  /usr/lib/orvel-dienst/lib/liborvel_kalender.so /usr/lib/orvel-dienst/data/assets/orvel.sql \
+  /usr/lib/orvel-dienst/lib/liborvel_kalender.so /usr/lib/orvel-dienst/lib/liborvel_deutsch.so \
+  /usr/lib/orvel-dienst/data/assets/orvel.sql \
   /usr/share/doc/orvel-dienst/copyright /usr/share/doc/orvel-dienst/changelog.gz \
   /usr/share/man/man1/orvel_dienst.1.gz /usr/share/man/de/man1/orvel_dienst.1.gz \
   /usr/share/help/de/orvel-dienst/index.page; do
@@ -184,6 +186,8 @@ python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).orvel_export_modul' \
   /usr/lib/orvel-dienst/lib/liborvel_export.so || fail "the installed export module does not load"
 python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).orvel_kalender_modul' \
   /usr/lib/orvel-dienst/lib/liborvel_kalender.so || fail "the installed calendar module does not load"
+python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).orvel_deutsch_modul' \
+  /usr/lib/orvel-dienst/lib/liborvel_deutsch.so || fail "the installed German module does not load"
 
 # The package's own test of the installed program (debian/tests), through autopkgtest on this
 # machine where it is installed, else the same script directly.

@@ -7,6 +7,7 @@
 
 #include "daten/database.h"
 #include "einstellungen/einstellungen.h"
+#include "util/alive_guard.h"
 #include "util/signal.h"
 #include "util/uhr.h"
 
@@ -44,6 +45,10 @@ class AppZustand {
   // per start, however often the main screen is made anew.
   bool erinnerungZeigen();
 
+  // For what may finish after this context is gone (a file written after its window closed):
+  // it asks first whether the context still lives.
+  AliveGuard::Watch lebt() const { return _alive.watch(); }
+
   [[nodiscard]] Subscription beobachteBenutzer(std::function<void()> beobachter) {
     return _benutzerGewechselt.subscribe(std::move(beobachter));
   }
@@ -55,6 +60,7 @@ class AppZustand {
   std::optional<std::int64_t> _aktuelleBenutzerNr;
   Signal<> _benutzerGewechselt;
   bool _erinnerungGezeigt = false;
+  AliveGuard _alive;
 };
 
 }  // namespace orvel

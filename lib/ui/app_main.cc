@@ -17,6 +17,7 @@
 namespace {
 
 void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
+  orvel::deutscheSprache();
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << std::endl;
   auto* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(container));
   auto* dialog = new Gtk::MessageDialog("Orvel Dienst kann nicht starten", false,
@@ -36,6 +37,7 @@ void zeigeStartfehler(GtkContainer* container, const std::string& grund) {
 bool bieteSicherungAn(GtkContainer* container, const std::string& grund,
                       const orvel::StartSicherung& sicherung, const std::string& datenbankPfad,
                       const orvel::Uhr& uhr) {
+  orvel::deutscheSprache();
   std::cerr << "Orvel Dienst kann nicht starten: " << grund << "\n" << sicherung.text << std::endl;
   Gtk::MessageDialog dialog("Orvel Dienst kann nicht starten", false, Gtk::MESSAGE_ERROR,
                             Gtk::BUTTONS_NONE, true);
@@ -62,12 +64,26 @@ void ersteBildFertig(GtkWidget*, gpointer app) {
   static_cast<orvel::MyApp*>(app)->nachErstemBild();
 }
 
+gboolean spracheEinstellen(gpointer) {
+  orvel::deutscheSprache();
+  return G_SOURCE_REMOVE;
+}
+
+// The first frame shows none of the toolkit's own texts: the German locale and its catalogues
+// (2 MiB: collation, the toolkit's messages) are read right after it, before the first input is
+// handled, instead of before it.
+gboolean erstesBildGezeichnet(GtkWidget* widget, cairo_t*, gpointer) {
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(erstesBildGezeichnet),
+                                       nullptr);
+  g_idle_add_full(G_PRIORITY_HIGH, spracheEinstellen, nullptr, nullptr);
+  return FALSE;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
     const OrvelAppContext* context) {
   Gtk::Main::init_gtkmm_internals();
-  orvel::deutscheSprache();
   Glib::set_application_name(orvel::MyApp::kAppTitle);
   orvel::setDatenVerzeichnis(context->data_dir);
   orvel::registriereSchriften(context->data_dir);
@@ -106,5 +122,7 @@ extern "C" __attribute__((visibility("default"))) gboolean orvel_app_main(
   app->show_all();
   // The view says when the first screen is laid out and the window is about to be shown.
   g_signal_connect(context->container, "first-frame", G_CALLBACK(ersteBildFertig), app);
+  g_signal_connect_after(GTK_WIDGET(app->gobj()), "draw", G_CALLBACK(erstesBildGezeichnet),
+                         nullptr);
   return TRUE;
 }

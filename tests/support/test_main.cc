@@ -6,7 +6,9 @@
 
 #include "kalender/kalender_modul.h"
 #include "reports/export_modul.h"
+#include "util/deutsch_modul.h"
 #include "test_home.h"
+#include "util/deutsch_modul.h"
 
 namespace fs = std::filesystem;
 
@@ -57,5 +59,6 @@ int main(int argc, char** argv) {
   // The test programs are not beside liborvel_app.so, where the program finds the module.
   orvel::ExportModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_export.so");
   orvel::kalender::KalenderModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_kalender.so");
+  orvel::DeutschModul::setPfad(ORVEL_BUNDLE_DIR "/lib/liborvel_deutsch.so");
   return RUN_ALL_TESTS();
 }

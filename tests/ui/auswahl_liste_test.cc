@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "theme.h"
 #include "widget_fenster.h"
 
 namespace orvel::test {
@@ -80,6 +81,37 @@ TEST_F(AuswahlListeTest, VieleEintraegeLassenSichWaehlen) {
   taste(*combo, GDK_KEY_End);
   EXPECT_EQ(liste->auswahl(), 400);
   EXPECT_EQ(gewaehlt, (std::vector<std::int64_t>{400}));
+}
+
+class AuswahlListeFarbeTest : public WidgetTest {
+ protected:
+  void TearDown() override {
+    Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = false;
+    WidgetTest::TearDown();
+  }
+};
+
+// Filled before it is placed in a window, as the main screen fills its lists at start: once
+// shown, an entry's own colour is the one readable in the theme the window has, light or dark.
+TEST_F(AuswahlListeFarbeTest, ImFensterLesbarImHellenWieImDunklenThema) {
+  for (const bool dunkel : {false, true}) {
+    SCOPED_TRACE(dunkel ? "dunkel" : "hell");
+    Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dunkel;
+    pump(50);
+    AuswahlListe liste("Dienstgeber");
+    liste.setEintraege({{1, "Dunkelgrau", "#202020", false},
+                        {2, "Hellgelb", "#FFF8C0", false},
+                        {3, "Ohne Farbe", std::nullopt, false}});
+    zeige({&liste});
+    ASSERT_EQ(dunklesThema(liste), dunkel);
+    for (const auto& [index, farbe] : {std::pair{0, "#202020"}, std::pair{1, "#FFF8C0"}}) {
+      const auto gezeigt = liste.gezeigteFarbe(index);
+      ASSERT_TRUE(gezeigt.has_value()) << index;
+      EXPECT_EQ(gezeigt->to_string(), lesbareFarbe(Gdk::RGBA(farbe), dunkel).to_string()) << index;
+    }
+    EXPECT_FALSE(liste.gezeigteFarbe(2).has_value());
+    fenster.reset();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui_harness.h"
 #include "util/deutsche_datumsformate.h"
 #include "util/zeit.h"
+#include "widgets/karten_liste.h"
 
 namespace orvel::test {
 namespace {
@@ -337,6 +338,76 @@ TEST_F(DiensteListeTest, UebernehmenVomBearbeitenFuehrtZurHauptseite) {
   ASSERT_TRUE(warteBis([&] { return sichtbar(heuteUm(15, 0)); })) << sichtbareTexte();
   EXPECT_EQ(bemerkung(), "Chor");
   EXPECT_EQ(dienste(), 3);
+}
+
+// More services than a page: the oldest, the only one at the Zionskirche, lies pages down.
+class GrosseDiensteListeTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    db::Connection c = test::verbindung();
+    const auto kantor = fuegeBenutzerEin(c, "Kantor Adler", 1);
+    const auto marien = fuegeGemeindeEin(c, "St. Marien", "12", "", 1);
+    const auto zion = fuegeGemeindeEin(c, "Zionskirche Nord", "7");
+    const auto taufe = fuegeEntgeltEin(c, "B", "Taufe", 1.0);
+    const std::int64_t anfang = toEpochMillis(LocalDateTime{2020, 1, 5, 10, 0});
+    fuegeDienstEin(c, kantor, zion, taufe, anfang - 86'400'000, anfang - 82'800'000);
+    {
+      db::Transaction t(c);
+      for (std::int64_t i = 0; i < 700; ++i) {
+        fuegeDienstEin(c, kantor, marien, taufe, anfang + i * 86'400'000,
+                       anfang + i * 86'400'000 + 3'600'000);
+      }
+      t.commit();
+    }
+    starteApp();
+    klicke("701 Diensteinsätze verwalten.");
+    ASSERT_EQ(app->navigator().depth(), 2u) << sichtbareTexte();
+    std::vector<Gtk::Widget*> alle;
+    sammle(*fenster, alle);
+    for (auto* w : alle) {
+      if (auto* k = dynamic_cast<KartenListe*>(w)) liste = k;
+    }
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(warteBis([&] { return liste->anzahl() > 0; }));
+  }
+
+  bool zionZuSehen() {
+    std::vector<Gtk::Widget*> alle;
+    sammle(*fenster, alle);
+    return std::any_of(alle.begin(), alle.end(), [](Gtk::Widget* w) {
+      auto* b = dynamic_cast<Gtk::Button*>(w);
+      return b && b->get_mapped() && zugriffsName(*b).starts_with("Menü: ") &&
+             zugriffsName(*b).find("Zionskirche Nord") != std::string::npos;
+    });
+  }
+
+  KartenListe* liste = nullptr;
+};
+
+// Opened, the list holds a page; scrolling to the end brings the next pages until the oldest
+// card is there.
+TEST_F(GrosseDiensteListeTest, BlaetternBringtDieNaechstenSeiten) {
+  EXPECT_LT(liste->anzahl(), 701u);
+  EXPECT_FALSE(zionZuSehen());
+  auto adj = liste->get_vadjustment();
+  for (int i = 0; i < 20 && !zionZuSehen(); ++i) {
+    adj->set_value(adj->get_upper() - adj->get_page_size());
+    pump(50);
+  }
+  EXPECT_TRUE(zionZuSehen()) << sichtbareTexte();
+  EXPECT_EQ(liste->anzahl(), 701u);
+}
+
+// A search finds the oldest card in pages not read yet, with the keystroke.
+TEST_F(GrosseDiensteListeTest, SucheFindetAuchInNochNichtGelesenenSeiten) {
+  EXPECT_LT(liste->anzahl(), 701u);
+  auto* suche = dynamic_cast<Gtk::Entry*>(finde("Suche nach Dienststelle"));
+  ASSERT_NE(suche, nullptr);
+  tippe(*suche, "zion");
+  ASSERT_TRUE(warteBis([&] { return zionZuSehen(); })) << sichtbareTexte();
+  EXPECT_EQ(liste->anzahl(), 1u);
+  EXPECT_FALSE(sichtbar("Dienststell/Gemeinde nicht gefunden"));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "feste_zeitzone.h"
 #include "fixture_db.h"
 #include "gesperrte_datenbank.h"
+#include "kirchenjahr/kirchenjahr.h"
+#include "util/deutsche_datumsformate.h"
+#include "util/kleinbuchstaben.h"
 #include "util/zeit.h"
 #include "vars_und_consts.h"
 
@@ -55,6 +58,14 @@ class AlleDiensteListTest : public ::testing::Test {
     std::vector<std::int64_t> result;
     for (std::size_t i = 0; i < s.shownCount(); ++i) result.push_back(s.dienstId(i));
     return result;
+  }
+  // What the view does when scrolled to the end again and again: every row comes.
+  static void bisZumEnde(State& s) {
+    for (;;) {
+      s.zeigeBis(s.shownCount());
+      if (!s.weitereNoetig()) return;
+      s.weitereLaden();
+    }
   }
   static std::size_t position(const State& s, std::int64_t id) {
     const std::vector<std::int64_t> reihe = inReihenfolge(s);
@@ -330,14 +341,17 @@ TEST_F(AlleDiensteListTest, ZwanzigtausendEintraegeLassenSichFiltern) {
     t.commit();
   }
   State s(host, host.app);
+  bisZumEnde(s);
   ASSERT_EQ(s.shownCount(), 20'004u);
   s.setSuchText("süd");
+  bisZumEnde(s);
   // Every third new row, plus the two of the fixture.
   EXPECT_EQ(s.shownCount(), 6'667u + 2u);
   for (std::size_t i = 0; i < s.shownCount(); i += 1000) {
     EXPECT_EQ(s.cardTitle(i).substr(s.cardTitle(i).rfind('\n')), "\nSt. Jakob/SÜD");
   }
   s.setSuchText("");
+  bisZumEnde(s);
   EXPECT_EQ(s.shownCount(), 20'004u);
 }
 
@@ -375,6 +389,141 @@ TEST_F(AlleDiensteListTest, NeuesteZuerstMitEinerUeberschriftJeMonat) {
   EXPECT_EQ(s.monatsUeberschrift(2), "März 2024");
   s.setSuchText("");
   EXPECT_EQ(s.monatsKoepfe(), (std::vector<std::size_t>{0, 1, 4}));
+}
+
+// Many rows of a few begins each, across the turn of the church year, Christmas Eve's hours,
+// Easter and the change to summer time: some of them the other user's, some without their
+// pay-rate item, so that pages end inside a run of equal begins and on rows not listed.
+class GrosseListeTest : public AlleDiensteListTest {
+ protected:
+  void SetUp() override {
+    AlleDiensteListTest::SetUp();
+    auto c = test::verbindung();
+    const auto hollweide =
+        c.select("SELECT gemeinde_id FROM Gemeinde WHERE name = 'Hollweide'")[0].integer(
+            "gemeinde_id");
+    const auto ludgeri = test::fuegeGemeindeEin(c, "St. Ludgeri");
+    c.execute("UPDATE Gemeinde SET kirchenjahr = 'katholisch' WHERE gemeinde_id = ?", {ludgeri});
+    const auto e =
+        c.select("SELECT entgelt_id FROM EntgeltTabelle LIMIT 1")[0].integer("entgelt_id");
+    const auto anderer =
+        c.select("SELECT benutzer_id FROM Benutzer WHERE name = 'Organist'")[0].integer(
+            "benutzer_id");
+    const std::int64_t anfang = toEpochMillis({2023, 11, 20, 8, 0});
+    db::Transaction t(c);
+    for (int i = 0; i < 1'100; ++i) {
+      // Every seven hours, three services at the same begin.
+      const std::int64_t von = anfang + (i / 3) * 7 * 60 * 60 * 1000LL;
+      const std::int64_t gemeinden[] = {sued, hollweide, ludgeri};
+      const std::int64_t wer = i % 17 == 0 ? anderer : benutzer;
+      const std::int64_t item = i % 23 == 0 ? 999 : e;
+      test::fuegeDienstEin(c, wer, gemeinden[i % 3], item, von, von + 3'600'000);
+    }
+    t.commit();
+  }
+
+  // The whole list as one read gives it, and what a search must find in it.
+  std::vector<std::int64_t> erwartet(const std::string& suche) {
+    daten::DienstRepository dienste(host.app.database());
+    const daten::DienstListe alle = dienste.listeFuerBenutzer(benutzer);
+    std::vector<std::int64_t> ids;
+    for (const daten::DienstListe::Zeile& z : alle.zeilen) {
+      const std::string gemeinde = kleinbuchstaben(alle.gemeindeNamen[z.gemeinde]);
+      const std::string tag = kleinbuchstaben(
+          kirchenjahr::kirchenjahrTagText(alle.gemeindeTraditionen[z.gemeinde], z.datumVon));
+      if (suche.empty() || gemeinde.find(suche) != std::string::npos ||
+          tag.find(suche) != std::string::npos) {
+        ids.push_back(z.diensteId);
+      }
+    }
+    return ids;
+  }
+};
+
+// Read in pages, the list is the one read at once, in the same order.
+TEST_F(GrosseListeTest, SeitenweiseGelesenWieAufEinmal) {
+  daten::DienstRepository dienste(host.app.database());
+  const std::vector<std::int64_t> alle = erwartet("");
+  ASSERT_GT(alle.size(), 3 * State::kSeite);
+  for (std::size_t seite : {std::size_t{1}, std::size_t{7}, State::kSeite}) {
+    daten::DienstListe liste = dienste.listeBeginnen(benutzer, seite);
+    EXPECT_EQ(liste.nutzerName, "Kantorin");
+    while (!liste.stand.amEnde) dienste.listeWeiterlesen(liste, seite);
+    std::vector<std::int64_t> ids;
+    for (const auto& z : liste.zeilen) ids.push_back(z.diensteId);
+    EXPECT_EQ(ids, alle) << seite;
+  }
+}
+
+// Opening reads a page; scrolling near its end reads the next one, and the month headings
+// run on across the join as if the whole list had been read.
+TEST_F(GrosseListeTest, SeitenKommenBeimBlaetternMitIhrenMonatskoepfen) {
+  State s(host, host.app);
+  const std::size_t erste = s.shownCount();
+  EXPECT_GE(erste, State::kSeite);
+  EXPECT_LT(erste, 2 * State::kSeite);
+  EXPECT_FALSE(s.vollstaendig());
+  s.zeigeBis(10);
+  EXPECT_FALSE(s.weitereNoetig());
+  s.zeigeBis(erste - 10);
+  ASSERT_TRUE(s.weitereNoetig());
+  s.weitereLaden();
+  EXPECT_GE(s.shownCount(), erste - 10 + State::kSeite);
+  bisZumEnde(s);
+  EXPECT_TRUE(s.vollstaendig());
+  EXPECT_EQ(inReihenfolge(s), erwartet(""));
+
+  std::vector<std::size_t> koepfe;
+  std::string vorher;
+  for (std::size_t i = 0; i < s.shownCount(); ++i) {
+    const std::optional<LocalDateTime> t = fromEpochMillis(
+        daten::DienstRepository(host.app.database()).dienstMitNr(s.dienstId(i))->datumVon.value());
+    const std::string monat = monatUndJahr(t->year, t->month);
+    if (monat != vorher) koepfe.push_back(i);
+    vorher = monat;
+  }
+  EXPECT_EQ(s.monatsKoepfe(), koepfe);
+  for (std::size_t k : koepfe) EXPECT_FALSE(s.monatsUeberschrift(k).empty());
+}
+
+// A search reads on until it has a page of results or the end, and finds what a search over
+// the whole list finds: employers and the church year's names by day and hour.
+TEST_F(GrosseListeTest, SucheFindetAuchInNochNichtGelesenenSeiten) {
+  State s(host, host.app);
+  for (const std::string suche :
+       {"hollweide", "advent", "christvesper", "christnacht", "heilige nacht", "osternacht",
+        "karsamstag", "ostern", "jakob", "gibt es nicht"}) {
+    s.setSuchText(suche);
+    bisZumEnde(s);
+    EXPECT_EQ(inReihenfolge(s), erwartet(kleinbuchstaben(suche))) << suche;
+  }
+  // Nothing found: every row was read, and the view may say so.
+  EXPECT_TRUE(s.istLeer());
+  EXPECT_TRUE(s.vollstaendig());
+  EXPECT_FALSE(s.weitereNoetig());
+  // The rows were read once; a search that has matches beyond the first page shows a page of
+  // them right with the keystroke.
+  s.setSuchText("süd");
+  EXPECT_GE(s.shownCount(), State::kSeite);
+}
+
+// A write announced while far down the list loads again as far as was read, so the cards in
+// view stay where they are.
+TEST_F(GrosseListeTest, NeuLadenNachEinerAenderungBehaeltDieGeleseneStrecke) {
+  State s(host, host.app);
+  s.zeigeBis(State::kSeite);
+  s.weitereLaden();
+  s.zeigeBis(2 * State::kSeite);
+  s.weitereLaden();
+  const std::size_t gezeigtVorher = s.shownCount();
+  ASSERT_GE(gezeigtVorher, 2 * State::kSeite);
+  const std::int64_t unten = s.dienstId(gezeigtVorher - 1);
+  daten::DienstRepository dienste(host.app.database());
+  daten::Dienst d = *dienste.dienstMitNr(unten);
+  d.bemerkung = "verlegt";
+  dienste.aendern(d);
+  EXPECT_GE(s.shownCount(), gezeigtVorher);
+  EXPECT_EQ(s.dienstId(gezeigtVorher - 1), unten);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "daten/jahres_uebersicht_abfrage.h"
@@ -80,6 +84,77 @@ class JahresUebersichtStateTest : public ::testing::Test {
   test::FakeHost host;
   std::int64_t clara = 0, robert = 0, marien = 0, jakob = 0, a = 0, b = 0, d = 0;
 };
+
+// The whole period, added up from the rows, holds per year exactly what the year's own
+// months hold, group by group: without a rate history, and with one whose rate changes within
+// a year and comes back (a service without a begin counts in no year and no day).
+TEST_F(JahresUebersichtStateTest, GesamterZeitraumIstDieSummeSeinerJahre) {
+  struct Fall {
+    const char* name;
+    std::vector<std::pair<std::int64_t, std::optional<double>>> verlauf;
+  };
+  const std::vector<Fall> faelle = {
+      {"ohne Verlauf", {}},
+      {"mit Verlauf",
+       {{20240101, 20.0}, {20240320, 30.0}, {20240501, 20.0}, {20250101, std::nullopt}}},
+  };
+  using Schluessel =
+      std::tuple<std::int64_t, int, std::string, std::string, bool, std::optional<double>>;
+  const auto schluessel = [](const UebersichtPosten& p) {
+    return Schluessel{p.gemeindeNr,     p.abschnitt, p.gruppe, p.km ? p.km->text() : "",
+                      p.km.has_value(), p.satz};
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    {
+      db::Connection db = test::verbindung();
+      db.execute("DELETE FROM StundenSaetze WHERE benutzer_id = ?", {clara});
+      for (const auto& [ab, satz] : fall.verlauf) {
+        db.execute("INSERT INTO StundenSaetze (benutzer_id, gueltig_ab, satz) VALUES (?, ?, ?)",
+                   {clara, ab, satz ? db::Value(*satz) : db::Value()});
+      }
+    }
+    JahresUebersichtAbfrage abfrage(host.app.database());
+    std::map<Schluessel, std::pair<std::int64_t, double>> erwartet;
+    for (int jahr : abfrage.jahreMitDiensten(clara)) {
+      for (UebersichtPosten p : abfrage.posten(clara, jahr)) {
+        p.abschnitt = jahr;
+        auto& [anzahl, stunden] = erwartet[schluessel(p)];
+        anzahl += p.anzahl;
+        stunden += p.stunden;
+      }
+    }
+    std::map<Schluessel, std::pair<std::int64_t, double>> gesamt;
+    for (const UebersichtPosten& p : abfrage.posten(clara, std::nullopt)) {
+      EXPECT_FALSE(gesamt.count(schluessel(p))) << "eine Gruppe zweimal";
+      gesamt[schluessel(p)] = {p.anzahl, p.stunden};
+      EXPECT_EQ(p.gemeindeName, p.gemeindeNr == marien ? "St. Marien" : "St. Jakob");
+    }
+    EXPECT_EQ(gesamt, erwartet);
+    // Both rates of the history, and the stretch without one, are among the groups.
+    if (!fall.verlauf.empty()) {
+      std::set<std::optional<double>> saetze;
+      for (const auto& [k, wert] : gesamt) saetze.insert(std::get<5>(k));
+      EXPECT_EQ(saetze, (std::set<std::optional<double>>{std::nullopt, 20.0, 30.0}));
+    }
+  }
+  // A service whose begin is missing counts in the whole period only, in no year.
+  {
+    db::Connection db = test::verbindung();
+    db.execute("DELETE FROM StundenSaetze WHERE benutzer_id = ?", {clara});
+    test::fuegeDienstEin(db, clara, marien, a, ms(2024, 2, 1, 10), ms(2024, 2, 1, 11), "1");
+    db.execute("UPDATE Dienste SET datum_von = NULL WHERE km = '1'");
+  }
+  std::int64_t ohneJahr = 0;
+  for (const UebersichtPosten& p :
+       JahresUebersichtAbfrage(host.app.database()).posten(clara, std::nullopt)) {
+    if (p.abschnitt == 0) {
+      ohneJahr += p.anzahl;
+      EXPECT_EQ(p.satz, 23.45);
+    }
+  }
+  EXPECT_EQ(ohneJahr, 1);
+}
 
 TEST_F(JahresUebersichtStateTest, SumsPerEmployerAndTotalAsTheStatementComputesThem) {
   JahresUebersichtState state(host, host.app);

@@ -57,8 +57,8 @@ constexpr const char* kZaehlen = "SELECT count(*) AS anzahl FROM Dienste WHERE b
 // once each, not joined to every row.
 constexpr const char* kListe =
     "SELECT d.dienste_id, d.datum_von, d.datum_bis, d.gemeinde_id, d.entgelt_id"
-    "\n  FROM Dienste d WHERE d.benutzer_id = ?"
-    "\n  ORDER BY d.datum_von DESC, d.dienste_id DESC";
+    "\n  FROM Dienste d WHERE d.benutzer_id = ? AND (d.datum_von, d.dienste_id) < (?, ?)"
+    "\n  ORDER BY d.datum_von DESC, d.dienste_id DESC LIMIT ?";
 constexpr const char* kListeNutzer =
     "SELECT name AS NutzerName FROM Benutzer WHERE benutzer_id = ?";
 constexpr const char* kListeGemeinden =
@@ -175,49 +175,69 @@ std::int64_t DienstRepository::anzahlFuerBenutzer(std::int64_t benutzerId) const
 }
 
 DienstListe DienstRepository::listeFuerBenutzer(std::int64_t benutzerId) const {
+  DienstListe liste = listeBeginnen(benutzerId, 0);
+  while (!liste.stand.amEnde) listeWeiterlesen(liste, 1 << 16);
+  return liste;
+}
+
+DienstListe DienstRepository::listeBeginnen(std::int64_t benutzerId, std::size_t anzahl) const {
   DienstListe liste;
+  liste.stand.benutzerId = benutzerId;
   auto verbindung = _database.open();
   const db::Rows nutzer = verbindung.select(kListeNutzer, {benutzerId});
   if (nutzer.empty()) return liste;
-  std::unordered_map<std::int64_t, db::Row> gemeindeZeilen;
-  for (db::Row& row : verbindung.select(kListeGemeinden)) {
-    const std::int64_t id = row.integer("gemeinde_id");
-    gemeindeZeilen.emplace(id, std::move(row));
+  liste.nutzerName = nutzer.front().text("NutzerName");
+  for (const db::Row& row : verbindung.select(kListeGemeinden)) {
+    liste.stand.alleGemeinden.emplace(
+        row.integer("gemeinde_id"),
+        DienstListe::Stand::Gemeinde{row.text("GemeindeName"),
+                                     kirchenjahr::traditionAusWort(row.text("kirchenjahr"))
+                                         .value_or(kirchenjahr::Tradition::evangelisch)});
   }
-  std::unordered_map<std::int64_t, db::Row> artZeilen;
-  for (db::Row& row : verbindung.select(kListeArten)) {
-    const std::int64_t id = row.integer("entgelt_id");
-    artZeilen.emplace(id, std::move(row));
+  for (const db::Row& row : verbindung.select(kListeArten)) {
+    liste.stand.alleArten.emplace(row.integer("entgelt_id"),
+                                  DienstListe::Art{row.text("gruppe"), row.text("Dienstart")});
   }
+  liste.stand.amEnde = false;
+  if (anzahl > 0) listeWeiterlesen(liste, anzahl);
+  return liste;
+}
+
+std::size_t DienstRepository::listeWeiterlesen(DienstListe& liste, std::size_t anzahl) const {
+  DienstListe::Stand& stand = liste.stand;
+  if (stand.amEnde || anzahl == 0) return 0;
+  std::size_t gelesen = 0;
   // Positions in the name tables, made when a row first names an employer or item; a service
   // whose employer or item is gone is not listed.
-  std::unordered_map<std::int64_t, std::uint32_t> gemeinden;
-  std::unordered_map<std::int64_t, std::uint32_t> arten;
-  verbindung.prepare(kListe).each({benutzerId}, [&](const db::Cursor& zeile) {
-    if (zeile.isNull(3) || zeile.isNull(4)) return;
-    const auto gemeindeZeile = gemeindeZeilen.find(zeile.integer(3));
-    const auto artZeile = artZeilen.find(zeile.integer(4));
-    if (gemeindeZeile == gemeindeZeilen.end() || artZeile == artZeilen.end()) return;
-    DienstListe::Zeile z{zeile.integer(0), zeile.integer(1), zeile.integer(2)};
-    auto [gemeinde, neueGemeinde] =
-        gemeinden.try_emplace(gemeindeZeile->first, static_cast<std::uint32_t>(gemeinden.size()));
-    if (neueGemeinde) {
-      liste.gemeindeNamen.push_back(gemeindeZeile->second.text("GemeindeName"));
-      liste.gemeindeTraditionen.push_back(
-          kirchenjahr::traditionAusWort(gemeindeZeile->second.text("kirchenjahr"))
-              .value_or(kirchenjahr::Tradition::evangelisch));
-    }
-    auto [art, neueArt] =
-        arten.try_emplace(artZeile->first, static_cast<std::uint32_t>(arten.size()));
-    if (neueArt) {
-      liste.arten.push_back({artZeile->second.text("gruppe"), artZeile->second.text("Dienstart")});
-    }
-    z.gemeinde = gemeinde->second;
-    z.art = art->second;
-    if (liste.zeilen.empty()) liste.nutzerName = nutzer.front().text("NutzerName");
-    liste.zeilen.push_back(z);
-  });
-  return liste;
+  _database.open().prepare(kListe).each(
+      {stand.benutzerId, stand.letzterBeginn, stand.letzteId, static_cast<std::int64_t>(anzahl)},
+      [&](const db::Cursor& zeile) {
+        ++gelesen;
+        stand.letzteId = zeile.integer(0);
+        stand.letzterBeginn = zeile.integer(1);
+        if (zeile.isNull(3) || zeile.isNull(4)) return;
+        const auto gemeindeZeile = stand.alleGemeinden.find(zeile.integer(3));
+        const auto artZeile = stand.alleArten.find(zeile.integer(4));
+        if (gemeindeZeile == stand.alleGemeinden.end() || artZeile == stand.alleArten.end()) {
+          return;
+        }
+        DienstListe::Zeile z{stand.letzteId, stand.letzterBeginn, zeile.integer(2)};
+        auto [gemeinde, neueGemeinde] = stand.gemeindePositionen.try_emplace(
+            gemeindeZeile->first, static_cast<std::uint32_t>(liste.gemeindeNamen.size()));
+        if (neueGemeinde) {
+          liste.gemeindeNamen.push_back(gemeindeZeile->second.name);
+          liste.gemeindeTraditionen.push_back(gemeindeZeile->second.tradition);
+        }
+        auto [art, neueArt] = stand.artPositionen.try_emplace(
+            artZeile->first, static_cast<std::uint32_t>(liste.arten.size()));
+        if (neueArt) liste.arten.push_back(artZeile->second);
+        z.gemeinde = gemeinde->second;
+        z.art = art->second;
+        liste.zeilen.push_back(z);
+      });
+  stand.gelesen += gelesen;
+  if (gelesen < anzahl) stand.amEnde = true;
+  return gelesen;
 }
 
 std::optional<DienstEintrag> DienstRepository::eintragMitNr(std::int64_t diensteId) const {

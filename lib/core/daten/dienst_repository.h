@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "daten/database.h"
@@ -35,6 +38,27 @@ struct DienstListe {
   std::vector<kirchenjahr::Tradition> gemeindeTraditionen;
   std::vector<Art> arten;
   std::vector<Zeile> zeilen;
+
+  // Where reading on stands (DienstRepository::listeWeiterlesen): newest first, the next rows
+  // lie below the begin and id of the last row read, along the index on user and begin.
+  struct Stand {
+    struct Gemeinde {
+      std::string name;
+      kirchenjahr::Tradition tradition = kirchenjahr::Tradition::evangelisch;
+    };
+    std::int64_t benutzerId = 0;
+    std::int64_t letzterBeginn = std::numeric_limits<std::int64_t>::max();
+    std::int64_t letzteId = std::numeric_limits<std::int64_t>::max();
+    // Rows read so far, also those not listed (their employer or item is gone).
+    std::size_t gelesen = 0;
+    bool amEnde = true;
+    // Every employer and item by id, and the positions of those a row has named.
+    std::unordered_map<std::int64_t, Gemeinde> alleGemeinden;
+    std::unordered_map<std::int64_t, Art> alleArten;
+    std::unordered_map<std::int64_t, std::uint32_t> gemeindePositionen;
+    std::unordered_map<std::int64_t, std::uint32_t> artPositionen;
+  };
+  Stand stand;
 };
 
 // The entry the edit screen changes, with the names its info text shows.
@@ -94,6 +118,12 @@ class DienstRepository {
   std::int64_t anzahlFuerBenutzer(std::int64_t benutzerId) const;
   // Newest first: by begin, then by id, both descending (the index on user and begin).
   DienstListe listeFuerBenutzer(std::int64_t benutzerId) const;
+  // The same list read in pages: the names and the first `anzahl` rows; a service that has
+  // no begin is not listed.
+  DienstListe listeBeginnen(std::int64_t benutzerId, std::size_t anzahl) const;
+  // Appends the next rows, up to `anzahl` read; returns how many were read. `liste.stand.amEnde`
+  // tells when there are no more.
+  std::size_t listeWeiterlesen(DienstListe& liste, std::size_t anzahl) const;
   // None when the entry (or a row it points to) is gone.
   std::optional<DienstEintrag> eintragMitNr(std::int64_t diensteId) const;
   // The row as stored; none when it is gone.

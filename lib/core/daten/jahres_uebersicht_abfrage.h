@@ -82,6 +82,11 @@ class JahresUebersichtAbfrage {
   std::vector<StundenImJahr> stundenDesDienstgebers(std::int64_t gemeindeNr);
 
  private:
+  // The whole period, aggregated here from the rows in the order of the index on user and
+  // begin: a local year and a rate stretch are bounds worked out once, not a conversion to
+  // local time and a rate look-up for every row, as one GROUP BY in SQL would need.
+  std::vector<UebersichtPosten> _postenGesamt(std::int64_t benutzerNr);
+
   const daten::Database& _database;
 };
 

@@ -21,7 +21,7 @@ struct SatzAb {
 // statement's one rate cell); past periods are paid by the entry valid on a service's day.
 class StundenSatzVerlauf {
  public:
-  explicit StundenSatzVerlauf(Database& database) : _database(database) {}
+  explicit StundenSatzVerlauf(const Database& database) : _database(database) {}
 
   // Oldest first.
   std::vector<SatzAb> verlauf(std::int64_t benutzerNr) const;
@@ -39,7 +39,7 @@ class StundenSatzVerlauf {
   static std::string satzAmDienstTag(const char* dienst, const char* benutzer);
 
  private:
-  Database& _database;
+  const Database& _database;
 };
 
 // The history as stretches that cover every day from the first on (the first begins at 0),

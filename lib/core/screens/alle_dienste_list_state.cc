@@ -1,5 +1,6 @@
 #include "screens/alle_dienste_list_state.h"
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
@@ -52,8 +53,10 @@ void AlleDiensteListState::diensteListe() {
   daten::DienstListe alle;
   // Without a current user there is no statement to build, and nothing to show.
   if (_app.aktuelleBenutzerNr()) {
+    // As far as was read before: a reload after a change keeps the cards below the view.
+    const std::size_t anzahl = std::max(kSeite, _alle.stand.gelesen);
     try {
-      alle = _dienste.listeFuerBenutzer(*_app.aktuelleBenutzerNr());
+      alle = _dienste.listeBeginnen(*_app.aktuelleBenutzerNr(), anzahl);
     } catch (const std::exception& ex) {
       _geladen = true;
       _host.showSnackBar("Die Diensteinsätze wurden nicht geladen. " + fehlerGrund(ex));
@@ -62,41 +65,103 @@ void AlleDiensteListState::diensteListe() {
   }
   _alle = std::move(alle);
   _marken.laden(_app.aktuelleBenutzerNr());
-  // A user has a handful of employers: lower-case each name once per load.
-  _gemeindenKlein.clear();
-  for (const std::string& name : _alle.gemeindeNamen) {
-    _gemeindenKlein.push_back(kleinbuchstaben(name));
-  }
   _texteCache.clear();
   _kirchenjahrNr.clear();
   _kirchenjahrKlein.clear();
+  _kirchenjahrNummern.clear();
+  _tag = {};
+  _monate.clear();
   _monateLesen();
   _geladen = true;
   _zeigeAlle();
+  // Rows that are not listed may leave the page short of what is wanted.
+  _schritt();
   _host.redraw();
 }
 
 void AlleDiensteListState::_zeigeAlle() {
-  _angezeigt.resize(_alle.zeilen.size());
-  std::iota(_angezeigt.begin(), _angezeigt.end(), std::size_t{0});
-  _koepfeFinden();
+  _filterKlein.clear();
+  _angezeigt.clear();
+  _gefiltert = 0;
+  _filtereNeue();
+}
+
+void AlleDiensteListState::zeigeBis(std::size_t index) {
+  // Half a page ahead, so that the next one is there before the view reaches the end.
+  if (index + kSeite / 2 >= _angezeigt.size()) _ziel = std::max(_ziel, index + kSeite);
+}
+
+bool AlleDiensteListState::weitereNoetig() const {
+  return _geladen && !_alle.stand.amEnde && _angezeigt.size() < _ziel;
+}
+
+void AlleDiensteListState::weitereLaden() {
+  if (!weitereNoetig()) return;
+  _schritt();
+  _host.redraw();
+}
+
+void AlleDiensteListState::_schritt() {
+  std::size_t gelesen = 0;
+  while (weitereNoetig() && gelesen < kSchritt) {
+    // Without a search a page shows a page; a search reads larger pieces, as few rows pass.
+    const std::size_t stueck = _filterKlein.empty() ? kSeite : kSchritt - gelesen;
+    try {
+      gelesen += _dienste.listeWeiterlesen(_alle, stueck);
+    } catch (const std::exception& ex) {
+      _alle.stand.amEnde = true;
+      _host.showSnackBar("Die Diensteinsätze wurden nicht geladen. " + fehlerGrund(ex));
+    }
+    _monateLesen();
+    _filtereNeue();
+  }
+}
+
+void AlleDiensteListState::_filtereNeue() {
+  const std::size_t vorher = _angezeigt.size();
+  if (_filterKlein.empty()) {
+    for (std::size_t i = _gefiltert; i < _alle.zeilen.size(); ++i) _angezeigt.push_back(i);
+  } else {
+    for (std::size_t i = _gefiltert; i < _alle.zeilen.size(); ++i) {
+      if (_passt(i)) _angezeigt.push_back(i);
+    }
+  }
+  _gefiltert = _alle.zeilen.size();
+  _koepfeFinden(vorher);
+}
+
+bool AlleDiensteListState::_passt(std::size_t position) {
+  const daten::DienstListe::Zeile& z = _alle.zeilen[position];
+  // A user has a handful of employers: each name is lower-cased once per search text.
+  while (_passtGemeinde.size() <= z.gemeinde) {
+    _passtGemeinde.push_back(
+        kleinbuchstaben(_alle.gemeindeNamen[_passtGemeinde.size()]).find(_filterKlein) !=
+        std::string::npos);
+  }
+  if (_passtGemeinde[z.gemeinde]) return true;
+  _kirchenjahrFuerAlle();
+  const std::uint16_t nr = _kirchenjahrNr[position];
+  while (_passtName.size() <= nr) {
+    const std::size_t i = _passtName.size();
+    _passtName.push_back(i > 0 && _kirchenjahrKlein[i].find(_filterKlein) != std::string::npos);
+  }
+  return _passtName[nr];
 }
 
 void AlleDiensteListState::_monateLesen() {
-  _monate.clear();
   _monate.reserve(_alle.zeilen.size());
   // The rows come newest first: a month's bounds are worked out once, at its first row, and a
   // row inside them needs no conversion to local time.
-  std::int64_t von = 0, bis = 0;
-  int monat = kKeinMonat;
-  for (const daten::DienstListe::Zeile& z : _alle.zeilen) {
-    if (monat == kKeinMonat || z.datumVon < von || z.datumVon >= bis) {
+  int monat = _monate.empty() ? kKeinMonat : _monate.back();
+  for (std::size_t i = _monate.size(); i < _alle.zeilen.size(); ++i) {
+    const daten::DienstListe::Zeile& z = _alle.zeilen[i];
+    if (monat == kKeinMonat || z.datumVon < _monatVon || z.datumVon >= _monatBis) {
       monat = kKeinMonat;
       const std::optional<LocalDateTime> zeit = fromEpochMillis(z.datumVon);
       if (zeit) {
         try {
-          von = toEpochMillis({zeit->year, zeit->month, 1, 0, 0});
-          bis = toEpochMillis({zeit->year, zeit->month + 1, 1, 0, 0});
+          _monatVon = toEpochMillis({zeit->year, zeit->month, 1, 0, 0});
+          _monatBis = toEpochMillis({zeit->year, zeit->month + 1, 1, 0, 0});
           monat = zeit->year * 12 + zeit->month - 1;
         } catch (const std::out_of_range&) {
           // At the edge of the stored range: no heading.
@@ -107,9 +172,9 @@ void AlleDiensteListState::_monateLesen() {
   }
 }
 
-void AlleDiensteListState::_koepfeFinden() {
-  _koepfe.clear();
-  for (std::size_t i = 0; i < _angezeigt.size(); ++i) {
+void AlleDiensteListState::_koepfeFinden(std::size_t ab) {
+  if (ab == 0) _koepfe.clear();
+  for (std::size_t i = ab; i < _angezeigt.size(); ++i) {
     if (i == 0 || _monate[_angezeigt[i]] != _monate[_angezeigt[i - 1]]) _koepfe.push_back(i);
   }
 }
@@ -126,25 +191,15 @@ void AlleDiensteListState::setSuchText(std::string text) {
 }
 
 void AlleDiensteListState::_runFilter(const std::string& text) {
-  if (text.empty()) {
-    _zeigeAlle();
-  } else {
-    const std::string gesucht = kleinbuchstaben(text);
-    std::vector<char> passt(_gemeindenKlein.size());
-    for (std::size_t i = 0; i < _gemeindenKlein.size(); ++i) {
-      passt[i] = _gemeindenKlein[i].find(gesucht) != std::string::npos;
-    }
-    _kirchenjahrFuerAlle();
-    std::vector<char> passtName(_kirchenjahrKlein.size());
-    for (std::size_t i = 1; i < _kirchenjahrKlein.size(); ++i) {
-      passtName[i] = _kirchenjahrKlein[i].find(gesucht) != std::string::npos;
-    }
-    _angezeigt.clear();
-    for (std::size_t i = 0; i < _alle.zeilen.size(); ++i) {
-      if (passt[_alle.zeilen[i].gemeinde] || passtName[_kirchenjahrNr[i]]) _angezeigt.push_back(i);
-    }
-    _koepfeFinden();
-  }
+  _filterKlein = text.empty() ? std::string() : kleinbuchstaben(text);
+  _passtGemeinde.clear();
+  _passtName.clear();
+  _angezeigt.clear();
+  _gefiltert = 0;
+  _ziel = kSeite;
+  _filtereNeue();
+  // The first step at once, so that the first page of results comes with the keystroke.
+  _schritt();
   _host.redraw();
 }
 
@@ -162,22 +217,56 @@ std::string_view AlleDiensteListState::_kirchenjahr(const daten::DienstListe::Ze
 }
 
 void AlleDiensteListState::_kirchenjahrFuerAlle() {
-  if (_kirchenjahrNr.size() == _alle.zeilen.size() && !_kirchenjahrKlein.empty()) return;
-  // The names are texts of the program that live as long as it does: one name, one address.
-  std::unordered_map<const char*, std::uint16_t> nummern;
-  _kirchenjahrKlein.assign(1, std::string());
-  _kirchenjahrNr.resize(_alle.zeilen.size());
-  for (std::size_t i = 0; i < _alle.zeilen.size(); ++i) {
-    const std::string_view name = _kirchenjahr(_alle.zeilen[i]);
-    if (name.empty()) {
-      _kirchenjahrNr[i] = 0;
-      continue;
-    }
-    auto [it, neu] =
-        nummern.try_emplace(name.data(), static_cast<std::uint16_t>(_kirchenjahrKlein.size()));
-    if (neu) _kirchenjahrKlein.push_back(kleinbuchstaben(name));
-    _kirchenjahrNr[i] = it->second;
+  if (_kirchenjahrKlein.empty()) _kirchenjahrKlein.assign(1, std::string());
+  _kirchenjahrNr.reserve(_alle.zeilen.size());
+  for (std::size_t i = _kirchenjahrNr.size(); i < _alle.zeilen.size(); ++i) {
+    _kirchenjahrNr.push_back(_kirchenjahrNummer(_alle.zeilen[i]));
   }
+}
+
+std::uint16_t AlleDiensteListState::_kirchenjahrNummer(const daten::DienstListe::Zeile& z) {
+  if (z.gemeinde >= _alle.gemeindeTraditionen.size()) return 0;
+  const kirchenjahr::Tradition tradition = _alle.gemeindeTraditionen[z.gemeinde];
+  std::string_view name;
+  // The rows come newest first, dozens a day: the local day is worked out once, and within a
+  // day of 24 hours the hour is the distance from its midnight.
+  if (z.datumVon < _tag.von || z.datumVon >= _tag.bis) {
+    _tag = {};
+    const std::optional<LocalDateTime> zeit = fromEpochMillis(z.datumVon);
+    if (zeit) {
+      try {
+        _tag.von = toEpochMillis({zeit->year, zeit->month, zeit->day, 0, 0});
+        _tag.bis = toEpochMillis({zeit->year, zeit->month, zeit->day + 1, 0, 0});
+        _tag.jahr = zeit->year;
+        _tag.monat = zeit->month;
+        _tag.tag = zeit->day;
+      } catch (const std::out_of_range&) {
+        _tag = {};
+      }
+    }
+  }
+  constexpr std::int64_t kStunde = 60 * 60 * 1000;
+  const bool ganzerTag =
+      _tag.bis - _tag.von == 24 * kStunde && z.datumVon >= _tag.von && z.datumVon < _tag.bis;
+  const int stunde = ganzerTag ? static_cast<int>((z.datumVon - _tag.von) / kStunde) : 0;
+  const int schluessel = static_cast<int>(tradition) * 24 + stunde;
+  if (ganzerTag) {
+    if (auto it = _tag.nummern.find(schluessel); it != _tag.nummern.end()) return it->second;
+    name = kirchenjahr::kirchenjahrTag(tradition, _tag.jahr, _tag.monat, _tag.tag, stunde)
+               .value_or(std::string_view());
+  } else {
+    // A day when the clocks change, or no date at all.
+    name = kirchenjahr::kirchenjahrTagText(tradition, z.datumVon);
+  }
+  std::uint16_t nr = 0;
+  if (!name.empty()) {
+    auto [it, neu] = _kirchenjahrNummern.try_emplace(
+        name.data(), static_cast<std::uint16_t>(_kirchenjahrKlein.size()));
+    if (neu) _kirchenjahrKlein.push_back(kleinbuchstaben(name));
+    nr = it->second;
+  }
+  if (ganzerTag) _tag.nummern.emplace(schluessel, nr);
+  return nr;
 }
 
 const AlleDiensteListState::Texte& AlleDiensteListState::_texte(std::size_t index) const {

@@ -1,17 +1,11 @@
 #include "util/deutsche_datumsformate.h"
 
-#include <unicode/dtfmtsym.h>
-#include <unicode/dtptngen.h>
-#include <unicode/gregocal.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-
-#include <array>
-#include <limits>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "util/deutsch_modul.h"
+#include "util/deutsch_modul_schnittstelle.h"
 
 namespace orvel {
 
@@ -55,13 +49,7 @@ std::optional<double> alsUtcWandzeit(const LocalDateTime& z) {
   return millis;
 }
 
-void pruefe(UErrorCode status, const char* was) {
-  if (U_FAILURE(status)) {
-    throw std::runtime_error(std::string("ICU: ") + was + ": " + u_errorName(status));
-  }
-}
-
-enum class Art { langMitZeit, lang, wochentagMitZeit, kurz, mittel, monatJahr };
+using Art = DatumsArt;
 
 // A reading of a real moment: no field that carries into the next (a 32nd day, a 25th hour).
 bool imBereich(const LocalDateTime& z) {
@@ -72,7 +60,7 @@ bool imBereich(const LocalDateTime& z) {
          z.second >= 0 && z.second < 60 && z.millisecond >= 0 && z.millisecond < 1000;
 }
 
-// The formatters, built on first use.
+// The spelling is ICU's, in the German module; only the all-digits short date is made here.
 class Formatierer {
  public:
   static const Formatierer& instanz() {
@@ -89,90 +77,25 @@ class Formatierer {
     if (art == Art::kurz && _kurzInZiffern && imBereich(z)) {
       return std::to_string(z.day) + "." + std::to_string(z.month) + "." + std::to_string(z.year);
     }
-    icu::UnicodeString text;
-    _format(art).format(*millis, text);
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
+    std::string text, fehler;
+    if (!_modul.formatiere(art, *millis, text, fehler)) throw std::runtime_error(fehler);
+    return text;
   }
 
-  const std::string& monatKurz(int monat) const {
-    static const std::string leer;
-    return monat >= 1 && monat <= 12 ? _monateKurz[static_cast<std::size_t>(monat - 1)] : leer;
+  std::string monatKurz(int monat) const {
+    if (monat < 1 || monat > 12) return {};
+    std::string text, fehler;
+    if (!_modul.monatKurz(monat, text, fehler)) throw std::runtime_error(fehler);
+    return text;
   }
 
  private:
-  Formatierer() {
-    const icu::Locale deutsch("de", "DE");
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(deutsch, status));
-    pruefe(status, "Mustergenerator");
-    _langMitZeit = _erzeuge(*generator, deutsch, "yMMMMd", " HH:mm");
-    _lang = _erzeuge(*generator, deutsch, "yMMMMd", "");
-    _wochentagMitZeit = _erzeuge(*generator, deutsch, "yMMMEd", " HH:mm");
-    _kurz = _erzeuge(*generator, deutsch, "yMd", "");
-    icu::UnicodeString kurzMuster;
-    _kurz->toPattern(kurzMuster);
-    _kurzInZiffern = kurzMuster == icu::UnicodeString("d.M.y");
-    _mittel = _erzeuge(*generator, deutsch, "yMMMd", "");
-    _monatJahr = _erzeuge(*generator, deutsch, "yMMMM", "");
-    auto symbole = std::make_unique<icu::DateFormatSymbols>(deutsch, status);
-    pruefe(status, "Monatsnamen");
-    int32_t anzahl = 0;
-    const icu::UnicodeString* kurz = symbole->getMonths(anzahl, icu::DateFormatSymbols::STANDALONE,
-                                                        icu::DateFormatSymbols::ABBREVIATED);
-    for (int32_t i = 0; i < anzahl && i < 12; ++i) {
-      kurz[i].toUTF8String(_monateKurz[static_cast<std::size_t>(i)]);
-    }
+  Formatierer() : _modul(DeutschModul::funktionen()) {
+    std::string fehler;
+    if (!_modul.kurzInZiffern(fehler, _kurzInZiffern)) throw std::runtime_error(fehler);
   }
 
-  const icu::SimpleDateFormat& _format(Art art) const {
-    switch (art) {
-      case Art::langMitZeit:
-        return *_langMitZeit;
-      case Art::lang:
-        return *_lang;
-      case Art::wochentagMitZeit:
-        return *_wochentagMitZeit;
-      case Art::mittel:
-        return *_mittel;
-      case Art::monatJahr:
-        return *_monatJahr;
-      case Art::kurz:
-        break;
-    }
-    return *_kurz;
-  }
-
-  static std::unique_ptr<icu::SimpleDateFormat> _erzeuge(icu::DateTimePatternGenerator& generator,
-                                                         const icu::Locale& locale,
-                                                         const char* skelett,
-                                                         const char* zeitAnhang) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString muster = generator.getBestPattern(icu::UnicodeString(skelett), status);
-    pruefe(status, skelett);
-    muster += icu::UnicodeString(zeitAnhang);
-    auto format = std::make_unique<icu::SimpleDateFormat>(muster, locale, status);
-    pruefe(status, skelett);
-    auto kalender =
-        std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), locale, status);
-    pruefe(status, "Kalender");
-    // Without this ICU switches to the Julian calendar before 1582 and the weekdays of old
-    // dates would disagree with the C library's.
-    kalender->setGregorianChange(-std::numeric_limits<double>::infinity(), status);
-    pruefe(status, "Kalender");
-    format->adoptCalendar(kalender.release());
-    return format;
-  }
-
-  std::unique_ptr<icu::SimpleDateFormat> _langMitZeit;
-  std::unique_ptr<icu::SimpleDateFormat> _lang;
-  std::unique_ptr<icu::SimpleDateFormat> _wochentagMitZeit;
-  std::unique_ptr<icu::SimpleDateFormat> _kurz;
-  std::unique_ptr<icu::SimpleDateFormat> _mittel;
-  std::unique_ptr<icu::SimpleDateFormat> _monatJahr;
-  std::array<std::string, 12> _monateKurz;
+  const DeutschModulFunktionen& _modul;
   // ICU's short German date is "d.M.y": day, month and year as plain numbers.
   bool _kurzInZiffern = false;
 };

@@ -66,6 +66,10 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
   // A stack switches only to children that are shown.
   _inhalt.show_all();
   _liste.signalMenue().connect(sigc::mem_fun(*this, &AlleDiensteListSeite::_oeffneMenue));
+  _liste.signalSichtbarBis().connect([this](std::size_t bis) {
+    _state.zeigeBis(bis);
+    if (_state.weitereNoetig()) _planeLaden();
+  });
 
   menueEintrag(_bearbeiten, "document-edit-symbolic", AlleDiensteListState::kMenuBearbeiten);
   menueEintrag(_uebernehmen, "edit-copy-symbolic", AlleDiensteListState::kMenuUebernehmen, 'n');
@@ -109,6 +113,20 @@ AlleDiensteListSeite::AlleDiensteListSeite(UiHost& host, const std::string&)
 
 void AlleDiensteListSeite::_nachErstemBild() { _state.ersteLadung(); }
 
+void AlleDiensteListSeite::_planeLaden() {
+  if (_ladenGeplant) return;
+  _ladenGeplant = true;
+  // Below the priority of drawing: each step's cards reach the screen before the next one.
+  // Bound to the screen, so that it does not run after the screen is gone.
+  Glib::signal_idle().connect_once(sigc::mem_fun(*this, &AlleDiensteListSeite::_ladenSchritt),
+                                   Glib::PRIORITY_DEFAULT_IDLE);
+}
+
+void AlleDiensteListSeite::_ladenSchritt() {
+  _ladenGeplant = false;
+  _state.weitereLaden();
+}
+
 std::string AlleDiensteListSeite::_menueName(std::size_t index) const {
   // Unique enough to tell the cards apart when read out: what, where and when.
   std::string name = "Menü: ";
@@ -129,10 +147,12 @@ void AlleDiensteListSeite::_redraw() {
   // The rows behind the card indices have changed: a menu still open would act on another row.
   if (_menue.get_visible()) _menue.popdown();
   _liste.setAnzahl(_state.shownCount(), _state.monatsKoepfe());
-  // Before the rows are read the list stays blank: "not found" would flash up.
-  _inhalt.set_visible_child(_state.istLeer() && _state.geladen() ? static_cast<Gtk::Widget&>(_leer)
-                                                                 : _liste);
+  // Before the rows are read, and while a search still reads on, the list stays blank: "not
+  // found" would flash up.
+  const bool nichtGefunden = _state.istLeer() && _state.geladen() && !_state.weitereNoetig();
+  _inhalt.set_visible_child(nichtGefunden ? static_cast<Gtk::Widget&>(_leer) : _liste);
   _zeichnet = false;
+  if (_state.weitereNoetig()) _planeLaden();
 }
 
 void AlleDiensteListSeite::_oeffneMenue(std::size_t index, Gtk::Widget& knopf) {

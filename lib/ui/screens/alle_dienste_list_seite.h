@@ -22,6 +22,9 @@ class AlleDiensteListSeite : public Screen {
  private:
   void _redraw();
   void _nachErstemBild();
+  // The next step of reading, once the main loop has drawn what came so far.
+  void _planeLaden();
+  void _ladenSchritt();
   void _oeffneMenue(std::size_t index, Gtk::Widget& knopf);
   std::string _menueName(std::size_t index) const;
   bool _onSucheKey(GdkEventKey* event);
@@ -30,6 +33,7 @@ class AlleDiensteListSeite : public Screen {
   AlleDiensteListState _state;
   bool _zeichnet = false;
   sigc::connection _erstesBild;
+  bool _ladenGeplant = false;
 
   Gtk::Box _kopf{Gtk::ORIENTATION_VERTICAL, 0};
   std::unique_ptr<TextFeld> _suche;

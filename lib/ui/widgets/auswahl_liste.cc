@@ -95,7 +95,12 @@ void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
   auto modell = Gtk::ListStore::create(_spalten);
   _ids.clear();
   _ids.reserve(eintraege.size());
-  _dunkel = dunklesThema(_combo);
+  // Outside a window the field's style is worked out only to be worked out again once it is
+  // placed (a quarter of filling the main screen's lists at start); style-updated brings the
+  // colours in line then.
+  if (_combo.get_toplevel() != nullptr && _combo.get_toplevel()->get_is_toplevel()) {
+    _dunkel = dunklesThema(_combo);
+  }
   for (const auto& e : eintraege) {
     auto row = *modell->append();
     row[_spalten.id] = e.id;
@@ -114,6 +119,14 @@ void AuswahlListe::setEintraege(const std::vector<AuswahlEintrag>& eintraege) {
   _modell = modell;
   _setztSelbst = false;
   setAuswahl(vorher);
+}
+
+std::optional<Gdk::RGBA> AuswahlListe::gezeigteFarbe(std::size_t index) const {
+  const auto& zeilen = _modell->children();
+  if (index >= zeilen.size()) return std::nullopt;
+  const auto zeile = zeilen[static_cast<unsigned>(index)];
+  if (!zeile[_spalten.farbeGesetzt]) return std::nullopt;
+  return static_cast<Gdk::RGBA>(zeile[_spalten.farbe]);
 }
 
 void AuswahlListe::setAuswahl(std::optional<std::int64_t> id) {

@@ -25,6 +25,9 @@ class AuswahlListe : public Gtk::Box {
   // Keeps the current choice if its id is still among the entries.
   void setEintraege(const std::vector<AuswahlEintrag>& eintraege);
   std::size_t anzahl() const { return _ids.size(); }
+  // The colour entry `index` is drawn in, made readable in the current theme; none for an
+  // entry in the theme's own text colour.
+  std::optional<Gdk::RGBA> gezeigteFarbe(std::size_t index) const;
   // The program's choice: an unknown id or none clears it. Does not emit signalGewaehlt.
   void setAuswahl(std::optional<std::int64_t> id);
   std::optional<std::int64_t> auswahl() const;

@@ -289,6 +289,7 @@ void KartenListe::_fuelle(int flaechenBreite, int flaechenHoehe) {
     const std::size_t ziel = fokusVorher < erste ? ersteGanze : letzteGanze;
     _karten[ziel % _karten.size()]->menue.grab_focus();
   }
+  _sichtbarBis.emit(bis);
 }
 
 void KartenListe::setAnzahl(std::size_t anzahl, std::vector<std::size_t> koepfe) {

@@ -47,6 +47,9 @@ class KartenListe : public Gtk::ScrolledWindow {
   void fokussiere(std::size_t index);
   // The menu of a card was asked for; the widget is where a popover belongs.
   sigc::signal<void(std::size_t, Gtk::Widget&)>& signalMenue() { return _menue; }
+  // After the cards in view were placed: one past the last of them. A list read in pages
+  // asks for the next one when this comes near its count (never changing it from here).
+  sigc::signal<void(std::size_t)>& signalSichtbarBis() { return _sichtbarBis; }
 
   // Card widgets built so far (a screenful and a few more, whatever the count).
   std::size_t erzeugteKarten() const { return _karten.size(); }
@@ -90,6 +93,7 @@ class KartenListe : public Gtk::ScrolledWindow {
   bool _fuellt = false;
   bool _fokusKommt = false;
   sigc::signal<void(std::size_t, Gtk::Widget&)> _menue;
+  sigc::signal<void(std::size_t)> _sichtbarBis;
 };
 
 }  // namespace orvel

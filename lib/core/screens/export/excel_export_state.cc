@@ -189,9 +189,10 @@ void ExcelExportState::saveToExcel() {
             });
       },
       {},
-      [&app = _app, auftrag, geplant](const std::string& pfad) {
+      [&app = _app, lebt = _app.lebt(), auftrag, geplant](const std::string& pfad) {
         const std::shared_ptr<const AbrechnungsPlan> plan = *geplant;
-        if (plan == nullptr) return std::string();
+        // Without its context the program has ended: nothing is left to keep the record in.
+        if (plan == nullptr || !lebt.alive()) return std::string();
         std::vector<daten::ExportGemeinde> gemeinden;
         for (const AbrechnungsPlan::Abrechnung& a : plan->abrechnungen) {
           gemeinden.push_back(a.gemeinde);

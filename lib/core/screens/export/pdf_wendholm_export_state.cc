@@ -51,9 +51,10 @@ void PdfWendholmExportState::datenExportieren() {
         return DateiExport::ausBytes(std::move(bytes));
       },
       [this](const std::string&) { _host.redraw(); },
-      [&app = _app, gewaehlt, benutzer = fuer, von = _datumVon,
+      [&app = _app, lebt = _app.lebt(), gewaehlt, benutzer = fuer, von = _datumVon,
        bis = _datumBis](const std::string& pfad) {
-        if (!benutzer || gewaehlt.empty()) return std::string();
+        // Without its context the program has ended: nothing is left to keep the record in.
+        if (!benutzer || gewaehlt.empty() || !lebt.alive()) return std::string();
         AbrechnungsRahmen rahmen;
         rahmen.saetze = daten::StundenSatzVerlauf(app.database()).verlauf(benutzer->benutzerId);
         rahmen.von = von;
