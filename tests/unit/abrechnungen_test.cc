@@ -128,6 +128,12 @@ TEST_F(AbrechnungenTest, EintragHaeltDasKilometergeldDerAbrechnung) {
   ASSERT_EQ(jeGemeinde.size(), 2u);
   EXPECT_EQ(jeGemeinde["St. Marien"].kmGeld, Geld::ausCent(2370));  // 79 km × 0,30 €
   EXPECT_EQ(jeGemeinde["St. Jakob"].kmGeld, Geld::ausCent(560));    // 16 km × 0,35 €
+  // What is open is what the parish pays: the fee and the kilometre money.
+  const auto offen = AbrechnungenSeiteState::offeneSummen(alle());
+  ASSERT_EQ(offen.size(), 2u);
+  EXPECT_EQ(offen[0].gemeinde, "St. Jakob");
+  EXPECT_EQ(offen[0].betrag, Geld::ausCent(8000 + 560));
+  EXPECT_EQ(offen[1].betrag, Geld::ausCent(22000 + 2370));
 }
 
 // The report form is recorded too, and never asks: it goes out with the statements.

@@ -25,6 +25,14 @@ bool istOffen(const Abrechnung& a) {
          (a.status == AbrechnungsStatus::erstellt || a.status == AbrechnungsStatus::versendet);
 }
 
+// What the parish owes for a statement: the fee and the kilometre money on it.
+Geld zuZahlen(const Abrechnung& a) { return a.betrag + a.kmGeld; }
+
+std::string betragText(const Abrechnung& a) {
+  if (a.kmGeld == Geld()) return a.betrag.text();
+  return zuZahlen(a).text() + " (davon " + a.kmGeld.text() + " Kilometergeld)";
+}
+
 std::string anzahlText(std::int64_t n) {
   return n == 1 ? "1 Diensteinsatz" : std::to_string(n) + " Diensteinsätze";
 }
@@ -79,7 +87,7 @@ std::vector<AbrechnungenSeiteState::Offen> AbrechnungenSeiteState::offeneSummen(
     const std::vector<Abrechnung>& abrechnungen) {
   std::map<std::string, Geld> jeGemeinde;
   for (const Abrechnung& a : abrechnungen) {
-    if (istOffen(a)) jeGemeinde[a.gemeindeName] += a.betrag;
+    if (istOffen(a)) jeGemeinde[a.gemeindeName] += zuZahlen(a);
   }
   std::vector<Offen> ergebnis;
   for (const auto& [gemeinde, betrag] : jeGemeinde) ergebnis.push_back({gemeinde, betrag});
@@ -100,7 +108,7 @@ std::vector<AbrechnungenSeiteState::Stand> AbrechnungenSeiteState::standImJahr(
     }
     Stand& s = jeGemeinde[a.gemeindeName];
     s.gemeinde = a.gemeindeName;
-    (a.status == AbrechnungsStatus::bezahlt ? s.bezahlt : s.offen) += a.betrag;
+    (a.status == AbrechnungsStatus::bezahlt ? s.bezahlt : s.offen) += zuZahlen(a);
   }
   std::vector<Stand> ergebnis;
   for (auto& [name, stand] : jeGemeinde) ergebnis.push_back(stand);
@@ -118,10 +126,10 @@ std::optional<std::string> AbrechnungenSeiteState::erinnerungText(
   if (faellig.size() == 1) {
     const Abrechnung& a = *faellig.front();
     return "Die Abrechnung an " + a.gemeindeName + ", " + statusText(a.status, a.statusAm) +
-           ", ist seit über 8 Wochen nicht bezahlt (" + a.betrag.text() + ").";
+           ", ist seit über 8 Wochen nicht bezahlt (" + zuZahlen(a).text() + ").";
   }
   Geld summe;
-  for (const Abrechnung* a : faellig) summe += a->betrag;
+  for (const Abrechnung* a : faellig) summe += zuZahlen(*a);
   return std::to_string(faellig.size()) +
          " versendete Abrechnungen sind seit über 8 Wochen nicht bezahlt (" + summe.text() + ").";
 }
@@ -141,7 +149,7 @@ void AbrechnungenSeiteState::_laden() {
     z.art = a.art == AbrechnungsArt::mitteilung ? "Mitteilung" : "Abrechnung";
     z.gemeinde = a.gemeindeName;
     z.zeitraum = zeitraumText(a.von, a.bis);
-    z.betrag = a.betrag.text();
+    z.betrag = betragText(a);
     z.status = statusText(a.status, a.statusAm);
     z.stand = a.status;
     if (a.geaendert && a.status != AbrechnungsStatus::storniert) {
