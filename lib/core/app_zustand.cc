@@ -1,5 +1,6 @@
 #include "app_zustand.h"
 
+#include "db/db_error.h"
 #include "sicherung/sicherungs_datei.h"
 #include "vars_und_consts.h"
 
@@ -18,6 +19,7 @@ AppZustand::AppZustand()
       _einstellungen(EinstellungenSpeicher::dateiPfad(),
                      [this] { return standardSicherungsOrdner(_database.path()); }) {
   _einstellungen.laden();
+  _abgleichEinrichten();
 }
 
 AppZustand::AppZustand(const fs::path& ordner)
@@ -25,9 +27,35 @@ AppZustand::AppZustand(const fs::path& ordner)
       _einstellungen(ordner / kEinstellungenDatei,
                      [this] { return standardSicherungsOrdner(_database.path()); }) {
   _einstellungen.laden();
+  _abgleichEinrichten();
 }
 
 fs::path AppZustand::dokumentenOrdner() const { return fs::path(_database.path()).parent_path(); }
+
+void AppZustand::_abgleichEinrichten() {
+  _abgleich = std::make_shared<abgleich::Abgleich>(
+      [this] { return fs::path(_einstellungen.werte().abgleichOrdner); }, _uhr);
+  _database.addWriteHook(_abgleich);
+}
+
+std::optional<std::string> AppZustand::setzeAbgleichOrdner(const std::string& ordner) {
+  if (!ordner.empty()) {
+    if (auto grund = abgleich::ordnerUngeeignet(ordner, dokumentenOrdner(),
+                                                _einstellungen.sicherungsOrdner())) {
+      return grund;
+    }
+  }
+  if (auto fehler = _einstellungen.aendern([&](Einstellungen& e) { e.abgleichOrdner = ordner; })) {
+    return fehler;
+  }
+  if (ordner.empty()) return std::nullopt;
+  try {
+    _abgleich->ordnerGesetzt(_database);
+  } catch (const db::DbError& e) {
+    return e.germanReason();
+  }
+  return std::nullopt;
+}
 
 void AppZustand::setAktuelleBenutzerNr(std::optional<std::int64_t> nr) {
   if (nr == _aktuelleBenutzerNr) return;

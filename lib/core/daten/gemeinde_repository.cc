@@ -27,7 +27,7 @@ constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = 
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
     "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr, "
-    "nicht_mehr_taetig) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "nicht_mehr_taetig, uuid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"
