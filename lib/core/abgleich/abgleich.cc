@@ -262,32 +262,40 @@ int Abgleich::abgleichen(daten::Database& database) {
   _amAnwenden = true;
   int angewendet = 0;
   try {
-    for (const auto& eintrag : fs::directory_iterator(ordner, fehler)) {
-      const std::string name = eintrag.path().filename().string();
-      // The sync engine's own files and folders (.stfolder, .stignore, its temporary files).
-      if (name.empty() || name[0] == '.' || name.starts_with("~syncthing~")) continue;
-      if (!eintrag.is_directory() || name == _rechner) continue;
-      std::set<std::int64_t> folgen;
-      for (const auto& datei : fs::directory_iterator(eintrag.path(), fehler)) {
-        const std::string n = datei.path().filename().string();
-        if (istKonfliktKopie(n)) {
-          _hinweis("kopie:" + datei.path().string(),
-                   "Im Abgleichsordner liegt eine Konfliktkopie der Synchronisation („" + n +
-                       "“); sie wird nicht gelesen und kann gelöscht werden.");
-          continue;
+    // A file may point at rows that another computer's file brings: another round after any
+    // progress, until none is made.
+    for (bool weiter = true; weiter;) {
+      weiter = false;
+      for (const auto& eintrag : fs::directory_iterator(ordner, fehler)) {
+        const std::string name = eintrag.path().filename().string();
+        // The sync engine's own files and folders (.stfolder, .stignore, its temporary files).
+        if (name.empty() || name[0] == '.' || name.starts_with("~syncthing~")) continue;
+        if (!eintrag.is_directory() || name == _rechner) continue;
+        std::set<std::int64_t> folgen;
+        for (const auto& datei : fs::directory_iterator(eintrag.path(), fehler)) {
+          const std::string n = datei.path().filename().string();
+          if (istKonfliktKopie(n)) {
+            _hinweis("kopie:" + datei.path().string(),
+                     "Im Abgleichsordner liegt eine Konfliktkopie der Synchronisation („" + n +
+                         "“); sie wird nicht gelesen und kann gelöscht werden.");
+            continue;
+          }
+          if (auto f = folgeAusName(n)) folgen.insert(*f);
         }
-        if (auto f = folgeAusName(n)) folgen.insert(*f);
-      }
-      std::int64_t gelesen = 0;
-      {
-        db::Connection c = database.open();
-        gelesen = daten::AbgleichRepository(c).gelesenBis(name);
-      }
-      // A missing number waits until the sync engine has brought it.
-      while (folgen.count(gelesen + 1) != 0) {
-        if (!_wendeAn(database, name, eintrag.path() / dateiName(gelesen + 1), gelesen + 1)) break;
-        ++gelesen;
-        ++angewendet;
+        std::int64_t gelesen = 0;
+        {
+          db::Connection c = database.open();
+          gelesen = daten::AbgleichRepository(c).gelesenBis(name);
+        }
+        // A missing number waits until the sync engine has brought it.
+        while (folgen.count(gelesen + 1) != 0) {
+          if (!_wendeAn(database, name, eintrag.path() / dateiName(gelesen + 1), gelesen + 1)) {
+            break;
+          }
+          ++gelesen;
+          ++angewendet;
+          weiter = true;
+        }
       }
     }
   } catch (...) {

@@ -1,0 +1,471 @@
+// Two computers with one set of data: two program states in one process, each with its own
+// home and its own exchange folder; what a sync engine does is copying each computer's files
+// into the other's folder (tragen), so that "apart" is simply not copying.
+
+#include "abgleich/abgleich.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "abgleich/abgleich_datei.h"
+#include "daten/abgleich_repository.h"
+#include "daten/benutzer_repository.h"
+#include "daten/dienst_repository.h"
+#include "daten/entgelt_repository.h"
+#include "daten/gemeinde_repository.h"
+#include "daten/migrationen.h"
+#include "daten/tables.h"
+#include "daten/write_transaction.h"
+#include "test_home.h"
+#include "test_kontext.h"
+#include "util/zeit.h"
+
+namespace orvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kMinute = 60'000;
+const std::int64_t kBeginn = toEpochMillis({2026, 11, 1, 9, 0});
+
+// Copies every computer's files the other folder lacks, as a sync engine would; never
+// changes a file that is there.
+void tragen(const fs::path& von, const fs::path& nach) {
+  for (const auto& rechner : fs::directory_iterator(von)) {
+    if (!rechner.is_directory()) continue;
+    fs::create_directories(nach / rechner.path().filename());
+    for (const auto& datei : fs::directory_iterator(rechner.path())) {
+      const fs::path ziel = nach / rechner.path().filename() / datei.path().filename();
+      if (!fs::exists(ziel)) fs::copy_file(datei.path(), ziel);
+    }
+  }
+}
+
+// A hook that fails inside the write when armed: the program ended in the middle of it.
+class AbbruchHook : public daten::WriteHook {
+ public:
+  bool scharf = false;
+  void imSchreiben(daten::WriteTransaction&, const daten::Change&) override {
+    if (scharf) throw std::runtime_error("abgebrochen");
+  }
+  void nachCommit(daten::Database&, const daten::Change&) override {}
+  void nachholen(daten::Database&) override {}
+};
+
+struct Rechner {
+  explicit Rechner(const std::string& name)
+      : app(test::frischerKontext(name)), ordner(test::freshDir(name + "-abgleich")) {
+    abbruch = std::make_shared<AbbruchHook>();
+    app->database().addWriteHook(abbruch);
+  }
+  void verbinden() { ASSERT_EQ(app->setzeAbgleichOrdner(ordner.string()), std::nullopt); }
+  int abgleichen() { return app->abgleich().abgleichen(app->database()); }
+
+  daten::Database& db() { return app->database(); }
+  db::Connection c() { return app->database().open(); }
+  std::int64_t nr(const std::string& tabelle, const std::string& spalte, const std::string& wert) {
+    auto v = c();
+    const auto id = daten::tableInfo(*daten::tableNamed(tabelle)).idColumn;
+    const auto z = v.select(
+        std::string("SELECT ") + id + " AS nr FROM " + tabelle + " WHERE " + spalte + " = ?",
+        {wert});
+    return z.empty() ? 0 : z.at(0).integer("nr");
+  }
+  std::int64_t anzahl(const std::string& tabelle) {
+    auto v = c();
+    return v.select("SELECT count(*) AS n FROM " + tabelle).at(0).integer("n");
+  }
+  std::vector<daten::AbgleichRepository::Konflikt> konflikte() {
+    auto v = c();
+    return daten::AbgleichRepository(v).offeneKonflikte();
+  }
+  std::int64_t gelesen(const std::string& rechner) {
+    auto v = c();
+    return daten::AbgleichRepository(v).gelesenBis(rechner);
+  }
+  std::string id() { return app->abgleich().rechner(db()); }
+  bool hinweisMit(const std::string& teil) {
+    for (const auto& h : app->abgleich().hinweise()) {
+      if (h.find(teil) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // The data as every computer must hold it: each row by its identity, references too.
+  std::vector<std::string> abbild() {
+    auto v = c();
+    std::vector<std::string> zeilen;
+    for (const daten::TableInfo& info : daten::allTables()) {
+      std::string spalten;
+      for (const char* s : info.columns) {
+        if (std::string(s) == info.idColumn) continue;
+        std::string ausdruck = std::string("quote(t.") + s + ")";
+        for (const daten::TableInfo& ziel : daten::allTables()) {
+          if (ziel.table != info.table && std::string(ziel.idColumn) == s) {
+            ausdruck = std::string("(SELECT uuid FROM ") + ziel.name + " z WHERE z." +
+                       ziel.idColumn + " = t." + s + ")";
+          }
+        }
+        spalten += (spalten.empty() ? "" : " || '|' || ") + ausdruck;
+      }
+      for (const auto& z : v.select("SELECT '" + std::string(info.name) + ":' || " + spalten +
+                                    " AS zeile FROM " + info.name + " t")) {
+        zeilen.push_back(z.text("zeile"));
+      }
+    }
+    std::sort(zeilen.begin(), zeilen.end());
+    return zeilen;
+  }
+
+  std::int64_t dienst(const std::string& bemerkung, std::int64_t beginn) {
+    daten::Dienst d;
+    d.benutzerId = nr("Benutzer", "name", "Kantorin");
+    d.gemeindeId = nr("Gemeinde", "name", "St. Marien");
+    d.entgeltId = nr("EntgeltTabelle", "artDesDienstes", "Gottesdienst");
+    d.datumVon = beginn;
+    d.datumBis = beginn + 60 * kMinute;
+    d.stundenGenau = 60 * kMinute;
+    d.km = "";
+    d.bemerkung = bemerkung;
+    return daten::DienstRepository(db()).einfuegen(d);
+  }
+  void aendere(const std::string& bemerkung, const std::function<void(daten::Dienst&)>& wie) {
+    daten::WriteTransaction t(db());
+    auto d = daten::DienstRepository::lies(t.connection(), nr("Dienste", "bemerkung", bemerkung));
+    ASSERT_TRUE(d.has_value()) << bemerkung;
+    wie(*d);
+    daten::DienstRepository::aendern(t, *d);
+    t.commit();
+  }
+  void loesche(const std::string& bemerkung) {
+    daten::DienstRepository(db()).loeschen(nr("Dienste", "bemerkung", bemerkung));
+  }
+
+  std::unique_ptr<AppZustand> app;
+  fs::path ordner;
+  std::shared_ptr<AbbruchHook> abbruch;
+};
+
+void stammdaten(Rechner& r) {
+  daten::Benutzer b;
+  b.name = "Kantorin";
+  b.benutzerDefault = 1;
+  daten::BenutzerRepository(r.db()).einfuegen(b);
+  daten::Gemeinde g;
+  g.name = "St. Marien";
+  g.gemeindedefault = 0;
+  daten::GemeindeRepository(r.db()).einfuegen(g);
+  daten::Entgelt e;
+  e.artDesDienstes = "Gottesdienst";
+  e.stundenFaktor = 1.0;
+  e.entgeltDefault = 0;
+  daten::EntgeltRepository(r.db()).einfuegen(e);
+}
+
+class AbgleichTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a.app->uhr().stelle(kBeginn);
+    b.app->uhr().stelle(kBeginn);
+    stammdaten(a);
+    a.dienst("Erster Advent", kBeginn);
+    a.dienst("Zweiter Advent", kBeginn + 7 * 24 * 60 * kMinute);
+    a.verbinden();
+    b.verbinden();
+    beideTragen();
+  }
+  void beideTragen() {
+    tragen(a.ordner, b.ordner);
+    tragen(b.ordner, a.ordner);
+    b.abgleichen();
+    a.abgleichen();
+  }
+
+  Rechner a{"rechner-a"};
+  Rechner b{"rechner-b"};
+};
+
+// The second computer, empty, takes the first one's data, and both hold the same from then on.
+TEST_F(AbgleichTest, LeererRechnerUebernimmtAlles) {
+  EXPECT_EQ(b.anzahl("Dienste"), 2);
+  EXPECT_EQ(b.anzahl("Benutzer"), 1);
+  EXPECT_EQ(b.abbild(), a.abbild());
+  // Nothing came back to the first one twice.
+  EXPECT_EQ(a.anzahl("Dienste"), 2);
+}
+
+// Apart for a while, each with saves, edits and deletes: afterwards both hold the same, every
+// service exactly once, and neither changed a file of the other.
+TEST_F(AbgleichTest, GetrenntGeaendertDannGleich) {
+  const auto eigene = [](const fs::path& ordner, const std::string& rechner) {
+    std::map<std::string, std::string> dateien;
+    for (const auto& d : fs::directory_iterator(ordner / rechner)) {
+      std::ifstream in(d.path(), std::ios::binary);
+      dateien[d.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return dateien;
+  };
+  const auto vorherA = eigene(a.ordner, a.id());
+  for (int i = 0; i < 5; ++i) a.dienst("A" + std::to_string(i), kBeginn + (i + 20) * kMinute * 90);
+  a.aendere("Erster Advent", [](daten::Dienst& d) { d.km = "12"; });
+  b.app->uhr().vorstellen(kMinute);
+  for (int i = 0; i < 4; ++i) b.dienst("B" + std::to_string(i), kBeginn + (i + 40) * kMinute * 90);
+  b.aendere("Zweiter Advent", [](daten::Dienst& d) { d.bemerkung = "Zweiter Advent, mit Chor"; });
+  b.loesche("B3");
+  beideTragen();
+  EXPECT_EQ(a.anzahl("Dienste"), 2 + 5 + 3);
+  EXPECT_EQ(a.abbild(), b.abbild());
+  EXPECT_EQ(a.nr("Dienste", "bemerkung", "B3"), 0);
+  EXPECT_NE(a.nr("Dienste", "bemerkung", "Zweiter Advent, mit Chor"), 0);
+  EXPECT_TRUE(a.konflikte().empty());
+  // A's files as A wrote them, in both folders.
+  for (const auto& [name, inhalt] : vorherA) {
+    EXPECT_EQ(eigene(a.ordner, a.id()).at(name), inhalt);
+    EXPECT_EQ(eigene(b.ordner, a.id()).at(name), inhalt);
+  }
+}
+
+// The same service changed on both: the later change wins field by field, the field only one
+// side changed comes from that side, and both keep the losing version as a conflict.
+TEST_F(AbgleichTest, KonfliktFeldFuerFeld) {
+  a.aendere("Erster Advent", [](daten::Dienst& d) {
+    d.km = "7";
+    d.stundenGenau = 90 * kMinute;
+  });
+  b.app->uhr().vorstellen(5 * kMinute);
+  b.aendere("Erster Advent", [](daten::Dienst& d) { d.stundenGenau = 120 * kMinute; });
+  beideTragen();
+  EXPECT_EQ(a.abbild(), b.abbild());
+  auto c = b.c();
+  const auto z = c.select("SELECT km, stundenGenau FROM Dienste WHERE bemerkung = 'Erster Advent'");
+  ASSERT_EQ(z.size(), 1u);
+  EXPECT_EQ(z.at(0).text("km"), "7");
+  EXPECT_EQ(z.at(0).integer("stundenGenau"), 120 * kMinute);
+  for (Rechner* r : {&a, &b}) {
+    const auto k = r->konflikte();
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].tabelle, "Dienste");
+    const std::set<std::string> beide = {k[0].hier.at("stundenGenau"),
+                                         k[0].dort.at("stundenGenau")};
+    EXPECT_EQ(beide, (std::set<std::string>{"i" + std::to_string(90 * kMinute),
+                                            "i" + std::to_string(120 * kMinute)}));
+  }
+}
+
+// A delete on one side against an edit on the other keeps the edit on both, and says so.
+TEST_F(AbgleichTest, LoeschenGegenBearbeitenBehaeltDieBearbeitung) {
+  a.loesche("Zweiter Advent");
+  b.aendere("Zweiter Advent", [](daten::Dienst& d) { d.km = "30"; });
+  beideTragen();
+  EXPECT_EQ(a.anzahl("Dienste"), 2);
+  EXPECT_EQ(a.abbild(), b.abbild());
+  auto c = a.c();
+  EXPECT_EQ(c.select("SELECT km FROM Dienste WHERE bemerkung = 'Zweiter Advent'").at(0).text("km"),
+            "30");
+  EXPECT_FALSE(a.konflikte().empty());
+  EXPECT_FALSE(b.konflikte().empty());
+}
+
+// A computer whose clock runs an hour behind: its change made after it took the other's is
+// still the later one, on both.
+TEST_F(AbgleichTest, UhrEineStundeZurueck) {
+  b.app->uhr().stelle(kBeginn - 60 * kMinute);
+  a.app->uhr().vorstellen(kMinute);
+  a.aendere("Erster Advent", [](daten::Dienst& d) { d.km = "von A"; });
+  beideTragen();
+  b.app->uhr().vorstellen(kMinute);
+  b.aendere("Erster Advent", [](daten::Dienst& d) { d.km = "von B, danach"; });
+  beideTragen();
+  for (Rechner* r : {&a, &b}) {
+    auto c = r->c();
+    EXPECT_EQ(c.select("SELECT km FROM Dienste WHERE bemerkung = 'Erster Advent'").at(0).text("km"),
+              "von B, danach");
+    EXPECT_TRUE(r->konflikte().empty());
+  }
+}
+
+// A third computer, new and empty, takes everything and removes nothing on the others.
+TEST_F(AbgleichTest, NeuerLeererRechnerLoeschtNichts) {
+  b.dienst("Von B", kBeginn + 100 * kMinute);
+  beideTragen();
+  const auto vorher = a.abbild();
+  Rechner neu("rechner-neu");
+  neu.verbinden();
+  tragen(a.ordner, neu.ordner);
+  neu.abgleichen();
+  tragen(neu.ordner, a.ordner);
+  tragen(neu.ordner, b.ordner);
+  beideTragen();
+  EXPECT_EQ(neu.abbild(), vorher);
+  EXPECT_EQ(a.abbild(), vorher);
+  EXPECT_EQ(b.abbild(), vorher);
+}
+
+// A file that went wrong is never taken in part. Each case puts one file of another computer
+// into B's folder and says what B must make of it.
+TEST_F(AbgleichTest, FremdeDateiWirdGeprueft) {
+  const std::string fremd = "3f0e9b8c-0000-4000-8000-000000000001";
+  const auto gemeinde = [](const std::string& uuid, const std::string& name) {
+    const std::string uhr = "0199999999990000-x";
+    return abgleich::Zeile{"Gemeinde", uuid, false, uhr, "", {{"name", uhr, "", "t" + name}}};
+  };
+  const auto datei = [&](int schema, std::vector<abgleich::Zeile> zeilen) {
+    abgleich::Datei kopf{fremd, "Fremd", 1, schema, false, {}};
+    return abgleich::dateiText(kopf, abgleich::zeilenText(zeilen));
+  };
+  const std::string gut = datei(daten::aktuelleSchemaVersion(), {gemeinde("g-1", "Dom")});
+  const abgleich::Zeile verweisInsLeere{
+      "Dienste", "d-1",
+      false,     "0199999999990000-x",
+      "",        {{"benutzer_id", "0199999999990000-x", "", "@gibt-es-nicht"}}};
+  struct Fall {
+    const char* was;
+    std::string inhalt;
+    const char* hinweis;
+  };
+  const std::vector<Fall> faelle = {
+      {"neuere Version", datei(daten::aktuelleSchemaVersion() + 1, {gemeinde("g-1", "Dom")}),
+       "neuere Version"},
+      {"abgeschnitten", gut.substr(0, gut.size() - 20), "unvollständig oder beschädigt"},
+      {"verfälscht",
+       [&] {
+         std::string s = gut;
+         s.replace(s.find("Dom"), 3, "Xom");
+         return s;
+       }(),
+       "unvollständig oder beschädigt"},
+      {"Verweis ins Leere",
+       datei(daten::aktuelleSchemaVersion(), {gemeinde("g-2", "Neu"), verweisInsLeere}),
+       "zurückgestellt"},
+      {"falscher Typ",
+       datei(daten::aktuelleSchemaVersion(),
+             {abgleich::Zeile{"Gemeinde",
+                              "g-3",
+                              false,
+                              "0199999999990000-x",
+                              "",
+                              {{"taetigseit", "0199999999990000-x", "", "tkeine Zahl"}}}}),
+       "zurückgestellt"},
+      {"unbekannte Spalte",
+       datei(daten::aktuelleSchemaVersion(),
+             {abgleich::Zeile{"Gemeinde",
+                              "g-4",
+                              false,
+                              "0199999999990000-x",
+                              "",
+                              {{"geheim", "0199999999990000-x", "", "t1"}}}}),
+       "zurückgestellt"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.was);
+    fs::remove_all(b.ordner / fremd);
+    fs::create_directories(b.ordner / fremd);
+    std::ofstream(b.ordner / fremd / abgleich::dateiName(1), std::ios::binary) << fall.inhalt;
+    const auto vorher = b.abbild();
+    EXPECT_EQ(b.abgleichen(), 0);
+    EXPECT_EQ(b.abbild(), vorher);
+    EXPECT_EQ(b.gelesen(fremd), 0);
+    EXPECT_TRUE(b.hinweisMit(fall.hinweis));
+    // The same file once it is whole and sound is taken, once.
+    std::ofstream(b.ordner / fremd / abgleich::dateiName(1), std::ios::binary) << gut;
+    if (std::string(fall.was) == "neuere Version") continue;
+    EXPECT_EQ(b.abgleichen(), 1);
+    EXPECT_EQ(b.abgleichen(), 0);
+    EXPECT_EQ(b.gelesen(fremd), 1);
+    EXPECT_EQ(b.nr("Gemeinde", "name", "Dom") != 0, true);
+    EXPECT_FALSE(b.hinweisMit(fall.hinweis));
+    auto c = b.c();
+    c.execute("DELETE FROM AbgleichGelesen WHERE rechner = ?", {fremd});
+  }
+}
+
+// A later number waits for the one before it; a conflict copy of the sync engine is reported
+// and never read; the engine's own files are passed by.
+TEST_F(AbgleichTest, LueckeWartetUndKonfliktkopieWirdNurGemeldet) {
+  a.dienst("Dritter Advent", kBeginn + 14 * 24 * 60 * kMinute);
+  a.dienst("Vierter Advent", kBeginn + 21 * 24 * 60 * kMinute);
+  const fs::path ihre = a.ordner / a.id();
+  std::vector<fs::path> dateien;
+  for (const auto& d : fs::directory_iterator(ihre)) dateien.push_back(d.path());
+  std::sort(dateien.begin(), dateien.end());
+  ASSERT_GE(dateien.size(), 3u);
+  const fs::path letzte = dateien.back();
+  const fs::path vorletzte = dateien[dateien.size() - 2];
+  const fs::path ziel = b.ordner / a.id();
+  fs::copy_file(letzte, ziel / letzte.filename());
+  fs::copy_file(vorletzte, ziel / (vorletzte.stem().string() +
+                                   ".sync-conflict-20261101-090000-ABCDEFG.orvel"));
+  fs::create_directories(b.ordner / ".stfolder");
+  std::ofstream(b.ordner / ".stignore") << "";
+  std::ofstream(ziel / ".syncthing.0000000009.orvel.tmp") << "halb";
+  EXPECT_EQ(b.abgleichen(), 0);
+  EXPECT_EQ(b.nr("Dienste", "bemerkung", "Vierter Advent"), 0);
+  EXPECT_TRUE(b.hinweisMit("Konfliktkopie"));
+  fs::copy_file(vorletzte, ziel / vorletzte.filename());
+  EXPECT_EQ(b.abgleichen(), 2);
+  EXPECT_NE(b.nr("Dienste", "bemerkung", "Vierter Advent"), 0);
+  EXPECT_EQ(b.abbild(), a.abbild());
+}
+
+// The program ends in the middle of taking a file: nothing of it is there, the position is
+// where it was, and the next run takes it once.
+TEST_F(AbgleichTest, AbbruchMittenImUebernehmen) {
+  for (int i = 0; i < 3; ++i) a.dienst("Serie " + std::to_string(i), kBeginn + i * 90 * kMinute);
+  tragen(a.ordner, b.ordner);
+  const auto vorher = b.abbild();
+  const std::int64_t position = b.gelesen(a.id());
+  b.abbruch->scharf = true;
+  EXPECT_EQ(b.abgleichen(), 0);
+  EXPECT_EQ(b.abbild(), vorher);
+  EXPECT_EQ(b.gelesen(a.id()), position);
+  b.abbruch->scharf = false;
+  EXPECT_EQ(b.abgleichen(), 3);
+  EXPECT_EQ(b.abgleichen(), 0);
+  EXPECT_EQ(b.abbild(), a.abbild());
+}
+
+// Taken changes reach the open screens through the one announcement of every write.
+TEST_F(AbgleichTest, UebernommenesWirdAngekuendigt) {
+  std::vector<daten::Change> gehoert;
+  auto abo = b.db().changes().subscribe([&](const daten::Change& c) { gehoert.push_back(c); });
+  a.dienst("Christvesper", kBeginn + 30 * 24 * 60 * kMinute);
+  tragen(a.ordner, b.ordner);
+  ASSERT_EQ(b.abgleichen(), 1);
+  ASSERT_EQ(gehoert.size(), 1u);
+  EXPECT_EQ(gehoert[0].ids(daten::Table::Dienste, daten::ChangeKind::insert),
+            std::vector<std::int64_t>{b.nr("Dienste", "bemerkung", "Christvesper")});
+}
+
+// One default mark per table after a merge: the later one stays.
+TEST_F(AbgleichTest, EineVorgabeJeTabelle) {
+  daten::Gemeinde g;
+  g.name = "Dom";
+  g.gemeindedefault = 1;
+  daten::GemeindeRepository(a.db()).einfuegen(g);
+  a.app->uhr().vorstellen(kMinute);
+  daten::GemeindeRepository(a.db()).setzeDefault(a.nr("Gemeinde", "name", "Dom"), true);
+  beideTragen();
+  b.app->uhr().vorstellen(3 * kMinute);
+  daten::GemeindeRepository(b.db()).setzeDefault(b.nr("Gemeinde", "name", "St. Marien"), true);
+  a.app->uhr().vorstellen(kMinute);
+  daten::GemeindeRepository(a.db()).setzeDefault(a.nr("Gemeinde", "name", "Dom"), true);
+  beideTragen();
+  EXPECT_EQ(a.abbild(), b.abbild());
+  auto c = a.c();
+  const auto z = c.select("SELECT name FROM Gemeinde WHERE gemeindedefault = 1");
+  ASSERT_EQ(z.size(), 1u);
+}
+
+}  // namespace
+}  // namespace orvel
