@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,9 +22,12 @@
 #include "abgleich/abgleich_datei.h"
 #include "daten/abgleich_repository.h"
 #include "daten/benutzer_repository.h"
+#include "daten/deleted_rows.h"
 #include "daten/dienst_repository.h"
 #include "daten/entgelt_repository.h"
+#include "daten/freibetrag_repository.h"
 #include "daten/gemeinde_repository.h"
+#include "daten/kalender_repository.h"
 #include "daten/migrationen.h"
 #include "daten/tables.h"
 #include "daten/write_transaction.h"
@@ -102,30 +106,49 @@ struct Rechner {
     return false;
   }
 
-  // The data as every computer must hold it: each row by its identity, references too.
+  // The data as every computer must hold it: each row of every table by its identity,
+  // references too (a learned word's by its kind), the local numbers left out.
   std::vector<std::string> abbild() {
     auto v = c();
+    std::map<std::string, std::string> nummern;  // number column -> its table
+    for (const daten::TableInfo& info : daten::allTables()) nummern[info.idColumn] = info.name;
     std::vector<std::string> zeilen;
-    for (const daten::TableInfo& info : daten::allTables()) {
+    for (daten::Table table : daten::kJedeTabelle) {
+      const std::string name = daten::tableName(table);
       std::string spalten;
-      for (const char* s : info.columns) {
-        if (std::string(s) == info.idColumn) continue;
-        std::string ausdruck = std::string("quote(t.") + s + ")";
-        for (const daten::TableInfo& ziel : daten::allTables()) {
-          if (ziel.table != info.table && std::string(ziel.idColumn) == s) {
-            ausdruck = std::string("(SELECT uuid FROM ") + ziel.name + " z WHERE z." +
-                       ziel.idColumn + " = t." + s + ")";
-          }
+      for (const auto& s : v.select("SELECT name, pk, type FROM pragma_table_info(?)", {name})) {
+        const std::string spalte = s.text("name");
+        if (s.integer("pk") == 1 && s.text("type") == "INTEGER" &&
+            (nummern.count(spalte) == 0 || nummern[spalte] == name || spalte == "regel_id")) {
+          continue;
+        }
+        std::string ausdruck = "quote(t." + spalte + ")";
+        if (nummern.count(spalte) != 0 && nummern[spalte] != name) {
+          ausdruck = "(SELECT uuid FROM " + nummern[spalte] + " z WHERE z." + spalte + " = t." +
+                     spalte + ")";
+        }
+        if (name == "KalenderRegel" && spalte == "ziel_id") {
+          ausdruck =
+              "(CASE t.art WHEN 'gemeinde' THEN (SELECT uuid FROM Gemeinde z WHERE z.gemeinde_id "
+              "= t.ziel_id) ELSE (SELECT uuid FROM EntgeltTabelle z WHERE z.entgelt_id = "
+              "t.ziel_id) END)";
         }
         spalten += (spalten.empty() ? "" : " || '|' || ") + ausdruck;
       }
-      for (const auto& z : v.select("SELECT '" + std::string(info.name) + ":' || " + spalten +
-                                    " AS zeile FROM " + info.name + " t")) {
+      for (const auto& z :
+           v.select("SELECT '" + name + ":' || " + spalten + " AS zeile FROM " + name + " t")) {
         zeilen.push_back(z.text("zeile"));
       }
     }
     std::sort(zeilen.begin(), zeilen.end());
     return zeilen;
+  }
+  std::vector<std::string> abbildVon(const std::string& tabelle) {
+    std::vector<std::string> nur;
+    for (const std::string& z : abbild()) {
+      if (z.starts_with(tabelle + ":")) nur.push_back(z);
+    }
+    return nur;
   }
 
   std::int64_t dienst(const std::string& bemerkung, std::int64_t beginn) {
@@ -445,6 +468,74 @@ TEST_F(AbgleichTest, UebernommenesWirdAngekuendigt) {
   ASSERT_EQ(gehoert.size(), 1u);
   EXPECT_EQ(gehoert[0].ids(daten::Table::Dienste, daten::ChangeKind::insert),
             std::vector<std::int64_t>{b.nr("Dienste", "bemerkung", "Christvesper")});
+}
+
+// Every way a change is written reaches the other computer, in every table: series, undo,
+// master data deleted with its services and brought back, the rate history, the allowance,
+// the calendar import's origins and learned words. And no conflict comes of it.
+TEST_F(AbgleichTest, JederSchreibwegKommtAn) {
+  daten::DienstRepository dienste(a.db());
+  const auto dienst = [&](const std::string& bemerkung, std::int64_t beginn) {
+    daten::Dienst d;
+    d.benutzerId = a.nr("Benutzer", "name", "Kantorin");
+    d.gemeindeId = a.nr("Gemeinde", "name", "St. Marien");
+    d.entgeltId = a.nr("EntgeltTabelle", "artDesDienstes", "Gottesdienst");
+    d.datumVon = beginn;
+    d.datumBis = beginn + 30 * kMinute;
+    d.bemerkung = bemerkung;
+    return d;
+  };
+  std::optional<daten::DeletedRows> geloescht;
+  const std::vector<std::pair<const char*, std::function<void()>>> faelle = {
+      {"Serie",
+       [&] {
+         dienste.alleEinfuegen({dienst("Serie 1", kBeginn + 1000 * kMinute),
+                                dienst("Serie 2", kBeginn + 2000 * kMinute)});
+       }},
+      {"Löschen", [&] { geloescht = dienste.loeschen(a.nr("Dienste", "bemerkung", "Serie 1")); }},
+      {"Rückgängig", [&] { daten::restore(a.db(), *geloescht); }},
+      {"Dienstgeber mit Diensten gelöscht",
+       [&] {
+         geloescht = daten::GemeindeRepository(a.db()).loeschenMitDiensten(
+             a.nr("Gemeinde", "name", "St. Marien"));
+       }},
+      {"und zurück", [&] { daten::restore(a.db(), *geloescht); }},
+      {"Stundensatz ab einem Tag",
+       [&] {
+         daten::BenutzerRepository benutzer(a.db());
+         daten::Benutzer k = *benutzer.mitNr(a.nr("Benutzer", "name", "Kantorin"));
+         k.stundenSatz = 24.5;
+         benutzer.aendern(k, 20261201);
+       }},
+      {"Freibetrag",
+       [&] {
+         daten::FreibetragRepository freibetrag(a.db());
+         freibetrag.setzeAufteilung(a.nr("Benutzer", "name", "Kantorin"), 2026,
+                                    {{a.nr("Gemeinde", "name", "St. Marien"), 84000}});
+         freibetrag.schwellenGemeldet(a.nr("Benutzer", "name", "Kantorin"), {{2026, {90}}});
+       }},
+      {"Kalender",
+       [&] {
+         daten::KalenderRepository kalender(a.db());
+         kalender.uebernehmen({dienst("Aus dem Kalender", kBeginn + 3000 * kMinute)},
+                              {{0, "termin@gemeinde", "", kBeginn + 3000 * kMinute}}, {});
+         kalender.regelMerken(
+             {daten::KalenderRegel::kGemeinde, "marien", a.nr("Gemeinde", "name", "St. Marien")});
+       }},
+  };
+  for (const auto& [was, schreiben] : faelle) {
+    SCOPED_TRACE(was);
+    a.app->uhr().vorstellen(kMinute);
+    schreiben();
+    beideTragen();
+    EXPECT_EQ(b.abbild(), a.abbild());
+  }
+  for (const char* tabelle : {"StundenSaetze", "FreibetragAufteilung", "FreibetragHinweise",
+                              "KalenderHerkunft", "KalenderRegel"}) {
+    EXPECT_FALSE(b.abbildVon(tabelle).empty()) << tabelle;
+  }
+  EXPECT_TRUE(a.konflikte().empty());
+  EXPECT_TRUE(b.konflikte().empty());
 }
 
 // One default mark per table after a merge: the later one stays.

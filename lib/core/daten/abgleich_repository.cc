@@ -236,8 +236,13 @@ std::vector<abgleich::Zeile> AbgleichRepository::aenderungen(
     if (schatten && schatten->schluessel != schluessel) schatten.reset();
     Schatten neu =
         schatten && !schatten->geloescht ? *schatten : Schatten{nr, schluessel, {}, {}, {}};
-    neu.geloescht.reset();
     abgleich::Zeile z{t.name, schluessel, false, uhr, "", {}};
+    // A row deleted here and brought back (an undo): the others know of the delete, so its
+    // return is no edit against it.
+    if (schatten && schatten->geloescht) {
+      z.basis = *schatten->geloescht;
+      neu.uhren = schatten->uhren;
+    }
     for (const auto& [spalte, wert] : *werte) {
       if (spalte == "uuid") continue;
       const auto alt = neu.werte.find(spalte);
@@ -537,7 +542,7 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
     }
   }
   const std::int64_t neu = _einfuegen(t, zeile.schluessel, werte, alteNr);
-  if (grab && !schnappschuss) {
+  if (grab && !schnappschuss && zeile.basis != *grab->geloescht) {
     _konflikt(t, zeile.schluessel, neu, "loeschung_hier", {}, werte, rechner, jetzt);
   }
   _merke(t, Schatten{neu, zeile.schluessel, werte, uhren, {}});
