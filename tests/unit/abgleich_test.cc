@@ -560,3 +560,62 @@ TEST_F(AbgleichTest, EineVorgabeJeTabelle) {
 
 }  // namespace
 }  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// The exchange folder never holds the live database or the backups, nor lies inside their
+// folders; what is accepted is kept in the settings file and read back at the next start.
+TEST(AbgleichOrdner, WirdGeprueftUndGespeichert) {
+  auto app = test::frischerKontext("abgleich-ordner");
+  const fs::path daten = app->dokumentenOrdner();
+  const fs::path sicherungen = app->einstellungen().sicherungsOrdner();
+  const fs::path eigener = test::freshDir("abgleich-ordner-eigen");
+  struct Fall {
+    fs::path ordner;
+    bool angenommen;
+  };
+  const std::vector<Fall> faelle = {
+      {"relativ/ordner", false},
+      {daten, false},
+      {daten / "unterordner", false},
+      {daten.parent_path(), false},
+      {sicherungen, false},
+      {sicherungen / "tiefer", false},
+      {eigener, true},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.ordner.string());
+    const auto fehler = app->setzeAbgleichOrdner(fall.ordner.string());
+    EXPECT_EQ(!fehler.has_value(), fall.angenommen) << fehler.value_or("");
+    EXPECT_EQ(app->einstellungen().werte().abgleichOrdner,
+              fall.angenommen ? fall.ordner.string() : std::string());
+  }
+  std::ifstream in(app->einstellungen().datei());
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("[Abgleich]\nOrdner=" + eigener.string()), std::string::npos) << text;
+  EinstellungenSpeicher wieder(app->einstellungen().datei(), [] { return fs::path(); });
+  wieder.laden();
+  EXPECT_EQ(wieder.werte().abgleichOrdner, eigener.string());
+
+  EXPECT_EQ(app->setzeAbgleichOrdner(""), std::nullopt);
+  std::ifstream ohne(app->einstellungen().datei());
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(ohne)), {}).find("Abgleich"),
+            std::string::npos);
+}
+
+// Without a folder nothing of the exchange is written: the program works as it always did.
+TEST(AbgleichOrdner, OhneOrdnerWirdNichtsMitgeschrieben) {
+  auto app = test::frischerKontext("abgleich-ohne");
+  daten::Benutzer k;
+  k.name = "Kantor";
+  daten::BenutzerRepository(app->database()).einfuegen(k);
+  auto c = app->database().open();
+  for (const char* tabelle : {"AbgleichAusgang", "AbgleichZeile", "AbgleichEigen"}) {
+    EXPECT_EQ(c.select(std::string("SELECT count(*) AS n FROM ") + tabelle).at(0).integer("n"), 0)
+        << tabelle;
+  }
+}
+
+}  // namespace
+}  // namespace orvel
