@@ -88,9 +88,19 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   _einstellungenBeobachter = _app->einstellungen().beobachte([this] { _wendeThemaAn(); });
   _followDesktopTheme();
   _wendeThemaAn();
+  _abgleich = std::make_unique<AbgleichBeobachter>(*_app);
+  _abgleichHinweise = _app->abgleich().beobachteHinweise([this] {
+    for (const std::string& h : _app->abgleich().hinweise()) {
+      if (_gezeigteHinweise.insert(h).second) {
+        _snackBar.show(h, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);
+      }
+    }
+  });
 }
 
 MyApp::~MyApp() {
+  _abgleichHinweise.reset();
+  _abgleich.reset();
   _einstellungenBeobachter.reset();
   _ersterDraw.disconnect();
   _gtkThemeWatch.disconnect();

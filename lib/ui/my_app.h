@@ -3,7 +3,10 @@
 #include <gtkmm.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
+#include "abgleich_beobachter.h"
 #include "app_zustand.h"
 #include "dialoge/dialog_layer.h"
 #include "navigator.h"
@@ -57,6 +60,10 @@ class MyApp : public Gtk::Overlay {
   bool _dark = false;
   Subscription _einstellungenBeobachter;
   AutoSicherung _autoSicherung;
+  std::unique_ptr<AbgleichBeobachter> _abgleich;
+  // What the exchange had to say, each once as the program's own message.
+  Subscription _abgleichHinweise;
+  std::set<std::string> _gezeigteHinweise;
   sigc::connection _ersterDraw;
   std::unique_ptr<Gtk::ShortcutsWindow> _tastenkuerzel;
   Glib::RefPtr<Gio::DBus::Proxy> _portal;

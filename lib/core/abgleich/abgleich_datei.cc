@@ -89,8 +89,11 @@ std::string zeilenText(const std::vector<Zeile>& zeilen) {
       aus += '\t';
       anhaengen(aus, f);
     }
+    // A field of the row's own clock and basis (every field of a commit) says so in one sign.
+    static const std::string kWieZeile = "=";
     for (const Feld& f : z.felder) {
-      for (const std::string* teil : {&f.spalte, &f.uhr, &f.basis, &f.wert}) {
+      for (const std::string* teil : {&f.spalte, f.uhr == z.uhr ? &kWieZeile : &f.uhr,
+                                      f.basis == z.basis ? &kWieZeile : &f.basis, &f.wert}) {
         aus += '\t';
         anhaengen(aus, *teil);
       }
@@ -143,7 +146,8 @@ Lesefehler lies(const std::string& text, Datei& datei) {
         if (f.size() < 5 || (f.size() - 5) % 4 != 0) return Lesefehler::ungueltig;
         Zeile z{f[1], f[2], f[0] == "L", f[3], f[4], {}};
         for (std::size_t i = 5; i < f.size(); i += 4) {
-          z.felder.push_back({f[i], f[i + 1], f[i + 2], f[i + 3]});
+          z.felder.push_back({f[i], f[i + 1] == "=" ? z.uhr : f[i + 1],
+                              f[i + 2] == "=" ? z.basis : f[i + 2], f[i + 3]});
         }
         datei.zeilen.push_back(std::move(z));
       } else if (f.size() != 2) {

@@ -76,15 +76,30 @@ std::map<std::string, std::string> entpacke(const std::string& text) {
 
 AbgleichRepository::AbgleichRepository(db::Connection& c) : _c(c) {}
 
+// The same few statements run for every row of a snapshot: each is prepared once.
+db::Statement& AbgleichRepository::_anweisung(const std::string& sql) {
+  auto it = _anweisungen.find(sql);
+  if (it == _anweisungen.end()) it = _anweisungen.emplace(sql, _c.prepare(sql)).first;
+  return it->second;
+}
+
+db::Rows AbgleichRepository::_abfrage(const std::string& sql, const std::vector<db::Value>& werte) {
+  return _anweisung(sql).query(werte);
+}
+
+void AbgleichRepository::_ausfuehren(const std::string& sql, const std::vector<db::Value>& werte) {
+  _anweisung(sql).execute(werte);
+}
+
 std::optional<std::string> AbgleichRepository::eigenerWert(const std::string& schluessel) {
-  const auto z = _c.select("SELECT wert FROM AbgleichEigen WHERE schluessel = ?", {schluessel});
+  const auto z = _abfrage("SELECT wert FROM AbgleichEigen WHERE schluessel = ?", {schluessel});
   if (z.empty()) return std::nullopt;
   return z.at(0).optText("wert");
 }
 
 void AbgleichRepository::setzeEigenenWert(const std::string& schluessel, const std::string& wert) {
-  _c.execute("INSERT OR REPLACE INTO AbgleichEigen (schluessel, wert) VALUES (?, ?)",
-             {schluessel, wert});
+  _ausfuehren("INSERT OR REPLACE INTO AbgleichEigen (schluessel, wert) VALUES (?, ?)",
+              {schluessel, wert});
 }
 
 const AbgleichRepository::Tabelle& AbgleichRepository::_tabelle(Table table) {
@@ -94,7 +109,7 @@ const AbgleichRepository::Tabelle& AbgleichRepository::_tabelle(Table table) {
     for (Table t : kJedeTabelle) {
       Tabelle info{t, tableName(t), false, "", {}};
       for (const db::Row& z :
-           _c.prepare("SELECT name, type, pk FROM pragma_table_info(?)").query({info.name})) {
+           _abfrage("SELECT name, type, pk FROM pragma_table_info(?)", {info.name})) {
         if (z.text("name") == "uuid") info.mitUuid = true;
         if (z.integer("pk") == 1 && z.text("type") == "INTEGER") info.nrSpalte = z.text("name");
       }
@@ -103,7 +118,7 @@ const AbgleichRepository::Tabelle& AbgleichRepository::_tabelle(Table table) {
     }
     for (auto& [t, info] : _tabellen) {
       for (const db::Row& z :
-           _c.prepare("SELECT name, type, pk FROM pragma_table_info(?)").query({info.name})) {
+           _abfrage("SELECT name, type, pk FROM pragma_table_info(?)", {info.name})) {
         const std::string name = z.text("name");
         if (name == "uuid" || (info.mitUuid && name == info.nrSpalte)) continue;
         std::string typ = z.text("type");
@@ -142,7 +157,7 @@ std::optional<Table> AbgleichRepository::_ziel(const Tabelle& t, const Spalte& s
 
 std::string AbgleichRepository::_verweis(Table ziel, std::int64_t nr) {
   const Tabelle& z = _tabelle(ziel);
-  const auto live = _c.select(
+  const auto live = _abfrage(
       "SELECT uuid FROM " + bezeichner(z.name) + " WHERE " + bezeichner(z.nrSpalte) + " = ?", {nr});
   if (!live.empty() && live.at(0).optText("uuid")) return "@" + *live.at(0).optText("uuid");
   // A row that is gone (a calendar origin outlives its service) is named as it was.
@@ -152,7 +167,7 @@ std::string AbgleichRepository::_verweis(Table ziel, std::int64_t nr) {
 
 std::optional<std::map<std::string, std::string>> AbgleichRepository::_leseZeile(const Tabelle& t,
                                                                                  std::int64_t nr) {
-  const auto zeilen = _c.select("SELECT * FROM " + bezeichner(t.name) + " WHERE rowid = ?", {nr});
+  const auto zeilen = _abfrage("SELECT * FROM " + bezeichner(t.name) + " WHERE rowid = ?", {nr});
   if (zeilen.empty()) return std::nullopt;
   std::map<std::string, std::string> werte;
   const db::Row& z = zeilen.at(0);
@@ -187,7 +202,7 @@ std::string AbgleichRepository::_schluessel(const Tabelle& t, std::int64_t,
 
 std::optional<AbgleichRepository::Schatten> AbgleichRepository::_schatten(const Tabelle& t,
                                                                           std::int64_t zeile) {
-  const auto z = _c.select(
+  const auto z = _abfrage(
       "SELECT zeile, schluessel, werte, uhren, geloescht FROM AbgleichZeile WHERE tabelle = ? AND "
       "zeile = ?",
       {t.name, zeile});
@@ -199,16 +214,19 @@ std::optional<AbgleichRepository::Schatten> AbgleichRepository::_schatten(const 
 
 std::optional<AbgleichRepository::Schatten> AbgleichRepository::_grab(
     const Tabelle& t, const std::string& schluessel) {
-  const auto z = _c.select(
+  // By the index of the keys: a row has one shadow, or a few after deletes and returns.
+  const auto z = _abfrage(
       "SELECT zeile FROM AbgleichZeile WHERE tabelle = ? AND schluessel = ? AND geloescht IS NOT "
-      "NULL ORDER BY zeile DESC LIMIT 1",
+      "NULL",
       {t.name, schluessel});
   if (z.empty()) return std::nullopt;
-  return _schatten(t, z.at(0).integer("zeile"));
+  std::int64_t letzte = 0;
+  for (const db::Row& r : z) letzte = std::max(letzte, r.integer("zeile"));
+  return _schatten(t, letzte);
 }
 
 void AbgleichRepository::_merke(const Tabelle& t, const Schatten& s) {
-  _c.execute(
+  _ausfuehren(
       "INSERT OR REPLACE INTO AbgleichZeile (tabelle, zeile, schluessel, werte, uhren, geloescht) "
       "VALUES (?, ?, ?, ?, ?, ?)",
       {t.name, s.zeile, s.schluessel, packe(s.werte), packe(s.uhren),
@@ -263,7 +281,7 @@ std::vector<abgleich::Zeile> AbgleichRepository::alles(const std::string& uhr) {
   for (Table table : kJedeTabelle) {
     const Tabelle& t = _tabelle(table);
     std::vector<std::int64_t> nummern;
-    for (const db::Row& z : _c.select("SELECT rowid AS nr FROM " + bezeichner(t.name))) {
+    for (const db::Row& z : _abfrage("SELECT rowid AS nr FROM " + bezeichner(t.name))) {
       nummern.push_back(z.integer("nr"));
     }
     for (std::int64_t nr : nummern) {
@@ -294,7 +312,7 @@ std::vector<abgleich::Zeile> AbgleichRepository::alles(const std::string& uhr) {
 std::optional<std::int64_t> AbgleichRepository::_lokaleNr(Table ziel, const std::string& uuid,
                                                           bool wiederholen) {
   const Tabelle& z = _tabelle(ziel);
-  const auto live = _c.select(
+  const auto live = _abfrage(
       "SELECT " + bezeichner(z.nrSpalte) + " AS nr FROM " + bezeichner(z.name) + " WHERE uuid = ?",
       {uuid});
   if (!live.empty()) return live.at(0).integer("nr");
@@ -364,15 +382,16 @@ std::int64_t AbgleichRepository::_einfuegen(const Tabelle& t, const std::string&
     for (const Spalte& s : t.spalten) bekannt = bekannt || s.name == name;
     if (!bekannt) throw AbgleichPruefFehler(t.name + "." + name + ": unbekannte Spalte");
   }
-  _c.execute("INSERT INTO " + bezeichner(t.name) + " (" + spalten + ") VALUES (" + fragen + ")", v);
+  _ausfuehren("INSERT INTO " + bezeichner(t.name) + " (" + spalten + ") VALUES (" + fragen + ")",
+              v);
   return _c.lastInsertRowId();
 }
 
 std::optional<std::int64_t> AbgleichRepository::_findeLokal(const Tabelle& t,
                                                             const std::string& schluessel) {
   if (t.mitUuid) {
-    const auto z = _c.select("SELECT rowid AS nr FROM " + bezeichner(t.name) + " WHERE uuid = ?",
-                             {schluessel});
+    const auto z =
+        _abfrage("SELECT rowid AS nr FROM " + bezeichner(t.name) + " WHERE uuid = ?", {schluessel});
     if (z.empty()) return std::nullopt;
     return z.at(0).integer("nr");
   }
@@ -394,7 +413,7 @@ std::optional<std::int64_t> AbgleichRepository::_findeLokal(const Tabelle& t,
     v.push_back(wert);
   }
   const auto z =
-      _c.select("SELECT rowid AS nr FROM " + bezeichner(t.name) + " WHERE " + bedingung, v);
+      _abfrage("SELECT rowid AS nr FROM " + bezeichner(t.name) + " WHERE " + bedingung, v);
   if (z.empty()) return std::nullopt;
   return z.at(0).integer("nr");
 }
@@ -404,7 +423,7 @@ void AbgleichRepository::_konflikt(const Tabelle& t, const std::string& schluess
                                    const std::map<std::string, std::string>& hier,
                                    const std::map<std::string, std::string>& dort,
                                    const std::string& rechner, std::int64_t jetzt) {
-  _c.execute(
+  _ausfuehren(
       "INSERT INTO AbgleichKonflikt (tabelle, schluessel, zeile, art, hier, dort, rechner, "
       "zeitpunkt) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
       {t.name, schluessel, zeile ? Value{*zeile} : Value{}, std::string(art), packe(hier),
@@ -441,9 +460,9 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
       const Tabelle& d = _tabelle(Table::Dienste);
       for (const Spalte& sp : d.spalten) {
         if (sp.ziel == t.table) {
-          benutzt = benutzt || !_c.select("SELECT 1 AS ja FROM Dienste WHERE " +
-                                              bezeichner(sp.name) + " = ? LIMIT 1",
-                                          {*nr})
+          benutzt = benutzt || !_abfrage("SELECT 1 AS ja FROM Dienste WHERE " +
+                                             bezeichner(sp.name) + " = ? LIMIT 1",
+                                         {*nr})
                                     .empty();
         }
       }
@@ -452,7 +471,7 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
       _konflikt(t, zeile.schluessel, nr, "loeschung_dort", *werte, {}, rechner, jetzt);
       return;
     }
-    _c.execute("DELETE FROM " + bezeichner(t.name) + " WHERE rowid = ?", {*nr});
+    _ausfuehren("DELETE FROM " + bezeichner(t.name) + " WHERE rowid = ?", {*nr});
     Schatten grab = s ? *s : Schatten{*nr, zeile.schluessel, *werte, {}, {}};
     grab.geloescht = zeile.uhr;
     _merke(t, grab);
@@ -496,7 +515,7 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
       s.werte[spalte] = wert;
     }
     v.push_back(*nr);
-    _c.execute("UPDATE " + bezeichner(t.name) + " SET " + setzen + " WHERE rowid = ?", v);
+    _ausfuehren("UPDATE " + bezeichner(t.name) + " SET " + setzen + " WHERE rowid = ?", v);
     _merke(t, s);
     return;
   }
@@ -526,7 +545,7 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
       art = x.name == "art" ? &x : art;
       wort = x.name == "wort" ? &x : wort;
     }
-    const auto andere = _c.select(
+    const auto andere = _abfrage(
         "SELECT regel_id AS nr FROM KalenderRegel WHERE art = ? AND wort = ?",
         {_wert(t, *art, werte["art"], werte, false), _wert(t, *wort, werte["wort"], werte, false)});
     if (!andere.empty()) {
@@ -534,7 +553,7 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
       auto s = _schatten(t, andereNr);
       const std::string ihre = s ? hoechste(s->uhren) : std::string();
       if (ihre > neueste) return;
-      _c.execute("DELETE FROM " + bezeichner(t.name) + " WHERE rowid = ?", {andereNr});
+      _ausfuehren("DELETE FROM " + bezeichner(t.name) + " WHERE rowid = ?", {andereNr});
       if (s) {
         s->geloescht = neueste;
         _merke(t, *s);
@@ -552,8 +571,8 @@ void AbgleichRepository::eineMarkeJeTabelle() {
   for (const TableInfo& info : allTables()) {
     if (info.defaultColumn == nullptr) continue;
     const Tabelle& t = _tabelle(info.table);
-    const auto markiert = _c.select("SELECT rowid AS nr FROM " + bezeichner(t.name) + " WHERE " +
-                                    bezeichner(info.defaultColumn) + " = 1");
+    const auto markiert = _abfrage("SELECT rowid AS nr FROM " + bezeichner(t.name) + " WHERE " +
+                                   bezeichner(info.defaultColumn) + " = 1");
     if (markiert.size() < 2) continue;
     std::int64_t behalten = 0;
     std::string spaeteste;
@@ -569,9 +588,9 @@ void AbgleichRepository::eineMarkeJeTabelle() {
     for (const db::Row& z : markiert) {
       const std::int64_t nr = z.integer("nr");
       if (nr == behalten) continue;
-      _c.execute("UPDATE " + bezeichner(t.name) + " SET " + bezeichner(info.defaultColumn) +
-                     " = 0 WHERE rowid = ?",
-                 {nr});
+      _ausfuehren("UPDATE " + bezeichner(t.name) + " SET " + bezeichner(info.defaultColumn) +
+                      " = 0 WHERE rowid = ?",
+                  {nr});
       if (auto s = _schatten(t, nr)) {
         s->werte[info.defaultColumn] = "i0";
         _merke(t, *s);
@@ -581,44 +600,78 @@ void AbgleichRepository::eineMarkeJeTabelle() {
 }
 
 std::int64_t AbgleichRepository::ausgangEinfuegen(bool schnappschuss, const std::string& inhalt) {
-  _c.execute("INSERT INTO AbgleichAusgang (art, inhalt) VALUES (?, ?)",
-             {std::string(schnappschuss ? "schnappschuss" : "aenderungen"), inhalt});
+  _ausfuehren("INSERT INTO AbgleichAusgang (art, inhalt) VALUES (?, ?)",
+              {std::string(schnappschuss ? "schnappschuss" : "aenderungen"), inhalt});
   return _c.lastInsertRowId();
 }
 
 std::vector<AbgleichRepository::Ausgang> AbgleichRepository::ausgangAb(std::int64_t folge) {
   std::vector<Ausgang> aus;
   for (const db::Row& z :
-       _c.select("SELECT folge, art, inhalt FROM AbgleichAusgang WHERE folge > ? ORDER BY folge",
-                 {folge})) {
+       _abfrage("SELECT folge, art, inhalt FROM AbgleichAusgang WHERE folge > ? ORDER BY folge",
+                {folge})) {
     aus.push_back({z.integer("folge"), z.text("art") == "schnappschuss", z.text("inhalt")});
   }
   return aus;
 }
 
 void AbgleichRepository::ausgangBis(std::int64_t folge) {
-  _c.execute("DELETE FROM AbgleichAusgang WHERE folge <= ?", {folge});
+  _ausfuehren("DELETE FROM AbgleichAusgang WHERE folge <= ?", {folge});
 }
 
 std::int64_t AbgleichRepository::gelesenBis(const std::string& rechner) {
-  const auto z = _c.select("SELECT folge FROM AbgleichGelesen WHERE rechner = ?", {rechner});
+  const auto z = _abfrage("SELECT folge FROM AbgleichGelesen WHERE rechner = ?", {rechner});
   return z.empty() ? 0 : z.at(0).integer("folge");
 }
 
 void AbgleichRepository::setzeGelesen(const std::string& rechner, std::int64_t folge) {
-  _c.execute("INSERT OR REPLACE INTO AbgleichGelesen (rechner, folge) VALUES (?, ?)",
-             {rechner, folge});
+  _ausfuehren("INSERT OR REPLACE INTO AbgleichGelesen (rechner, folge) VALUES (?, ?)",
+              {rechner, folge});
 }
 
 std::vector<AbgleichRepository::Konflikt> AbgleichRepository::offeneKonflikte() {
   std::vector<Konflikt> aus;
-  for (const db::Row& z : _c.select(
-           "SELECT konflikt_id, tabelle, art, hier, dort, rechner FROM AbgleichKonflikt WHERE "
-           "erledigt = 0 ORDER BY konflikt_id")) {
+  for (const db::Row& z :
+       _abfrage("SELECT konflikt_id, tabelle, art, hier, dort, rechner FROM AbgleichKonflikt WHERE "
+                "erledigt = 0 ORDER BY konflikt_id")) {
     aus.push_back({z.integer("konflikt_id"), z.text("tabelle"), z.text("art"),
                    entpacke(z.text("hier")), entpacke(z.text("dort")), z.text("rechner")});
   }
   return aus;
+}
+
+void AbgleichRepository::fassungBehalten(std::int64_t konflikt, bool hier) {
+  const auto zeilen = _abfrage(
+      "SELECT tabelle, schluessel, art, hier, dort FROM AbgleichKonflikt WHERE "
+      "konflikt_id = ? AND erledigt = 0",
+      {konflikt});
+  if (zeilen.empty()) return;
+  const db::Row& k = zeilen.at(0);
+  const Tabelle* t = _tabelleNamens(k.text("tabelle"));
+  if (t == nullptr) return;
+  const auto fassung = entpacke(k.text(hier ? "hier" : "dort"));
+  const auto nr = _findeLokal(*t, k.text("schluessel"));
+  if (fassung.empty()) {
+    // The chosen version is the deleted one.
+    if (nr) _ausfuehren("DELETE FROM " + bezeichner(t->name) + " WHERE rowid = ?", {*nr});
+  } else if (!nr) {
+    _einfuegen(*t, k.text("schluessel"), fassung, std::nullopt);
+  } else {
+    const auto jetzt = *_leseZeile(*t, *nr);
+    std::string setzen;
+    std::vector<Value> v;
+    for (const Spalte& s : t->spalten) {
+      const auto it = fassung.find(s.name);
+      if (it == fassung.end() || (jetzt.count(s.name) && jetzt.at(s.name) == it->second)) continue;
+      setzen += (setzen.empty() ? "" : ", ") + bezeichner(s.name) + " = ?";
+      v.push_back(_wert(*t, s, it->second, fassung, false));
+    }
+    if (!setzen.empty()) {
+      v.push_back(*nr);
+      _ausfuehren("UPDATE " + bezeichner(t->name) + " SET " + setzen + " WHERE rowid = ?", v);
+    }
+  }
+  _ausfuehren("UPDATE AbgleichKonflikt SET erledigt = 1 WHERE konflikt_id = ?", {konflikt});
 }
 
 }  // namespace orvel::daten

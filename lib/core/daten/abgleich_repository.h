@@ -69,6 +69,10 @@ class AbgleichRepository {
     std::string rechner;
   };
   std::vector<Konflikt> offeneKonflikte();
+  // "Diese Fassung behalten": the version of this computer (`hier`) or the other's becomes the
+  // row as a change of this computer, which the others take like any other; the conflict is
+  // settled. Runs inside the caller's write.
+  void fassungBehalten(std::int64_t konflikt, bool hier);
 
  private:
   struct Spalte {
@@ -115,8 +119,13 @@ class AbgleichRepository {
                  const std::map<std::string, std::string>& dort, const std::string& rechner,
                  std::int64_t jetzt);
 
+  db::Statement& _anweisung(const std::string& sql);
+  db::Rows _abfrage(const std::string& sql, const std::vector<db::Value>& werte = {});
+  void _ausfuehren(const std::string& sql, const std::vector<db::Value>& werte = {});
+
   db::Connection& _c;
   std::map<Table, Tabelle> _tabellen;
+  std::map<std::string, db::Statement> _anweisungen;
 };
 
 // Fields as one text (a shadow row's values, a conflict's versions) and back.
