@@ -31,6 +31,8 @@
 #include "daten/migrationen.h"
 #include "daten/tables.h"
 #include "daten/write_transaction.h"
+#include "fake_host.h"
+#include "screens/abgleich_abschnitt_state.h"
 #include "test_home.h"
 #include "test_kontext.h"
 #include "util/zeit.h"
@@ -284,6 +286,36 @@ TEST_F(AbgleichTest, KonfliktFeldFuerFeld) {
     EXPECT_EQ(beide, (std::set<std::string>{"i" + std::to_string(90 * kMinute),
                                             "i" + std::to_string(120 * kMinute)}));
   }
+}
+
+// The settings page lists the conflict with both versions; keeping the losing one makes it
+// the row here and, carried, on the other computer too.
+TEST_F(AbgleichTest, KonfliktListeBehaeltDieGewaehlteFassung) {
+  a.aendere("Erster Advent", [](daten::Dienst& d) { d.stundenGenau = 90 * kMinute; });
+  b.app->uhr().vorstellen(5 * kMinute);
+  b.aendere("Erster Advent", [](daten::Dienst& d) { d.stundenGenau = 120 * kMinute; });
+  beideTragen();
+  test::FakeHost host;
+  AbgleichAbschnittState liste(host, *a.app);
+  ASSERT_EQ(liste.konflikte().size(), 1u);
+  const KonfliktZeile& k = liste.konflikte()[0];
+  EXPECT_EQ(k.titel.rfind("Dienst vom ", 0), 0u) << k.titel;
+  ASSERT_EQ(k.felder.size(), 1u);
+  EXPECT_EQ(k.felder[0].feld, "Dauer");
+  EXPECT_EQ(k.felder[0].hier, "90 Min.");
+  EXPECT_EQ(k.felder[0].dort, "120 Min.");
+  a.app->uhr().vorstellen(kMinute);
+  liste.behalten(0, true);
+  EXPECT_TRUE(liste.konflikte().empty());
+  beideTragen();
+  for (Rechner* r : {&a, &b}) {
+    auto c = r->c();
+    EXPECT_EQ(c.select("SELECT stundenGenau FROM Dienste WHERE bemerkung = 'Erster Advent'")
+                  .at(0)
+                  .integer("stundenGenau"),
+              90 * kMinute);
+  }
+  EXPECT_EQ(a.abbild(), b.abbild());
 }
 
 // A delete on one side against an edit on the other keeps the edit on both, and says so.
@@ -602,6 +634,29 @@ TEST(AbgleichOrdner, WirdGeprueftUndGespeichert) {
   std::ifstream ohne(app->einstellungen().datei());
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(ohne)), {}).find("Abgleich"),
             std::string::npos);
+}
+
+// The section's chooser: a refused folder says why and changes nothing, a good one is set and
+// shown, and "Abgleich beenden" ends it.
+TEST(AbgleichOrdner, AbschnittWaehltUndBeendet) {
+  auto app = test::frischerKontext("abgleich-abschnitt");
+  test::FakeHost host;
+  AbgleichAbschnittState abschnitt(host, *app);
+  EXPECT_EQ(abschnitt.ordnerText(), AbgleichAbschnittState::kKeinOrdner);
+  host.folderAnswers.push_back(app->dokumentenOrdner().string());
+  abschnitt.ordnerWaehlen();
+  ASSERT_FALSE(host.snacks.empty());
+  EXPECT_NE(host.snacks.back().find("Ordner der Datenbank"), std::string::npos)
+      << host.snacks.back();
+  EXPECT_FALSE(abschnitt.hatOrdner());
+  const fs::path eigener = test::freshDir("abgleich-abschnitt-eigen");
+  host.folderAnswers.push_back(eigener.string());
+  abschnitt.ordnerWaehlen();
+  EXPECT_EQ(host.snacks.back(), AbgleichAbschnittState::kGesetzt);
+  EXPECT_EQ(abschnitt.ordnerText(), eigener.string());
+  abschnitt.beenden();
+  EXPECT_EQ(host.snacks.back(), AbgleichAbschnittState::kBeendet);
+  EXPECT_FALSE(abschnitt.hatOrdner());
 }
 
 // Without a folder nothing of the exchange is written: the program works as it always did.

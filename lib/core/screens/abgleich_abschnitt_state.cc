@@ -23,16 +23,33 @@ const char* tabellenText(const std::string& tabelle) {
   return it == texte.end() ? "Eintrag" : it->second;
 }
 
-// A stored value as the person reads it: text as typed, points in time as German dates.
+// A column as the forms call it.
+std::string feldText(const std::string& spalte) {
+  static const std::map<std::string, const char*> texte = {
+      {"datum_von", "Beginn"},     {"datum_bis", "Ende"},
+      {"stundenGenau", "Dauer"},   {"km", "Kilometer"},
+      {"bemerkung", "Bemerkung"},  {"name", "Name"},
+      {"benutzer_id", "Benutzer"}, {"gemeinde_id", "Dienstgeber"},
+      {"entgelt_id", "Vergütung"}, {"artDesDienstes", "Art des Dienstes"},
+      {"strasse", "Straße"},       {"ort", "Ort"}};
+  const auto it = texte.find(spalte);
+  return it == texte.end() ? spalte : it->second;
+}
+
+// A stored value as the person reads it: text as typed, points in time as German dates, a
+// duration in minutes.
 std::string lesbar(const std::string& spalte, const std::string& token) {
   if (token.empty() || token == "n") return "–";
   const std::string rest = token.substr(1);
   if (token[0] == '@') return "(ein anderer Eintrag)";
-  if (token[0] == 'i' && (spalte == "datum_von" || spalte == "datum_bis")) {
-    try {
+  try {
+    if (token[0] == 'i' && (spalte == "datum_von" || spalte == "datum_bis")) {
       return langesDatumMitZeit(std::stoll(rest));
-    } catch (const std::exception&) {
     }
+    if (token[0] == 'i' && spalte == "stundenGenau") {
+      return std::to_string(std::stoll(rest) / 60'000) + " Min.";
+    }
+  } catch (const std::exception&) {
   }
   return rest.empty() ? "–" : rest;
 }
@@ -111,7 +128,7 @@ void AbgleichAbschnittState::_lade() {
         const std::string dort = k.dort.empty()      ? kGeloescht
                                  : d == k.dort.end() ? "–"
                                                      : lesbar(s, d->second);
-        if (hier != dort) z.felder.push_back({s, hier, dort});
+        if (hier != dort) z.felder.push_back({feldText(s), hier, dort});
       }
       if (k.tabelle == "Dienste") {
         const auto& quelle = k.hier.empty() ? k.dort : k.hier;
