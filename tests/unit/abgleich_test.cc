@@ -4,12 +4,21 @@
 
 #include "abgleich/abgleich.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -17,6 +26,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "abgleich/abgleich_datei.h"
@@ -670,6 +680,161 @@ TEST(AbgleichOrdner, OhneOrdnerWirdNichtsMitgeschrieben) {
     EXPECT_EQ(c.select(std::string("SELECT count(*) AS n FROM ") + tabelle).at(0).integer("n"), 0)
         << tabelle;
   }
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// Two Syncthing instances of Debian's package on this machine, each with a home of its own,
+// talking only to each other over 127.0.0.1 (no discovery, relays or NAT), sharing one folder
+// that each sees at its own path.
+class SyncthingPaar {
+ public:
+  static bool vorhanden() { return std::system("command -v syncthing >/dev/null 2>&1") == 0; }
+
+  SyncthingPaar(const fs::path& ordnerA, const fs::path& ordnerB) {
+    const fs::path wurzel = test::freshDir("syncthing");
+    const std::vector<int> ports = {freierPort(), freierPort(), freierPort(), freierPort()};
+    std::vector<std::string> ids;
+    for (const char* name : {"a", "b"}) {
+      const fs::path home = wurzel / name;
+      _homes.push_back(home);
+      const std::string befehl =
+          "syncthing generate --no-default-folder --skip-port-probing "
+          "--home='" +
+          home.string() + "' >/dev/null 2>&1";
+      if (std::system(befehl.c_str()) != 0) throw std::runtime_error("syncthing generate");
+      std::ifstream in(home / "config.xml");
+      const std::string text((std::istreambuf_iterator<char>(in)), {});
+      const auto anfang = text.find("<device id=\"") + 12;
+      ids.push_back(text.substr(anfang, text.find('"', anfang) - anfang));
+    }
+    const fs::path ordner[] = {ordnerA, ordnerB};
+    for (int i = 0; i < 2; ++i) {
+      fs::create_directories(ordner[i] / ".stfolder");
+      std::ofstream(_homes[i] / "config.xml")
+          << "<configuration version=\"36\">\n"
+          << "<folder id=\"orvel\" label=\"orvel\" path=\"" << ordner[i].string()
+          << "\" type=\"sendreceive\" rescanIntervalS=\"2\" fsWatcherEnabled=\"true\" "
+             "fsWatcherDelayS=\"1\" ignorePerms=\"false\" autoNormalize=\"true\">"
+          << "<device id=\"" << ids[0] << "\"></device><device id=\"" << ids[1]
+          << "\"></device></folder>\n"
+          << "<device id=\"" << ids[i] << "\" name=\"selbst\"><address>dynamic</address></device>\n"
+          << "<device id=\"" << ids[1 - i]
+          << "\" name=\"anderer\"><address>tcp://127.0.0.1:" << ports[1 - i]
+          << "</address></device>\n"
+          << "<gui enabled=\"true\" tls=\"false\"><address>127.0.0.1:" << ports[2 + i]
+          << "</address><apikey>orvel-test-" << i << "</apikey></gui>\n"
+          << "<options><listenAddress>tcp://127.0.0.1:" << ports[i]
+          << "</listenAddress><globalAnnounceEnabled>false</globalAnnounceEnabled>"
+             "<localAnnounceEnabled>false</localAnnounceEnabled><relaysEnabled>false"
+             "</relaysEnabled><natEnabled>false</natEnabled><startBrowser>false</startBrowser>"
+             "<urAccepted>-1</urAccepted><crashReportingEnabled>false</crashReportingEnabled>"
+             "<autoUpgradeIntervalH>0</autoUpgradeIntervalH></options>\n"
+          << "</configuration>\n";
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::setenv("STNOUPGRADE", "1", 1);
+        const std::string home = "--home=" + _homes[i].string();
+        const std::string log = "--logfile=" + (_homes[i] / "log.txt").string();
+        ::execlp("syncthing", "syncthing", "serve", home.c_str(), log.c_str(), "--no-browser",
+                 "--no-restart", "--no-upgrade", static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      _pids.push_back(pid);
+    }
+  }
+  ~SyncthingPaar() {
+    for (pid_t pid : _pids) ::kill(pid, SIGTERM);
+    for (pid_t pid : _pids) ::waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  static int freierPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in adresse{};
+    adresse.sin_family = AF_INET;
+    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+    socklen_t laenge = sizeof adresse;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &laenge);
+    const int port = ntohs(adresse.sin_port);
+    ::close(s);
+    return port;
+  }
+
+  std::vector<fs::path> _homes;
+  std::vector<pid_t> _pids;
+};
+
+// Waits (at most a minute) until `erfuellt` holds, reading the folder all the while.
+bool warteAuf(const std::function<bool()>& erfuellt) {
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < ende) {
+    if (erfuellt()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return erfuellt();
+}
+
+// The real thing: a Syncthing pair carries the folder. The empty computer takes the other's
+// data; apart, both save, edit and delete, one service on both; afterwards both hold the same
+// with every service once and the conflict listed; the time from a save on one computer to its
+// appearance on the other is measured (and printed, never asserted).
+TEST(AbgleichSyncthing, PaarTraegtDenOrdner) {
+  if (!SyncthingPaar::vorhanden()) {
+    GTEST_SKIP() << "syncthing fehlt (scripts/install-deps.sh test installiert es)";
+  }
+  Rechner a("st-rechner-a");
+  Rechner b("st-rechner-b");
+  a.app->uhr().stelle(kBeginn);
+  b.app->uhr().stelle(kBeginn);
+  stammdaten(a);
+  a.dienst("Erster Advent", kBeginn);
+  a.dienst("Zweiter Advent", kBeginn + 7 * 24 * 60 * kMinute);
+  SyncthingPaar paar(a.ordner, b.ordner);
+  a.verbinden();
+  b.verbinden();
+  ASSERT_TRUE(warteAuf([&] {
+    b.abgleichen();
+    return b.anzahl("Dienste") == 2;
+  })) << "B hat A's Daten nicht bekommen";
+
+  // Apart: neither takes the other's files until both have saved.
+  for (int i = 0; i < 3; ++i) a.dienst("A" + std::to_string(i), kBeginn + (i + 20) * 90 * kMinute);
+  a.aendere("Erster Advent", [](daten::Dienst& d) { d.stundenGenau = 90 * kMinute; });
+  a.loesche("Zweiter Advent");
+  b.app->uhr().vorstellen(5 * kMinute);
+  for (int i = 0; i < 2; ++i) b.dienst("B" + std::to_string(i), kBeginn + (i + 40) * 90 * kMinute);
+  b.aendere("Erster Advent", [](daten::Dienst& d) { d.stundenGenau = 120 * kMinute; });
+  ASSERT_TRUE(warteAuf([&] {
+    a.abgleichen();
+    b.abgleichen();
+    return a.anzahl("Dienste") == 6 && b.anzahl("Dienste") == 6 && a.abbild() == b.abbild();
+  })) << "nicht gleich geworden";
+  EXPECT_EQ(a.nr("Dienste", "bemerkung", "Zweiter Advent"), 0);
+  auto c = a.c();
+  EXPECT_EQ(c.select("SELECT stundenGenau FROM Dienste WHERE bemerkung = 'Erster Advent'")
+                .at(0)
+                .integer("stundenGenau"),
+            120 * kMinute);
+  EXPECT_EQ(a.konflikte().size(), 1u);
+  EXPECT_EQ(b.konflikte().size(), 1u);
+
+  const auto start = std::chrono::steady_clock::now();
+  a.dienst("Messung", kBeginn + 9000 * kMinute);
+  ASSERT_TRUE(warteAuf([&] {
+    b.abgleichen();
+    return b.nr("Dienste", "bemerkung", "Messung") != 0;
+  }));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+  RecordProperty("speichern_bis_anderer_rechner_ms", static_cast<int>(ms));
+  std::cout << "[ Abgleich ] Speichern auf A bis sichtbar auf B über Syncthing: " << ms << " ms\n";
 }
 
 }  // namespace
