@@ -580,6 +580,48 @@ TEST_F(AbgleichTest, JederSchreibwegKommtAn) {
   EXPECT_TRUE(b.konflikte().empty());
 }
 
+// Rules that span rows after a merge: the same word learned for different employers on both,
+// and the same calendar occurrence taken over on both, each keep the later one on both.
+TEST_F(AbgleichTest, EinWortUndEineHerkunftJeTermin) {
+  daten::Gemeinde dom;
+  dom.name = "Dom";
+  dom.gemeindedefault = 0;
+  daten::GemeindeRepository(a.db()).einfuegen(dom);
+  beideTragen();
+  const std::int64_t termin = kBeginn + 4000 * kMinute;
+  const auto uebernehmen = [&](Rechner& r, const std::string& gemeinde) {
+    daten::Dienst d;
+    d.benutzerId = r.nr("Benutzer", "name", "Kantorin");
+    d.gemeindeId = r.nr("Gemeinde", "name", gemeinde);
+    d.entgeltId = r.nr("EntgeltTabelle", "artDesDienstes", "Gottesdienst");
+    d.datumVon = termin;
+    d.datumBis = termin + 60 * kMinute;
+    d.bemerkung = "Kalender " + gemeinde;
+    daten::KalenderRepository kalender(r.db());
+    kalender.uebernehmen({d}, {{0, "advent@gemeinde", "", termin}}, {});
+    kalender.regelMerken(
+        {daten::KalenderRegel::kGemeinde, "advent", r.nr("Gemeinde", "name", gemeinde)});
+  };
+  uebernehmen(a, "St. Marien");
+  b.app->uhr().vorstellen(3 * kMinute);
+  uebernehmen(b, "Dom");
+  beideTragen();
+  EXPECT_EQ(a.abbild(), b.abbild());
+  for (Rechner* r : {&a, &b}) {
+    auto c = r->c();
+    const auto regeln = c.select("SELECT ziel_id FROM KalenderRegel WHERE wort = 'advent'");
+    ASSERT_EQ(regeln.size(), 1u);
+    EXPECT_EQ(regeln.at(0).integer("ziel_id"), r->nr("Gemeinde", "name", "Dom"));
+    const auto herkunft = c.select(
+        "SELECT d.bemerkung FROM KalenderHerkunft h JOIN Dienste d ON d.dienste_id = h.dienste_id "
+        "WHERE h.uid = 'advent@gemeinde'");
+    ASSERT_EQ(herkunft.size(), 1u);
+    EXPECT_EQ(herkunft.at(0).text("bemerkung"), "Kalender Dom");
+    // Both services stay: nothing typed is lost, the earlier one only loses its origin.
+    EXPECT_NE(r->nr("Dienste", "bemerkung", "Kalender St. Marien"), 0);
+  }
+}
+
 // One default mark per table after a merge: the later one stays.
 TEST_F(AbgleichTest, EineVorgabeJeTabelle) {
   daten::Gemeinde g;

@@ -537,27 +537,16 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
     werte[f.spalte] = f.wert;
     uhren[f.spalte] = f.uhr;
   }
-  // One learned word per kind: of two learned apart, the later stays.
-  if (t.table == Table::KalenderRegel && werte.count("art") && werte.count("wort")) {
-    const Spalte* art = nullptr;
-    const Spalte* wort = nullptr;
-    for (const Spalte& x : t.spalten) {
-      art = x.name == "art" ? &x : art;
-      wort = x.name == "wort" ? &x : wort;
-    }
-    const auto andere = _abfrage(
-        "SELECT regel_id AS nr FROM KalenderRegel WHERE art = ? AND wort = ?",
-        {_wert(t, *art, werte["art"], werte, false), _wert(t, *wort, werte["wort"], werte, false)});
-    if (!andere.empty()) {
-      const std::int64_t andereNr = andere.at(0).integer("nr");
-      auto s = _schatten(t, andereNr);
-      const std::string ihre = s ? hoechste(s->uhren) : std::string();
-      if (ihre > neueste) return;
-      _ausfuehren("DELETE FROM " + bezeichner(t.name) + " WHERE rowid = ?", {andereNr});
-      if (s) {
-        s->geloescht = neueste;
-        _merke(t, *s);
-      }
+  // The rules that span rows: one learned word per kind, one calendar origin per user and
+  // occurrence. Of two made apart, the later stays, on both computers alike.
+  if (const auto andereNr = _nebenbuhler(t, werte)) {
+    auto s = _schatten(t, *andereNr);
+    const std::string ihre = s ? hoechste(s->uhren) : std::string();
+    if (ihre > neueste) return;
+    _ausfuehren("DELETE FROM " + bezeichner(t.name) + " WHERE rowid = ?", {*andereNr});
+    if (s) {
+      s->geloescht = neueste;
+      _merke(t, *s);
     }
   }
   const std::int64_t neu = _einfuegen(t, zeile.schluessel, werte, alteNr);
@@ -565,6 +554,31 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
     _konflikt(t, zeile.schluessel, neu, "loeschung_hier", {}, werte, rechner, jetzt);
   }
   _merke(t, Schatten{neu, zeile.schluessel, werte, uhren, {}});
+}
+
+std::optional<std::int64_t> AbgleichRepository::_nebenbuhler(
+    const Tabelle& t, const std::map<std::string, std::string>& werte) {
+  const auto wert = [&](const char* name) {
+    for (const Spalte& s : t.spalten) {
+      if (s.name == name && werte.count(name)) return _wert(t, s, werte.at(name), werte, false);
+    }
+    throw AbgleichPruefFehler(t.name + "." + name + ": fehlt");
+  };
+  db::Rows andere;
+  if (t.table == Table::KalenderRegel) {
+    andere = _abfrage("SELECT regel_id AS nr FROM KalenderRegel WHERE art = ? AND wort = ?",
+                      {wert("art"), wert("wort")});
+  } else if (t.table == Table::KalenderHerkunft) {
+    const Value dienst = wert("dienste_id");
+    andere = _abfrage(
+        "SELECT h.dienste_id AS nr FROM KalenderHerkunft h JOIN Dienste d ON d.dienste_id = "
+        "h.dienste_id WHERE h.uid = ? AND h.recurrence_id = ? AND d.benutzer_id IS (SELECT "
+        "benutzer_id FROM Dienste WHERE dienste_id = ?) AND h.dienste_id <> ?",
+        {wert("uid"), werte.count("recurrence_id") ? wert("recurrence_id") : Value{std::string()},
+         dienst, dienst});
+  }
+  if (andere.empty()) return std::nullopt;
+  return andere.at(0).integer("nr");
 }
 
 void AbgleichRepository::eineMarkeJeTabelle() {

@@ -114,6 +114,8 @@ class AbgleichRepository {
   std::int64_t _einfuegen(const Tabelle& t, const std::string& schluessel,
                           const std::map<std::string, std::string>& werte,
                           std::optional<std::int64_t> nr);
+  std::optional<std::int64_t> _nebenbuhler(const Tabelle& t,
+                                           const std::map<std::string, std::string>& werte);
   void _konflikt(const Tabelle& t, const std::string& schluessel, std::optional<std::int64_t> zeile,
                  const char* art, const std::map<std::string, std::string>& hier,
                  const std::map<std::string, std::string>& dort, const std::string& rechner,
