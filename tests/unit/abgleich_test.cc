@@ -622,6 +622,35 @@ TEST_F(AbgleichTest, EinWortUndEineHerkunftJeTermin) {
   }
 }
 
+// The database file copied to a second computer carries the first one's name: the copy's
+// files never overwrite the other's, it goes on under a name of its own, and both end with
+// the same data, every service once.
+TEST_F(AbgleichTest, KopierteDatenbankBekommtEinenEigenenNamen) {
+  Rechner kopie("rechner-kopie");
+  fs::copy_file(a.db().path(), kopie.db().path(), fs::copy_options::overwrite_existing);
+  kopie.app->uhr().stelle(kBeginn);
+  ASSERT_EQ(kopie.app->setzeAbgleichOrdner(a.ordner.string()), std::nullopt);
+  a.dienst("Von A", kBeginn + 500 * kMinute);
+  std::map<std::string, std::string> vorher;
+  for (const auto& d : fs::directory_iterator(a.ordner / a.id())) {
+    std::ifstream in(d.path(), std::ios::binary);
+    vorher[d.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  kopie.dienst("Von der Kopie", kBeginn + 600 * kMinute);
+  EXPECT_NE(kopie.id(), a.id());
+  EXPECT_TRUE(kopie.hinweisMit("Datenbank wurde wohl kopiert"));
+  for (const auto& [name, inhalt] : vorher) {
+    std::ifstream in(a.ordner / a.id() / name, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), inhalt) << name;
+  }
+  a.abgleichen();
+  kopie.abgleichen();
+  EXPECT_EQ(a.abbild(), kopie.abbild());
+  EXPECT_NE(a.nr("Dienste", "bemerkung", "Von der Kopie"), 0);
+  EXPECT_NE(kopie.nr("Dienste", "bemerkung", "Von A"), 0);
+  EXPECT_EQ(a.anzahl("Dienste"), 4);
+}
+
 // One default mark per table after a merge: the later one stays.
 TEST_F(AbgleichTest, EineVorgabeJeTabelle) {
   daten::Gemeinde g;

@@ -232,26 +232,73 @@ void Abgleich::_schreibeAusgang(daten::Database& database) {
   const fs::path ordner = _ordner() / _rechner;
   if (_rechner.empty()) return;
   fs::create_directories(ordner);
-  if (_geschrieben < 0 || _geschriebenIn != ordner) {
-    _geschrieben = 0;
-    for (const auto& e : fs::directory_iterator(ordner)) {
-      if (auto f = folgeAusName(e.path().filename().string()))
-        _geschrieben = std::max(_geschrieben, *f);
-    }
-    _geschriebenIn = ordner;
-  }
   std::vector<daten::AbgleichRepository::Ausgang> offen;
+  std::int64_t vergeben = 0;
   {
     db::Connection c = database.open();
-    offen = daten::AbgleichRepository(c).ausgangAb(_geschrieben);
+    daten::AbgleichRepository repo(c);
+    vergeben = repo.hoechsteVergebeneFolge();
+    if (_geschrieben < 0 || _geschriebenIn != ordner) {
+      _geschrieben = 0;
+      for (const auto& e : fs::directory_iterator(ordner)) {
+        if (auto f = folgeAusName(e.path().filename().string())) {
+          _geschrieben = std::max(_geschrieben, *f);
+        }
+      }
+      _geschriebenIn = ordner;
+    }
+    offen = repo.ausgangAb(_geschrieben);
+  }
+  // Files of this computer's name that it never numbered: a copy of this database runs on
+  // another computer. Their files stay theirs; this one goes on under a name of its own.
+  if (_geschrieben > vergeben) {
+    _alsNeuerRechner(database, vergeben);
+    return;
   }
   for (const auto& a : offen) {
+    const fs::path ziel = ordner / dateiName(a.folge);
+    if (fs::exists(ziel)) {
+      _alsNeuerRechner(database, a.folge - 1);
+      return;
+    }
     Datei kopf{_rechner, rechnerName(), a.folge, daten::aktuelleSchemaVersion(), a.schnappschuss,
                {}};
-    schreibeEndgueltig(ordner / dateiName(a.folge), dateiText(kopf, a.inhalt));
+    schreibeEndgueltig(ziel, dateiText(kopf, a.inhalt));
     _geschrieben = a.folge;
   }
   _hinweis("ausgang", std::nullopt);
+}
+
+void Abgleich::_alsNeuerRechner(daten::Database& database, std::int64_t eigeneBis) {
+  const std::string alter = _rechner;
+  {
+    _amAnwenden = true;
+    try {
+      daten::WriteTransaction t(database);
+      daten::AbgleichRepository repo(t.connection());
+      gchar* neu = g_uuid_string_random();
+      _rechner = neu;
+      g_free(neu);
+      repo.setzeEigenenWert(kRechner, _rechner);
+      // What the copy wrote beyond the common past is another computer's now.
+      repo.setzeGelesen(alter, eigeneBis);
+      repo.setzeEigenenWert(kOrdner, "");
+      repo.neueFolge();
+      t.commit();
+    } catch (...) {
+      _amAnwenden = false;
+      _rechner = alter;
+      throw;
+    }
+    _amAnwenden = false;
+  }
+  _geschrieben = -1;
+  _hinweis("kopie-der-datenbank",
+           "Im Abgleichsordner schreibt ein anderer Computer unter dem Namen dieses Computers: "
+           "Die Datenbank wurde wohl kopiert. Dieser Computer gleicht nun unter einem eigenen "
+           "Namen ab und schickt seine Daten noch einmal.");
+  // Everything goes out again under the new name.
+  ordnerGesetzt(database);
 }
 
 int Abgleich::abgleichen(daten::Database& database) {

@@ -55,6 +55,7 @@ class Abgleich : public daten::WriteHook {
 
  private:
   void _schreibeAusgang(daten::Database& database);
+  void _alsNeuerRechner(daten::Database& database, std::int64_t eigeneBis);
   std::string _tick();
   void _sieh(const std::string& uhr);
   void _hinweis(const std::string& schluessel, std::optional<std::string> text);

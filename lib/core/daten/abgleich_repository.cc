@@ -633,6 +633,16 @@ void AbgleichRepository::ausgangBis(std::int64_t folge) {
   _ausfuehren("DELETE FROM AbgleichAusgang WHERE folge <= ?", {folge});
 }
 
+std::int64_t AbgleichRepository::hoechsteVergebeneFolge() {
+  const auto z = _abfrage("SELECT seq FROM sqlite_sequence WHERE name = 'AbgleichAusgang'");
+  return z.empty() ? 0 : z.at(0).integer("seq");
+}
+
+void AbgleichRepository::neueFolge() {
+  _ausfuehren("DELETE FROM AbgleichAusgang WHERE folge > 0");
+  _ausfuehren("DELETE FROM sqlite_sequence WHERE name = 'AbgleichAusgang'");
+}
+
 std::int64_t AbgleichRepository::gelesenBis(const std::string& rechner) {
   const auto z = _abfrage("SELECT folge FROM AbgleichGelesen WHERE rechner = ?", {rechner});
   return z.empty() ? 0 : z.at(0).integer("folge");

@@ -57,6 +57,10 @@ class AbgleichRepository {
   };
   std::vector<Ausgang> ausgangAb(std::int64_t folge);
   void ausgangBis(std::int64_t folge);
+  // The highest number this computer ever gave a file of its own.
+  std::int64_t hoechsteVergebeneFolge();
+  // A sequence anew from 1, for a new name: the outbox goes (what it held goes out again).
+  void neueFolge();
   std::int64_t gelesenBis(const std::string& rechner);
   void setzeGelesen(const std::string& rechner, std::int64_t folge);
 
