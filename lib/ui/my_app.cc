@@ -95,7 +95,23 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
         _snackBar.show(h, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);
       }
     }
+    _frageAbgleich();
   });
+}
+
+void MyApp::_frageAbgleich() {
+  const auto& frage = _app->abgleich().frage();
+  if (!frage || _fragtAbgleich || _dialogs.isOpen()) return;
+  _fragtAbgleich = true;
+  _dialogs.open("Dienste löschen?", frage->text,
+                {abgleich::Abgleich::kBehalten, abgleich::Abgleich::kLoeschen},
+                [this, alive = _alive.watch()](int gewaehlt) {
+                  if (!alive.alive()) return;
+                  _fragtAbgleich = false;
+                  // Dismissed: the question stays and comes again with the next round.
+                  if (gewaehlt < 0) return;
+                  _app->abgleich().beantworte(_app->database(), gewaehlt == 1);
+                });
 }
 
 MyApp::~MyApp() {

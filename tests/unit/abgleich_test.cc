@@ -651,6 +651,51 @@ TEST_F(AbgleichTest, KopierteDatenbankBekommtEinenEigenenNamen) {
   EXPECT_EQ(a.anzahl("Dienste"), 4);
 }
 
+// More than 20 services deleted at once on the other computer: asked first, the later files
+// of that computer wait meanwhile. Kept, they stay here as conflicts; deleted, they go.
+TEST_F(AbgleichTest, VieleGeloeschteDiensteFragenErst) {
+  int runde = 0;
+  for (bool loeschen : {false, true}) {
+    SCOPED_TRACE(loeschen ? "löschen" : "behalten");
+    std::vector<daten::Dienst> viele;
+    for (int i = 0; i < 25; ++i) {
+      daten::Dienst d;
+      d.benutzerId = a.nr("Benutzer", "name", "Kantorin");
+      d.gemeindeId = a.nr("Gemeinde", "name", "St. Marien");
+      d.entgeltId = a.nr("EntgeltTabelle", "artDesDienstes", "Gottesdienst");
+      d.datumVon = kBeginn + (100 + i + 50 * runde) * 60 * kMinute;
+      d.bemerkung = "Probe " + std::to_string(runde) + "/" + std::to_string(i);
+      viele.push_back(d);
+    }
+    ++runde;
+    const auto nummern = daten::DienstRepository(a.db()).alleEinfuegen(viele);
+    beideTragen();
+    const std::int64_t vorher = b.anzahl("Dienste");
+    {
+      daten::WriteTransaction t(a.db());
+      daten::DeletedRows weg;
+      daten::DienstRepository::loeschen(t, nummern, weg);
+      t.commit();
+    }
+    const std::string danach = "Danach " + std::to_string(runde);
+    a.dienst(danach, kBeginn + (9000 + runde) * kMinute);
+    tragen(a.ordner, b.ordner);
+    EXPECT_EQ(b.abgleichen(), 0);
+    ASSERT_TRUE(b.app->abgleich().frage().has_value());
+    EXPECT_EQ(b.app->abgleich().frage()->dienste, 25);
+    EXPECT_TRUE(b.hinweisMit("wartet auf Ihre Antwort"));
+    EXPECT_EQ(b.anzahl("Dienste"), vorher);
+    EXPECT_EQ(b.nr("Dienste", "bemerkung", danach), 0);
+    b.app->abgleich().beantworte(b.db(), loeschen);
+    EXPECT_FALSE(b.app->abgleich().frage().has_value());
+    EXPECT_NE(b.nr("Dienste", "bemerkung", danach), 0);
+    EXPECT_EQ(b.anzahl("Dienste"), vorher + 1 - (loeschen ? 25 : 0));
+    EXPECT_EQ(b.konflikte().size(), loeschen ? 0u : 25u);
+    auto c = b.c();
+    c.execute("UPDATE AbgleichKonflikt SET erledigt = 1 WHERE erledigt = 0");
+  }
+}
+
 // One default mark per table after a merge: the later one stays.
 TEST_F(AbgleichTest, EineVorgabeJeTabelle) {
   daten::Gemeinde g;

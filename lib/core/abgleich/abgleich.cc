@@ -377,6 +377,17 @@ bool Abgleich::_wendeAn(daten::Database& database, const std::string& rechner, c
                           "übernommen, sobald Orvel Dienst auch hier aktualisiert ist.");
     return false;
   }
+  int dienste = 0;
+  for (const Zeile& z : datei.zeilen) dienste += z.geloescht && z.tabelle == "Dienste";
+  const auto antwort = _antworten.find({rechner, folge});
+  if (dienste >= kFrageAbDiensten && antwort == _antworten.end()) {
+    _frage = Frage{rechner, folge, dienste,
+                   "Auf " + name + " wurden " + std::to_string(dienste) +
+                       " Dienste auf einmal gelöscht. Sollen sie auch hier gelöscht werden?"};
+    _hinweis(rechner, "Der Abgleich mit " + name + " wartet auf Ihre Antwort.");
+    return false;
+  }
+  const bool diensteBehalten = antwort != _antworten.end() && !antwort->second;
   try {
     daten::WriteTransaction t(database);
     daten::AbgleichRepository repo(t.connection());
@@ -384,7 +395,10 @@ bool Abgleich::_wendeAn(daten::Database& database, const std::string& rechner, c
     // A file seen twice (a second window, a start in between) is taken once.
     if (repo.gelesenBis(rechner) >= folge) return true;
     const std::int64_t jetzt = _uhr.jetztMs();
-    for (const Zeile& z : datei.zeilen) repo.anwenden(z, datei.schnappschuss, rechner, jetzt);
+    for (const Zeile& z : datei.zeilen) {
+      repo.anwenden(z, datei.schnappschuss, rechner, jetzt,
+                    diensteBehalten && z.geloescht && z.tabelle == "Dienste");
+    }
     if (!datei.zeilen.empty()) repo.eineMarkeJeTabelle();
     repo.setzeGelesen(rechner, folge);
     for (const Zeile& z : datei.zeilen) {
@@ -410,6 +424,13 @@ bool Abgleich::_wendeAn(daten::Database& database, const std::string& rechner, c
   }
   _hinweis(rechner, std::nullopt);
   return true;
+}
+
+void Abgleich::beantworte(daten::Database& database, bool loeschen) {
+  if (!_frage) return;
+  _antworten[{_frage->rechner, _frage->folge}] = loeschen;
+  _frage.reset();
+  abgleichen(database);
 }
 
 void Abgleich::_hinweis(const std::string& schluessel, std::optional<std::string> text) {

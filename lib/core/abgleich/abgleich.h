@@ -53,6 +53,21 @@ class Abgleich : public daten::WriteHook {
 
   std::string rechner(daten::Database& database);
 
+  // More services than this deleted at once by another computer are deleted here only when
+  // the person says so; until then that computer's files wait.
+  static constexpr int kFrageAbDiensten = 21;
+  struct Frage {
+    std::string rechner;
+    std::int64_t folge = 0;
+    int dienste = 0;
+    std::string text;
+  };
+  const std::optional<Frage>& frage() const { return _frage; }
+  // Deletes them (`loeschen`) or keeps them here, each listed as a conflict, and goes on.
+  void beantworte(daten::Database& database, bool loeschen);
+  static constexpr const char* kLoeschen = "Löschen";
+  static constexpr const char* kBehalten = "Hier behalten";
+
  private:
   void _schreibeAusgang(daten::Database& database);
   void _alsNeuerRechner(daten::Database& database, std::int64_t eigeneBis);
@@ -71,6 +86,8 @@ class Abgleich : public daten::WriteHook {
   std::filesystem::path _geschriebenIn;
   bool _amAnwenden = false;
   std::map<std::string, std::string> _hinweise;
+  std::optional<Frage> _frage;
+  std::map<std::pair<std::string, std::int64_t>, bool> _antworten;
   Signal<> _hinweiseGeaendert;
 };
 

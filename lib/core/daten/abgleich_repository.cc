@@ -435,7 +435,7 @@ void AbgleichRepository::_konflikt(const Tabelle& t, const std::string& schluess
 // delete against an edit here keeps the edit, and an edit against a delete here brings the row
 // back; either way the conflict says so. A snapshot fills in and never removes.
 void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschuss,
-                                  const std::string& rechner, std::int64_t jetzt) {
+                                  const std::string& rechner, std::int64_t jetzt, bool behalten) {
   const Tabelle* tp = _tabelleNamens(zeile.tabelle);
   if (tp == nullptr) throw AbgleichPruefFehler("unbekannte Tabelle " + zeile.tabelle);
   const Tabelle& t = *tp;
@@ -467,7 +467,7 @@ void AbgleichRepository::anwenden(const abgleich::Zeile& zeile, bool schnappschu
         }
       }
     }
-    if (hier > zeile.basis || benutzt) {
+    if (hier > zeile.basis || benutzt || behalten) {
       _konflikt(t, zeile.schluessel, nr, "loeschung_dort", *werte, {}, rechner, jetzt);
       return;
     }
@@ -694,6 +694,15 @@ void AbgleichRepository::fassungBehalten(std::int64_t konflikt, bool hier) {
       v.push_back(*nr);
       _ausfuehren("UPDATE " + bezeichner(t->name) + " SET " + setzen + " WHERE rowid = ?", v);
     }
+  }
+  // A row kept here that the other computer deleted goes to it again, as a change of now.
+  if (hier && nr && k.text("art") == "loeschung_dort" && !t->spalten.empty()) {
+    _ausfuehren("UPDATE AbgleichZeile SET werte = '' WHERE tabelle = ? AND zeile = ?",
+                {t->name, *nr});
+    const std::string spalte = bezeichner(t->spalten.front().name);
+    _ausfuehren(
+        "UPDATE " + bezeichner(t->name) + " SET " + spalte + " = " + spalte + " WHERE rowid = ?",
+        {*nr});
   }
   _ausfuehren("UPDATE AbgleichKonflikt SET erledigt = 1 WHERE konflikt_id = ?", {konflikt});
 }

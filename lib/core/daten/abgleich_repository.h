@@ -44,8 +44,9 @@ class AbgleichRepository {
 
   // Applies one row of another computer (see the merge rules in the source). `rechner` names
   // it in a conflict, `jetzt` is when the conflict was found.
+  // `behalten`: a removal the person declined stays here, as a conflict.
   void anwenden(const abgleich::Zeile& zeile, bool schnappschuss, const std::string& rechner,
-                std::int64_t jetzt);
+                std::int64_t jetzt, bool behalten = false);
   // After a file: one default mark per table, the later one kept.
   void eineMarkeJeTabelle();
 
