@@ -55,16 +55,30 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kMinute = 60'000;
 const std::int64_t kBeginn = toEpochMillis({2026, 11, 1, 9, 0});
 
-// Copies every computer's files the other folder lacks, as a sync engine would; never
-// changes a file that is there.
+// Copies every computer's files the other folder lacks, and a file changed since (the read
+// positions) where it is newer, as a sync engine would.
 void tragen(const fs::path& von, const fs::path& nach) {
+  const auto inhalt = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
   for (const auto& rechner : fs::directory_iterator(von)) {
     if (!rechner.is_directory()) continue;
     fs::create_directories(nach / rechner.path().filename());
     for (const auto& datei : fs::directory_iterator(rechner.path())) {
       const fs::path ziel = nach / rechner.path().filename() / datei.path().filename();
-      if (!fs::exists(ziel)) fs::copy_file(datei.path(), ziel);
+      if (!fs::exists(ziel) || (inhalt(ziel) != inhalt(datei.path()) &&
+                                fs::last_write_time(datei.path()) > fs::last_write_time(ziel))) {
+        fs::copy_file(datei.path(), ziel, fs::copy_options::overwrite_existing);
+      }
     }
+  }
+}
+
+// What the sync engine does with a file its writer removed.
+void entferneWasFehlt(const fs::path& von, const fs::path& nach) {
+  for (const auto& datei : fs::directory_iterator(nach)) {
+    if (!fs::exists(von / datei.path().filename())) fs::remove(datei.path());
   }
 }
 
@@ -694,6 +708,43 @@ TEST_F(AbgleichTest, VieleGeloeschteDiensteFragenErst) {
     auto c = b.c();
     c.execute("UPDATE AbgleichKonflikt SET erledigt = 1 WHERE erledigt = 0");
   }
+}
+
+// Once every computer has read them, a computer folds its own files into one snapshot and
+// removes them: the others go on from it, and a new computer takes everything from it.
+TEST_F(AbgleichTest, AlteDateienWerdenVerdichtet) {
+  for (int i = 0; i < 5; ++i)
+    a.dienst("Alt " + std::to_string(i), kBeginn + (i + 50) * 90 * kMinute);
+  beideTragen();
+  beideTragen();
+  const auto eigene = [&](const fs::path& ordner) {
+    int n = 0;
+    for (const auto& d : fs::directory_iterator(ordner / a.id())) {
+      n += abgleich::folgeAusName(d.path().filename().string()).has_value();
+    }
+    return n;
+  };
+  ASSERT_GE(eigene(a.ordner), 6);
+  // Not yet: one computer has not read them all.
+  a.app->abgleich().setVerdichtenAb(3);
+  a.dienst("Noch nicht gelesen", kBeginn + 80 * 90 * kMinute);
+  const int vorher = eigene(a.ordner);
+  a.app->abgleich().nachholen(a.db());
+  EXPECT_EQ(eigene(a.ordner), vorher);
+  beideTragen();
+  beideTragen();
+  a.app->abgleich().nachholen(a.db());
+  EXPECT_EQ(eigene(a.ordner), 1);
+  entferneWasFehlt(a.ordner / a.id(), b.ordner / a.id());
+  a.dienst("Nach dem Verdichten", kBeginn + 90 * 90 * kMinute);
+  beideTragen();
+  EXPECT_NE(b.nr("Dienste", "bemerkung", "Nach dem Verdichten"), 0);
+  EXPECT_EQ(b.abbild(), a.abbild());
+  Rechner neu("rechner-nach-verdichten");
+  neu.verbinden();
+  tragen(a.ordner, neu.ordner);
+  neu.abgleichen();
+  EXPECT_EQ(neu.abbild(), a.abbild());
 }
 
 // One default mark per table after a merge: the later one stays.

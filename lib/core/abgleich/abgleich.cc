@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "abgleich/abgleich_datei.h"
@@ -164,7 +165,7 @@ void Abgleich::imSchreiben(daten::WriteTransaction& t, const daten::Change& chan
   const std::string uhr = _tick();
   std::vector<Zeile> zeilen;
   bool schnappschuss = false;
-  if (change.everything() || repo.eigenerWert(kOrdner) != ordner.string()) {
+  if (change.everything() || _ersetzen > 0 || repo.eigenerWert(kOrdner) != ordner.string()) {
     // The first time with this folder, and after a restore: everything goes out, and only
     // as what it is (a snapshot removes nothing on the others).
     zeilen = repo.alles(uhr);
@@ -191,7 +192,7 @@ void Abgleich::imSchreiben(daten::WriteTransaction& t, const daten::Change& chan
   speichereUhr(repo, _uhrMs, _uhrZaehler);
   if (_geschrieben > 0) repo.ausgangBis(_geschrieben);
   if (zeilen.empty()) return;
-  repo.ausgangEinfuegen(schnappschuss, zeilenText(zeilen));
+  repo.ausgangEinfuegen(schnappschuss, zeilenText(zeilen), _ersetzen);
 }
 
 void Abgleich::nachCommit(daten::Database& database, const daten::Change&) {
@@ -209,6 +210,78 @@ void Abgleich::nachCommit(daten::Database& database, const daten::Change&) {
 void Abgleich::nachholen(daten::Database& database) {
   if (_ordner().empty()) return;
   ordnerGesetzt(database);
+  try {
+    _verdichte(database);
+  } catch (const std::exception&) {
+    // The files stay as they are; the next start tries again.
+  }
+}
+
+namespace {
+
+std::map<std::string, std::int64_t> lesePositionen(const fs::path& datei) {
+  std::map<std::string, std::int64_t> positionen;
+  std::ifstream in(datei);
+  std::string rechner;
+  long long folge = 0;
+  while (in >> rechner >> folge) positionen[rechner] = folge;
+  return positionen;
+}
+
+}  // namespace
+
+// How far this computer has read the others, in its own subfolder: the others fold their
+// files once every computer is past them.
+void Abgleich::_schreibePositionen(daten::Database& database) {
+  if (_rechner.empty()) return;
+  const fs::path ordner = _ordner();
+  std::string text;
+  std::error_code fehler;
+  for (const auto& e : fs::directory_iterator(ordner, fehler)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_directory() || name.empty() || name[0] == '.' || name == _rechner) continue;
+    db::Connection c = database.open();
+    text += name + " " + std::to_string(daten::AbgleichRepository(c).gelesenBis(name)) + "\n";
+  }
+  fs::create_directories(ordner / _rechner);
+  const fs::path datei = ordner / _rechner / kPositionen;
+  std::string bisher;
+  if (leseDatei(datei, bisher) && bisher == text) return;
+  schreibeEndgueltig(datei, text);
+}
+
+void Abgleich::_verdichte(daten::Database& database) {
+  const fs::path ordner = _ordner();
+  const fs::path eigene = ordner / _rechner;
+  std::set<std::int64_t> folgen;
+  std::error_code fehler;
+  for (const auto& e : fs::directory_iterator(eigene, fehler)) {
+    if (auto f = folgeAusName(e.path().filename().string())) folgen.insert(*f);
+  }
+  if (static_cast<int>(folgen.size()) < _verdichtenAb) return;
+  const std::int64_t bis = *folgen.rbegin();
+  int andere = 0;
+  for (const auto& e : fs::directory_iterator(ordner, fehler)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_directory() || name.empty() || name[0] == '.' || name == _rechner) continue;
+    ++andere;
+    const auto positionen = lesePositionen(e.path() / kPositionen);
+    const auto it = positionen.find(_rechner);
+    if (it == positionen.end() || it->second < bis) return;
+  }
+  if (andere == 0) return;
+  _ersetzen = bis;
+  try {
+    daten::WriteTransaction t(database);
+    t.commit();
+  } catch (...) {
+    _ersetzen = 0;
+    throw;
+  }
+  _ersetzen = 0;
+  // Only once the snapshot is out do the files it stands for go.
+  if (!fs::exists(eigene / dateiName(bis + 1))) return;
+  for (std::int64_t f : folgen) fs::remove(eigene / dateiName(f), fehler);
 }
 
 void Abgleich::ordnerGesetzt(daten::Database& database) {
@@ -262,7 +335,7 @@ void Abgleich::_schreibeAusgang(daten::Database& database) {
       return;
     }
     Datei kopf{_rechner, rechnerName(), a.folge, daten::aktuelleSchemaVersion(), a.schnappschuss,
-               {}};
+               {},       a.ersetztBis};
     schreibeEndgueltig(ziel, dateiText(kopf, a.inhalt));
     _geschrieben = a.folge;
   }
@@ -334,12 +407,23 @@ int Abgleich::abgleichen(daten::Database& database) {
           db::Connection c = database.open();
           gelesen = daten::AbgleichRepository(c).gelesenBis(name);
         }
-        // A missing number waits until the sync engine has brought it.
-        while (folgen.count(gelesen + 1) != 0) {
-          if (!_wendeAn(database, name, eintrag.path() / dateiName(gelesen + 1), gelesen + 1)) {
-            break;
+        // A missing number waits until the sync engine has brought it, unless a later file
+        // is the writer's snapshot that stands for all before it (it removed them).
+        while (true) {
+          std::int64_t naechste = gelesen + 1;
+          if (folgen.count(naechste) == 0) {
+            const auto spaeter = folgen.upper_bound(gelesen);
+            if (spaeter == folgen.end()) break;
+            std::string text;
+            Datei kopf;
+            if (!leseDatei(eintrag.path() / dateiName(*spaeter), text) ||
+                lies(text, kopf) != Lesefehler::keiner || kopf.ersetztBis + 1 < *spaeter) {
+              break;
+            }
+            naechste = *spaeter;
           }
-          ++gelesen;
+          if (!_wendeAn(database, name, eintrag.path() / dateiName(naechste), naechste)) break;
+          gelesen = naechste;
           ++angewendet;
           weiter = true;
         }
@@ -350,6 +434,13 @@ int Abgleich::abgleichen(daten::Database& database) {
     throw;
   }
   _amAnwenden = false;
+  if (angewendet > 0) {
+    try {
+      _schreibePositionen(database);
+    } catch (const std::exception&) {
+      // Written again after the next file taken.
+    }
+  }
   return angewendet;
 }
 

@@ -65,12 +65,18 @@ class Abgleich : public daten::WriteHook {
   const std::optional<Frage>& frage() const { return _frage; }
   // Deletes them (`loeschen`) or keeps them here, each listed as a conflict, and goes on.
   void beantworte(daten::Database& database, bool loeschen);
+  // From how many files of its own a computer folds them into one snapshot, once every other
+  // computer has read them (at start).
+  void setVerdichtenAb(int dateien) { _verdichtenAb = dateien; }
+  static constexpr const char* kPositionen = "gelesen.txt";
   static constexpr const char* kLoeschen = "Löschen";
   static constexpr const char* kBehalten = "Hier behalten";
 
  private:
   void _schreibeAusgang(daten::Database& database);
   void _alsNeuerRechner(daten::Database& database, std::int64_t eigeneBis);
+  void _schreibePositionen(daten::Database& database);
+  void _verdichte(daten::Database& database);
   std::string _tick();
   void _sieh(const std::string& uhr);
   void _hinweis(const std::string& schluessel, std::optional<std::string> text);
@@ -87,6 +93,8 @@ class Abgleich : public daten::WriteHook {
   bool _amAnwenden = false;
   std::map<std::string, std::string> _hinweise;
   std::optional<Frage> _frage;
+  int _verdichtenAb = 500;
+  std::int64_t _ersetzen = 0;
   std::map<std::pair<std::string, std::int64_t>, bool> _antworten;
   Signal<> _hinweiseGeaendert;
 };

@@ -40,6 +40,9 @@ struct Datei {
   int schema = 0;
   bool schnappschuss = false;
   std::vector<Zeile> zeilen;
+  // A snapshot that stands for the writer's files up to this number, which it then removed:
+  // a reader that has not read them takes this one instead.
+  std::int64_t ersetztBis = 0;
 };
 
 // The lines of the rows alone, as the outbox keeps them until the file is written.

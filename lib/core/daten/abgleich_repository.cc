@@ -613,9 +613,12 @@ void AbgleichRepository::eineMarkeJeTabelle() {
   }
 }
 
-std::int64_t AbgleichRepository::ausgangEinfuegen(bool schnappschuss, const std::string& inhalt) {
-  _ausfuehren("INSERT INTO AbgleichAusgang (art, inhalt) VALUES (?, ?)",
-              {std::string(schnappschuss ? "schnappschuss" : "aenderungen"), inhalt});
+std::int64_t AbgleichRepository::ausgangEinfuegen(bool schnappschuss, const std::string& inhalt,
+                                                  std::int64_t ersetztBis) {
+  const std::string art = ersetztBis > 0  ? "ersetzt:" + std::to_string(ersetztBis)
+                          : schnappschuss ? "schnappschuss"
+                                          : "aenderungen";
+  _ausfuehren("INSERT INTO AbgleichAusgang (art, inhalt) VALUES (?, ?)", {art, inhalt});
   return _c.lastInsertRowId();
 }
 
@@ -624,7 +627,9 @@ std::vector<AbgleichRepository::Ausgang> AbgleichRepository::ausgangAb(std::int6
   for (const db::Row& z :
        _abfrage("SELECT folge, art, inhalt FROM AbgleichAusgang WHERE folge > ? ORDER BY folge",
                 {folge})) {
-    aus.push_back({z.integer("folge"), z.text("art") == "schnappschuss", z.text("inhalt")});
+    const std::string art = z.text("art");
+    const std::int64_t ersetzt = art.starts_with("ersetzt:") ? std::stoll(art.substr(8)) : 0;
+    aus.push_back({z.integer("folge"), art != "aenderungen", z.text("inhalt"), ersetzt});
   }
   return aus;
 }

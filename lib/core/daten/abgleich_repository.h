@@ -50,11 +50,14 @@ class AbgleichRepository {
   // After a file: one default mark per table, the later one kept.
   void eineMarkeJeTabelle();
 
-  std::int64_t ausgangEinfuegen(bool schnappschuss, const std::string& inhalt);
+  // `ersetztBis`: a snapshot standing for this computer's files up to that number.
+  std::int64_t ausgangEinfuegen(bool schnappschuss, const std::string& inhalt,
+                                std::int64_t ersetztBis = 0);
   struct Ausgang {
     std::int64_t folge;
     bool schnappschuss;
     std::string inhalt;
+    std::int64_t ersetztBis = 0;
   };
   std::vector<Ausgang> ausgangAb(std::int64_t folge);
   void ausgangBis(std::int64_t folge);
