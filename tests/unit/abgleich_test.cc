@@ -43,6 +43,8 @@
 #include "daten/write_transaction.h"
 #include "fake_host.h"
 #include "screens/abgleich_abschnitt_state.h"
+#include "sicherung/datensicherung.h"
+#include "sicherung/wiederherstellung.h"
 #include "test_home.h"
 #include "test_kontext.h"
 #include "util/zeit.h"
@@ -745,6 +747,28 @@ TEST_F(AbgleichTest, AlteDateienWerdenVerdichtet) {
   tragen(a.ordner, neu.ordner);
   neu.abgleichen();
   EXPECT_EQ(neu.abbild(), a.abbild());
+}
+
+// A restore reaches the other computer as the restored state: its values win, a service the
+// other computer added meanwhile stays (a snapshot removes nothing), and no conflict comes of it.
+TEST_F(AbgleichTest, WiederherstellungKommtAlsStandAn) {
+  const fs::path sicherung = test::freshDir("abgleich-sicherung") / "stand.db";
+  schreibeSicherung(a.db(), sicherung);
+  a.app->uhr().vorstellen(kMinute);
+  a.aendere("Erster Advent", [](daten::Dienst& d) { d.km = "nach der Sicherung"; });
+  beideTragen();
+  b.dienst("Von B", kBeginn + 700 * kMinute);
+  a.app->uhr().vorstellen(kMinute);
+  Wiederherstellung::stelleWiederHer(sicherung, a.db(), test::freshDir("abgleich-kopien"),
+                                     LocalDateTime{2026, 11, 1, 12, 0});
+  beideTragen();
+  auto c = b.c();
+  EXPECT_EQ(c.select("SELECT km FROM Dienste WHERE bemerkung = 'Erster Advent'").at(0).text("km"),
+            "");
+  EXPECT_NE(b.nr("Dienste", "bemerkung", "Von B"), 0);
+  EXPECT_NE(a.nr("Dienste", "bemerkung", "Von B"), 0);
+  EXPECT_EQ(a.abbild(), b.abbild());
+  EXPECT_TRUE(b.konflikte().empty());
 }
 
 // One default mark per table after a merge: the later one stays.
