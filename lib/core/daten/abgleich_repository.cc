@@ -292,7 +292,8 @@ std::vector<abgleich::Zeile> AbgleichRepository::alles(const std::string& uhr) {
       Schatten neu = schatten && !schatten->geloescht && schatten->schluessel == schluessel
                          ? *schatten
                          : Schatten{nr, schluessel, {}, {}, {}};
-      abgleich::Zeile z{t.name, schluessel, false, uhr, "", {}};
+      // Its fields of this moment say so in one sign each (the row's clock and basis).
+      abgleich::Zeile z{t.name, schluessel, false, uhr, uhr, {}};
       for (const auto& [spalte, wert] : *werte) {
         if (spalte == "uuid") continue;
         // A field unchanged since it was last sent keeps its clock; anything else is new now.
