@@ -12,10 +12,17 @@ AbgleichBeobachter::AbgleichBeobachter(AppZustand& app) : _app(app) {
         return true;
       },
       kRundeS);
+  _ersteRunde = Glib::signal_timeout().connect(
+      [this] {
+        if (!_ordner.empty()) _lies();
+        return false;
+      },
+      kErsteRundeMs);
   _beobachte();
 }
 
 AbgleichBeobachter::~AbgleichBeobachter() {
+  _ersteRunde.disconnect();
   _warten.disconnect();
   _runde.disconnect();
   for (auto& m : _monitore) m->cancel();

@@ -20,6 +20,8 @@ class AbgleichBeobachter {
  public:
   static constexpr int kRuheMs = 400;
   static constexpr int kRundeS = 60;
+  // The first reading after the start, once the window is up.
+  static constexpr int kErsteRundeMs = 1500;
 
   explicit AbgleichBeobachter(AppZustand& app);
   ~AbgleichBeobachter();
@@ -36,6 +38,7 @@ class AbgleichBeobachter {
   std::vector<Glib::RefPtr<Gio::FileMonitor>> _monitore;
   sigc::connection _warten;
   sigc::connection _runde;
+  sigc::connection _ersteRunde;
   Subscription _einstellungen;
 };
 

@@ -204,12 +204,21 @@ void Abgleich::nachCommit(daten::Database& database, const daten::Change&) {
                                     "schreiben; das geschieht beim nächsten Start: ") +
                             e.what());
   }
-  abgleichen(database);
+  if (!_nurSenden) abgleichen(database);
 }
 
 void Abgleich::nachholen(daten::Database& database) {
   if (_ordner().empty()) return;
-  ordnerGesetzt(database);
+  // Before the first frame only what this computer owes the others goes out; taking theirs
+  // (a whole snapshot on a new computer) waits for abgleichen after it.
+  _nurSenden = true;
+  try {
+    ordnerGesetzt(database);
+  } catch (...) {
+    _nurSenden = false;
+    throw;
+  }
+  _nurSenden = false;
   try {
     _verdichte(database);
   } catch (const std::exception&) {

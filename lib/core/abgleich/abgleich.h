@@ -35,6 +35,8 @@ class Abgleich : public daten::WriteHook {
 
   void imSchreiben(daten::WriteTransaction& t, const daten::Change& change) override;
   void nachCommit(daten::Database& database, const daten::Change& change) override;
+  // At start: what a crash kept from going out, and folding old files. Reading the others'
+  // files is left to abgleichen, after the first frame.
   void nachholen(daten::Database& database) override;
 
   // Reads the other computers' new files (when the folder changed, after a start). Returns how
@@ -91,6 +93,7 @@ class Abgleich : public daten::WriteHook {
   std::int64_t _geschrieben = -1;
   std::filesystem::path _geschriebenIn;
   bool _amAnwenden = false;
+  bool _nurSenden = false;
   std::map<std::string, std::string> _hinweise;
   std::optional<Frage> _frage;
   int _verdichtenAb = 500;
