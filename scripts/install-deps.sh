@@ -26,6 +26,7 @@ test_pkgs=(
   cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
   khal
+  syncthing rsync
 )
 bench_pkgs=(
   libbenchmark-dev python3-xlsxwriter xvfb xauth

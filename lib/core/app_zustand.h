@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
+#include "abgleich/abgleich.h"
 #include "daten/database.h"
 #include "einstellungen/einstellungen.h"
 #include "util/alive_guard.h"
@@ -36,6 +39,12 @@ class AppZustand {
   Uhr& uhr() { return _uhr; }
   const Uhr& uhr() const { return _uhr; }
 
+  // The exchange with the person's other computers through the folder of the settings; idle
+  // while none is set.
+  abgleich::Abgleich& abgleich() { return *_abgleich; }
+  // Sets the exchange folder (empty: none) after checking it; the message says why not.
+  std::optional<std::string> setzeAbgleichOrdner(const std::string& ordner);
+
   // The user whose services the main screen counts and the entry list and both exports show.
   // Only the main screen chooses it; it lives for the run and is never saved.
   std::optional<std::int64_t> aktuelleBenutzerNr() const { return _aktuelleBenutzerNr; }
@@ -54,9 +63,12 @@ class AppZustand {
   }
 
  private:
+  void _abgleichEinrichten();
+
   daten::Database _database;
   EinstellungenSpeicher _einstellungen;
   Uhr _uhr;
+  std::shared_ptr<abgleich::Abgleich> _abgleich;
   std::optional<std::int64_t> _aktuelleBenutzerNr;
   Signal<> _benutzerGewechselt;
   bool _erinnerungGezeigt = false;

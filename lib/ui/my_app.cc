@@ -92,9 +92,35 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   _einstellungenBeobachter = _app->einstellungen().beobachte([this] { _wendeThemaAn(); });
   _followDesktopTheme();
   _wendeThemaAn();
+  _abgleich = std::make_unique<AbgleichBeobachter>(*_app);
+  _abgleichHinweise = _app->abgleich().beobachteHinweise([this] {
+    for (const std::string& h : _app->abgleich().hinweise()) {
+      if (_gezeigteHinweise.insert(h).second) {
+        _snackBar.show(h, SnackBarAction{SicherungsAktionen::kSchliessen, {}}, this);
+      }
+    }
+    _frageAbgleich();
+  });
+}
+
+void MyApp::_frageAbgleich() {
+  const auto& frage = _app->abgleich().frage();
+  if (!frage || _fragtAbgleich || _dialogs.isOpen()) return;
+  _fragtAbgleich = true;
+  _dialogs.open("Dienste löschen?", frage->text,
+                {abgleich::Abgleich::kBehalten, abgleich::Abgleich::kLoeschen},
+                [this, alive = _alive.watch()](int gewaehlt) {
+                  if (!alive.alive()) return;
+                  _fragtAbgleich = false;
+                  // Dismissed: the question stays and comes again with the next round.
+                  if (gewaehlt < 0) return;
+                  _app->abgleich().beantworte(_app->database(), gewaehlt == 1);
+                });
 }
 
 MyApp::~MyApp() {
+  _abgleichHinweise.reset();
+  _abgleich.reset();
   _einstellungenBeobachter.reset();
   _ersterDraw.disconnect();
   _gtkThemeWatch.disconnect();

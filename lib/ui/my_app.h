@@ -3,7 +3,10 @@
 #include <gtkmm.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
+#include "abgleich_beobachter.h"
 #include "app_zustand.h"
 #include "dialoge/dialog_layer.h"
 #include "navigator.h"
@@ -50,6 +53,8 @@ class MyApp : public Gtk::Overlay {
   void _starteAutoSicherung();
   void _applyPortalColorScheme(const Glib::VariantBase& value);
   bool _onKey(GdkEventKey* event);
+  // Another computer deleted many services at once: asked in the window before they go here.
+  void _frageAbgleich();
 
   // Declared first: the screens hold on to it until the navigator has gone.
   std::unique_ptr<AppZustand> _app;
@@ -64,6 +69,11 @@ class MyApp : public Gtk::Overlay {
   bool _dark = false;
   Subscription _einstellungenBeobachter;
   AutoSicherung _autoSicherung;
+  std::unique_ptr<AbgleichBeobachter> _abgleich;
+  // What the exchange had to say, each once as the program's own message.
+  Subscription _abgleichHinweise;
+  std::set<std::string> _gezeigteHinweise;
+  bool _fragtAbgleich = false;
   sigc::connection _ersterDraw;
   std::unique_ptr<Gtk::ShortcutsWindow> _tastenkuerzel;
   Glib::RefPtr<Gio::DBus::Proxy> _portal;

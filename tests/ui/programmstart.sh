@@ -30,7 +30,7 @@ window_lines | grep -q 'Width:1280Height:720' || { echo "window not 1280x720: $(
 db=$home/Documents/orveldienste.db
 [[ -f $db ]] || { echo "no database at $db"; exit 1; }
 tables=$(/usr/bin/python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(' '.join(sorted(r[0] for r in c.execute(\"select name from sqlite_master where type='table' and name not like 'sqlite_%'\"))))" "$db")
-[[ $tables == "Abrechnungen AbrechnungsDienste Benutzer Dienste EntgeltTabelle FreibetragAufteilung FreibetragHinweise Gemeinde KalenderHerkunft KalenderRegel StundenSaetze" ]] || { echo "tables: $tables"; exit 1; }
+[[ $tables == "AbgleichAusgang AbgleichEigen AbgleichGelesen AbgleichKonflikt AbgleichZeile Abrechnungen AbrechnungsDienste Benutzer Dienste EntgeltTabelle FreibetragAufteilung FreibetragHinweise Gemeinde KalenderHerkunft KalenderRegel StundenSaetze" ]] || { echo "tables: $tables"; exit 1; }
 /usr/bin/python3 -c "import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); c.execute(\"insert into Benutzer (name) values ('Kantor')\"); c.commit()" "$db"
 
 "$bundle/orvel_dienst" & second=$!

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -510,6 +511,56 @@ TEST(Migrationen, LegtDieAbrechnungenAn) {
   // Run again it changes nothing.
   c.execute("PRAGMA user_version = 9");
   EXPECT_NO_THROW(daten::migriere(c, bis(10)));
+}
+
+// Migration 11 on a file of version 10: every row that others point to gets an identity of its
+// own, each one different, every row and column as it was; a row written afterwards gets one at
+// its insert, whoever writes it, and one given with the row stays.
+TEST(Migrationen, ZeilenBekommenEineEigeneIdentitaet) {
+  setDatenVerzeichnis(ORVEL_SOURCE_DIR);
+  const fs::path pfad = dateiDesBisherigenProgramms("identitaet");
+  std::set<std::string> hatte;
+  std::vector<std::string> vorher;
+  std::map<std::string, std::vector<std::string>> spaltenVorher;
+  {
+    auto c = db::Connection::open(pfad.string());
+    daten::migriere(c, bis(10));
+    c.executeScript(kDienst);
+    c.execute("INSERT INTO KalenderRegel (art, wort, ziel_id) VALUES ('gemeinde', 'dom', 1)");
+    c.execute("INSERT INTO Abrechnungen (gemeinde_name) VALUES ('St. Marien')");
+    hatte = tabellen(c);
+    vorher = inhalt(c, hatte, false);
+    for (const std::string& t : hatte) spaltenVorher[t] = daten::spaltenDerTabelle(c, t);
+  }
+  auto c = db::Connection::open(pfad.string());
+  daten::migriere(c, bis(11));
+  EXPECT_EQ(daten::schemaVersion(c), 11);
+  EXPECT_EQ(inhalt(c, hatte, false, &spaltenVorher), vorher);
+  const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  for (const std::string tabelle :
+       {"Benutzer", "Gemeinde", "EntgeltTabelle", "Dienste", "KalenderRegel", "Abrechnungen"}) {
+    SCOPED_TRACE(tabelle);
+    EXPECT_EQ(daten::spaltenDerTabelle(c, tabelle).back(), "uuid");
+    c.execute(tabelle == "KalenderRegel"
+                  ? "INSERT INTO KalenderRegel (art, wort, ziel_id) VALUES ('entgelt', 'taufe', 1)"
+                  : "INSERT INTO " + tabelle + " DEFAULT VALUES");
+    const auto zeilen = c.select("SELECT uuid FROM " + tabelle);
+    ASSERT_GE(zeilen.size(), 2u);
+    std::set<std::string> verschieden;
+    for (const auto& z : zeilen) {
+      EXPECT_TRUE(std::regex_match(z.text("uuid"), uuid)) << z.text("uuid");
+      verschieden.insert(z.text("uuid"));
+    }
+    EXPECT_EQ(verschieden.size(), zeilen.size());
+  }
+  c.execute("INSERT INTO Gemeinde (name, uuid) VALUES ('Mitgebracht', 'von-dort')");
+  EXPECT_EQ(c.select("SELECT uuid FROM Gemeinde WHERE name = 'Mitgebracht'").at(0).text("uuid"),
+            "von-dort");
+  // Run again (another instance, or a version number set back) it changes nothing.
+  const auto uuids = inhalt(c, {"Benutzer", "Dienste"}, false);
+  c.execute("PRAGMA user_version = 10");
+  EXPECT_NO_THROW(daten::migriere(c, bis(11)));
+  EXPECT_EQ(inhalt(c, {"Benutzer", "Dienste"}, false), uuids);
 }
 
 // Files of every earlier version open and keep every row with its id; from then on no id is

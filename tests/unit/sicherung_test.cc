@@ -964,7 +964,9 @@ TEST_F(WiederherstellungTest, AelteresFormatUndNurLesbarerDatentraeger) {
   EXPECT_EQ(namen, (std::vector<std::string>{"idx_dienste_benutzer_beginn",
                                              "idx_dienste_benutzer_nr", "idx_dienste_benutzer_zeit",
                                              "idx_dienste_entgelt", "idx_dienste_gemeinde"}));
-  EXPECT_EQ(daten::spaltenDerTabelle(c, "Dienste").size(), 9u);
+  // The backup's own further column does not come along.
+  EXPECT_EQ(daten::spaltenDerTabelle(c, "Dienste").size(),
+            daten::tableInfo(daten::Table::Dienste).columns.size());
 }
 
 TEST_F(WiederherstellungTest, AndereLaufendeInstanzMitSperreAendertNichts) {

@@ -28,8 +28,8 @@ constexpr const char* kZeileLesen = "SELECT * FROM Benutzer WHERE benutzer_id = 
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Benutzer (benutzer_id, name, vorname, nachname, strasse, ort, chorleiter, "
     "organist, pruefung, stufe, stundenSatz, pruefungsjahr, berufstart, telefon, email, "
-    "bemerkung, sonstiges, benutzer_default) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?)";
+    "bemerkung, sonstiges, benutzer_default, uuid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kMitNr = "SELECT * FROM Benutzer WHERE benutzer_id = ?";
 

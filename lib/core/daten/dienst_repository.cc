@@ -22,7 +22,7 @@ constexpr const char* kZeitenSetzen =
     "UPDATE Dienste SET datum_von = ?, datum_bis = ?, stundenGenau = ? WHERE dienste_id = ?";
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Dienste (dienste_id, benutzer_id, gemeinde_id, entgelt_id, datum_von, "
-    "datum_bis, stundenGenau, km, bemerkung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "datum_bis, stundenGenau, km, bemerkung, uuid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 struct BezugsAnweisungen {
   const char* lesen;

@@ -21,8 +21,8 @@ constexpr const char* kZeileLoeschen = "DELETE FROM EntgeltTabelle WHERE entgelt
 constexpr const char* kZeileLesen = "SELECT * FROM EntgeltTabelle WHERE entgelt_id = ?";
 constexpr const char* kZurueckschreiben =
     "INSERT INTO EntgeltTabelle (entgelt_id, gruppe, artDesDienstes, stundenFaktor, "
-    "backgroundcolor, textcolor, entgeltDefault) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?)";
+    "backgroundcolor, textcolor, entgeltDefault, uuid) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(entgelt_id) AS entgelt_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"

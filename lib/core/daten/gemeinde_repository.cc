@@ -28,8 +28,8 @@ constexpr const char* kZeileLesen = "SELECT * FROM Gemeinde WHERE gemeinde_id = 
 constexpr const char* kZurueckschreiben =
     "INSERT INTO Gemeinde (gemeinde_id, name, strasse, ort, km, telefon, mobilfunk, email, "
     "taetigseit, taetigals, vereinbarung, bemerkung, sonstiges, gemeindedefault, kirchenjahr, "
-    "nicht_mehr_taetig, km_satz_cent, hin_und_zurueck) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, coalesce(?, 1))";
+    "nicht_mehr_taetig, km_satz_cent, hin_und_zurueck, uuid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    "?, ?, ?, ?, ?, ?, ?, ?, coalesce(?, 1), ?)";
 
 constexpr const char* kZaehlen =
     "SELECT COUNT(gemeinde_id) AS gemeinde_id, COUNT(DISTINCT benutzer_id) AS benutzer_id"

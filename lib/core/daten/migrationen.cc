@@ -230,6 +230,56 @@ const std::vector<Migration>& migrationen() {
              "CREATE INDEX IF NOT EXISTS idx_abrechnungen_gemeinde ON Abrechnungen "
              "(gemeinde_id);");
        }},
+      // Row numbers collide between two computers (a service saved on each while apart would
+      // become one): the rows that others point to get an identity of their own, the same on
+      // every computer, given at insert by a trigger whatever writes the row (a restore of an
+      // older backup too). Local numbers stay local.
+      {11,
+       [](db::Connection& c) {
+         static constexpr const char* kTabellen[][2] = {{"Benutzer", "benutzer_id"},
+                                                        {"Gemeinde", "gemeinde_id"},
+                                                        {"EntgeltTabelle", "entgelt_id"},
+                                                        {"Dienste", "dienste_id"},
+                                                        {"KalenderRegel", "regel_id"},
+                                                        {"Abrechnungen", "abrechnung_id"}};
+         // A version 4 UUID from SQLite's own random source.
+         static constexpr const char* kNeu =
+             "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || "
+             "substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) "
+             "|| substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))";
+         for (const auto& [tabelle, id] : kTabellen) {
+           const std::string t = tabelle;
+           if (c.select("SELECT 1 FROM pragma_table_info('" + t + "') WHERE name = 'uuid'")
+                   .empty()) {
+             c.execute("ALTER TABLE " + t + " ADD COLUMN uuid TEXT");
+           }
+           c.execute("UPDATE " + t + " SET uuid = " + kNeu + " WHERE uuid IS NULL");
+           c.execute("CREATE UNIQUE INDEX IF NOT EXISTS " + t + "_uuid_eindeutig ON " + t +
+                     " (uuid)");
+           c.execute("CREATE TRIGGER IF NOT EXISTS " + t + "_uuid_neu AFTER INSERT ON " + t +
+                     " WHEN NEW.uuid IS NULL BEGIN UPDATE " + t + " SET uuid = " + kNeu +
+                     " WHERE " + id + " = NEW." + id + "; END");
+         }
+         // What the exchange with other computers keeps: this computer's own values (its id,
+         // its clock), each row as last sent or taken with the clock of each of its fields (a
+         // deleted row's last values too), the changes not yet written out, how far each other
+         // computer was read, and the versions that lost a conflict.
+         c.executeScript(
+             "CREATE TABLE IF NOT EXISTS AbgleichEigen (schluessel TEXT PRIMARY KEY, wert TEXT);"
+             "CREATE TABLE IF NOT EXISTS AbgleichZeile (tabelle TEXT NOT NULL, zeile INTEGER NOT "
+             "NULL, schluessel TEXT NOT NULL, werte TEXT NOT NULL, uhren TEXT NOT NULL, geloescht "
+             "TEXT, PRIMARY KEY (tabelle, zeile));"
+             "CREATE INDEX IF NOT EXISTS idx_abgleichzeile_schluessel ON AbgleichZeile (tabelle, "
+             "schluessel);"
+             "CREATE TABLE IF NOT EXISTS AbgleichAusgang (folge INTEGER PRIMARY KEY "
+             "AUTOINCREMENT, art TEXT NOT NULL, inhalt TEXT NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS AbgleichGelesen (rechner TEXT PRIMARY KEY, folge INTEGER "
+             "NOT NULL);"
+             "CREATE TABLE IF NOT EXISTS AbgleichKonflikt (konflikt_id INTEGER PRIMARY KEY "
+             "AUTOINCREMENT, tabelle TEXT NOT NULL, schluessel TEXT NOT NULL, zeile INTEGER, art "
+             "TEXT NOT NULL, hier TEXT NOT NULL, dort TEXT NOT NULL, rechner TEXT NOT NULL, "
+             "zeitpunkt INTEGER NOT NULL, erledigt INTEGER NOT NULL DEFAULT 0);");
+       }},
   };
   return liste;
 }

@@ -72,7 +72,14 @@ void WriteTransaction::_gemeldet(void* selbst, int art, const char* schema, cons
   const ChangeKind kind = art == SQLITE_INSERT   ? ChangeKind::insert
                           : art == SQLITE_DELETE ? ChangeKind::remove
                                                  : ChangeKind::update;
-  static_cast<WriteTransaction*>(selbst)->_change.add(*table, kind, rowid);
+  Change& change = static_cast<WriteTransaction*>(selbst)->_change;
+  // The identity a trigger gives a new row right after its insert is part of that insert: the
+  // row is still one new row.
+  if (kind == ChangeKind::update && !change.rows().empty() &&
+      change.rows().back() == Change::Row{*table, ChangeKind::insert, rowid}) {
+    return;
+  }
+  change.add(*table, kind, rowid);
 }
 
 void WriteTransaction::commit() {

@@ -25,6 +25,8 @@ constexpr const char* kThema = "thema";
 constexpr const char* kGruppeFreibetrag = "Freibetrag";
 constexpr const char* kGruppeDienstgeber = "Dienstgeber";
 constexpr const char* kKirchenjahr = "kirchenjahr";
+constexpr const char* kGruppeAbgleich = "Abgleich";
+constexpr const char* kAbgleichOrdner = "Ordner";
 
 struct KeyFileFrei {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }
@@ -116,6 +118,16 @@ void EinstellungenSpeicher::laden() {
     }
     g_free(ordner);
   }
+  if (g_key_file_has_key(datei.get(), kGruppeAbgleich, kAbgleichOrdner, nullptr)) {
+    gchar* ordner = g_key_file_get_string(datei.get(), kGruppeAbgleich, kAbgleichOrdner, &fehler);
+    if (fehler || !ordner || (*ordner && (ordnerUngeeignet(ordner) || *ordner != '/'))) {
+      g_clear_error(&fehler);
+      verwerfen("Abgleichsordner");
+    } else {
+      _werte.abgleichOrdner = ordner;
+    }
+    g_free(ordner);
+  }
   if (g_key_file_has_key(datei.get(), kGruppeDarstellung, kThema, nullptr)) {
     gchar* thema = g_key_file_get_string(datei.get(), kGruppeDarstellung, kThema, &fehler);
     const auto t = thema ? themaAusText(thema) : std::nullopt;
@@ -184,6 +196,13 @@ std::optional<std::string> EinstellungenSpeicher::aendern(
   g_key_file_set_string(datei.get(), kGruppeDarstellung, kThema, themaText(_werte.thema));
   g_key_file_set_string(datei.get(), kGruppeDienstgeber, kKirchenjahr,
                         std::string(kirchenjahr::traditionWort(_werte.kirchenjahrVorgabe)).c_str());
+  // Without a folder the file stays as it always was.
+  if (_werte.abgleichOrdner.empty()) {
+    g_key_file_remove_group(datei.get(), kGruppeAbgleich, nullptr);
+  } else {
+    g_key_file_set_string(datei.get(), kGruppeAbgleich, kAbgleichOrdner,
+                          _werte.abgleichOrdner.c_str());
+  }
   g_key_file_remove_group(datei.get(), kGruppeFreibetrag, nullptr);
   for (const auto& [jahr, betrag] : _werte.freibetraege) {
     g_key_file_set_int64(datei.get(), kGruppeFreibetrag, std::to_string(jahr).c_str(),

@@ -26,6 +26,9 @@ struct Einstellungen {
   std::map<int, Geld> freibetraege;
   // The church year a new parish's form starts with.
   kirchenjahr::Tradition kirchenjahrVorgabe = kirchenjahr::Tradition::evangelisch;
+  // The folder a file-sync engine carries to the person's other computers (absolute); empty:
+  // this computer keeps its data to itself.
+  std::string abgleichOrdner;
 };
 
 // The settings of this run, kept in $XDG_CONFIG_HOME/orvel-dienst/einstellungen.ini (a GLib

@@ -14,7 +14,7 @@ Gtk::Label& EinstellungenSeite::_ueberschrift(Gtk::Label& label, const char* tex
 }
 
 EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
-    : _host(host), _state(host, host.app()) {
+    : _host(host), _state(host, host.app()), _abgleich(host, host.app()) {
   setTitle(title.empty() ? EinstellungenSeiteState::kTitel : title);
   // The frame of the other pages: a centred column with room on both sides, whose long
   // sentences wrap within it instead of widening it to the window's edges.
@@ -117,7 +117,7 @@ EinstellungenSeite::EinstellungenSeite(UiHost& host, const std::string& title)
            &_sicherungTitel, &_automatischZeile, &_ordnerZeile, &_aufbewahrung, &_listeTitel,
            &_liste, &_keine, &_darstellungTitel, &_themaZeile, &_freibetragTitel,
            &_freibetragErklaerung, &_freibetragZeile, &_kirchenjahrTitel, &_kirchenjahrErklaerung,
-           &_kirchenjahrZeile}) {
+           &_kirchenjahrZeile, &_abgleich}) {
     _spalte.pack_start(*w, Gtk::PACK_SHRINK);
   }
   _scroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -195,6 +195,7 @@ void EinstellungenSeite::_redraw() {
       _kirchenjahr[i].set_active(true);
     }
   }
+  _abgleich.redraw();
   _zeichnet = false;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "screen.h"
+#include "screens/abgleich_abschnitt.h"
 #include "screens/einstellungen_seite_state.h"
 #include "ui_host.h"
 
@@ -57,6 +58,7 @@ class EinstellungenSeite : public Screen {
   Gtk::Box _kirchenjahrZeile{Gtk::ORIENTATION_HORIZONTAL, 18};
   // In the order of kirchenjahr::kJedeTradition.
   std::array<Gtk::RadioButton, 3> _kirchenjahr;
+  AbgleichAbschnitt _abgleich;
 };
 
 }  // namespace orvel
