@@ -31,6 +31,7 @@
 
 #include "abgleich/abgleich_datei.h"
 #include "daten/abgleich_repository.h"
+#include "daten/abrechnung_repository.h"
 #include "daten/benutzer_repository.h"
 #include "daten/deleted_rows.h"
 #include "daten/dienst_repository.h"
@@ -1026,6 +1027,55 @@ TEST(AbgleichSyncthing, PaarTraegtDenOrdner) {
                       .count();
   RecordProperty("speichern_bis_anderer_rechner_ms", static_cast<int>(ms));
   std::cout << "[ Abgleich ] Speichern auf A bis sichtbar auf B über Syncthing: " << ms << " ms\n";
+}
+
+}  // namespace
+}  // namespace orvel
+
+namespace orvel {
+namespace {
+
+// A statement's record goes to the other computer with the services it holds, by their
+// identities; its payment marked there comes back, and a billed service edited on the other
+// computer marks the record on both.
+TEST_F(AbgleichTest, AbrechnungenKommenMitIhrenDienstenAn) {
+  daten::Abrechnung abrechnung;
+  abrechnung.benutzerId = a.nr("Benutzer", "name", "Kantorin");
+  abrechnung.gemeindeId = a.nr("Gemeinde", "name", "St. Marien");
+  abrechnung.gemeindeName = "St. Marien";
+  abrechnung.datei = "/tmp/Abrechnung St. Marien 2026-11.xlsx";
+  abrechnung.erstelltAm = kBeginn;
+  abrechnung.betrag = Geld::ausCent(4000);
+  abrechnung.kmGeld = Geld::ausCent(360);
+  daten::AbrechnungRepository(a.db()).einfuegen(
+      {{abrechnung,
+        {a.nr("Dienste", "bemerkung", "Erster Advent"),
+         a.nr("Dienste", "bemerkung", "Zweiter Advent")}}});
+  beideTragen();
+
+  const auto dort = daten::AbrechnungRepository(b.db()).alle();
+  ASSERT_EQ(dort.size(), 1u);
+  EXPECT_EQ(dort[0].betrag, Geld::ausCent(4000));
+  EXPECT_EQ(dort[0].kmGeld, Geld::ausCent(360));
+  EXPECT_EQ(dort[0].gemeindeId, b.nr("Gemeinde", "name", "St. Marien"));
+  std::vector<std::int64_t> dienste =
+      daten::AbrechnungRepository(b.db()).diensteDer(dort[0].abrechnungId);
+  std::sort(dienste.begin(), dienste.end());
+  std::vector<std::int64_t> erwartet{b.nr("Dienste", "bemerkung", "Erster Advent"),
+                                     b.nr("Dienste", "bemerkung", "Zweiter Advent")};
+  std::sort(erwartet.begin(), erwartet.end());
+  EXPECT_EQ(dienste, erwartet);
+
+  daten::AbrechnungRepository(b.db()).setzeStatus(dort[0].abrechnungId,
+                                                  daten::AbrechnungsStatus::bezahlt, kBeginn);
+  b.aendere("Zweiter Advent", [](daten::Dienst& d) { d.datumBis = *d.datumBis + 30 * kMinute; });
+  beideTragen();
+  const auto hier = daten::AbrechnungRepository(a.db()).alle();
+  ASSERT_EQ(hier.size(), 1u);
+  EXPECT_EQ(hier[0].status, daten::AbrechnungsStatus::bezahlt);
+  EXPECT_TRUE(hier[0].geaendert);
+  EXPECT_TRUE(daten::AbrechnungRepository(b.db()).alle().at(0).geaendert);
+  EXPECT_TRUE(a.konflikte().empty());
 }
 
 }  // namespace
