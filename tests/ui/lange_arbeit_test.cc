@@ -61,24 +61,8 @@ class LangeArbeitTest : public UiTest {
   // A key as the display delivers it: queued, so that only a main loop that runs handles it.
   void tasteUeberDieSchleife(Gtk::Widget& widget, guint keyval) {
     widget.grab_focus();
-    auto window = fenster->get_window();
     for (auto type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->key.window = GDK_WINDOW(g_object_ref(window->gobj()));
-      event->key.send_event = TRUE;
-      event->key.time = GDK_CURRENT_TIME;
-      event->key.keyval = keyval;
-      GdkKeymapKey* keys = nullptr;
-      gint n = 0;
-      if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()),
-                                            keyval, &keys, &n) &&
-          n > 0) {
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        event->key.group = static_cast<guint8>(keys[0].group);
-        g_free(keys);
-      }
-      GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-      gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+      GdkEvent* event = tastenEreignis(type, keyval);
       gdk_display_put_event(gdk_display_get_default(), event);
       gdk_event_free(event);
     }

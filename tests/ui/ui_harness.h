@@ -96,6 +96,9 @@ class UiTest : public ::testing::Test {
   // Types text into the widget with real key events, one character after the other.
   void tippe(Gtk::Widget& widget, const std::string& text);
   void taste(Gtk::Widget& widget, guint keyval, GdkModifierType mods = GdkModifierType(0));
+  // A key event for the window as the display would deliver it; the caller frees it.
+  GdkEvent* tastenEreignis(GdkEventType type, guint keyval,
+                           GdkModifierType mods = GdkModifierType(0));
   // With ORVEL_UI_BILDER set to a folder, the window goes there as `name`.png, to be looked at.
   void bildSpeichern(const std::string& name);
   // All label texts currently visible in the window, for failure messages.
