@@ -98,8 +98,9 @@ for bin in usr/lib/orvel-dienst/orvel_dienst usr/lib/orvel-dienst/lib/liborvel_a
   # memmove of a length known at run time alone) has nothing _FORTIFY_SOURCE could check, and
   # hardening-check reports "no" for it; any other unprotected call still fails.
   if ! grep -qF 'Fortify Source functions: yes' <<<"$bericht"; then
-    ungeschuetzt=$(hardening-check -v "$datei" 2>/dev/null | awk '/unprotected:/{print $2}' |
-      sort -u | tr '\n' ' ')
+    # (hardening-check fails for the very line asked about here: its status says nothing new.)
+    ungeschuetzt=$({ hardening-check -v "$datei" 2>/dev/null || true; } |
+      awk '/unprotected:/{print $2}' | sort -u | tr '\n' ' ')
     [[ -n $ungeschuetzt && -z $(tr ' ' '\n' <<<"$ungeschuetzt" | grep -vxE 'memcpy|memmove|') ]] ||
       fail "$bin: hardening-check does not say \"Fortify Source functions: yes\" ($ungeschuetzt)"
     echo " (unprotected only: $ungeschuetzt— string copies of run-time length)"
