@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK) {
     fehler(argv[1], sqlite3_errmsg(db));
   }
-  sqlite3_stmt *benutzer, *gemeinden, *jahre, *dienste;
+  sqlite3_stmt *benutzer = NULL, *gemeinden = NULL, *jahre = NULL, *dienste = NULL;
   const char* sql_benutzer =
       "SELECT benutzer_id, name, strasse, ort, pruefung, stundenSatz FROM Benutzer "
       "WHERE benutzer_default = 1";

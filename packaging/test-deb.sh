@@ -97,6 +97,7 @@ for bin in usr/lib/orvel-dienst/orvel_dienst usr/lib/orvel-dienst/lib/liborvel_a
   # A library whose only fortifiable calls are the string copies of libstdc++ (memcpy and
   # memmove of a length known at run time alone) has nothing _FORTIFY_SOURCE could check, and
   # hardening-check reports "no" for it; any other unprotected call still fails.
+  nur_kopien=0
   if ! grep -qF 'Fortify Source functions: yes' <<<"$bericht"; then
     # (hardening-check fails for the very line asked about here: its status says nothing new.)
     ungeschuetzt=$({ hardening-check -v "$datei" 2>/dev/null || true; } |
@@ -104,12 +105,14 @@ for bin in usr/lib/orvel-dienst/orvel_dienst usr/lib/orvel-dienst/lib/liborvel_a
     [[ -n $ungeschuetzt && -z $(tr ' ' '\n' <<<"$ungeschuetzt" | grep -vxE 'memcpy|memmove|') ]] ||
       fail "$bin: hardening-check does not say \"Fortify Source functions: yes\" ($ungeschuetzt)"
     echo " (unprotected only: $ungeschuetzt— string copies of run-time length)"
+    nur_kopien=1
   fi
   dynamisch=$(readelf -dW "$datei")
   grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*\bNOW\b' <<<"$dynamisch" ||
     fail "$bin is not linked with -z now (no BIND_NOW)"
   # _FORTIFY_SOURCE turns checked calls into the C library's __*_chk functions.
-  grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$(readelf --dyn-syms -W "$datei")" ||
+  # (A library with string copies alone has no call that could become one: see above.)
+  ((nur_kopien)) || grep -Eq ' __[a-z_]+_chk(@|$)' <<<"$(readelf --dyn-syms -W "$datei")" ||
     fail "$bin calls no __*_chk function: built without _FORTIFY_SOURCE"
   abschnitte=$(readelf -SW "$datei")
   if grep -Eq ' \.(comment|symtab|debug_[a-z]+) ' <<<"$abschnitte"; then
