@@ -191,8 +191,11 @@ void Abgleich::imSchreiben(daten::WriteTransaction& t, const daten::Change& chan
   }
   speichereUhr(repo, _uhrMs, _uhrZaehler);
   if (_geschrieben > 0) repo.ausgangBis(_geschrieben);
-  if (zeilen.empty()) return;
-  repo.ausgangEinfuegen(schnappschuss, zeilenText(zeilen), _ersetzen);
+  if (!zeilen.empty()) repo.ausgangEinfuegen(schnappschuss, zeilenText(zeilen), _ersetzen);
+  if (_wiederhergestellt) {
+    const auto weg = repo.weggefallen(uhr);
+    if (!weg.empty()) repo.ausgangWiederhergestellt(zeilenText(weg));
+  }
 }
 
 void Abgleich::nachCommit(daten::Database& database, const daten::Change&) {
@@ -300,6 +303,19 @@ void Abgleich::ordnerGesetzt(daten::Database& database) {
   t.commit();
 }
 
+void Abgleich::wiederhergestelltenStandSenden(daten::Database& database) {
+  if (_ordner().empty()) return;
+  _wiederhergestellt = true;
+  try {
+    daten::WriteTransaction t(database);
+    t.commit();
+  } catch (...) {
+    _wiederhergestellt = false;
+    throw;
+  }
+  _wiederhergestellt = false;
+}
+
 std::string Abgleich::rechner(daten::Database& database) {
   if (_rechner.empty()) {
     daten::WriteTransaction t(database);
@@ -343,8 +359,10 @@ void Abgleich::_schreibeAusgang(daten::Database& database) {
       _alsNeuerRechner(database, a.folge - 1);
       return;
     }
-    Datei kopf{_rechner, rechnerName(), a.folge, daten::aktuelleSchemaVersion(), a.schnappschuss,
-               {},       a.ersetztBis};
+    Datei kopf{_rechner,        rechnerName(),
+               a.folge,         daten::aktuelleSchemaVersion(),
+               a.schnappschuss, {},
+               a.ersetztBis,    a.wiederhergestellt};
     schreibeEndgueltig(ziel, dateiText(kopf, a.inhalt));
     _geschrieben = a.folge;
   }
@@ -481,9 +499,15 @@ bool Abgleich::_wendeAn(daten::Database& database, const std::string& rechner, c
   for (const Zeile& z : datei.zeilen) dienste += z.geloescht && z.tabelle == "Dienste";
   const auto antwort = _antworten.find({rechner, folge});
   if (dienste >= kFrageAbDiensten && antwort == _antworten.end()) {
-    _frage = Frage{rechner, folge, dienste,
-                   "Auf " + name + " wurden " + std::to_string(dienste) +
-                       " Dienste auf einmal gelöscht. Sollen sie auch hier gelöscht werden?"};
+    const std::string anzahl = std::to_string(dienste);
+    _frage =
+        Frage{rechner, folge, dienste,
+              datei.wiederhergestellt
+                  ? "Auf " + name + " wurde eine Datensicherung wiederhergestellt, die hier " +
+                        anzahl + " Dienste nicht enthält. Sollen sie auch hier gelöscht werden?"
+                  : "Auf " + name + " wurden " + anzahl +
+                        " Dienste auf einmal gelöscht. Sollen sie auch hier gelöscht "
+                        "werden?"};
     _hinweis(rechner, "Der Abgleich mit " + name + " wartet auf Ihre Antwort.");
     return false;
   }

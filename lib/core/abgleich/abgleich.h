@@ -45,6 +45,10 @@ class Abgleich : public daten::WriteHook {
   // The folder was set or changed: the data goes out as this computer's snapshot, and what the
   // others wrote comes in.
   void ordnerGesetzt(daten::Database& database);
+  // After a restore, when the person wants the other computers to take the restored state:
+  // the rows the restore took away go out as removals (the restore itself went out as a
+  // snapshot, which removes nothing).
+  void wiederhergestelltenStandSenden(daten::Database& database);
 
   // What the person should know: a damaged or waiting file, a newer version on another
   // computer, a conflict copy of the sync engine. One text per cause.
@@ -94,6 +98,7 @@ class Abgleich : public daten::WriteHook {
   std::filesystem::path _geschriebenIn;
   bool _amAnwenden = false;
   bool _nurSenden = false;
+  bool _wiederhergestellt = false;
   std::map<std::string, std::string> _hinweise;
   std::optional<Frage> _frage;
   int _verdichtenAb = 500;
