@@ -885,6 +885,53 @@ TEST(AbgleichOrdner, OhneOrdnerFragtDieWiederherstellungNichtNachDenAnderen) {
   EXPECT_EQ(r.anzahl("Dienste"), 1);
 }
 
+// For the window the other computers' files are read on the worker: that work changes
+// nothing here, the done on the main loop takes them. A reading cancelled takes nothing, and a
+// file that changed after it was read ahead (the sync engine writing it anew) is taken as it
+// is now, here damaged, so not at all, until it is whole again.
+TEST_F(AbgleichTest, LesenImHintergrundUebernimmtErstAufDerHauptschleife) {
+  const auto neueste = [&] {
+    fs::path p;
+    for (const auto& d : fs::directory_iterator(a.ordner / a.id())) {
+      if (abgleich::folgeAusName(d.path().filename().string())) p = std::max(p, d.path());
+    }
+    return p;
+  };
+  struct Fall {
+    const char* name;
+    bool abbrechen;
+    bool beschaedigen;
+    bool uebernommen;
+  };
+  int runde = 0;
+  for (const Fall& fall :
+       {Fall{"abgebrochen", true, false, false}, Fall{"danach beschädigt", false, true, false},
+        Fall{"durchgelaufen", false, false, true}}) {
+    SCOPED_TRACE(fall.name);
+    const std::string bemerkung = std::string("Vorgelesen ") + fall.name;
+    a.dienst(bemerkung, kBeginn + (300 + runde++) * kMinute);
+    tragen(a.ordner, b.ordner);
+    const fs::path datei = b.ordner / a.id() / neueste().filename();
+    WorkerJob job = b.app->abgleich().abgleichenImHintergrund(b.db());
+    EXPECT_EQ(job.label, abgleich::Abgleich::kWirdGelesen);
+    Progress progress;
+    job.work(progress);
+    EXPECT_EQ(b.nr("Dienste", "bemerkung", bemerkung), 0);
+    EXPECT_EQ(progress.done(), 1);
+    if (fall.beschaedigen) fs::resize_file(datei, fs::file_size(datei) / 2);
+    job.done(fall.abbrechen ? std::make_exception_ptr(Cancelled()) : nullptr);
+    EXPECT_EQ(b.nr("Dienste", "bemerkung", bemerkung) != 0, fall.uebernommen);
+    EXPECT_EQ(b.hinweisMit("unvollständig"), fall.beschaedigen);
+    if (fall.beschaedigen) {
+      fs::copy_file(neueste(), datei, fs::copy_options::overwrite_existing);
+    }
+    b.abgleichen();
+    EXPECT_NE(b.nr("Dienste", "bemerkung", bemerkung), 0);
+    EXPECT_FALSE(b.hinweisMit("unvollständig"));
+  }
+  EXPECT_EQ(b.abbild(), a.abbild());
+}
+
 // One default mark per table after a merge: the later one stays.
 TEST_F(AbgleichTest, EineVorgabeJeTabelle) {
   daten::Gemeinde g;
