@@ -6,10 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "abgleich/abgleich_datei.h"
 #include "app_zustand.h"
 #include "assets.h"
 #include "daten/benutzer_repository.h"
@@ -103,6 +106,53 @@ void schnappschussUebernehmen(benchmark::State& state) {
   state.counters["schnappschuss_schreiben_s"] = p.schnappschussSekunden;
 }
 
+// Reading and checking the snapshot file alone (text, checksum, lines): the part of taking it
+// that needs no database.
+void schnappschussLesen(benchmark::State& state) {
+  Paar& p = paar();
+  fs::path datei;
+  for (const auto& e : fs::recursive_directory_iterator(p.ordner)) {
+    if (abgleich::folgeAusName(e.path().filename().string())) datei = e.path();
+  }
+  std::size_t zeilen = 0;
+  for (auto _ : state) {
+    std::ifstream in(datei, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    abgleich::Datei d;
+    if (abgleich::lies(text, d) != abgleich::Lesefehler::keiner) state.SkipWithError("ungelesen");
+    zeilen = d.zeilen.size();
+  }
+  state.counters["zeilen"] = static_cast<double>(zeilen);
+}
+
+// What the window does with it: the files read on the worker, then taken on the main loop.
+// The time is the whole; the counters split it into the worker's and the main loop's part.
+void schnappschussImFenster(benchmark::State& state) {
+  Paar& p = paar();
+  std::unique_ptr<AppZustand> b;
+  double arbeiter = 0;
+  double hauptschleife = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b = rechner("b3");
+    const fs::path ordner = frisch("ordner-fenster");
+    b->setzeAbgleichOrdner(ordner.string());
+    fs::copy(p.ordner, ordner, fs::copy_options::recursive | fs::copy_options::skip_existing);
+    state.ResumeTiming();
+    WorkerJob job = b->abgleich().abgleichenImHintergrund(b->database());
+    const auto beginn = std::chrono::steady_clock::now();
+    Progress progress;
+    job.work(progress);
+    const auto gelesen = std::chrono::steady_clock::now();
+    job.done(nullptr);
+    const auto fertig = std::chrono::steady_clock::now();
+    arbeiter = std::chrono::duration<double>(gelesen - beginn).count();
+    hauptschleife = std::chrono::duration<double>(fertig - gelesen).count();
+  }
+  state.counters["arbeiter_s"] = arbeiter;
+  state.counters["hauptschleife_s"] = hauptschleife;
+}
+
 void aenderungenBei100000(benchmark::State& state) {
   Paar& p = paar();
   auto b = rechner("b2");
@@ -130,6 +180,12 @@ void aenderungenBei100000(benchmark::State& state) {
 
 [[maybe_unused]] const auto* const uebernehmen =
     benchmark::RegisterBenchmark("abgleich_schnappschuss_100000", schnappschussUebernehmen)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> Repetitions(1) -> UseRealTime();
+[[maybe_unused]] const auto* const lesen =
+    benchmark::RegisterBenchmark("abgleich_schnappschuss_100000_lesen", schnappschussLesen)
+        -> Unit(benchmark::kMillisecond) -> Iterations(1) -> Repetitions(3) -> UseRealTime();
+[[maybe_unused]] const auto* const fenster =
+    benchmark::RegisterBenchmark("abgleich_schnappschuss_100000_im_fenster", schnappschussImFenster)
         -> Unit(benchmark::kMillisecond) -> Iterations(1) -> Repetitions(1) -> UseRealTime();
 [[maybe_unused]] const auto* const aendern =
     benchmark::RegisterBenchmark("abgleich_10000_aenderungen_bei_100000", aenderungenBei100000)

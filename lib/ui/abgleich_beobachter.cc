@@ -4,7 +4,9 @@
 
 namespace orvel {
 
-AbgleichBeobachter::AbgleichBeobachter(AppZustand& app) : _app(app) {
+AbgleichBeobachter::AbgleichBeobachter(AppZustand& app,
+                                       std::function<void(WorkerJob)> imHintergrund)
+    : _app(app), _imHintergrund(std::move(imHintergrund)) {
   _einstellungen = _app.einstellungen().beobachte([this] { _beobachte(); });
   _runde = Glib::signal_timeout().connect_seconds(
       [this] {
@@ -67,7 +69,12 @@ void AbgleichBeobachter::_bald() {
 
 void AbgleichBeobachter::_lies() {
   try {
-    _app.abgleich().abgleichen(_app.database());
+    // A new computer's first snapshot is large: its reading stays off the main loop.
+    if (_imHintergrund) {
+      _imHintergrund(_app.abgleich().abgleichenImHintergrund(_app.database()));
+    } else {
+      _app.abgleich().abgleichen(_app.database());
+    }
   } catch (const std::exception&) {
     // A folder gone or unreadable: the exchange says so in its notes at the next round.
   }

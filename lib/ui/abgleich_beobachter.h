@@ -4,11 +4,13 @@
 #include <glibmm.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app_zustand.h"
 #include "util/signal.h"
+#include "util/worker_job.h"
 
 namespace orvel {
 
@@ -23,7 +25,9 @@ class AbgleichBeobachter {
   // The first reading after the start, once the window is up.
   static constexpr int kErsteRundeMs = 1500;
 
-  explicit AbgleichBeobachter(AppZustand& app);
+  // `imHintergrund`: the window's worker, where the files are read before they are taken on
+  // the main loop; unset, everything happens at once.
+  explicit AbgleichBeobachter(AppZustand& app, std::function<void(WorkerJob)> imHintergrund = {});
   ~AbgleichBeobachter();
   AbgleichBeobachter(const AbgleichBeobachter&) = delete;
   AbgleichBeobachter& operator=(const AbgleichBeobachter&) = delete;
@@ -34,6 +38,7 @@ class AbgleichBeobachter {
   void _lies();
 
   AppZustand& _app;
+  std::function<void(WorkerJob)> _imHintergrund;
   std::filesystem::path _ordner;
   std::vector<Glib::RefPtr<Gio::FileMonitor>> _monitore;
   sigc::connection _warten;

@@ -92,7 +92,8 @@ MyApp::MyApp(std::unique_ptr<AppZustand> app) : _app(std::move(app)) {
   _einstellungenBeobachter = _app->einstellungen().beobachte([this] { _wendeThemaAn(); });
   _followDesktopTheme();
   _wendeThemaAn();
-  _abgleich = std::make_unique<AbgleichBeobachter>(*_app);
+  _abgleich = std::make_unique<AbgleichBeobachter>(
+      *_app, [this](WorkerJob job) { _worker.run(std::move(job)); });
   _abgleichHinweise = _app->abgleich().beobachteHinweise([this] {
     for (const std::string& h : _app->abgleich().hinweise()) {
       if (_gezeigteHinweise.insert(h).second) {

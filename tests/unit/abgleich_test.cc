@@ -45,6 +45,7 @@
 #include "fake_host.h"
 #include "screens/abgleich_abschnitt_state.h"
 #include "sicherung/datensicherung.h"
+#include "sicherung/sicherungs_aktionen.h"
 #include "sicherung/wiederherstellung.h"
 #include "test_home.h"
 #include "test_kontext.h"
@@ -770,6 +771,165 @@ TEST_F(AbgleichTest, WiederherstellungKommtAlsStandAn) {
   EXPECT_NE(a.nr("Dienste", "bemerkung", "Von B"), 0);
   EXPECT_EQ(a.abbild(), b.abbild());
   EXPECT_TRUE(b.konflikte().empty());
+}
+
+// A restore through the backup actions, answering the question about the other computers
+// with `antwort` (1 "Übernehmen", 0 "Nicht übernehmen"). Returns the titles of the questions.
+std::vector<std::string> wiederherstellen(Rechner& r, const fs::path& sicherung, int antwort) {
+  std::vector<std::string> titel;
+  std::vector<std::string> meldungen;
+  SicherungsOberflaeche o;
+  o.fragen = [&](const std::string& t, const std::string&, const std::vector<std::string>& k,
+                 std::function<void(int)> fertig) {
+    titel.push_back(t);
+    if (t == SicherungsAktionen::kAbgleichTitel) {
+      EXPECT_EQ(k, (std::vector<std::string>{SicherungsAktionen::kNichtUebernehmen,
+                                             SicherungsAktionen::kUebernehmen}));
+      fertig(antwort);
+    } else {
+      fertig(1);  // "Wiederherstellen"
+    }
+  };
+  o.melden = [&](const std::string& t) { meldungen.push_back(t); };
+  o.meldenMitKnopf = [&](const std::string& t, const std::string&) { meldungen.push_back(t); };
+  SicherungsAktionen aktionen(o, *r.app);
+  aktionen.wiederherstellen(sicherung.string());
+  EXPECT_FALSE(meldungen.empty());
+  if (!meldungen.empty()) {
+    EXPECT_TRUE(meldungen.back().starts_with(SicherungsAktionen::kWiederhergestellt))
+        << meldungen.back();
+  }
+  return titel;
+}
+
+// After a restore through the backup actions the person is asked whether the other computers
+// take the restored state: "Übernehmen" removes there what the backup lacks, a service made on
+// the other computer and known here before the restore included, so that both hold exactly
+// the restored data; "Nicht übernehmen" adds the restored data there and removes nothing.
+TEST_F(AbgleichTest, WiederhergestellterStandWirdAufWunschUebernommen) {
+  struct Fall {
+    const char* name;
+    int antwort;
+    bool vonBBleibt;
+  };
+  const fs::path sicherung = test::freshDir("abgleich-stand-sicherung") / "stand.db";
+  schreibeSicherung(a.db(), sicherung);
+  int runde = 0;
+  for (const Fall& fall : {Fall{"übernehmen", 1, false}, Fall{"nicht übernehmen", 0, true}}) {
+    SCOPED_TRACE(fall.name);
+    const std::string vonB = std::string("Von B ") + fall.name;
+    a.app->uhr().vorstellen(kMinute);
+    b.app->uhr().vorstellen(kMinute);
+    b.dienst(vonB, kBeginn + (700 + runde++) * kMinute);
+    a.aendere("Erster Advent", [](daten::Dienst& d) { d.km = "nach der Sicherung"; });
+    beideTragen();
+    ASSERT_NE(a.nr("Dienste", "bemerkung", vonB), 0);
+    const std::int64_t diensteAufB = b.anzahl("Dienste");
+
+    a.app->uhr().vorstellen(kMinute);
+    EXPECT_EQ(wiederherstellen(a, sicherung, fall.antwort),
+              (std::vector<std::string>{SicherungsAktionen::kWiederherstellenTitel,
+                                        SicherungsAktionen::kAbgleichTitel}));
+    EXPECT_EQ(a.nr("Dienste", "bemerkung", vonB), 0);
+    beideTragen();
+    beideTragen();
+    auto c = b.c();
+    EXPECT_EQ(c.select("SELECT km FROM Dienste WHERE bemerkung = 'Erster Advent'").at(0).text("km"),
+              "");
+    EXPECT_EQ(b.nr("Dienste", "bemerkung", vonB) != 0, fall.vonBBleibt);
+    EXPECT_EQ(b.anzahl("Dienste"), diensteAufB - (fall.vonBBleibt ? 0 : 1));
+    if (fall.vonBBleibt) {
+      EXPECT_EQ(a.anzahl("Dienste") + 1, b.anzahl("Dienste"));
+    } else {
+      EXPECT_EQ(b.abbild(), a.abbild());
+    }
+    EXPECT_TRUE(b.konflikte().empty());
+    EXPECT_FALSE(b.app->abgleich().frage().has_value());
+  }
+}
+
+// A restored state that would delete more than 20 services on the other computer asks there
+// first, naming the restore; until the answer nothing of it is deleted.
+TEST_F(AbgleichTest, WiederhergestellterStandFragtVorVielenLoeschungen) {
+  const fs::path sicherung = test::freshDir("abgleich-viele-sicherung") / "stand.db";
+  schreibeSicherung(a.db(), sicherung);
+  a.app->uhr().vorstellen(kMinute);
+  for (int i = 0; i < 25; ++i) a.dienst("Neu " + std::to_string(i), kBeginn + (200 + i) * kMinute);
+  beideTragen();
+  ASSERT_EQ(b.anzahl("Dienste"), 27);
+  a.app->uhr().vorstellen(kMinute);
+  wiederherstellen(a, sicherung, 1);
+  tragen(a.ordner, b.ordner);
+  b.abgleichen();
+  ASSERT_TRUE(b.app->abgleich().frage().has_value());
+  EXPECT_EQ(b.app->abgleich().frage()->dienste, 25);
+  EXPECT_NE(b.app->abgleich().frage()->text.find("Datensicherung wiederhergestellt"),
+            std::string::npos)
+      << b.app->abgleich().frage()->text;
+  EXPECT_EQ(b.anzahl("Dienste"), 27);
+  b.app->abgleich().beantworte(b.db(), true);
+  EXPECT_EQ(b.anzahl("Dienste"), 2);
+  EXPECT_EQ(b.abbild(), a.abbild());
+}
+
+// Without a folder a restore asks nothing more than before.
+TEST(AbgleichOrdner, OhneOrdnerFragtDieWiederherstellungNichtNachDenAnderen) {
+  Rechner r("rechner-ohne-ordner");
+  stammdaten(r);
+  r.dienst("Einer", kBeginn);
+  const fs::path sicherung = test::freshDir("abgleich-ohne-sicherung") / "stand.db";
+  schreibeSicherung(r.db(), sicherung);
+  r.dienst("Danach", kBeginn + 90 * kMinute);
+  EXPECT_EQ(wiederherstellen(r, sicherung, 1),
+            std::vector<std::string>{SicherungsAktionen::kWiederherstellenTitel});
+  EXPECT_EQ(r.anzahl("Dienste"), 1);
+}
+
+// For the window the other computers' files are read on the worker: that work changes
+// nothing here, the done on the main loop takes them. A reading cancelled takes nothing, and a
+// file that changed after it was read ahead (the sync engine writing it anew) is taken as it
+// is now, here damaged, so not at all, until it is whole again.
+TEST_F(AbgleichTest, LesenImHintergrundUebernimmtErstAufDerHauptschleife) {
+  const auto neueste = [&] {
+    fs::path p;
+    for (const auto& d : fs::directory_iterator(a.ordner / a.id())) {
+      if (abgleich::folgeAusName(d.path().filename().string())) p = std::max(p, d.path());
+    }
+    return p;
+  };
+  struct Fall {
+    const char* name;
+    bool abbrechen;
+    bool beschaedigen;
+    bool uebernommen;
+  };
+  int runde = 0;
+  for (const Fall& fall :
+       {Fall{"abgebrochen", true, false, false}, Fall{"danach beschädigt", false, true, false},
+        Fall{"durchgelaufen", false, false, true}}) {
+    SCOPED_TRACE(fall.name);
+    const std::string bemerkung = std::string("Vorgelesen ") + fall.name;
+    a.dienst(bemerkung, kBeginn + (300 + runde++) * kMinute);
+    tragen(a.ordner, b.ordner);
+    const fs::path datei = b.ordner / a.id() / neueste().filename();
+    WorkerJob job = b.app->abgleich().abgleichenImHintergrund(b.db());
+    EXPECT_EQ(job.label, abgleich::Abgleich::kWirdGelesen);
+    Progress progress;
+    job.work(progress);
+    EXPECT_EQ(b.nr("Dienste", "bemerkung", bemerkung), 0);
+    EXPECT_EQ(progress.done(), 1);
+    if (fall.beschaedigen) fs::resize_file(datei, fs::file_size(datei) / 2);
+    job.done(fall.abbrechen ? std::make_exception_ptr(Cancelled()) : nullptr);
+    EXPECT_EQ(b.nr("Dienste", "bemerkung", bemerkung) != 0, fall.uebernommen);
+    EXPECT_EQ(b.hinweisMit("unvollständig"), fall.beschaedigen);
+    if (fall.beschaedigen) {
+      fs::copy_file(neueste(), datei, fs::copy_options::overwrite_existing);
+    }
+    b.abgleichen();
+    EXPECT_NE(b.nr("Dienste", "bemerkung", bemerkung), 0);
+    EXPECT_FALSE(b.hinweisMit("unvollständig"));
+  }
+  EXPECT_EQ(b.abbild(), a.abbild());
 }
 
 // One default mark per table after a merge: the later one stays.

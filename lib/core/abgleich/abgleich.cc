@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "abgleich/abgleich_datei.h"
@@ -93,8 +94,105 @@ std::optional<std::string> ordnerUngeeignet(const fs::path& ordner, const fs::pa
   return std::nullopt;
 }
 
+// The others' files read ahead on the worker, by path, with the size and time they had then:
+// a file the sync engine has changed since is read again.
+struct Abgleich::Vorrat {
+  struct Eintrag {
+    std::uintmax_t groesse = 0;
+    fs::file_time_type zeit;
+    std::shared_ptr<const Datei> datei;
+  };
+  std::mutex mutex;
+  std::map<fs::path, Eintrag> dateien;
+};
+
 Abgleich::Abgleich(std::function<fs::path()> ordner, Uhr& uhr)
-    : _ordner(std::move(ordner)), _uhr(uhr) {}
+    : _ordner(std::move(ordner)), _uhr(uhr), _vorrat(std::make_shared<Vorrat>()) {}
+
+namespace {
+
+bool istFremderOrdner(const fs::directory_entry& eintrag, const std::string& eigener) {
+  const std::string name = eintrag.path().filename().string();
+  // The sync engine's own files and folders (.stfolder, .stignore, its temporary files).
+  if (name.empty() || name[0] == '.' || name.starts_with("~syncthing~")) return false;
+  return eintrag.is_directory() && name != eigener;
+}
+
+}  // namespace
+
+Lesefehler Abgleich::_lies(const fs::path& pfad, std::shared_ptr<const Datei>& datei) {
+  {
+    std::lock_guard<std::mutex> sperre(_vorrat->mutex);
+    const auto it = _vorrat->dateien.find(pfad);
+    if (it != _vorrat->dateien.end()) {
+      std::error_code f1, f2;
+      if (fs::file_size(pfad, f1) == it->second.groesse &&
+          fs::last_write_time(pfad, f2) == it->second.zeit && !f1 && !f2) {
+        datei = it->second.datei;
+        return Lesefehler::keiner;
+      }
+      _vorrat->dateien.erase(it);
+    }
+  }
+  std::string text;
+  auto neu = std::make_shared<Datei>();
+  const Lesefehler fehler = leseDatei(pfad, text) ? lies(text, *neu) : Lesefehler::unvollstaendig;
+  datei = std::move(neu);
+  return fehler;
+}
+
+WorkerJob Abgleich::abgleichenImHintergrund(daten::Database& database) {
+  const fs::path ordner = _ordner();
+  std::map<std::string, std::int64_t> gelesen;
+  std::error_code fehler;
+  if (!ordner.empty() && fs::is_directory(ordner, fehler)) {
+    db::Connection c = database.open();
+    daten::AbgleichRepository repo(c);
+    for (const auto& e : fs::directory_iterator(ordner, fehler)) {
+      if (istFremderOrdner(e, _rechner)) {
+        const std::string name = e.path().filename().string();
+        gelesen[name] = repo.gelesenBis(name);
+      }
+    }
+  }
+  auto work = [vorrat = _vorrat, ordner, gelesen](Progress& progress) {
+    std::vector<fs::path> neue;
+    for (const auto& [rechner, bis] : gelesen) {
+      std::error_code f;
+      for (const auto& d : fs::directory_iterator(ordner / rechner, f)) {
+        const std::string n = d.path().filename().string();
+        const auto folge = folgeAusName(n);
+        if (folge && *folge > bis) neue.push_back(d.path());
+      }
+    }
+    progress.setTotal(static_cast<int>(neue.size()));
+    for (const fs::path& pfad : neue) {
+      progress.check();
+      std::error_code f1, f2;
+      const std::uintmax_t groesse = fs::file_size(pfad, f1);
+      const fs::file_time_type zeit = fs::last_write_time(pfad, f2);
+      std::string text;
+      auto datei = std::make_shared<Datei>();
+      if (!f1 && !f2 && leseDatei(pfad, text) && text.size() == groesse &&
+          lies(text, *datei) == Lesefehler::keiner) {
+        std::lock_guard<std::mutex> sperre(vorrat->mutex);
+        vorrat->dateien[pfad] = {groesse, zeit, std::move(datei)};
+      }
+      progress.advance();
+    }
+  };
+  auto done = [this, lebt = std::weak_ptr<bool>(_lebt), &database](std::exception_ptr f) {
+    if (!lebt.lock()) return;
+    try {
+      if (!f) abgleichen(database);
+    } catch (const std::exception&) {
+      // A folder gone or unreadable: the notes say so at the next round.
+    }
+    std::lock_guard<std::mutex> sperre(_vorrat->mutex);
+    _vorrat->dateien.clear();
+  };
+  return WorkerJob{kWirdGelesen, std::move(work), std::move(done), {}};
+}
 
 std::string Abgleich::_tick() {
   const std::int64_t jetzt = _uhr.jetztMs();
@@ -191,8 +289,11 @@ void Abgleich::imSchreiben(daten::WriteTransaction& t, const daten::Change& chan
   }
   speichereUhr(repo, _uhrMs, _uhrZaehler);
   if (_geschrieben > 0) repo.ausgangBis(_geschrieben);
-  if (zeilen.empty()) return;
-  repo.ausgangEinfuegen(schnappschuss, zeilenText(zeilen), _ersetzen);
+  if (!zeilen.empty()) repo.ausgangEinfuegen(schnappschuss, zeilenText(zeilen), _ersetzen);
+  if (_wiederhergestellt) {
+    const auto weg = repo.weggefallen(uhr);
+    if (!weg.empty()) repo.ausgangWiederhergestellt(zeilenText(weg));
+  }
 }
 
 void Abgleich::nachCommit(daten::Database& database, const daten::Change&) {
@@ -300,6 +401,19 @@ void Abgleich::ordnerGesetzt(daten::Database& database) {
   t.commit();
 }
 
+void Abgleich::wiederhergestelltenStandSenden(daten::Database& database) {
+  if (_ordner().empty()) return;
+  _wiederhergestellt = true;
+  try {
+    daten::WriteTransaction t(database);
+    t.commit();
+  } catch (...) {
+    _wiederhergestellt = false;
+    throw;
+  }
+  _wiederhergestellt = false;
+}
+
 std::string Abgleich::rechner(daten::Database& database) {
   if (_rechner.empty()) {
     daten::WriteTransaction t(database);
@@ -343,8 +457,10 @@ void Abgleich::_schreibeAusgang(daten::Database& database) {
       _alsNeuerRechner(database, a.folge - 1);
       return;
     }
-    Datei kopf{_rechner, rechnerName(), a.folge, daten::aktuelleSchemaVersion(), a.schnappschuss,
-               {},       a.ersetztBis};
+    Datei kopf{_rechner,        rechnerName(),
+               a.folge,         daten::aktuelleSchemaVersion(),
+               a.schnappschuss, {},
+               a.ersetztBis,    a.wiederhergestellt};
     schreibeEndgueltig(ziel, dateiText(kopf, a.inhalt));
     _geschrieben = a.folge;
   }
@@ -397,9 +513,7 @@ int Abgleich::abgleichen(daten::Database& database) {
       weiter = false;
       for (const auto& eintrag : fs::directory_iterator(ordner, fehler)) {
         const std::string name = eintrag.path().filename().string();
-        // The sync engine's own files and folders (.stfolder, .stignore, its temporary files).
-        if (name.empty() || name[0] == '.' || name.starts_with("~syncthing~")) continue;
-        if (!eintrag.is_directory() || name == _rechner) continue;
+        if (!istFremderOrdner(eintrag, _rechner)) continue;
         std::set<std::int64_t> folgen;
         for (const auto& datei : fs::directory_iterator(eintrag.path(), fehler)) {
           const std::string n = datei.path().filename().string();
@@ -423,10 +537,9 @@ int Abgleich::abgleichen(daten::Database& database) {
           if (folgen.count(naechste) == 0) {
             const auto spaeter = folgen.upper_bound(gelesen);
             if (spaeter == folgen.end()) break;
-            std::string text;
-            Datei kopf;
-            if (!leseDatei(eintrag.path() / dateiName(*spaeter), text) ||
-                lies(text, kopf) != Lesefehler::keiner || kopf.ersetztBis + 1 < *spaeter) {
+            std::shared_ptr<const Datei> kopf;
+            if (_lies(eintrag.path() / dateiName(*spaeter), kopf) != Lesefehler::keiner ||
+                kopf->ersetztBis + 1 < *spaeter) {
               break;
             }
             naechste = *spaeter;
@@ -456,9 +569,9 @@ int Abgleich::abgleichen(daten::Database& database) {
 bool Abgleich::_wendeAn(daten::Database& database, const std::string& rechner, const fs::path& pfad,
                         std::int64_t folge) {
   const std::string wer = "„" + rechner.substr(0, 8) + "“";
-  std::string text;
-  Datei datei;
-  const Lesefehler gelesen = leseDatei(pfad, text) ? lies(text, datei) : Lesefehler::unvollstaendig;
+  std::shared_ptr<const Datei> gelesenDatei;
+  const Lesefehler gelesen = _lies(pfad, gelesenDatei);
+  const Datei& datei = *gelesenDatei;
   if (gelesen == Lesefehler::unvollstaendig) {
     _hinweis(rechner, "Eine Abgleichsdatei eines anderen Computers (" + wer +
                           ") ist unvollständig oder beschädigt; sie wird später noch einmal "
@@ -481,9 +594,15 @@ bool Abgleich::_wendeAn(daten::Database& database, const std::string& rechner, c
   for (const Zeile& z : datei.zeilen) dienste += z.geloescht && z.tabelle == "Dienste";
   const auto antwort = _antworten.find({rechner, folge});
   if (dienste >= kFrageAbDiensten && antwort == _antworten.end()) {
-    _frage = Frage{rechner, folge, dienste,
-                   "Auf " + name + " wurden " + std::to_string(dienste) +
-                       " Dienste auf einmal gelöscht. Sollen sie auch hier gelöscht werden?"};
+    const std::string anzahl = std::to_string(dienste);
+    _frage =
+        Frage{rechner, folge, dienste,
+              datei.wiederhergestellt
+                  ? "Auf " + name + " wurde eine Datensicherung wiederhergestellt, die hier " +
+                        anzahl + " Dienste nicht enthält. Sollen sie auch hier gelöscht werden?"
+                  : "Auf " + name + " wurden " + anzahl +
+                        " Dienste auf einmal gelöscht. Sollen sie auch hier gelöscht "
+                        "werden?"};
     _hinweis(rechner, "Der Abgleich mit " + name + " wartet auf Ihre Antwort.");
     return false;
   }

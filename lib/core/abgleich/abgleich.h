@@ -4,14 +4,17 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "abgleich/abgleich_datei.h"
 #include "daten/abgleich_repository.h"
 #include "daten/database.h"
 #include "util/signal.h"
 #include "util/uhr.h"
+#include "util/worker_job.h"
 
 namespace orvel::abgleich {
 
@@ -42,9 +45,19 @@ class Abgleich : public daten::WriteHook {
   // Reads the other computers' new files (when the folder changed, after a start). Returns how
   // many were applied.
   int abgleichen(daten::Database& database);
+  // The same for the window: the work reads and checks the others' new files (text, checksum,
+  // lines) off the main loop, touching neither the database nor this object's state besides
+  // what it has read; `done`, on the main loop, takes them through abgleichen, which finds
+  // them read. Cancelled, nothing is taken until the next round.
+  WorkerJob abgleichenImHintergrund(daten::Database& database);
+  static constexpr const char* kWirdGelesen = "Abgleich wird gelesen …";
   // The folder was set or changed: the data goes out as this computer's snapshot, and what the
   // others wrote comes in.
   void ordnerGesetzt(daten::Database& database);
+  // After a restore, when the person wants the other computers to take the restored state:
+  // the rows the restore took away go out as removals (the restore itself went out as a
+  // snapshot, which removes nothing).
+  void wiederhergestelltenStandSenden(daten::Database& database);
 
   // What the person should know: a damaged or waiting file, a newer version on another
   // computer, a conflict copy of the sync engine. One text per cause.
@@ -82,6 +95,9 @@ class Abgleich : public daten::WriteHook {
   std::string _tick();
   void _sieh(const std::string& uhr);
   void _hinweis(const std::string& schluessel, std::optional<std::string> text);
+  struct Vorrat;
+  // A file of the others, as read ahead on the worker or else now.
+  Lesefehler _lies(const std::filesystem::path& pfad, std::shared_ptr<const Datei>& datei);
   bool _wendeAn(daten::Database& database, const std::string& rechner,
                 const std::filesystem::path& datei, std::int64_t folge);
 
@@ -94,12 +110,16 @@ class Abgleich : public daten::WriteHook {
   std::filesystem::path _geschriebenIn;
   bool _amAnwenden = false;
   bool _nurSenden = false;
+  bool _wiederhergestellt = false;
   std::map<std::string, std::string> _hinweise;
   std::optional<Frage> _frage;
   int _verdichtenAb = 500;
   std::int64_t _ersetzen = 0;
   std::map<std::pair<std::string, std::int64_t>, bool> _antworten;
   Signal<> _hinweiseGeaendert;
+  std::shared_ptr<Vorrat> _vorrat;
+  // Whether this object still lives, for a worker's done that outlasts it.
+  std::shared_ptr<bool> _lebt = std::make_shared<bool>(true);
 };
 
 }  // namespace orvel::abgleich

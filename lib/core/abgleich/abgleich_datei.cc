@@ -112,6 +112,7 @@ std::string dateiText(const Datei& kopf, const std::string& zeilen) {
   zeile(aus, {"schema", std::to_string(kopf.schema)});
   zeile(aus, {"art", kopf.schnappschuss ? "schnappschuss" : "aenderungen"});
   if (kopf.ersetztBis > 0) zeile(aus, {"ersetzt", std::to_string(kopf.ersetztBis)});
+  if (kopf.wiederhergestellt) zeile(aus, {"stand", "wiederhergestellt"});
   aus += zeilen;
   const std::string summe = pruefsumme(aus);
   zeile(aus, {"ende", summe});
@@ -163,6 +164,8 @@ Lesefehler lies(const std::string& text, Datei& datei) {
         datei.schema = std::stoi(f[1]);
       } else if (f[0] == "ersetzt") {
         datei.ersetztBis = std::stoll(f[1]);
+      } else if (f[0] == "stand") {
+        datei.wiederhergestellt = f[1] == "wiederhergestellt";
       } else if (f[0] == "art") {
         datei.schnappschuss = f[1] == "schnappschuss";
       }

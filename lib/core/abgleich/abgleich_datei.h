@@ -43,6 +43,10 @@ struct Datei {
   // A snapshot that stands for the writer's files up to this number, which it then removed:
   // a reader that has not read them takes this one instead.
   std::int64_t ersetztBis = 0;
+  // The writer restored a backup and the person wants the others to take that state: the
+  // file removes the rows the restore took away there (the others apply those removals under
+  // the rules of any removal).
+  bool wiederhergestellt = false;
 };
 
 // The lines of the rows alone, as the outbox keeps them until the file is written.

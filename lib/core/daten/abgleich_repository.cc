@@ -310,6 +310,31 @@ std::vector<abgleich::Zeile> AbgleichRepository::alles(const std::string& uhr) {
   return aus;
 }
 
+std::vector<abgleich::Zeile> AbgleichRepository::weggefallen(const std::string& uhr) {
+  std::vector<abgleich::Zeile> aus;
+  for (auto it = kJedeTabelle.rbegin(); it != kJedeTabelle.rend(); ++it) {
+    const Tabelle& t = _tabelle(*it);
+    std::vector<Schatten> schatten;
+    for (const db::Row& z : _abfrage(
+             "SELECT zeile FROM AbgleichZeile WHERE tabelle = ? AND geloescht IS NULL", {t.name})) {
+      if (auto s = _schatten(t, z.integer("zeile"))) schatten.push_back(std::move(*s));
+    }
+    for (Schatten& s : schatten) {
+      std::optional<std::int64_t> nr;
+      try {
+        nr = _findeLokal(t, s.schluessel);
+      } catch (const AbgleichPruefFehler&) {
+        // It names a row that is gone as well: so is this one.
+      }
+      if (nr) continue;
+      aus.push_back({t.name, s.schluessel, true, uhr, hoechste(s.uhren), {}});
+      s.geloescht = uhr;
+      _merke(t, s);
+    }
+  }
+  return aus;
+}
+
 std::optional<std::int64_t> AbgleichRepository::_lokaleNr(Table ziel, const std::string& uuid,
                                                           bool wiederholen) {
   const Tabelle& z = _tabelle(ziel);
@@ -623,6 +648,12 @@ std::int64_t AbgleichRepository::ausgangEinfuegen(bool schnappschuss, const std:
   return _c.lastInsertRowId();
 }
 
+std::int64_t AbgleichRepository::ausgangWiederhergestellt(const std::string& inhalt) {
+  _ausfuehren("INSERT INTO AbgleichAusgang (art, inhalt) VALUES ('wiederhergestellt', ?)",
+              {inhalt});
+  return _c.lastInsertRowId();
+}
+
 std::vector<AbgleichRepository::Ausgang> AbgleichRepository::ausgangAb(std::int64_t folge) {
   std::vector<Ausgang> aus;
   for (const db::Row& z :
@@ -630,7 +661,9 @@ std::vector<AbgleichRepository::Ausgang> AbgleichRepository::ausgangAb(std::int6
                 {folge})) {
     const std::string art = z.text("art");
     const std::int64_t ersetzt = art.starts_with("ersetzt:") ? std::stoll(art.substr(8)) : 0;
-    aus.push_back({z.integer("folge"), art != "aenderungen", z.text("inhalt"), ersetzt});
+    const bool wiederhergestellt = art == "wiederhergestellt";
+    aus.push_back({z.integer("folge"), art != "aenderungen" && !wiederhergestellt, z.text("inhalt"),
+                   ersetzt, wiederhergestellt});
   }
   return aus;
 }

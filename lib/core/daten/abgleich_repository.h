@@ -41,6 +41,10 @@ class AbgleichRepository {
                                            const std::string& uhr);
   // Every row of every table, as a snapshot; rows never sent get the clock `uhr`.
   std::vector<abgleich::Zeile> alles(const std::string& uhr);
+  // The removal, at `uhr`, of every row the others know of (it was sent or taken) that is no
+  // longer here and was not sent as removed: what a restore took away. Rows that others point
+  // at come after those that point (a service's origin before the service before its employer).
+  std::vector<abgleich::Zeile> weggefallen(const std::string& uhr);
 
   // Applies one row of another computer (see the merge rules in the source). `rechner` names
   // it in a conflict, `jetzt` is when the conflict was found.
@@ -53,11 +57,14 @@ class AbgleichRepository {
   // `ersetztBis`: a snapshot standing for this computer's files up to that number.
   std::int64_t ausgangEinfuegen(bool schnappschuss, const std::string& inhalt,
                                 std::int64_t ersetztBis = 0);
+  // The removals of a restored state (`weggefallen`), as a file of their own.
+  std::int64_t ausgangWiederhergestellt(const std::string& inhalt);
   struct Ausgang {
     std::int64_t folge;
     bool schnappschuss;
     std::string inhalt;
     std::int64_t ersetztBis = 0;
+    bool wiederhergestellt = false;
   };
   std::vector<Ausgang> ausgangAb(std::int64_t folge);
   void ausgangBis(std::int64_t folge);

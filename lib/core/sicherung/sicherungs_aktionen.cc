@@ -145,6 +145,7 @@ void SicherungsAktionen::_stelleWiederHer(const std::string& datei) {
             _oberflaeche.melden(std::string(kWiederhergestellt) +
                                 " Die bisherigen Daten liegen in „" + vorher.filename().string() +
                                 "“.");
+            if (!_app.einstellungen().werte().abgleichOrdner.empty()) _frageAbgleich();
           }
         })](std::exception_ptr fehler) {
          // Also when the screen closed meanwhile: the writes are free again, and every open
@@ -154,6 +155,20 @@ void SicherungsAktionen::_stelleWiederHer(const std::string& datei) {
          melden(fehler, ergebnis->vorher);
        },
        {}});
+}
+
+// The restored state has already gone out as a snapshot, which only adds; taking it over
+// on the others also removes there what the restore removed here.
+void SicherungsAktionen::_frageAbgleich() {
+  _oberflaeche.fragen(kAbgleichTitel, kAbgleichFrage, {kNichtUebernehmen, kUebernehmen},
+                      _alive.wrap([this](int knopf) {
+                        if (knopf != 1) return;
+                        try {
+                          _app.abgleich().wiederhergestelltenStandSenden(_app.database());
+                        } catch (const std::exception& e) {
+                          _fehler(std::string(kNichtUebernommen) + e.what());
+                        }
+                      }));
 }
 
 std::string SicherungsAktionen::bestandText(const daten::Bestand& b) {

@@ -39,6 +39,18 @@ class SicherungsAktionen {
   // The button of a failure message: it stays until it is read and closed (or longer than a
   // success message would).
   static constexpr const char* kSchliessen = "Schließen";
+  // After a restore, with a folder for the exchange between computers.
+  static constexpr const char* kAbgleichTitel = "Abgleich zwischen Computern";
+  static constexpr const char* kAbgleichFrage =
+      "Sollen die anderen Computer diesen Stand übernehmen?\n\n"
+      "Übernehmen: Sie erhalten die Daten der Sicherung; was die Sicherung nicht enthält, wird "
+      "auch dort gelöscht.\n"
+      "Nicht übernehmen: Die Daten der Sicherung kommen zu ihren Daten hinzu; dort wird nichts "
+      "gelöscht.";
+  static constexpr const char* kUebernehmen = "Übernehmen";
+  static constexpr const char* kNichtUebernehmen = "Nicht übernehmen";
+  static constexpr const char* kNichtUebernommen =
+      "Die anderen Computer konnten den Stand nicht bekommen: ";
 
   // Works on the database, backup folder and clock of the app's context, as they are at each
   // use, and shows its dialogs and messages through `oberflaeche`.
@@ -74,6 +86,7 @@ class SicherungsAktionen {
   void _fehler(const std::string& text);
   void _stelleWiederHer(const std::string& datei);
   void _imHintergrund(WorkerJob job);
+  void _frageAbgleich();
 
   SicherungsOberflaeche _oberflaeche;
   AppZustand& _app;
