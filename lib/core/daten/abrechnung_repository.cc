@@ -1,6 +1,10 @@
 #include "daten/abrechnung_repository.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace orvel::daten {
 
@@ -34,6 +38,7 @@ constexpr const char* kAbgerechnet =
     "SELECT x.dienste_id, a.abrechnung_id, a.erstellt_am, a.gemeinde_name FROM "
     "AbrechnungsDienste x JOIN Abrechnungen a ON a.abrechnung_id = x.abrechnung_id WHERE "
     "a.art = 'abrechnung' AND a.status <> 'storniert'";
+constexpr const char* kAnzahlGebucht = "SELECT count(*) AS n FROM AbrechnungsDienste";
 constexpr const char* kAnzahlFuerGemeinde =
     "SELECT count(*) AS n FROM Abrechnungen WHERE gemeinde_id = ?";
 // A service counts as changed when any column the statement was made of differs, or when it is
@@ -170,6 +175,25 @@ std::vector<AbgerechneterDienst> AbrechnungRepository::bereitsAbgerechnet(
   std::vector<AbgerechneterDienst> ergebnis;
   if (diensteIds.empty()) return ergebnis;
   auto c = _database.open();
+  // A statement of many services asks about each of them: one query per service would be most
+  // of the check before its dialog. When the records hold no more services than are asked
+  // about, they are read once and looked up instead, in the same order.
+  const std::int64_t gebucht = c.select(kAnzahlGebucht).at(0).integer("n");
+  if (gebucht == 0) return ergebnis;
+  if (static_cast<std::size_t>(gebucht) <= diensteIds.size()) {
+    const std::unordered_set<std::int64_t> gefragt(diensteIds.begin(), diensteIds.end());
+    std::unordered_map<std::int64_t, std::vector<AbgerechneterDienst>> jeDienst;
+    for (AbgerechneterDienst& a : abgerechnetAus(
+             c.select(std::string(kAbgerechnet) + " ORDER BY a.erstellt_am, a.abrechnung_id"))) {
+      if (gefragt.contains(a.diensteId)) jeDienst[a.diensteId].push_back(std::move(a));
+    }
+    for (std::int64_t id : diensteIds) {
+      const auto treffer = jeDienst.find(id);
+      if (treffer == jeDienst.end()) continue;
+      ergebnis.insert(ergebnis.end(), treffer->second.begin(), treffer->second.end());
+    }
+    return ergebnis;
+  }
   db::Statement abfrage = c.prepare(std::string(kAbgerechnet) +
                                     " AND x.dienste_id = ? ORDER BY a.erstellt_am, "
                                     "a.abrechnung_id");
