@@ -230,6 +230,17 @@ void ExportRepository::abrechnungsPruefungLesen(
   });
 }
 
+void ExportRepository::abrechnungsDiensteIds(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                             std::optional<std::int64_t> von,
+                                             std::optional<std::int64_t> bis,
+                                             std::vector<std::int64_t>& ids) const {
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql =
+      std::string("SELECT d.dienste_id") + kDiensteBeiGemeinde + zeitraum(von, bis, werte);
+  db::Connection verbindung = _database.open();
+  verbindung.prepare(sql).each(werte, [&](const db::Cursor& c) { ids.push_back(c.integer(0)); });
+}
+
 std::int64_t ExportRepository::abrechnungsAnzahl(std::int64_t benutzerId, std::int64_t gemeindeId,
                                                  std::optional<std::int64_t> von,
                                                  std::optional<std::int64_t> bis) const {
