@@ -14,12 +14,13 @@ constexpr const char* kEinfuegen =
     "INSERT INTO Abrechnungen (art, benutzer_id, gemeinde_id, gemeinde_name, von, bis, datei, "
     "erstellt_am, betrag, km_geld, status, status_am, erinnerung_aus, geaendert) VALUES (?, ?, ?, "
     "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)";
-// The service's values as stored at this moment.
-constexpr const char* kDienstEinfuegen =
+// The services' values as stored at this moment, in the order of the list of their ids (a JSON
+// array): one statement for all of them, where one per service was most of the record's cost.
+constexpr const char* kDiensteEinfuegen =
     "INSERT INTO AbrechnungsDienste (abrechnung_id, dienste_id, gemeinde_id, entgelt_id, "
-    "datum_von, datum_bis, stundenGenau, km, bemerkung) SELECT ?, dienste_id, gemeinde_id, "
-    "entgelt_id, datum_von, datum_bis, stundenGenau, km, bemerkung FROM Dienste WHERE "
-    "dienste_id = ?";
+    "datum_von, datum_bis, stundenGenau, km, bemerkung) SELECT ?, d.dienste_id, d.gemeinde_id, "
+    "d.entgelt_id, d.datum_von, d.datum_bis, d.stundenGenau, d.km, d.bemerkung FROM "
+    "json_each(?) AS j JOIN Dienste d ON d.dienste_id = j.value ORDER BY j.key";
 constexpr const char* kSpalten =
     "SELECT a.abrechnung_id, a.art, a.benutzer_id, a.gemeinde_id, a.gemeinde_name, a.von, a.bis, "
     "a.datei, a.erstellt_am, a.betrag, a.km_geld, a.status, a.status_am, a.erinnerung_aus, "
@@ -117,8 +118,14 @@ std::int64_t AbrechnungRepository::einfuegen(WriteTransaction& t, const Abrechnu
              a.datei, a.erstelltAm, a.betrag.cent(), a.kmGeld.cent(),
              std::string(statusWort(a.status)), wert(a.statusAm)});
   const std::int64_t id = c.lastInsertRowId();
-  db::Statement dienst = c.prepare(kDienstEinfuegen);
-  for (std::int64_t d : diensteIds) dienst.execute({id, d});
+  if (diensteIds.empty()) return id;
+  std::string liste = "[";
+  for (std::int64_t d : diensteIds) {
+    if (liste.size() > 1) liste += ',';
+    liste += std::to_string(d);
+  }
+  liste += ']';
+  c.execute(kDiensteEinfuegen, {id, liste});
   return id;
 }
 
