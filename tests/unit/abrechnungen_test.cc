@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "daten/abrechnung_repository.h"
@@ -243,6 +244,57 @@ TEST_F(AbrechnungenTest, ZweiterExportFragtUndNurNeueRechnetNichtsDoppelt) {
   exportiere("neu.xlsx");
   EXPECT_EQ(host.askButtons.size(), gefragt);
   EXPECT_EQ(alle().front().anzahlDienste, 6);
+}
+
+// Asked about a few services or about more than the records hold, the answer is the same: each
+// service as often as it was billed, in the order asked, its older statement first.
+TEST_F(AbrechnungenTest, BereitsAbgerechnetJeDienstWieAufEinmal) {
+  exportiere("beide.xlsx", {"St. Marien", "St. Jakob"});
+  host.askAnswers.push_back(1);  // "Alle erneut": St. Marien's services are in two statements
+  exportiere("marien.xlsx");
+  daten::AbrechnungRepository repo(host.app.database());
+  // Oldest first, as the records were written.
+  std::vector<Abrechnung> eintraege = alle();
+  std::sort(eintraege.begin(), eintraege.end(), [](const Abrechnung& a, const Abrechnung& b) {
+    return a.abrechnungId < b.abrechnungId;
+  });
+  ASSERT_EQ(eintraege.size(), 3u);
+  std::map<std::int64_t, std::vector<std::int64_t>> abrechnungenJeDienst;
+  std::size_t gebucht = 0;
+  for (const Abrechnung& a : eintraege) {
+    for (std::int64_t id : repo.diensteDer(a.abrechnungId)) {
+      abrechnungenJeDienst[id].push_back(a.abrechnungId);
+      ++gebucht;
+    }
+  }
+  ASSERT_EQ(gebucht, 12u);
+  const std::vector<std::int64_t> marien = repo.diensteDer(eintraege[2].abrechnungId);
+  std::vector<std::int64_t> allesGefragt(marien.rbegin(), marien.rend());
+  for (const auto& [id, abrechnungen] : abrechnungenJeDienst) {
+    if (abrechnungen.size() == 1) allesGefragt.push_back(id);
+  }
+  allesGefragt.push_back(allesGefragt.back());
+  for (std::int64_t unbekannt = 999990; unbekannt < 999996; ++unbekannt) {
+    allesGefragt.push_back(unbekannt);
+  }
+  struct Fall {
+    const char* name;
+    std::vector<std::int64_t> gefragt;
+  };
+  for (const Fall& fall : {Fall{"weniger als gebucht", {marien.front(), 999999}},
+                           Fall{"mehr als gebucht", allesGefragt}}) {
+    SCOPED_TRACE(fall.name);
+    std::vector<std::pair<std::int64_t, std::int64_t>> erwartet;
+    for (std::int64_t id : fall.gefragt) {
+      for (std::int64_t a : abrechnungenJeDienst[id]) erwartet.emplace_back(id, a);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> bekommen;
+    for (const daten::AbgerechneterDienst& d : repo.bereitsAbgerechnet(fall.gefragt)) {
+      bekommen.emplace_back(d.diensteId, d.abrechnungId);
+    }
+    EXPECT_EQ(bekommen, erwartet);
+  }
+  EXPECT_GE(allesGefragt.size(), gebucht);
 }
 
 // Whatever writes a billed service — a form, a delete, its undo, a restore — marks the record

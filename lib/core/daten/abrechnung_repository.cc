@@ -1,6 +1,10 @@
 #include "daten/abrechnung_repository.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace orvel::daten {
 
@@ -10,12 +14,13 @@ constexpr const char* kEinfuegen =
     "INSERT INTO Abrechnungen (art, benutzer_id, gemeinde_id, gemeinde_name, von, bis, datei, "
     "erstellt_am, betrag, km_geld, status, status_am, erinnerung_aus, geaendert) VALUES (?, ?, ?, "
     "?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)";
-// The service's values as stored at this moment.
-constexpr const char* kDienstEinfuegen =
+// The services' values as stored at this moment, in the order of the list of their ids (a JSON
+// array): one statement for all of them, where one per service was most of the record's cost.
+constexpr const char* kDiensteEinfuegen =
     "INSERT INTO AbrechnungsDienste (abrechnung_id, dienste_id, gemeinde_id, entgelt_id, "
-    "datum_von, datum_bis, stundenGenau, km, bemerkung) SELECT ?, dienste_id, gemeinde_id, "
-    "entgelt_id, datum_von, datum_bis, stundenGenau, km, bemerkung FROM Dienste WHERE "
-    "dienste_id = ?";
+    "datum_von, datum_bis, stundenGenau, km, bemerkung) SELECT ?, d.dienste_id, d.gemeinde_id, "
+    "d.entgelt_id, d.datum_von, d.datum_bis, d.stundenGenau, d.km, d.bemerkung FROM "
+    "json_each(?) AS j JOIN Dienste d ON d.dienste_id = j.value ORDER BY j.key";
 constexpr const char* kSpalten =
     "SELECT a.abrechnung_id, a.art, a.benutzer_id, a.gemeinde_id, a.gemeinde_name, a.von, a.bis, "
     "a.datei, a.erstellt_am, a.betrag, a.km_geld, a.status, a.status_am, a.erinnerung_aus, "
@@ -34,6 +39,7 @@ constexpr const char* kAbgerechnet =
     "SELECT x.dienste_id, a.abrechnung_id, a.erstellt_am, a.gemeinde_name FROM "
     "AbrechnungsDienste x JOIN Abrechnungen a ON a.abrechnung_id = x.abrechnung_id WHERE "
     "a.art = 'abrechnung' AND a.status <> 'storniert'";
+constexpr const char* kAnzahlGebucht = "SELECT count(*) AS n FROM AbrechnungsDienste";
 constexpr const char* kAnzahlFuerGemeinde =
     "SELECT count(*) AS n FROM Abrechnungen WHERE gemeinde_id = ?";
 // A service counts as changed when any column the statement was made of differs, or when it is
@@ -112,8 +118,14 @@ std::int64_t AbrechnungRepository::einfuegen(WriteTransaction& t, const Abrechnu
              a.datei, a.erstelltAm, a.betrag.cent(), a.kmGeld.cent(),
              std::string(statusWort(a.status)), wert(a.statusAm)});
   const std::int64_t id = c.lastInsertRowId();
-  db::Statement dienst = c.prepare(kDienstEinfuegen);
-  for (std::int64_t d : diensteIds) dienst.execute({id, d});
+  if (diensteIds.empty()) return id;
+  std::string liste = "[";
+  for (std::int64_t d : diensteIds) {
+    if (liste.size() > 1) liste += ',';
+    liste += std::to_string(d);
+  }
+  liste += ']';
+  c.execute(kDiensteEinfuegen, {id, liste});
   return id;
 }
 
@@ -170,6 +182,25 @@ std::vector<AbgerechneterDienst> AbrechnungRepository::bereitsAbgerechnet(
   std::vector<AbgerechneterDienst> ergebnis;
   if (diensteIds.empty()) return ergebnis;
   auto c = _database.open();
+  // A statement of many services asks about each of them: one query per service would be most
+  // of the check before its dialog. When the records hold no more services than are asked
+  // about, they are read once and looked up instead, in the same order.
+  const std::int64_t gebucht = c.select(kAnzahlGebucht).at(0).integer("n");
+  if (gebucht == 0) return ergebnis;
+  if (static_cast<std::size_t>(gebucht) <= diensteIds.size()) {
+    const std::unordered_set<std::int64_t> gefragt(diensteIds.begin(), diensteIds.end());
+    std::unordered_map<std::int64_t, std::vector<AbgerechneterDienst>> jeDienst;
+    for (AbgerechneterDienst& a : abgerechnetAus(
+             c.select(std::string(kAbgerechnet) + " ORDER BY a.erstellt_am, a.abrechnung_id"))) {
+      if (gefragt.contains(a.diensteId)) jeDienst[a.diensteId].push_back(std::move(a));
+    }
+    for (std::int64_t id : diensteIds) {
+      const auto treffer = jeDienst.find(id);
+      if (treffer == jeDienst.end()) continue;
+      ergebnis.insert(ergebnis.end(), treffer->second.begin(), treffer->second.end());
+    }
+    return ergebnis;
+  }
   db::Statement abfrage = c.prepare(std::string(kAbgerechnet) +
                                     " AND x.dienste_id = ? ORDER BY a.erstellt_am, "
                                     "a.abrechnung_id");

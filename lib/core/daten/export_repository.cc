@@ -1,8 +1,10 @@
 #include "daten/export_repository.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "kirchenjahr/tradition.h"
 
@@ -228,6 +230,17 @@ void ExportRepository::abrechnungsPruefungLesen(
   });
 }
 
+void ExportRepository::abrechnungsDiensteIds(std::int64_t benutzerId, std::int64_t gemeindeId,
+                                             std::optional<std::int64_t> von,
+                                             std::optional<std::int64_t> bis,
+                                             std::vector<std::int64_t>& ids) const {
+  std::vector<db::Value> werte{benutzerId, gemeindeId};
+  const std::string sql =
+      std::string("SELECT d.dienste_id") + kDiensteBeiGemeinde + zeitraum(von, bis, werte);
+  db::Connection verbindung = _database.open();
+  verbindung.prepare(sql).each(werte, [&](const db::Cursor& c) { ids.push_back(c.integer(0)); });
+}
+
 std::int64_t ExportRepository::abrechnungsAnzahl(std::int64_t benutzerId, std::int64_t gemeindeId,
                                                  std::optional<std::int64_t> von,
                                                  std::optional<std::int64_t> bis) const {
@@ -279,7 +292,8 @@ ExportRepository::FormularZaehlungen ExportRepository::formularZaehlungen(
     std::optional<std::string> gruppe, dienstart;
     std::optional<double> faktor;
   };
-  std::unordered_map<std::int64_t, Posten> posten;
+  std::vector<Posten> posten;
+  std::unordered_map<std::int64_t, std::size_t> postenStelle;
   for (const db::Row& row : verbindung.select(
            "SELECT entgelt_id, gruppe, artDesDienstes, stundenFaktor FROM EntgeltTabelle")) {
     Posten p{row.optText("gruppe"), row.optText("artDesDienstes"), row.optReal("stundenFaktor")};
@@ -288,7 +302,8 @@ ExportRepository::FormularZaehlungen ExportRepository::formularZaehlungen(
     if (p.gruppe == "D" && p.faktor && (!ergebnis.minimum || *p.faktor < *ergebnis.minimum)) {
       ergebnis.minimum = p.faktor;
     }
-    posten.emplace(row.integer("entgelt_id"), std::move(p));
+    postenStelle.emplace(row.integer("entgelt_id"), posten.size());
+    posten.push_back(std::move(p));
   }
   // Only services of a user and of employers that are stored count.
   if (gemeinden.empty() ||
@@ -307,38 +322,78 @@ ExportRepository::FormularZaehlungen ExportRepository::formularZaehlungen(
   if (gespeichert == 0) return ergebnis;
   zeitraum(von, bis, werte);
 
+  // Whether an item's services are listed: group D and longer than the shortest group-D item.
+  std::vector<bool> kasualie(posten.size(), false);
+  for (std::size_t i = 0; i < posten.size(); ++i) {
+    const Posten& art = posten[i];
+    kasualie[i] =
+        ergebnis.minimum && art.gruppe == "D" && art.faktor && *art.faktor > *ergebnis.minimum;
+  }
+  // Item numbers are small: a table by number finds a row's item without hashing each one.
+  constexpr std::int64_t kTafelGrenze = 1 << 16;
+  bool tafel = true;
+  std::int64_t groessteNr = -1;
+  for (const auto& [nr, stelle] : postenStelle) {
+    tafel = tafel && nr >= 0 && nr < kTafelGrenze;
+    groessteNr = std::max(groessteNr, nr);
+  }
+  std::vector<std::int32_t> stelleJeNr;
+  if (tafel) {
+    stelleJeNr.assign(static_cast<std::size_t>(groessteNr + 1), -1);
+    for (const auto& [nr, stelle] : postenStelle) {
+      stelleJeNr[static_cast<std::size_t>(nr)] = static_cast<std::int32_t>(stelle);
+    }
+  }
+  const auto stelleVon = [&](std::int64_t nr) -> std::int64_t {
+    if (tafel) {
+      return nr >= 0 && nr < static_cast<std::int64_t>(stelleJeNr.size())
+                 ? stelleJeNr[static_cast<std::size_t>(nr)]
+                 : -1;
+    }
+    const auto p = postenStelle.find(nr);
+    return p == postenStelle.end() ? -1 : static_cast<std::int64_t>(p->second);
+  };
+
   // One pass over the user's services at these employers, from the index alone: the counts per
   // employer and item, and the longer group-D services, one per employer and begin (the last of
-  // several that begin together, as the grouping of the database gives it).
-  std::map<std::int64_t, std::map<std::int64_t, std::int64_t>> jePosten;
+  // several that begin together, as the grouping of the database gives it). The rows come
+  // employer by employer, so the counts of one employer are added up in one place.
+  std::map<std::int64_t, std::vector<std::int64_t>> jePosten;
+  std::vector<std::int64_t>* zaehler = nullptr;
+  std::optional<std::int64_t> aktuelleGemeinde;
+  std::vector<KasualienDienst>* liste = nullptr;
   verbindung.prepare(formularAnweisung(gespeichert, von.has_value(), bis.has_value()))
       .each(werte, [&](const db::Cursor& zeile) {
         if (zeile.isNull(1)) return;
+        const std::int64_t stelle = stelleVon(zeile.integer(1));
+        if (stelle < 0) return;
         const std::int64_t gemeinde = zeile.integer(0);
-        const std::int64_t entgelt = zeile.integer(1);
-        const auto p = posten.find(entgelt);
-        if (p == posten.end()) return;
-        ++jePosten[gemeinde][entgelt];
-        const Posten& art = p->second;
-        if (!ergebnis.minimum || art.gruppe != "D" || !art.faktor ||
-            !(*art.faktor > *ergebnis.minimum)) {
-          return;
+        if (gemeinde != aktuelleGemeinde) {
+          aktuelleGemeinde = gemeinde;
+          zaehler = &jePosten[gemeinde];
+          zaehler->resize(posten.size(), 0);
+          liste = nullptr;
         }
+        ++(*zaehler)[static_cast<std::size_t>(stelle)];
+        if (!kasualie[static_cast<std::size_t>(stelle)]) return;
+        const Posten& art = posten[static_cast<std::size_t>(stelle)];
         KasualienDienst k{
             art.dienstart, art.gruppe, art.faktor, zeile.integer(2),
             zeile.isNull(3) ? std::nullopt : std::optional<std::int64_t>(zeile.integer(3))};
-        auto& liste = ergebnis.kasualien[gemeinde];
-        if (!liste.empty() && liste.back().datumVon == k.datumVon) {
-          liste.back() = std::move(k);
+        if (liste == nullptr) liste = &ergebnis.kasualien[gemeinde];
+        if (!liste->empty() && liste->back().datumVon == k.datumVon) {
+          liste->back() = std::move(k);
         } else {
-          liste.push_back(std::move(k));
+          liste->push_back(std::move(k));
         }
       });
   for (const auto& [gemeinde, anzahlen] : jePosten) {
     std::map<std::optional<std::string>, std::int64_t> jeGruppe;
-    for (const auto& [entgelt, anzahl] : anzahlen) jeGruppe[posten.at(entgelt).gruppe] += anzahl;
-    auto& liste = ergebnis.anzahlen[gemeinde];
-    for (const auto& [gruppe, anzahl] : jeGruppe) liste.push_back({gruppe, anzahl});
+    for (std::size_t i = 0; i < anzahlen.size(); ++i) {
+      if (anzahlen[i] > 0) jeGruppe[posten[i].gruppe] += anzahlen[i];
+    }
+    auto& gruppen = ergebnis.anzahlen[gemeinde];
+    for (const auto& [gruppe, anzahl] : jeGruppe) gruppen.push_back({gruppe, anzahl});
   }
   return ergebnis;
 }

@@ -95,6 +95,11 @@ class ExportRepository {
   void abrechnungsPruefungLesen(std::int64_t benutzerId, std::int64_t gemeindeId,
                                 std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
                                 const std::function<void(const AbrechnungsDienst&)>& dienst) const;
+  // Of the same services only the ids, in no particular order, appended to `ids`: what the
+  // question about services billed before needs.
+  void abrechnungsDiensteIds(std::int64_t benutzerId, std::int64_t gemeindeId,
+                             std::optional<std::int64_t> von, std::optional<std::int64_t> bis,
+                             std::vector<std::int64_t>& ids) const;
 
   // How many rows abrechnungsDienste gives, for the progress of a statement.
   std::int64_t abrechnungsAnzahl(std::int64_t benutzerId, std::int64_t gemeindeId,

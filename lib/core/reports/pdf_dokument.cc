@@ -338,7 +338,21 @@ PdfDokument::Schriftsatz& PdfDokument::_satz(PdfSchrift schrift) const {
   return satz;
 }
 
+// Printable ASCII the font has throughout: shown as it is. Most texts of a form are such, and
+// decoding each of them only to encode it again is a good part of setting a long table.
+bool PdfDokument::_ganzDarstellbar(PdfSchrift schrift, std::string_view utf8) const {
+  const auto& satz = _schriften[static_cast<std::size_t>(schrift)];
+  const bool courier = schrift == PdfSchrift::courierFett;
+  for (char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7F) return false;
+    if (!courier && !satz.glyphen[b]) return false;
+  }
+  return true;
+}
+
 std::string PdfDokument::darstellbar(PdfSchrift schrift, std::string_view utf8) const {
+  if (_ganzDarstellbar(schrift, utf8)) return std::string(utf8);
   const auto& satz = _schriften[static_cast<std::size_t>(schrift)];
   std::string ergebnis;
   ergebnis.reserve(utf8.size());
@@ -384,6 +398,10 @@ double PdfDokument::textBreite(PdfSchrift schrift, double groesse, std::string_v
   auto& satz = _satz(schrift);
   const bool courier = schrift == PdfSchrift::courierFett;
   std::int64_t summe = 0;
+  if (_ganzDarstellbar(schrift, utf8)) {
+    for (char c : utf8) summe += _zeichenBreite(satz, static_cast<unsigned char>(c));
+    return static_cast<double>(summe) * groesse / 1000.0;
+  }
   for (char32_t zeichen : dekodiere(utf8)) {
     if (zeichen == U'\t') zeichen = U' ';
     bool vorhanden = courier ? winAnsi(zeichen) != 0
@@ -395,11 +413,15 @@ double PdfDokument::textBreite(PdfSchrift schrift, double groesse, std::string_v
 }
 
 double PdfDokument::oberlaenge(PdfSchrift schrift) const {
-  return HPDF_Font_GetAscent(_satz(schrift).font) / 1000.0;
+  auto& satz = _satz(schrift);
+  if (!satz.oberlaenge) satz.oberlaenge = HPDF_Font_GetAscent(satz.font) / 1000.0;
+  return *satz.oberlaenge;
 }
 
 double PdfDokument::unterlaenge(PdfSchrift schrift) const {
-  return HPDF_Font_GetDescent(_satz(schrift).font) / 1000.0;
+  auto& satz = _satz(schrift);
+  if (!satz.unterlaenge) satz.unterlaenge = HPDF_Font_GetDescent(satz.font) / 1000.0;
+  return *satz.unterlaenge;
 }
 
 void PdfDokument::setzeInfo(const PdfDokumentInfo& info) {

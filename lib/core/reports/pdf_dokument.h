@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,12 +88,16 @@ class PdfDokument {
     // Advance widths in 1/1000 of the size, filled as characters are first measured;
     // libharu looks each one up through a linear search of the font's tables.
     std::vector<std::int32_t> breiten;
+    // Asked for every line that is set; libharu answers through its font objects.
+    std::optional<double> oberlaenge;
+    std::optional<double> unterlaenge;
   };
 
   static void _fehlerBehandlung(HPDF_STATUS fehler, HPDF_STATUS detail, void* nutzer);
   void _pruefen(std::string_view vorgang) const;
   void _pruefeTrueType(PdfSchrift schrift, const std::filesystem::path& datei);
   Schriftsatz& _satz(PdfSchrift schrift) const;
+  bool _ganzDarstellbar(PdfSchrift schrift, std::string_view utf8) const;
   std::int32_t _zeichenBreite(Schriftsatz& satz, char32_t zeichen) const;
   HPDF_Page _seite(std::string_view vorgang);
 

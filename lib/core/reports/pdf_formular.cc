@@ -109,7 +109,7 @@ std::string PdfFormular::zeitraumText(std::optional<std::int64_t> millisekunden)
 std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer,
                                       const daten::ExportGemeinde& gemeinde,
                                       const PdfZaehlung& zaehlung, const std::string& datumVonText,
-                                      const std::string& datumBisText) {
+                                      const std::string& datumBisText, GleicheTexte& gleicheTexte) {
   std::vector<Teil> teile;
 
   // Sender
@@ -288,10 +288,16 @@ std::vector<Teil> PdfFormular::inhalt(const PdfBenutzer& benutzer,
   std::vector<std::vector<Teil>> tabelle{{PdfLayout::text("Datum\n ", kStandard),
                                           PdfLayout::text("Kasualien", kStandard),
                                           PdfLayout::text("Mehrdauer", kStandard)}};
+  const auto geteilt = [&](std::string text, const PdfTextStil& stil) {
+    auto [stelle, neu] =
+        gleicheTexte.try_emplace({std::move(text), stil.schrift, stil.groesse}, nullptr);
+    if (neu) stelle->second = PdfLayout::text(std::get<0>(stelle->first), stil);
+    return stelle->second;
+  };
   for (const auto& kasualie : zaehlung.kasualien) {
-    tabelle.push_back({PdfLayout::text(kurzesDatum(kasualie.datumVon), kBeschriftung),
-                       PdfLayout::text(kasualie.dienstart.value_or(""), kStandard),
-                       PdfLayout::text(mehrdauer(kasualie, zaehlung.minimum), kStandard)});
+    tabelle.push_back({geteilt(kurzesDatum(kasualie.datumVon), kBeschriftung),
+                       geteilt(kasualie.dienstart.value_or(""), kStandard),
+                       geteilt(mehrdauer(kasualie, zaehlung.minimum), kStandard)});
   }
   teile.push_back(PdfLayout::tabelle(std::move(tabelle)));
   if (zaehlung.kasualien.empty()) teile.push_back(textLinksbuendig("\n" + std::string(80, '_')));
@@ -316,10 +322,11 @@ void fuelle(PdfDokument& dokument, const PdfBenutzer& benutzer,
   dokument.setzeInfo({"Kirchenmusikalische Dienste", benutzer.nutzer.name.value_or(""),
                       "Ansgar Bertold Quarnbeck", "Ansgar B. Quarnbeck", erstellt});
   PdfLayout layout;
+  PdfFormular::GleicheTexte gleicheTexte;
   for (const auto& exemplar : exemplare) {
     layout.seitenumbruch();
     layout.hinzufuegen(PdfFormular::inhalt(benutzer, exemplar.gemeinde, exemplar.zaehlung,
-                                           datumVonText, datumBisText));
+                                           datumVonText, datumBisText, gleicheTexte));
   }
   layout.zeichnen(dokument);
 }

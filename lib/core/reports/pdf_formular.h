@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "reports/pdf_formular_daten.h"
@@ -16,12 +18,18 @@ namespace orvel {
 // per employer, all copies in one document.
 class PdfFormular {
  public:
+  // Texts that repeat from row to row of the occasional services (their days, kinds and extra
+  // durations), one part each, shared by all copies of a document: a part is set once however
+  // many rows show it.
+  using GleicheTexte = std::map<std::tuple<std::string, PdfSchrift, double>, PdfLayout::Teil>;
+
   // The items of one copy, top to bottom.
   static std::vector<PdfLayout::Teil> inhalt(const PdfBenutzer& benutzer,
                                              const daten::ExportGemeinde& gemeinde,
                                              const PdfZaehlung& zaehlung,
                                              const std::string& datumVonText,
-                                             const std::string& datumBisText);
+                                             const std::string& datumBisText,
+                                             GleicheTexte& gleicheTexte);
 
   // The period bound as the form prints it: German short date, or 12 spaces when unset.
   static std::string zeitraumText(std::optional<std::int64_t> millisekunden);

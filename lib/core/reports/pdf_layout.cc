@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace orvel {
@@ -92,10 +93,12 @@ void vermesse(const PdfDokument& dokument, Atom& atom, double verfuegbar) {
     return;
   }
   atom.breite = dokument.textBreite(atom.stil.schrift, atom.stil.groesse, atom.text);
+  // The spaces measured where they stand: the run of them at the end of the text.
   std::size_t leer = nachlaufLaenge(atom.text);
   atom.nachlauf =
       leer == 0 ? 0
-                : dokument.textBreite(atom.stil.schrift, atom.stil.groesse, std::string(leer, ' '));
+                : dokument.textBreite(atom.stil.schrift, atom.stil.groesse,
+                                      std::string_view(atom.text).substr(atom.text.size() - leer));
 }
 
 // Splits the runs at "\n" into hard lines of atoms; inside a run a line may break after

@@ -1,5 +1,6 @@
 #include "screens/export/excel_export_state.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -34,9 +35,8 @@ void ExcelExportState::datenExportieren() {
     std::vector<std::int64_t> ids;
     for (std::size_t i = 0; i < _gemeindeListe.size(); ++i) {
       if (!gemeindeChecked(i)) continue;
-      _export.abrechnungsPruefungLesen(
-          _benutzerListe.front().benutzerId, _gemeindeListe[i].gemeindeId, _datumVon, _datumBis,
-          [&](const daten::AbrechnungsDienst& e) { ids.push_back(e.diensteId); });
+      _export.abrechnungsDiensteIds(_benutzerListe.front().benutzerId, _gemeindeListe[i].gemeindeId,
+                                    _datumVon, _datumBis, ids);
     }
     AbrechnungsBuch::vorDerAbrechnung(_host, _app.database(), ids,
                                       _alive.wrap([this](std::set<std::int64_t> auslassen) {
@@ -88,10 +88,10 @@ AbrechnungsPlan ExcelExportState::planen(daten::Database& database, const Auftra
   for (const daten::ExportGemeinde& gemeinde : auftrag.gemeinden) {
     bool neuer = auftrag.auslassen.empty();
     if (!neuer) {
-      daten.abrechnungsPruefungLesen(nr, gemeinde.gemeindeId, auftrag.von, auftrag.bis,
-                                     [&](const daten::AbrechnungsDienst& e) {
-                                       neuer = neuer || !auftrag.auslassen.contains(e.diensteId);
-                                     });
+      std::vector<std::int64_t> ids;
+      daten.abrechnungsDiensteIds(nr, gemeinde.gemeindeId, auftrag.von, auftrag.bis, ids);
+      neuer = std::any_of(ids.begin(), ids.end(),
+                          [&](std::int64_t id) { return !auftrag.auslassen.contains(id); });
     }
     if (neuer) gemeinden.push_back(gemeinde);
   }
