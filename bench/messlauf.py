@@ -13,6 +13,7 @@ import glob
 import os
 import random
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -319,6 +320,13 @@ def lauf_lesen(befehl, umgebung):
     return {z.split()[0]: float(z.split()[1]) for z in lauf.stdout.splitlines() if " " in z}
 
 
+def datei_zuruecksetzen(datenbank, unberuehrt):
+    for rest in (datenbank + "-wal", datenbank + "-shm", datenbank + "-journal"):
+        if os.path.exists(rest):
+            os.remove(rest)
+    shutil.copyfile(unberuehrt, datenbank)
+
+
 def abrechnung_messen(args, umgebung_fuer, werte, groessen=(100000, 500000)):
     programm = os.path.join(args.build, "bin", "orvel_abrechnung_lauf")
     boden = os.path.join(args.build, "bin", "abrechnung_boden")
@@ -329,13 +337,21 @@ def abrechnung_messen(args, umgebung_fuer, werte, groessen=(100000, 500000)):
         laeufe = [("programm", [programm, ziel], umgebung),
                   ("boden", [boden, args.db[n], ziel], umgebung)]
         ergebnisse = {"programm": [], "boden": []}
+        unberuehrt = args.db[n] + ".unberuehrt"
+        shutil.copyfile(args.db[n], unberuehrt)
         # One warm-up round, then both in turn in a new order each round.
         for runde in range(args.laeufe + 1):
             reihenfolge.shuffle(laeufe)
             for name, befehl, env in laeufe:
+                if name == "programm":
+                    # Each run makes the period's first statement: the records a run before
+                    # kept would ask whether to bill the services again.
+                    datei_zuruecksetzen(args.db[n], unberuehrt)
                 messung = lauf_lesen(befehl, env)
                 if runde > 0:
                     ergebnisse[name].append(messung)
+        datei_zuruecksetzen(args.db[n], unberuehrt)
+        os.remove(unberuehrt)
         if os.path.exists(ziel):
             os.remove(ziel)
 
