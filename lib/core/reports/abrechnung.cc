@@ -483,17 +483,23 @@ bool blattNamenZeichen(UChar32 c) {
 
 }  // namespace
 
+AbrechnungsBetragSammler::AbrechnungsBetragSammler(const daten::Benutzer& benutzer,
+                                                   const AbrechnungsRahmen& rahmen)
+    : _saetze(daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz)) {}
+
+void AbrechnungsBetragSammler::dazu(const daten::AbrechnungsDienst& eintrag) {
+  const std::size_t abschnitt = abschnittAm(_saetze, tagNummer(lokalesDatum(eintrag.datumVon)));
+  _verguetung.dazu(eintrag.stundenFaktor.value_or(0.0), _saetze[abschnitt].satz);
+}
+
+std::optional<Geld> AbrechnungsBetragSammler::betrag() const { return _verguetung.betrag(); }
+
 std::optional<Geld> abrechnungsBetrag(const daten::Benutzer& benutzer,
                                       const std::vector<daten::AbrechnungsDienst>& eintraege,
                                       const AbrechnungsRahmen& rahmen) {
-  const std::vector<daten::SatzAb> saetze =
-      daten::satzAbschnitte(rahmen.saetze, benutzer.stundenSatz);
-  Verguetung::JeDienstgeber verguetung;
-  for (const daten::AbrechnungsDienst& eintrag : eintraege) {
-    const std::size_t abschnitt = abschnittAm(saetze, tagNummer(lokalesDatum(eintrag.datumVon)));
-    verguetung.dazu(eintrag.stundenFaktor.value_or(0.0), saetze[abschnitt].satz);
-  }
-  return verguetung.betrag();
+  AbrechnungsBetragSammler sammler(benutzer, rahmen);
+  for (const daten::AbrechnungsDienst& eintrag : eintraege) sammler.dazu(eintrag);
+  return sammler.betrag();
 }
 
 std::string abrechnungsBlattName(std::string_view gemeindeName) {

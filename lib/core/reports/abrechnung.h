@@ -12,6 +12,7 @@
 #include "daten/stundensatz_verlauf.h"
 #include "reports/arbeitsmappe.h"
 #include "reports/mappen_strom.h"
+#include "reports/verguetung.h"
 #include "util/geld.h"
 
 namespace orvel {
@@ -125,6 +126,17 @@ inline Arbeitsmappe abrechnungErstellen(const daten::Benutzer& benutzer,
 std::optional<Geld> abrechnungsBetrag(const daten::Benutzer& benutzer,
                                       const std::vector<daten::AbrechnungsDienst>& eintraege,
                                       const AbrechnungsRahmen& rahmen);
+// The same, one service at a time, for services read one after the other and not kept.
+class AbrechnungsBetragSammler {
+ public:
+  AbrechnungsBetragSammler(const daten::Benutzer& benutzer, const AbrechnungsRahmen& rahmen);
+  void dazu(const daten::AbrechnungsDienst& eintrag);
+  std::optional<Geld> betrag() const;
+
+ private:
+  std::vector<daten::SatzAb> _saetze;
+  Verguetung::JeDienstgeber _verguetung;
+};
 
 // The sheet name for an employer: every character other than the ASCII letters
 // and digits, the space, ".", ",", "!", "ß", "ö", "ä" and "ü" becomes a space

@@ -10,11 +10,6 @@
 
 namespace orvel {
 
-Geld kilometerGeldDerAbrechnung(const daten::ExportGemeinde& gemeinde,
-                                const std::vector<daten::AbrechnungsDienst>& eintraege) {
-  return fahrtkostenBerechnen(gemeinde, eintraege).betrag.value_or(Geld());
-}
-
 std::string AbrechnungsBuch::doppeltText(const std::vector<daten::AbgerechneterDienst>& treffer) {
   std::set<std::int64_t> dienste;
   std::set<std::int64_t> abrechnungen;
@@ -96,19 +91,31 @@ std::string AbrechnungsBuch::verbuchen(AppZustand& app, daten::AbrechnungsArt ar
   std::size_t naechster = 0;
   return verbuchen(
       app, art, benutzer, gemeinden,
-      [&](const daten::ExportGemeinde&) { return teile[naechster++].eintraege; }, rahmen, pfad);
+      [&](const daten::ExportGemeinde&, const auto& eintrag) {
+        for (const daten::AbrechnungsDienst& e : teile[naechster].eintraege) eintrag(e);
+        ++naechster;
+      },
+      rahmen, pfad);
 }
 
 std::string AbrechnungsBuch::verbuchen(AppZustand& app, daten::AbrechnungsArt art,
                                        const daten::Benutzer& benutzer,
                                        const std::vector<daten::ExportGemeinde>& gemeinden,
-                                       const EintraegeLaden& eintraegeLaden,
+                                       const AbrechnungsEintraegeLesen& lesen,
                                        const AbrechnungsRahmen& rahmen, const std::string& pfad) {
   try {
     std::vector<daten::AbrechnungRepository::Neu> neue;
     const std::int64_t heute = tagesAnfang(app.uhr().jetztMs());
     for (const daten::ExportGemeinde& gemeinde : gemeinden) {
-      const std::vector<daten::AbrechnungsDienst> eintraege = eintraegeLaden(gemeinde);
+      // Summed as the services come, the way the statement sums them.
+      AbrechnungsBetragSammler betrag(benutzer, rahmen);
+      FahrtkostenSammler fahrten(KilometerErstattung::von(gemeinde));
+      std::vector<std::int64_t> ids;
+      lesen(gemeinde, [&](const daten::AbrechnungsDienst& e) {
+        betrag.dazu(e);
+        fahrten.dazu({e.datumVon, e.km});
+        ids.push_back(e.diensteId);
+      });
       daten::Abrechnung a;
       a.art = art;
       a.benutzerId = benutzer.benutzerId;
@@ -118,11 +125,8 @@ std::string AbrechnungsBuch::verbuchen(AppZustand& app, daten::AbrechnungsArt ar
       a.bis = rahmen.bis;
       a.datei = pfad;
       a.erstelltAm = heute;
-      a.betrag = abrechnungsBetrag(benutzer, eintraege, rahmen).value_or(Geld());
-      a.kmGeld = kilometerGeldDerAbrechnung(gemeinde, eintraege);
-      std::vector<std::int64_t> ids;
-      ids.reserve(eintraege.size());
-      for (const daten::AbrechnungsDienst& e : eintraege) ids.push_back(e.diensteId);
+      a.betrag = betrag.betrag().value_or(Geld());
+      a.kmGeld = fahrten.ergebnis().betrag.value_or(Geld());
       neue.push_back({std::move(a), std::move(ids)});
     }
     daten::AbrechnungRepository(app.database()).einfuegen(neue);

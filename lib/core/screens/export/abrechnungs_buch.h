@@ -17,11 +17,6 @@
 
 namespace orvel {
 
-// The kilometre money of one employer's statement, as the statement computes it (its km value
-// column at the employer's rate); nothing when the employer pays none.
-Geld kilometerGeldDerAbrechnung(const daten::ExportGemeinde& gemeinde,
-                                const std::vector<daten::AbrechnungsDienst>& eintraege);
-
 // What the exports keep of what they wrote: before a statement, whether some of its services
 // went out already; after the file is in place, one record per employer.
 class AbrechnungsBuch {
@@ -69,15 +64,13 @@ class AbrechnungsBuch {
   static std::string verbuchen(AppZustand& app, daten::AbrechnungsArt art,
                                const daten::Benutzer& benutzer, const std::vector<Teil>& teile,
                                const AbrechnungsRahmen& rahmen, const std::string& pfad);
-  // The same with each employer's services read when its record is made, so that only one
-  // employer's services are held at a time.
-  using EintraegeLaden =
-      std::function<std::vector<daten::AbrechnungsDienst>(const daten::ExportGemeinde&)>;
+  // The same with each employer's services read one by one when its record is made (as the
+  // statement reads them), so that a record of any size keeps only their ids.
   static std::string verbuchen(AppZustand& app, daten::AbrechnungsArt art,
                                const daten::Benutzer& benutzer,
                                const std::vector<daten::ExportGemeinde>& gemeinden,
-                               const EintraegeLaden& eintraege, const AbrechnungsRahmen& rahmen,
-                               const std::string& pfad);
+                               const AbrechnungsEintraegeLesen& lesen,
+                               const AbrechnungsRahmen& rahmen, const std::string& pfad);
 };
 
 }  // namespace orvel

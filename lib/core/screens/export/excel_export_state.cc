@@ -199,14 +199,8 @@ void ExcelExportState::saveToExcel() {
         }
         const daten::ExportRepository daten(app.database());
         const AbrechnungsEintraegeLesen lesen = eintraegeLesen(daten, *auftrag);
-        return AbrechnungsBuch::verbuchen(
-            app, daten::AbrechnungsArt::abrechnung, plan->benutzer, gemeinden,
-            [&](const daten::ExportGemeinde& gemeinde) {
-              std::vector<daten::AbrechnungsDienst> eintraege;
-              lesen(gemeinde, [&](const daten::AbrechnungsDienst& e) { eintraege.push_back(e); });
-              return eintraege;
-            },
-            plan->rahmen, pfad);
+        return AbrechnungsBuch::verbuchen(app, daten::AbrechnungsArt::abrechnung, plan->benutzer,
+                                          gemeinden, lesen, plan->rahmen, pfad);
       });
 }
 

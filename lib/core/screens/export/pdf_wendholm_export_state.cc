@@ -63,8 +63,9 @@ void PdfWendholmExportState::datenExportieren() {
         // One employer's services at a time: the form may hold any number of them.
         return AbrechnungsBuch::verbuchen(
             app, daten::AbrechnungsArt::mitteilung, *benutzer, gewaehlt,
-            [&](const daten::ExportGemeinde& gemeinde) {
-              return daten.abrechnungsDienste(benutzer->benutzerId, gemeinde.gemeindeId, von, bis);
+            [&](const daten::ExportGemeinde& gemeinde, const auto& eintrag) {
+              daten.abrechnungsDiensteLesen(benutzer->benutzerId, gemeinde.gemeindeId, von, bis,
+                                            eintrag);
             },
             rahmen, pfad);
       });
