@@ -43,12 +43,10 @@ std::string text(const char* wert) { return wert == nullptr ? std::string() : st
 
 // The zone a time of property p is meant in. `ohne` serves a time without TZID that is not
 // UTC: the event's own zone for EXDATE and RDATE, German local time for a floating DTSTART.
-// The TZIDs read as `ohne` because neither the file nor the zone tables know them; the
-// reader says so in its notes.
-thread_local std::set<std::string>* unbekannteZonen = nullptr;
-
+// The TZIDs read as `ohne` because neither the file nor the zone tables know them go into
+// `unbekannt`; the reader says so in its notes.
 icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimetype& t,
-                      icaltimezone* ohne) {
+                      icaltimezone* ohne, std::set<std::string>& unbekannt) {
   if (icaltime_is_utc(t)) return icaltimezone_get_utc_timezone();
   icalparameter* parameter = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
   if (parameter == nullptr) return ohne;
@@ -64,7 +62,7 @@ icaltimezone* zoneVon(icalcomponent* kalender, icalproperty* p, const icaltimety
   }
   if (icaltimezone* z = icalcomponent_get_timezone(kalender, tzid)) return z;
   if (icaltimezone* z = icaltimezone_get_builtin_timezone_from_tzid(tzid)) return z;
-  if (unbekannteZonen != nullptr) unbekannteZonen->insert(tzid);
+  unbekannt.insert(tzid);
   return ohne;
 }
 
@@ -102,20 +100,21 @@ struct Ereignis {
 };
 
 // Reads DTSTART and DTEND or DURATION; false when the start cannot be read.
-bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e) {
+bool zeitenLesen(icalcomponent* kalender, icalcomponent* k, Ereignis& e,
+                 std::set<std::string>& unbekannt) {
   e.komponente = k;
   e.beginnEigenschaft = icalcomponent_get_first_property(k, ICAL_DTSTART_PROPERTY);
   if (e.beginnEigenschaft == nullptr) return false;
   e.beginn = icalproperty_get_dtstart(e.beginnEigenschaft);
   if (icaltime_is_null_time(e.beginn) || !icaltime_is_valid_time(e.beginn)) return false;
-  e.zone = zoneVon(kalender, e.beginnEigenschaft, e.beginn, berlin());
+  e.zone = zoneVon(kalender, e.beginnEigenschaft, e.beginn, berlin(), unbekannt);
   e.beginnSek = sekunden(e.beginn, e.zone);
   e.dauerSek = 3600;
   e.ohneEnde = false;
   if (icalproperty* ende = icalcomponent_get_first_property(k, ICAL_DTEND_PROPERTY)) {
     const icaltimetype t = icalproperty_get_dtend(ende);
     if (!icaltime_is_null_time(t)) {
-      e.dauerSek = sekunden(t, zoneVon(kalender, ende, t, e.zone)) - e.beginnSek;
+      e.dauerSek = sekunden(t, zoneVon(kalender, ende, t, e.zone, unbekannt)) - e.beginnSek;
     }
   } else if (icalproperty* dauer = icalcomponent_get_first_property(k, ICAL_DURATION_PROPERTY)) {
     e.dauerSek = icaldurationtype_as_int(icalproperty_get_duration(dauer));
@@ -198,10 +197,6 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
 
   KalenderInhalt inhalt;
   std::set<std::string> unbekannt;
-  unbekannteZonen = &unbekannt;
-  struct Zuruecksetzen {
-    ~Zuruecksetzen() { unbekannteZonen = nullptr; }
-  } zuruecksetzen;
   const std::int64_t vonSek = vonMs / 1000;
   const std::int64_t bisSek = bisMs / 1000;
   auto imZeitraum = [&](std::int64_t sek) { return sek >= vonSek && sek < bisSek; };
@@ -245,8 +240,9 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
       const icaltimetype t = icalproperty_get_recurrenceid(rid);
       if (icaltime_is_null_time(t)) continue;
       Ereignis e;
-      icaltimezone* ohne = zeitenLesen(kalender, k, e) ? e.zone : berlin();
-      ersetzt[text(icalcomponent_get_uid(k))].insert(sekunden(t, zoneVon(kalender, rid, t, ohne)));
+      icaltimezone* ohne = zeitenLesen(kalender, k, e, unbekannt) ? e.zone : berlin();
+      ersetzt[text(icalcomponent_get_uid(k))].insert(
+          sekunden(t, zoneVon(kalender, rid, t, ohne, unbekannt)));
     }
   }
 
@@ -269,7 +265,7 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
 
   for (icalcomponent* k : ereignisse) {
     Ereignis e;
-    if (!zeitenLesen(kalender, k, e)) {
+    if (!zeitenLesen(kalender, k, e, unbekannt)) {
       inhalt.hinweise.push_back("Ein Termin ohne lesbare Anfangszeit wurde übersprungen: „" +
                                 titelVon(k) + "“.");
       continue;
@@ -286,7 +282,7 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
       } else {
         const icaltimetype t = icalproperty_get_recurrenceid(rid);
         aufnehmen(e, e.beginnSek, Vorkommen::Name::ersetzt,
-                  sekunden(t, zoneVon(kalender, rid, t, e.zone)));
+                  sekunden(t, zoneVon(kalender, rid, t, e.zone, unbekannt)));
       }
       continue;
     }
@@ -324,12 +320,12 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         const bool periode = icaltime_is_null_time(r.time);
         const icaltimetype t = periode ? r.period.start : r.time;
         if (!icaltime_is_null_time(t) && !t.is_date) {
-          const std::int64_t sek = sekunden(t, zoneVon(kalender, p, t, e.zone));
+          const std::int64_t sek = sekunden(t, zoneVon(kalender, p, t, e.zone, unbekannt));
           beginne.push_back(sek);
           // A period (start/end or start/duration) gives this occurrence its own length.
           if (periode && !icaltime_is_null_time(r.period.end)) {
             periodenDauer[sek] =
-                sekunden(r.period.end, zoneVon(kalender, p, r.period.end, e.zone)) - sek;
+                sekunden(r.period.end, zoneVon(kalender, p, r.period.end, e.zone, unbekannt)) - sek;
           } else if (periode && !icaldurationtype_is_null_duration(r.period.duration)) {
             periodenDauer[sek] = icaldurationtype_as_int(r.period.duration);
           }
@@ -344,7 +340,7 @@ KalenderInhalt icalLesen(std::string_view eingabe, std::int64_t vonMs, std::int6
         if (t.is_date) {
           ausgenommeneTage.insert(tagesSchluessel(t));
         } else {
-          ausgenommen.insert(sekunden(t, zoneVon(kalender, p, t, e.zone)));
+          ausgenommen.insert(sekunden(t, zoneVon(kalender, p, t, e.zone, unbekannt)));
         }
       }
       std::sort(beginne.begin(), beginne.end());
