@@ -18,8 +18,5 @@ packaging/test-deb.sh
 if [[ "${ORVEL_SKIP_SANITIZERS:-0}" != 1 ]]; then
   BUILD_DIR=build-san CC=clang CXX=clang++ scripts/build.sh \
     -DORVEL_WERROR=ON -DORVEL_TESTS=ON -DORVEL_UI=OFF -DORVEL_SANITIZE=ON -DORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
-  # LeakSanitizer's own tracer now and then dies at a test's exit on a loaded machine ("Tracer
-  # caught signal 11") after the test passed; a second run tells that from a real finding, which
-  # fails both times.
-  (cd build-san && ctest --output-on-failure -j"$(nproc)" -L 'unit|fuzz' --repeat until-pass:2)
+  (cd build-san && ctest --output-on-failure -j"$(nproc)" -L 'unit|fuzz')
 fi
