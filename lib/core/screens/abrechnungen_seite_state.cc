@@ -157,6 +157,17 @@ void AbrechnungenSeiteState::_laden() {
           a.status == AbrechnungsStatus::erstellt ? kGeaendertNachErstellen : kGeaendertNachVersand;
     }
     z.ueberfaellig = erinnerungFaellig(a, heute);
+    z.standZeile = z.status;
+    if (!z.geaendert.empty()) z.standZeile += " · " + z.geaendert;
+    if (z.ueberfaellig) z.standZeile += std::string(" · ") + kUeberfaellig;
+    z.hervorheben = !z.geaendert.empty() || z.ueberfaellig;
+    for (const Zeile::Aktion& aktion :
+         {Zeile::Aktion{"Versendet", AbrechnungsStatus::versendet},
+          Zeile::Aktion{"Bezahlt", AbrechnungsStatus::bezahlt},
+          Zeile::Aktion{"Storniert", AbrechnungsStatus::storniert},
+          Zeile::Aktion{"Zurücksetzen", AbrechnungsStatus::erstellt}}) {
+      if (aktion.status != a.status) z.aktionen.push_back(aktion);
+    }
     z.datei = a.datei;
     z.erstellt =
         "erstellt am " + mittleresDatum(a.erstelltAm) + " · " + anzahlText(a.anzahlDienste);

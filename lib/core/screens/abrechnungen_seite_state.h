@@ -57,6 +57,16 @@ class AbrechnungenSeiteState {
     std::string datei;
     // "erstellt am 5. Jan. 2027 · 4 Diensteinsätze"
     std::string erstellt;
+    // The card's third line: the state with its marks ("versendet am … · nach dem Versand
+    // geändert"), shown in bold when it carries a mark.
+    std::string standZeile;
+    bool hervorheben = false;
+    // The states the record can be set to from its card, with their buttons' labels.
+    struct Aktion {
+      const char* text;
+      daten::AbrechnungsStatus status;
+    };
+    std::vector<Aktion> aktionen;
   };
   struct Offen {
     std::string gemeinde;

@@ -9,7 +9,6 @@ namespace orvel {
 namespace {
 
 using State = AbrechnungenSeiteState;
-using daten::AbrechnungsStatus;
 
 Gtk::Label* zeile(std::vector<std::unique_ptr<Gtk::Widget>>& halter, const std::string& text,
                   const char* klasse = nullptr) {
@@ -80,26 +79,19 @@ std::unique_ptr<Gtk::Widget> AbrechnungenSeite::_karte(std::size_t index) {
   karte->pack_start(*titel, Gtk::PACK_SHRINK);
   karte->pack_start(*zeile(_widgets, z.zeitraum + " · " + z.erstellt, "orvel-karte-untertitel"),
                     Gtk::PACK_SHRINK);
-  std::string stand = z.status;
-  if (!z.geaendert.empty()) stand += " · " + z.geaendert;
-  if (z.ueberfaellig) stand += std::string(" · ") + State::kUeberfaellig;
-  Gtk::Label* standZeile = zeile(_widgets, stand);
-  if (!z.geaendert.empty() || z.ueberfaellig) {
-    standZeile->set_markup("<b>" + Glib::Markup::escape_text(stand) + "</b>");
-  }
+  Gtk::Label* standZeile = zeile(_widgets, z.standZeile);
+  if (z.hervorheben)
+    standZeile->set_markup("<b>" + Glib::Markup::escape_text(z.standZeile) + "</b>");
   karte->pack_start(*standZeile, Gtk::PACK_SHRINK);
 
   auto knoepfe = std::make_unique<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
   knoepfe->set_margin_top(4);
   // Each state on the day of the field above the list.
-  for (const auto& [text, status] : {std::pair{"Versendet", AbrechnungsStatus::versendet},
-                                     std::pair{"Bezahlt", AbrechnungsStatus::bezahlt},
-                                     std::pair{"Storniert", AbrechnungsStatus::storniert},
-                                     std::pair{"Zurücksetzen", AbrechnungsStatus::erstellt}}) {
-    if (status == z.stand) continue;
-    auto b = std::make_unique<Gtk::Button>(text);
-    b->signal_clicked().connect(
-        [this, index, status = status] { _state.setzeStatus(index, status, _tag.get_text()); });
+  for (const State::Zeile::Aktion& aktion : z.aktionen) {
+    auto b = std::make_unique<Gtk::Button>(aktion.text);
+    b->signal_clicked().connect([this, index, status = aktion.status] {
+      _state.setzeStatus(index, status, _tag.get_text());
+    });
     knoepfe->pack_start(*b, Gtk::PACK_SHRINK);
     _widgets.push_back(std::move(b));
   }
